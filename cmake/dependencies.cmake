@@ -1,0 +1,16 @@
+# The Debian packages that provide these are listed in scripts/packages.txt.
+find_package(Threads REQUIRED)
+find_package(absl CONFIG REQUIRED)
+find_package(Boost 1.81 CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(utf8cpp CONFIG REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+foreach(module freetype2 gl glew inih libarchive libcurl libdw liblzma libpcre2-8 libpng luajit openal physfs
+               qrcodegencpp sdl2 stb vorbisfile zlib)
+    pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
+endforeach()
