@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/graphics/text/alignment.h"
+#include "framework/util/rect.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BitmapFont;
+class Color;
+class CoordsBuffer;
+using BitmapFontPtr = std::shared_ptr<BitmapFont>;
+
+/// A text that is drawn again and again: laid out once for each change of text, font or alignment, and
+/// turned into vertices once for each change of place. One thread at a time.
+class CachedText {
+public:
+    CachedText();
+    CachedText(CachedText&&) noexcept;
+    CachedText& operator=(CachedText&&) noexcept;
+    ~CachedText();
+
+    void setText(std::string_view text);
+    void setFont(const BitmapFontPtr& font);
+    void setAlign(Fw::AlignmentFlag align);
+
+    /// Records the text as one draw of the calling thread's pool; nothing without a font.
+    void draw(const Rect& rect, const Color& color);
+
+    const std::string& getText() const { return m_text; }
+    const BitmapFontPtr& getFont() const { return m_font; }
+    Fw::AlignmentFlag getAlign() const { return m_align; }
+    /// (-1, -1) until there is a font.
+    const Size& getTextSize() const { return m_textSize; }
+
+private:
+    void update();
+
+    std::vector<Point> m_glyphPositions;
+    std::string m_text;
+    Size m_textSize{-1, -1};
+    BitmapFontPtr m_font;
+    Fw::AlignmentFlag m_align = Fw::AlignCenter;
+
+    /// What `m_coords` was built for; the rectangle is invalid when it must be built again.
+    Rect m_cachedRect;
+    Point m_atlasOffset;
+    std::shared_ptr<CoordsBuffer> m_coords;
+};
