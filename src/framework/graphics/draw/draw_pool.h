@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/core/spin_lock.h"
 #include "framework/graphics/draw/draw_pool_type.h"
 #include "framework/graphics/draw/state_stack.h"
 #include "framework/graphics/gl/flip.h"
-#include "framework/util/spin_lock.h"
 
 #include <absl/container/flat_hash_map.h>
 
