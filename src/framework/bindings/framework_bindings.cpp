@@ -1,0 +1,31 @@
+#include "framework/bindings/framework_bindings.h"
+
+namespace {
+
+void bindCore([[maybe_unused]] LuaInterface& lua) {}
+
+void bindGraphicsSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+void bindWindowSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+void bindNetworkSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+void bindSoundSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+// A base class is bound before the classes that derive from it.
+void bindWidgetSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+void bindHtmlSubsystem([[maybe_unused]] LuaInterface& lua) {}
+
+} // namespace
+
+void bindFramework(LuaInterface& lua)
+{
+    bindCore(lua);
+    bindGraphicsSubsystem(lua);
+    bindWindowSubsystem(lua);
+    bindNetworkSubsystem(lua);
+    bindSoundSubsystem(lua);
+    bindWidgetSubsystem(lua);
+    bindHtmlSubsystem(lua);
+}

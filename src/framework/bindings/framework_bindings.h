@@ -1,0 +1,31 @@
+#pragma once
+
+class LuaInterface;
+
+/// Creates all script tables and classes of the framework but g_app.
+void bindFramework(LuaInterface& lua);
+
+// One function for each file of this folder, by subsystem.
+
+void bindGlobalFunctions(LuaInterface& lua);
+void bindPlatform(LuaInterface& lua);
+void bindClock(LuaInterface& lua);
+void bindLogger(LuaInterface& lua);
+void bindStats(LuaInterface& lua);
+void bindDispatcher(LuaInterface& lua);
+void bindResources(LuaInterface& lua);
+void bindCrypt(LuaInterface& lua);
+void bindConfigs(LuaInterface& lua);
+void bindModules(LuaInterface& lua);
+
+// Graphics
+
+// Window and input
+
+// Network
+
+// Sound
+
+// Widgets
+
+// HTML
