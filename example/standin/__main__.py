@@ -1,0 +1,49 @@
+"""Makes the example's assets, and plays its server. It shares no code with the client and is no game server."""
+import argparse
+import asyncio
+import shutil
+from pathlib import Path
+
+import art
+import asset_files
+import keys
+from server import serve
+
+GENERATED = Path(__file__).resolve().parent.parent / "generated"
+FONTS = Path("/usr/share/fonts/truetype/dejavu")
+
+
+def prepare():
+    """Makes whatever is missing or older than the code that draws it."""
+    GENERATED.mkdir(exist_ok=True)
+    if not (GENERATED / keys.PUBLIC_FILE).exists():
+        keys.generate(GENERATED)
+    for font in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
+        shutil.copyfile(FONTS / font, GENERATED / font)
+
+    stamp = GENERATED / "drawn"
+    newest_source = max(source.stat().st_mtime for source in Path(__file__).parent.glob("*.py"))
+    if not stamp.exists() or stamp.stat().st_mtime < newest_source:
+        pictures = art.draw_all()
+        asset_files.write_legacy(GENERATED / "legacy", pictures)
+        asset_files.write_catalogue(GENERATED / "catalogue", pictures)
+        stamp.touch()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("action", choices=["prepare", "serve"])
+    parser.add_argument("--port", type=int, default=7272, help="0 picks a free one")
+    arguments = parser.parse_args()
+    if arguments.action == "prepare":
+        prepare()
+        return
+    try:
+        asyncio.run(serve(arguments.port, keys.PrivateKey.load(GENERATED)))
+    except OSError as error:
+        parser.exit(1, f"The example's server cannot start: {error}\n")
+    except KeyboardInterrupt:
+        pass
+
+
+main()
