@@ -11,60 +11,58 @@
 /// `shutdown`, posting gives a handle that never runs.
 class EventDispatcher {
 public:
-  enum class Role : uint8_t { Logic, MapText, MainThread };
+    enum class Role : uint8_t { Logic, MapText, MainThread };
 
-  explicit EventDispatcher(Role role = Role::Logic);
-  ~EventDispatcher();
+    explicit EventDispatcher(Role role = Role::Logic);
+    ~EventDispatcher();
 
-  void init();
-  /// Runs the pending events and those that they post; drops timers and
-  /// deferred work.
-  void shutdown();
-  /// One turn: events, then due timers, then deferred work. An exception of a
-  /// callback leaves the turn; what was behind it runs in the next one.
-  void poll();
+    void init();
+    /// Runs the pending events and those that they post; drops timers and
+    /// deferred work.
+    void shutdown();
+    /// One turn: events, then due timers, then deferred work. An exception of a
+    /// callback leaves the turn; what was behind it runs in the next one.
+    void poll();
 
-  /// Runs in the next turn, in posting order per thread. The main thread's
-  /// dispatcher runs the callback at once when it is posted from the main
-  /// thread.
-  EventPtr addEvent(EventCallback callback);
-  EventPtr addEventEx(std::string name, EventCallback callback);
-  /// Runs once, `delay` milliseconds from the cached clock and no earlier than
-  /// the next turn.
-  ScheduledEventPtr scheduleEvent(EventCallback callback, int delay);
-  ScheduledEventPtr scheduleEventEx(std::string name, EventCallback callback,
-                                    int delay);
-  /// Runs every `delay` milliseconds until it is cancelled, at most once a
-  /// turn.
-  ScheduledEventPtr cycleEvent(EventCallback callback, int delay);
-  ScheduledEventPtr cycleEventEx(std::string name, EventCallback callback,
-                                 int delay);
-  /// Runs at the end of the current turn, also when deferred work posts it.
-  void deferEvent(EventCallback callback);
-  void deferEventEx(std::string name, EventCallback callback);
+    /// Runs in the next turn, in posting order per thread. The main thread's
+    /// dispatcher runs the callback at once when it is posted from the main
+    /// thread.
+    EventPtr addEvent(EventCallback callback);
+    EventPtr addEventEx(std::string name, EventCallback callback);
+    /// Runs once, `delay` milliseconds from the cached clock and no earlier than
+    /// the next turn.
+    ScheduledEventPtr scheduleEvent(EventCallback callback, int delay);
+    ScheduledEventPtr scheduleEventEx(std::string name, EventCallback callback, int delay);
+    /// Runs every `delay` milliseconds until it is cancelled, at most once a
+    /// turn.
+    ScheduledEventPtr cycleEvent(EventCallback callback, int delay);
+    ScheduledEventPtr cycleEventEx(std::string name, EventCallback callback, int delay);
+    /// Runs at the end of the current turn, also when deferred work posts it.
+    void deferEvent(EventCallback callback);
+    void deferEventEx(std::string name, EventCallback callback);
 
-  bool isStopped() const { return !m_open.load(std::memory_order_acquire); }
-  /// Counts the turns; for work that limits how often it runs within one.
-  uint64_t getTurn() const { return m_turn.load(std::memory_order_relaxed); }
+    bool isStopped() const { return !m_open.load(std::memory_order_acquire); }
+    /// Counts the turns; for work that limits how often it runs within one.
+    uint64_t getTurn() const { return m_turn.load(std::memory_order_relaxed); }
 
 private:
-  struct ThreadQueue;
-  struct Work;
+    struct ThreadQueue;
+    struct Work;
 
-  ThreadQueue &getThreadQueue();
-  template <typename List, typename Item>
-  bool enqueue(List ThreadQueue::*list, Item &&item);
-  ScheduledEventPtr schedule(std::string name, EventCallback callback,
-                             int delay, int maxCycles);
-  void mergeEvents();
-  void executeEvents();
-  void executeScheduledEvents();
-  void executeDeferredEvents();
+    ThreadQueue& getThreadQueue();
+    template<typename List, typename Item>
+    bool enqueue(List ThreadQueue::*list, Item&& item);
+    ScheduledEventPtr schedule(std::string name, EventCallback callback, int delay, int maxCycles);
+    void mergeEvents();
+    void mergeDeferredEvents();
+    void executeEvents();
+    void executeScheduledEvents();
+    void executeDeferredEvents();
 
-  Role m_role;
-  std::atomic<bool> m_open{false};
-  std::atomic<uint64_t> m_turn{0};
-  std::unique_ptr<Work> m_work;
+    Role m_role;
+    std::atomic<bool> m_open{false};
+    std::atomic<uint64_t> m_turn{0};
+    std::unique_ptr<Work> m_work;
 };
 
 /// Polled by the logic thread: everything that touches scripts or game state.

@@ -1,0 +1,48 @@
+#include "framework/core/app_state.h"
+
+#include "framework/platform/crash_reporter.h"
+
+AppState g_appState;
+
+void AppState::setName(std::string name)
+{
+    crash_reporter::setApplicationName(name);
+    write(m_name, name);
+}
+
+std::string_view AppState::getBuildCompiler() const
+{
+    return KORVU_BUILD_COMPILER;
+}
+
+std::string_view AppState::getBuildDate() const
+{
+    return __DATE__;
+}
+
+std::string_view AppState::getBuildRevision() const
+{
+    return KORVU_BUILD_REVISION;
+}
+
+std::string_view AppState::getBuildCommit() const
+{
+    return KORVU_BUILD_COMMIT;
+}
+
+std::string_view AppState::getBuildType() const
+{
+    return KORVU_BUILD_TYPE;
+}
+
+std::string AppState::read(const std::string& text) const
+{
+    const SpinLockGuard lock(m_textLock);
+    return text;
+}
+
+void AppState::write(std::string& text, std::string& value)
+{
+    const SpinLockGuard lock(m_textLock);
+    text.swap(value);
+}
