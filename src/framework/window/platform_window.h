@@ -60,11 +60,11 @@ public:
     virtual std::string getClipboardText() = 0;
     virtual std::string getPlatformType() = 0;
 
-    int getDisplayWidth() { return getDisplaySize().width; }
-    int getDisplayHeight() { return getDisplaySize().height; }
+    int getDisplayWidth() { return getDisplaySize().width(); }
+    int getDisplayHeight() { return getDisplaySize().height(); }
     Size getSize() const { return m_size; }
-    int getWidth() const { return getSize().width; }
-    int getHeight() const { return getSize().height; }
+    int getWidth() const { return getSize().width(); }
+    int getHeight() const { return getSize().height(); }
     Size getMinimumSize() const { return m_minimumSize; }
     Point getPosition() const { return m_position; }
     int getX() const { return getPosition().x; }

@@ -44,14 +44,14 @@ public:
     /// Copies the pixels of `other` whose alpha is not 0, clipped to this image.
     void blit(const Point& position, const Image& other);
     /// Pixels of that colour become opaque white, all others transparent black.
-    void overwriteMask(const Color& color);
+    void overwriteMask(Color color);
     void flipVertically();
     /// Halves the image. False when it is 1 x 1 or empty.
     bool nextMipmap();
 
     const Size& getSize() const { return m_size; }
-    int getWidth() const { return m_size.width; }
-    int getHeight() const { return m_size.height; }
+    int getWidth() const { return m_size.width(); }
+    int getHeight() const { return m_size.height(); }
     int getBytesPerPixel() const { return m_bytesPerPixel; }
     std::vector<uint8_t>& getPixels() { return m_pixels; }
     const std::vector<uint8_t>& getPixels() const { return m_pixels; }
@@ -72,7 +72,7 @@ public:
     void setLoopCount(uint16_t count) { m_loopCount = count; }
 
 private:
-    size_t offsetOf(int x, int y) const { return (static_cast<size_t>(y) * m_size.width + x) * m_bytesPerPixel; }
+    size_t offsetOf(int x, int y) const { return (static_cast<size_t>(y) * m_size.width() + x) * m_bytesPerPixel; }
 
     std::vector<uint8_t> m_pixels;
     Size m_size;

@@ -65,7 +65,7 @@ public:
     std::vector<std::pair<Rect, Rect>> getDrawTextCoords(std::string_view text, const Size& textBoxSize,
                                                          Fw::AlignmentFlag align, const Rect& screenRect,
                                                          const std::vector<Point>& positions) const;
-    /// Refills `coords`, for the place that the texture has in the current pool's atlas.
+    /// Empties `coords` and adds a rectangle for each visible glyph.
     void fillTextCoords(CoordsBuffer& coords, std::string_view text, const Size& textBoxSize, Fw::AlignmentFlag align,
                         const Rect& screenRect, const std::vector<Point>& positions) const;
     /// As `fillTextCoords`, with one buffer for each distinct colour.
@@ -74,7 +74,7 @@ public:
                              const std::vector<Point>& positions) const;
 
     /// Lays the text out and records it into the calling thread's draw pool.
-    void drawText(std::string_view text, const Rect& screenRect, const Color& color,
+    void drawText(std::string_view text, const Rect& screenRect, Color color,
                   Fw::AlignmentFlag align = Fw::AlignTopLeft) const;
 
     /// Inserts line feeds and hyphens so that lines fit `maxWidth`, never inside a UTF-8 sequence.

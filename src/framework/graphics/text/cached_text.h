@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/text/alignment.h"
+#include "framework/util/color.h"
 #include "framework/util/rect.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class BitmapFont;
-class Color;
 class CoordsBuffer;
 using BitmapFontPtr = std::shared_ptr<BitmapFont>;
 
@@ -27,7 +27,7 @@ public:
     void setAlign(Fw::AlignmentFlag align);
 
     /// Records the text as one draw of the calling thread's pool; nothing without a font.
-    void draw(const Rect& rect, const Color& color);
+    void draw(const Rect& rect, Color color);
 
     const std::string& getText() const { return m_text; }
     const BitmapFontPtr& getFont() const { return m_font; }
@@ -46,6 +46,5 @@ private:
 
     /// What `m_coords` was built for; the rectangle is invalid when it must be built again.
     Rect m_cachedRect;
-    Point m_atlasOffset;
     std::shared_ptr<CoordsBuffer> m_coords;
 };

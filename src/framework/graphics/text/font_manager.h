@@ -1,12 +1,13 @@
 #pragma once
 
+#include "framework/util/color.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class BitmapFont;
-class Color;
 using BitmapFontPtr = std::shared_ptr<BitmapFont>;
 
 /// The fonts by name. A font replaces an older one of its name, which its holders keep.
@@ -19,7 +20,7 @@ public:
     /// A failure is logged and changes nothing.
     bool importFontWithSize(const std::string& file, int size);
     /// Rasterises and registers a font. Gives its name (see `TTFLoader::fontName`), or "" after logging.
-    std::string loadTTFFont(const std::string& file, int size, int strokeWidth, const Color& strokeColor);
+    std::string loadTTFFont(const std::string& file, int size, int strokeWidth, Color strokeColor);
     /// Drops all fonts and both defaults.
     void clearFonts();
 
