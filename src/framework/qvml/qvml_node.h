@@ -1,0 +1,98 @@
+#pragma once
+
+#include "framework/qvml/qvml_exception.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QVMLNode;
+using QVMLNodePtr = std::shared_ptr<QVMLNode>;
+using QVMLNodeList = std::vector<QVMLNodePtr>;
+
+/// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time.
+class QVMLNode : public std::enable_shared_from_this<QVMLNode> {
+public:
+    QVMLNode() = default;
+    QVMLNode(const QVMLNode&) = delete;
+    QVMLNode& operator=(const QVMLNode&) = delete;
+    virtual ~QVMLNode() = default;
+
+    /// A node that is not unique, like the line "tag".
+    static QVMLNodePtr create(std::string tag = {});
+    /// A unique node, like the line "tag: value".
+    static QVMLNodePtr createKey(std::string tag, std::string value = {});
+
+    /// Empty for a list item.
+    const std::string& tag() const { return m_tag; }
+    /// With its quotes and escapes still in it.
+    const std::string& rawValue() const { return m_value; }
+    /// "file:line"; empty for a node made in memory.
+    const std::string& source() const { return m_source; }
+    /// A unique node is a key: it replaces, and is replaced by, a sibling of the same tag.
+    bool isUnique() const { return m_unique; }
+    /// A null node ("~") keeps its place but is hidden from children(), hasChildren() and the searches.
+    bool isNull() const { return m_null; }
+    bool hasValue() const { return !m_value.empty(); }
+
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setValue(std::string rawValue) { m_value = std::move(rawValue); }
+    void setSource(std::string source) { m_source = std::move(source); }
+    void setUnique(bool unique) { m_unique = unique; }
+    void setNull(bool null) { m_null = null; }
+
+    /// T is std::string (unquoted and unescaped; never fails), int, bool, float, double, Point, PointF, Size, Rect
+    /// or Color. A value that does not convert raises QVMLException.
+    template<class T = std::string>
+    T value() const;
+
+    /// The value of the child with this tag, or the fallback when there is no such child.
+    template<class T = std::string>
+    T valueAt(std::string_view tag, std::type_identity_t<T> fallback) const
+    {
+        const QVMLNodePtr child = findChild(tag);
+        return child ? child->value<T>() : fallback;
+    }
+
+    /// Counts null children too.
+    size_t size() const { return m_children.size(); }
+    bool hasChildren() const;
+    /// A copy, so the node may be changed while it is walked.
+    QVMLNodeList children() const;
+    /// The node's own list, null children included.
+    const QVMLNodeList& allChildren() const { return m_children; }
+    /// The first child with this tag, or null.
+    QVMLNodePtr findChild(std::string_view tag) const;
+    /// Raises QVMLException where findChild gives null.
+    QVMLNodePtr requireChild(std::string_view tag) const;
+
+    /// Appends the node itself, unless a child has its tag and one of the two is unique: then it takes that child's
+    /// place. When both have children it also takes over the old child's value and flags, and the old children go
+    /// in front of its own.
+    void addChild(const QVMLNodePtr& child);
+    /// Appends a list item.
+    void appendValue(std::string rawValue);
+    /// Removes that very node, if it is a child.
+    void removeChild(const QVMLNodePtr& child);
+    void clearChildren() { m_children.clear(); }
+
+    /// Adds clones of the other node's children and takes its tag and source; the value and the flags stay.
+    void merge(const QVMLNodePtr& other);
+    QVMLNodePtr clone() const;
+
+    /// The node and its subtree as text, without a final line feed.
+    virtual std::string emit() const;
+
+    QVMLNodePtr asQVMLNode() { return shared_from_this(); }
+
+private:
+    void inheritFrom(const QVMLNode& replaced);
+
+    QVMLNodeList m_children;
+    std::string m_tag;
+    std::string m_value;
+    std::string m_source;
+    bool m_unique = false;
+    bool m_null = false;
+};
