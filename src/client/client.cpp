@@ -1,0 +1,28 @@
+#include "client/client.h"
+
+#include "client/assets/game_config.h"
+#include "client/assets/sprite_appearances.h"
+#include "client/assets/sprite_manager.h"
+#include "client/assets/thing_type_manager.h"
+#include "framework/core/thread_pool.h"
+#include "framework/graphics/shader/shader_manager.h"
+
+Client g_client;
+
+void Client::init()
+{
+    registerLuaFunctions();
+    g_gameConfig.init();
+    g_things.init();
+}
+
+void Client::terminate()
+{
+    // Texture builds on the pool still read the sprite sources.
+    g_threadPool.wait();
+    g_things.terminate();
+    g_sprites.unload();
+    g_spriteAppearances.unload();
+    g_shaders.clear();
+    g_gameConfig.terminate();
+}

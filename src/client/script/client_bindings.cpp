@@ -1,0 +1,36 @@
+#include "client/script/client_bindings.h"
+
+#include "client/client.h"
+#include "framework/script/lua_interface.h"
+
+namespace {
+
+void bindAssets(LuaInterface& lua)
+{
+    bindThingTypeManager(lua);
+    bindSprites(lua);
+    bindGameVersion(lua);
+    bindGameConfig(lua);
+    bindClientGlobals(lua);
+    bindThingType(lua);
+}
+
+void bindThings([[maybe_unused]] LuaInterface& lua) {}
+
+void bindWorldMap([[maybe_unused]] LuaInterface& lua) {}
+
+void bindSession([[maybe_unused]] LuaInterface& lua) {}
+
+void bindGameWidgets([[maybe_unused]] LuaInterface& lua) {}
+
+} // namespace
+
+// A base class must be bound before the classes that derive from it.
+void Client::registerLuaFunctions()
+{
+    bindAssets(g_lua);
+    bindThings(g_lua);
+    bindWorldMap(g_lua);
+    bindSession(g_lua);
+    bindGameWidgets(g_lua);
+}
