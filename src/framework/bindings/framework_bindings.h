@@ -19,6 +19,10 @@ void bindConfigs(LuaInterface& lua);
 void bindModules(LuaInterface& lua);
 
 // Graphics
+void bindGraphics(LuaInterface& lua);
+void bindAtlas(LuaInterface& lua);
+void bindTextures(LuaInterface& lua);
+void bindShaders(LuaInterface& lua);
 
 // Window and input
 

@@ -96,16 +96,21 @@ private:
     };
 
     Source locate(const TexturePtr& texture);
+    bool repeatsLastDraw(uint64_t stateHash, const DrawMethod& method, const Rect& src);
     uint64_t hashState(const Color& color, const TexturePtr& texture);
     CoordsBuffer& findBatch(uint64_t stateHash, const Color& color, const TexturePtr& texture);
     ObjectList& getActionList();
+    CoordsBuffer& startBatch(ObjectList& list, uint64_t stateHash, const Color& color, const TexturePtr& texture);
     std::unique_ptr<CoordsBuffer> takeCoordsBuffer();
+    void recycle(std::unique_ptr<CoordsBuffer> coords);
     void recycle(ObjectList& objects);
+    void recycle(Frame& frame);
     void resetRecording();
     int getEffectiveDelay() const;
     bool isRefreshDue() const;
 
     FrameBuffer& getNestedFrameBuffer(std::size_t index);
+    void executeIntoFrameBuffer();
     void execute(std::span<const DrawObject> objects);
     void compose();
 
@@ -133,6 +138,7 @@ private:
     std::atomic<bool> m_frameReady = false;
 
     Frame m_drawing;
+    bool m_frameBufferIsBlank = false;
     std::vector<FrameBufferPtr> m_nestedFrameBuffers;
     DrawAction m_beforeDraw;
     DrawAction m_afterDraw;

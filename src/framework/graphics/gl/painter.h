@@ -19,7 +19,7 @@ public:
     /// A line strip in the current colour; the opacity does not apply.
     void drawLine(const VertexArray& points, int width);
     /// Fills the target, as far as the clip rectangle allows, without blending.
-    void clear(const Color& color);
+    static void clear(const Color& color);
 
     /// Everything but the resolution and the texture returns to its default.
     void resetState();
@@ -31,6 +31,8 @@ public:
     /// Null selects the built-in programs. The program is borrowed until the next call or `resetState`.
     void setShaderProgram(PainterShaderProgram* program) { m_shaderProgram = program; }
     void setCompositionMode(CompositionMode mode);
+    /// Blending is on, except between a pair of these calls.
+    static void setBlending(bool enabled);
     void setBlendEquation(BlendEquation equation);
     void setClipRect(const Rect& rect);
     void setAlphaWriting(bool enabled);
@@ -51,8 +53,7 @@ public:
     const PainterShaderProgramPtr& getReplaceColorShader() const { return m_replaceColorProgram; }
 
 private:
-    void useProgram(PainterShaderProgram& program);
-    void drawArrays(uint32_t mode, const VertexArray& vertices, const VertexArray* textureCoords);
+    void useProgram(PainterShaderProgram& program) const;
     void updateGlCompositionMode() const;
     void updateGlClipRect() const;
 

@@ -38,6 +38,6 @@ private:
 
     const uint32_t m_programId;
     const uint64_t m_uniqueId;
-    LinkState m_linkState = LinkState::Failed;
+    LinkState m_linkState = LinkState::Failed; ///< Without shaders there is nothing to link.
     std::vector<std::unique_ptr<Shader>> m_shaders;
 };

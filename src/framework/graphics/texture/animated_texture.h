@@ -53,5 +53,6 @@ private:
     std::size_t m_currentFrame = 0;
     uint32_t m_currentLoop = 0;
     int64_t m_frameStart;
+    bool m_started = false;
     bool m_finished = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/census.h"
 #include "framework/graphics/declarations.h"
 #include "framework/graphics/draw/matrix3.h"
 #include "framework/util/size.h"
@@ -76,9 +77,11 @@ private:
     void beginUpload();
     void uploadImage();
     void applySampling();
+    /// Whether there were any.
     bool forgetAtlasRegions();
     void leaveAtlases();
 
+    [[no_unique_address]] CensusToken<CensusKind::Texture> m_census;
     const uint64_t m_uniqueId;
     std::atomic<uint32_t> m_id = 0;
     std::atomic<Size> m_size;
