@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/ui/declarations.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class AnchorRules;
+
+enum HtmlTask : uint8_t { HtmlPositionTask = 1, HtmlSizeTask = 2 };
+
+/// What ties a widget to its node in an HTML document. The HTML layer gives one to each widget that it builds
+/// (`UIWidget::setHtmlHooks`) and keeps its own state of that widget in it; other widgets have none.
+/// The caller holds the hooks alive during each call.
+class HtmlHooks {
+public:
+    virtual ~HtmlHooks() = default;
+
+    // The document's tree follows the widget tree.
+
+    static constexpr size_t atEnd = SIZE_MAX;
+    /// `position` counts from 0 and may lie past the node's last child.
+    virtual void insertChild(HtmlHooks& child, size_t position) = 0;
+    virtual void removeChild(HtmlHooks& child) = 0;
+    virtual void clearChildren() = 0;
+    /// The widget has been destroyed: leave the parent node and let go of the widget.
+    virtual void detach() = 0;
+
+    // Layout.
+
+    /// Queues the widget for one of the two passes, which run at the end of the turn.
+    virtual void scheduleTask(HtmlTask task) = 0;
+    /// Has the outermost fit-content ancestors measured again and, if asked, the widget and its siblings placed again.
+    virtual void updateFitContentAncestors(bool schedulePositions) = 0;
+    virtual void invalidateFitContentHeight() = 0;
+    /// Keeps a "width" or "height" that was set on the widget from being undone by the document's styles.
+    virtual void recordSize(std::string_view property, std::string_view value) = 0;
+    /// The flow rules for one placement of the widget by its parent's layout; null for the plain ones.
+    virtual std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) = 0;
+
+    // Text.
+
+    enum class Neighbour : uint8_t { Previous, Next };
+    virtual bool isTextNode() const = 0;
+    /// The node's value of a CSS property; empty when it has none.
+    virtual std::string getStyleValue(std::string_view property) const = 0;
+    /// Whether that sibling node is text, or an element that has no display or an inline one.
+    virtual bool hasInlineNeighbour(Neighbour neighbour) const = 0;
+    /// For the style key "inherit-text": gives the node's text content, and ties a bound text to the widget.
+    virtual std::string inheritText() = 0;
+
+    // What scripts ask of the document.
+
+    virtual std::string getHtmlId() const = 0;
+    /// Builds a fragment under the widget and gives its first widget.
+    virtual UIWidgetPtr createWidgets(const std::string& html) = 0;
+    virtual UIWidgetPtr querySelector(const std::string& selector) = 0;
+    virtual UIWidgetList querySelectorAll(const std::string& selector) = 0;
+};

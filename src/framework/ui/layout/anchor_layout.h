@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/ui/layout/anchor.h"
+#include "framework/ui/layout/layout.h"
+
+#include <span>
+#include <unordered_map>
+
+/// The default layout: each child follows its anchors, after the siblings that it is anchored to.
+/// The first anchor of an axis moves a widget, a further one stretches it.
+class UIAnchorLayout : public UILayout {
+public:
+    using UILayout::UILayout;
+
+    /// A widget has one anchor for each edge. The target "none" adds nothing, and disables an anchor that exists.
+    void addAnchor(const UIWidgetPtr& widget, Fw::AnchorEdge anchoredEdge, std::string_view hookedWidgetId,
+                   Fw::AnchorEdge hookedEdge);
+    /// Adds or replaces the anchor of its edge, which may be of a derived class, and updates.
+    void setAnchor(const UIWidgetPtr& widget, UIAnchorPtr anchor);
+    void centerIn(const UIWidgetPtr& widget, std::string_view hookedWidgetId);
+    void fill(const UIWidgetPtr& widget, std::string_view hookedWidgetId);
+    void removeAnchors(const UIWidgetPtr& widget);
+    /// Without an update; the widget still counts as anchored.
+    void clearAnchors(const UIWidget& widget);
+
+    bool isAnchored(const UIWidget& widget) const { return m_groups.contains(&widget); }
+    /// In the order they were added; valid until the widget's anchors change.
+    std::span<const UIAnchorPtr> getAnchors(const UIWidget& widget) const;
+
+    void removeWidget(const UIWidgetPtr& widget) override { removeAnchors(widget); }
+    bool isUIAnchorLayout() const override { return true; }
+
+protected:
+    void internalUpdate(const UIWidgetPtr& parent) override;
+
+private:
+    struct UIAnchorGroup {
+        UIWidgetPtr widget;
+        std::vector<UIAnchorPtr> anchors;
+        uint64_t visitedInPass = 0;
+        bool waiting = false; ///< For its targets to be placed; only meaningful within the pass that visited it.
+    };
+
+    UIAnchorGroup& getGroup(const UIWidgetPtr& widget);
+    UIAnchorGroup* findGroup(const UIWidget* widget);
+    void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent);
+    Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
+
+    std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
+    uint64_t m_pass = 0;
+};
