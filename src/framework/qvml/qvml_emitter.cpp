@@ -32,9 +32,12 @@ bool fitsBlock(const QVMLNode& node, std::string_view text)
 /// Some texts have no quoted form: a backslash before "t" always turns into a tab.
 std::optional<std::string> quotedForm(const std::string& text)
 {
-    std::string raw = '"' + text + '"';
+    std::string raw = text;
+    stdext::replace_all(raw, R"(\")", R"(\\")");
+    stdext::replace_all(raw, R"(\')", R"(\\')");
     stdext::replace_all(raw, "\\", R"(\\)");
     stdext::replace_all(raw, "\n", R"(\n)");
+    raw = '"' + raw + '"';
     if (textOf(raw) != text)
         return std::nullopt;
     return raw;

@@ -13,6 +13,15 @@ bool isRunning()
     return PHYSFS_isInit() != 0;
 }
 
+std::vector<std::string> takeList(char** list)
+{
+    const stdext::unique_handle<char*, PHYSFS_freeList> owner(list);
+    std::vector<std::string> texts;
+    for (char** text = list; text && *text; ++text)
+        texts.emplace_back(*text);
+    return texts;
+}
+
 Kind kindOfLinkTarget(const std::string& path)
 {
     const std::string mount = mountOf(path);
@@ -52,11 +61,22 @@ std::string mountOf(const std::string& path)
 
 std::vector<std::string> namesIn(const std::string& directory)
 {
-    std::vector<std::string> names;
-    const stdext::unique_handle<char*, PHYSFS_freeList> list(isRunning() ? PHYSFS_enumerateFiles(directory.c_str())
-                                                                         : nullptr);
-    for (char** name = list.get(); name && *name; ++name)
-        names.emplace_back(*name);
+    if (kindOf(directory) == Kind::Missing)
+        return {};
+
+    std::vector<std::string> names = takeList(PHYSFS_enumerateFiles(directory.c_str()));
+    // PhysicsFS passes over a mount in which the directory is a link.
+    const std::string relative = directory.substr(0, directory.find_last_not_of('/') + 1);
+    for (const std::string& mount : takeList(PHYSFS_getSearchPath())) {
+        const fs::path real = mount + "/" + relative;
+        std::error_code error;
+        if (!fs::is_symlink(real, error))
+            continue;
+        for (fs::directory_iterator entry(real, error); !error && entry != fs::end(entry); entry.increment(error))
+            names.push_back(entry->path().filename());
+    }
+    std::ranges::sort(names);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
