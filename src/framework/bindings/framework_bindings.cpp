@@ -2,7 +2,19 @@
 
 namespace {
 
-void bindCore([[maybe_unused]] LuaInterface& lua) {}
+void bindCore(LuaInterface& lua)
+{
+    bindGlobalFunctions(lua);
+    bindPlatform(lua);
+    bindClock(lua);
+    bindLogger(lua);
+    bindStats(lua);
+    bindDispatcher(lua);
+    bindResources(lua);
+    bindCrypt(lua);
+    bindConfigs(lua);
+    bindModules(lua);
+}
 
 void bindGraphicsSubsystem([[maybe_unused]] LuaInterface& lua) {}
 

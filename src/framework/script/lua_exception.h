@@ -17,5 +17,5 @@ public:
 /// A script value does not convert to the native type that was asked for.
 class LuaBadValueCastException : public LuaException {
 public:
-    LuaBadValueCastException(std::string_view luaTypeName, std::string_view nativeTypeName);
+    LuaBadValueCastException(std::string_view scriptType, std::string_view nativeType);
 };

@@ -33,3 +33,15 @@ template<>
 struct LuaValue<LuaReference> {
     static void push(const LuaReference& value) { value.push(); }
 };
+
+/// For a bound function that returns a held value. Null is nil.
+template<>
+struct LuaValue<const LuaReference*> {
+    static void push(const LuaReference* value)
+    {
+        if (value)
+            value->push();
+        else
+            g_lua.pushNil();
+    }
+};

@@ -124,8 +124,9 @@ class LuaTableWalk {
 public:
     explicit LuaTableWalk(int index);
 
-    /// Must be called until it returns false, which leaves the stack as it was.
+    /// The stack is as it was once this returns false, or after abandon().
     bool next();
+    void abandon() const;
     int keyIndex() const { return m_base + 3; }
     int valueIndex() const { return m_base + 2; }
 
@@ -142,6 +143,9 @@ struct LuaObjectArgument {
 };
 
 namespace luabinder {
+
+/// Script numbers are doubles.
+constexpr double maxExactInteger = 0x1p53;
 
 /// These accept numbers, numeric strings and nil.
 bool readNumber(int index, double& value);
@@ -332,6 +336,11 @@ struct LuaValue<T> {
             push_luavalue(*value);
         else
             g_lua.pushNil();
+    }
+
+    static bool read(int index, T& value)
+    {
+        return g_lua.typeAt(index) == LuaType::Nil || luavalue_cast(index, value.emplace());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/script/lua_events.h"
+#include "framework/script/lua_reference.h"
 
 #include <string>
 #include <string_view>
@@ -51,4 +52,6 @@ public:
 
 private:
     void popIntoGlobal(std::string_view global);
+
+    LuaReference m_helpers;
 };

@@ -1,0 +1,25 @@
+#include "framework/bindings/framework_bindings.h"
+
+#include "framework/bindings/ipv4.h"
+#include "framework/bindings/text_functions.h"
+#include "framework/script/lua_binder.h"
+#include "framework/util/cast.h"
+
+void bindGlobalFunctions(LuaInterface& lua)
+{
+    lua.bindGlobals()
+        .function("invalidateEventCache", &LuaInterface::invalidateEventCache)
+        .function("torect", [](std::string_view text) { return stdext::cast_or_default<Rect>(text); })
+        .function("topoint", [](std::string_view text) { return stdext::cast_or_default<Point>(text); })
+        .function("tocolor", &colorOrWhite)
+        .function("tosize", [](std::string_view text) { return stdext::cast_or_default(text, Size(-1, -1)); })
+        .function("recttostring", [](const Rect& rect) { return stdext::to_string(rect); })
+        .function("pointtostring", [](Point point) { return stdext::to_string(point); })
+        .function("colortostring", [](Color color) { return stdext::to_string(color); })
+        .function("sizetostring", [](Size size) { return stdext::to_string(size); })
+        .function("iptostring", &ipv4::toText)
+        .function("stringtoip", &ipv4::fromText)
+        .function("listSubnetAddresses", &ipv4::listSubnetAddresses)
+        .function("ucwords", &capitalizeWords)
+        .function("regexMatch", &regexMatch);
+}

@@ -1,0 +1,94 @@
+#include "framework/script/lua_binder.h"
+
+#include "framework/script/lua_internal.h"
+
+using luabinder::Binding;
+
+namespace {
+
+/// The upvalue of a function that was bound to a closure.
+struct ClosureHolder {
+    Binding binding;
+    std::shared_ptr<void> closure;
+};
+
+int callBinding(lua_State* state)
+{
+    const auto& binding = *static_cast<const Binding*>(lua_touserdata(state, lua_upvalueindex(1)));
+    if (binding.arity != Binding::anyArity)
+        lua_settop(state, binding.arity);
+    return binding.thunk(binding);
+}
+
+int boundFunctionGarbageHandler(lua_State* state)
+{
+    const LuaNativeCall call(state);
+    // A script's finaliser may still call the function afterwards.
+    *static_cast<ClosureHolder*>(lua_touserdata(state, 1)) = {.binding = {.thunk = [](const Binding&) { return 0; }}};
+    return 0;
+}
+
+/// Makes a script function of the upvalue on top and stores it in the named global table.
+void storeBoundFunction(lua_State* state, const std::string& tableName, std::string_view name)
+{
+    lua_pushcclosure(state, &luainternal::native<callBinding>, 1);
+    if (tableName.empty())
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+    else
+        lua_getglobal(state, tableName.c_str());
+    lua_insert(state, -2);
+    g_lua.storeField(name);
+    lua_pop(state, 1);
+}
+
+template<class T>
+void pushUserdata(lua_State* state, T value)
+{
+    std::construct_at(static_cast<T*>(lua_newuserdata(state, sizeof(T))), std::move(value));
+}
+
+} // namespace
+
+void LuaBinderBase::add(std::string_view name, Thunk thunk, int arity, const void* target, std::size_t targetSize,
+                        void* object)
+{
+    Binding binding{.thunk = thunk, .arity = arity, .object = object};
+    std::memcpy(binding.target.data(), target, targetSize);
+    pushUserdata(g_lua.state(), binding);
+    storeBoundFunction(g_lua.state(), m_tableName, name);
+}
+
+void LuaBinderBase::addClosure(std::string_view name, Thunk thunk, int arity, std::shared_ptr<void> closure)
+{
+    lua_State* state = g_lua.state();
+    const Binding binding{.thunk = thunk, .arity = arity, .object = closure.get()};
+    pushUserdata(state, ClosureHolder{binding, std::move(closure)});
+    lua_newtable(state);
+    lua_pushcfunction(state, &boundFunctionGarbageHandler);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    storeBoundFunction(state, m_tableName, name);
+}
+
+void LuaBinderBase::addRaw(std::string_view name, LuaCppFunction function)
+{
+    const Thunk thunk = [](const Binding& binding) { return (*static_cast<LuaCppFunction*>(binding.object))(&g_lua); };
+    addClosure(name, thunk, Binding::anyArity, std::make_shared<LuaCppFunction>(std::move(function)));
+}
+
+LuaTableBinder LuaInterface::bindTable(std::string_view name)
+{
+    const std::string global(name);
+    lua_getglobal(m_state, global.c_str());
+    if (!lua_istable(m_state, -1)) {
+        lua_newtable(m_state);
+        lua_setglobal(m_state, global.c_str());
+    }
+    pop();
+    return LuaTableBinder(name);
+}
+
+LuaTableBinder LuaInterface::bindGlobals()
+{
+    return LuaTableBinder("");
+}

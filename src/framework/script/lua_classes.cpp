@@ -1,0 +1,325 @@
+// Script classes, the handles through which scripts own objects, and the handles' metamethods.
+
+#include "framework/core/logger.h"
+#include "framework/script/lua_binder.h"
+#include "framework/script/lua_internal.h"
+#include "framework/script/lua_object_fields.h"
+
+#include <limits>
+
+using namespace luainternal;
+
+namespace {
+
+struct ScriptClass {
+    /// Small and dense, and stable for the life of the process.
+    size_t id = 0;
+    std::string name;
+    int metatableSlot = LUA_NOREF;
+};
+
+stdext::flat_map<const std::type_info*, ScriptClass> classes;
+/// A table of the four metamethods, which all classes share.
+int metamethodsSlot = LUA_NOREF;
+
+/// The block of an object's userdata.
+struct Handle {
+    /// Null once released.
+    LuaObjectPtr object;
+    size_t classId = 0;
+    /// Tells a handle from other userdata of its size.
+    const void* mark = &classes;
+};
+
+const ScriptClass* findClass(const std::type_info& type)
+{
+    const auto found = classes.find(&type);
+    return found == classes.end() ? nullptr : &found->second;
+}
+
+Handle* handleAt(lua_State* state, int index)
+{
+    // A light userdata has the length 0.
+    auto* handle = static_cast<Handle*>(lua_touserdata(state, index));
+    return handle && lua_objlen(state, index) == sizeof(Handle) && handle->mark == &classes ? handle : nullptr;
+}
+
+/// The upvalues of the index and the assignment handler.
+constexpr int fieldMethodsKey = lua_upvalueindex(1);
+constexpr int methodsKey = lua_upvalueindex(2);
+constexpr int accessorNames = lua_upvalueindex(3);
+
+/// The frame of those two handlers.
+constexpr int selfIndex = 1;
+constexpr int keyIndex = 2;
+constexpr int valueIndex = 3;
+
+/// Makes the key a text and pushes the object's metatable. Null when the first operand is no handle.
+const Handle* beginAccess(lua_State* state, int operandCount)
+{
+    lua_settop(state, operandCount);
+    const Handle* handle = handleAt(state, selfIndex);
+    if (!handle || lua_getmetatable(state, selfIndex) == 0)
+        return nullptr;
+    if (lua_type(state, keyIndex) != LUA_TSTRING) {
+        g_lua.pushText(g_lua.textViewAt(keyIndex));
+        lua_replace(state, keyIndex);
+    }
+    return handle;
+}
+
+/// Pushes prefix .. key. The names are remembered, up to a bound because scripts also make up keys.
+void pushAccessorName(lua_State* state, const char* prefix)
+{
+    lua_pushvalue(state, keyIndex);
+    lua_rawget(state, accessorNames);
+    if (!lua_isnil(state, -1)) [[likely]]
+        return;
+
+    constexpr lua_Integer maxNames = 8192;
+    constexpr int countKey = 1;
+    lua_rawgeti(state, accessorNames, countKey);
+    const lua_Integer count = (lua_tointeger(state, -1) + 1) % maxNames;
+    lua_pop(state, 2);
+    if (count == 0) {
+        lua_newtable(state);
+        lua_replace(state, accessorNames);
+    }
+    lua_pushinteger(state, count);
+    lua_rawseti(state, accessorNames, countKey);
+
+    lua_pushstring(state, prefix);
+    lua_pushvalue(state, keyIndex);
+    lua_concat(state, 2);
+    lua_pushvalue(state, keyIndex);
+    lua_pushvalue(state, -2);
+    lua_rawset(state, accessorNames);
+}
+
+/// With the metatable on top, pushes the field methods and then the key's accessor or nil.
+bool pushAccessor(lua_State* state, const char* prefix)
+{
+    lua_pushvalue(state, fieldMethodsKey);
+    lua_rawget(state, -2);
+    pushAccessorName(state, prefix);
+    lua_gettable(state, -2);
+    return !lua_isnil(state, -1);
+}
+
+/// A getter comes first, then the object's own field, then the class's method.
+int objectIndexHandler(lua_State* state)
+{
+    constexpr int metatableIndex = keyIndex + 1;
+    const Handle* handle = beginAccess(state, keyIndex);
+    if (!handle)
+        return 0;
+
+    if (pushAccessor(state, "get_")) {
+        lua_pushvalue(state, selfIndex);
+        return g_lua.dispatchCall(1, 1);
+    }
+
+    const LuaObjectFields* fields = handle->object ? LuaObjectFields::find(*handle->object) : nullptr;
+    if (fields && fields->hasTable()) {
+        fields->pushTable();
+        lua_pushvalue(state, keyIndex);
+        lua_gettable(state, -2);
+        if (!lua_isnil(state, -1))
+            return 1;
+    }
+
+    lua_pushvalue(state, methodsKey);
+    lua_rawget(state, metatableIndex);
+    lua_pushvalue(state, keyIndex);
+    lua_gettable(state, -2);
+    return 1;
+}
+
+int objectNewIndexHandler(lua_State* state)
+{
+    const Handle* handle = beginAccess(state, valueIndex);
+    const LuaObjectPtr object = handle ? handle->object : nullptr;
+    if (!object)
+        return 0;
+    LuaObjectFields::noteAssignment(*object, g_lua.textViewAt(keyIndex));
+
+    if (pushAccessor(state, "set_")) {
+        lua_pushvalue(state, selfIndex);
+        lua_pushvalue(state, valueIndex);
+        return g_lua.dispatchCall(2, 0);
+    }
+
+    LuaObjectFields::of(*object).pushOrCreateTable();
+    lua_pushvalue(state, keyIndex);
+    lua_pushvalue(state, valueIndex);
+    lua_settable(state, -3);
+    return 0;
+}
+
+int objectEqualityHandler(lua_State* state)
+{
+    const Handle* left = handleAt(state, 1);
+    const Handle* right = handleAt(state, 2);
+    lua_pushboolean(state, left && right && left->object == right->object ? 1 : 0);
+    return 1;
+}
+
+int objectGarbageHandler(lua_State* state)
+{
+    const LuaNativeCall call(state);
+    if (Handle* handle = handleAt(state, 1))
+        handle->object.reset();
+    return 0;
+}
+
+int getFieldsTable(LuaInterface* lua)
+{
+    const auto object = lua->readValue<LuaObjectPtr>(1);
+    if (const LuaObjectFields* fields = object ? LuaObjectFields::find(*object) : nullptr)
+        fields->pushTable();
+    else
+        lua->pushNil();
+    return 1;
+}
+
+void storeAccessHandler(lua_State* state, const char* name, lua_CFunction handler)
+{
+    lua_pushliteral(state, "fieldmethods");
+    lua_pushliteral(state, "methods");
+    lua_newtable(state);
+    lua_pushcclosure(state, handler, 3);
+    lua_setfield(state, -2, name);
+}
+
+/// Pushes the new global table className .. suffix.
+void pushClassTable(lua_State* state, const std::string& className, const std::string& baseName, const char* suffix)
+{
+    LuaRecord().field("__name", className).field("__baseName", baseName);
+    lua_pushvalue(state, -1);
+    lua_setglobal(state, (className + suffix).c_str());
+}
+
+/// Lets lookups in the table on top go on in a global table.
+void inheritFrom(lua_State* state, const std::string& global)
+{
+    lua_newtable(state);
+    lua_getglobal(state, global.c_str());
+    lua_setfield(state, -2, "__index");
+    lua_setmetatable(state, -2);
+}
+
+/// Creates the three tables of a class and gives the registry slot of the objects' metatable.
+int createClassTables(lua_State* state, const std::string& name, const std::string& baseName)
+{
+    pushClassTable(state, name, baseName, "_mt");
+    const int metatable = lua_gettop(state);
+
+    lua_rawgeti(state, LUA_REGISTRYINDEX, metamethodsSlot);
+    for (const char* metamethod : {"__index", "__newindex", "__eq", "__gc"}) {
+        lua_getfield(state, -1, metamethod);
+        lua_setfield(state, metatable, metamethod);
+    }
+    lua_pop(state, 1);
+
+    for (const auto& [key, suffix] : {std::pair{"methods", ""}, std::pair{"fieldmethods", "_fieldmethods"}}) {
+        pushClassTable(state, name, baseName, suffix);
+        if (name != baseName)
+            inheritFrom(state, baseName + suffix);
+        lua_setfield(state, metatable, key);
+    }
+    return luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+} // namespace
+
+void luainternal::openObjects(lua_State* state)
+{
+    lua_newtable(state);
+    storeAccessHandler(state, "__index", &native<objectIndexHandler>);
+    storeAccessHandler(state, "__newindex", &native<objectNewIndexHandler>);
+    lua_pushcfunction(state, &objectEqualityHandler);
+    lua_setfield(state, -2, "__eq");
+    lua_pushcfunction(state, &objectGarbageHandler);
+    lua_setfield(state, -2, "__gc");
+    metamethodsSlot = luaL_ref(state, LUA_REGISTRYINDEX);
+
+    g_lua.bindClass<LuaObject>("LuaObject")
+        .method("getClassName", &LuaObject::getClassName)
+        .rawFunction("getFieldsTable", &getFieldsTable);
+}
+
+void luainternal::closeObjects()
+{
+    for (auto& [type, scriptClass] : classes)
+        scriptClass.metatableSlot = LUA_NOREF;
+}
+
+LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const std::type_info& type,
+                                                 const std::type_info& base)
+{
+    ScriptClass& scriptClass = classes.try_emplace(&type, ScriptClass{.id = classes.size()}).first->second;
+    if (scriptClass.metatableSlot == LUA_NOREF) {
+        scriptClass.name = name;
+        const ScriptClass* baseClass = findClass(base);
+        scriptClass.metatableSlot = createClassTables(m_state, scriptClass.name, baseClass ? baseClass->name : "");
+    }
+    return LuaClassBinder(scriptClass.name);
+}
+
+void LuaInterface::pushLuaObject(LuaObjectPtr object)
+{
+    if (!object) {
+        pushNil();
+        return;
+    }
+    const LuaObject& target = *object;
+    const ScriptClass* scriptClass = findClass(typeid(target));
+    if (!scriptClass || scriptClass->metatableSlot == LUA_NOREF)
+        g_logger.fatal("Metatable for class '{}' not found, did you bind the C++ class?", object->getClassName());
+
+    // The handle takes ownership last, when nothing can fail before its finaliser is in place.
+    auto* handle = std::construct_at(static_cast<Handle*>(lua_newuserdata(m_state, sizeof(Handle))));
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, scriptClass->metatableSlot);
+    lua_setmetatable(m_state, -2);
+    handle->classId = scriptClass->id;
+    handle->object = std::move(object);
+}
+
+std::string LuaObject::getClassName() const
+{
+    const ScriptClass* scriptClass = findClass(typeid(*this));
+    return scriptClass ? scriptClass->name : typeid(*this).name();
+}
+
+LuaObjectArgument luabinder::readObject(int index)
+{
+    if (const Handle* handle = handleAt(g_lua.state(), index))
+        return {.accepted = true, .object = handle->object};
+    return {.accepted = lua_isnoneornil(g_lua.state(), index)};
+}
+
+void* luabinder::Downcast::self(LuaObjectPtr& owner)
+{
+    constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
+    constexpr std::ptrdiff_t unrelated = unknown + 1;
+
+    const Handle* handle = handleAt(g_lua.state(), selfIndex);
+    if (handle && handle->object) [[likely]] {
+        if (handle->classId >= m_offsetByClass.size())
+            m_offsetByClass.resize(handle->classId + 1, unknown);
+        std::ptrdiff_t& offset = m_offsetByClass[handle->classId];
+        auto* address = reinterpret_cast<char*>(handle->object.get());
+        if (offset == unknown) {
+            const auto* part = static_cast<char*>(m_cast(handle->object.get()));
+            offset = part ? part - address : unrelated;
+        }
+        if (offset != unrelated) {
+            owner = handle->object;
+            return address + offset;
+        }
+    } else if (!handle && !lua_isnil(g_lua.state(), selfIndex)) {
+        throwBadCast(selfIndex, m_name);
+    }
+    g_logger.warning("Lua warning: member function call skipped because the passed object is nil");
+    return nullptr;
+}

@@ -1,0 +1,153 @@
+#include "framework/script/lua_events.h"
+
+#include "framework/core/logger.h"
+#include "framework/core/stats.h"
+#include "framework/core/thread_roles.h"
+#include "framework/script/lua_internal.h"
+#include "framework/script/lua_object_fields.h"
+
+using namespace luainternal;
+
+namespace {
+
+/// What a handler returned. It is taken off the stack on every way out.
+class Results {
+public:
+    Results() = default;
+    explicit Results(int count) : m_count(count) {}
+    Results(const Results&) = delete;
+    Results& operator=(const Results&) = delete;
+
+    ~Results()
+    {
+        if (m_count > 0)
+            g_lua.pop(m_count);
+    }
+
+    bool isEmpty() const { return m_count == 0; }
+    bool lastAsBoolean() const { return !isEmpty() && g_lua.booleanAt(-1); }
+    std::string lastAsText() const { return isEmpty() ? std::string() : g_lua.textAt(-1); }
+
+private:
+    int m_count = 0;
+};
+
+enum class Cache : uint8_t { Use, Ignore };
+
+/// Calls the handler at that index with the values above it and the event's arguments.
+int dispatchEvent(lua_State* state, int handler, LuaArguments arguments)
+{
+    LuaReference::releaseAbandoned();
+    for (const LuaArgument& argument : arguments)
+        argument.push();
+    return dispatch(state, lua_gettop(state) - handler, LuaInterface::allResults);
+}
+
+Results callGlobal(std::string_view global, std::string_view field, LuaArguments arguments)
+{
+    if (!stateOpen)
+        return {};
+    if (!isScriptThread()) {
+        g_logger.warning("CallGlobalField({}, {}) is being called outside the context of the lua call.", global, field);
+        return {};
+    }
+
+    const StatsTimer timer(StatsLua, [&] { return fmt::format("{}:{}", global, field); });
+    return Results(reportDispatch(runProtected(0, [&](lua_State* state) {
+        g_lua.pushText(global);
+        lua_gettable(state, LUA_GLOBALSINDEX);
+        if (lua_isnil(state, 1))
+            return 0;
+        g_lua.pushText(field);
+        lua_gettable(state, 1);
+        return lua_isnil(state, 2) ? 0 : dispatchEvent(state, 2, arguments);
+    })));
+}
+
+Results callHandlerOf(LuaObject& object, std::string_view field, LuaArguments arguments, Cache cache)
+{
+    // The handler may drop every other owner.
+    const LuaObjectPtr owner = object.weak_from_this().lock();
+    if (!owner) {
+        g_logger.warning("({}):luaCallLuaField: Calling lua during object construction is not allowed.",
+                         object.getClassName());
+        return {};
+    }
+
+    const StatsTimer timer(StatsLua, [&] { return fmt::format("{}:{}", object.getClassName(), field); });
+    bool missing = false;
+    const int count = reportDispatch(runProtected(0, [&](lua_State* state) {
+        g_lua.pushLuaObject(owner);
+        g_lua.pushText(field);
+        lua_gettable(state, 1);
+        missing = lua_isnil(state, 2);
+        if (missing)
+            return 0;
+        lua_insert(state, 1);
+        return dispatchEvent(state, 1, arguments);
+    }));
+
+    if (cache == Cache::Use && missing)
+        LuaObjectFields::of(object).markMissing(field);
+    else if (cache == Cache::Use)
+        LuaObjectFields::of(object).markPresent(field);
+    return Results(count);
+}
+
+Results callObject(LuaObject& object, std::string_view field, LuaArguments arguments, Cache cache)
+{
+    if (!stateOpen)
+        return {};
+    if (!isScriptThread()) {
+        g_logger.warning("LuaCallLuaField({}) is being called outside the context of the lua call.", field);
+        return {};
+    }
+    const LuaObjectFields* fields = LuaObjectFields::find(object);
+    if (cache == Cache::Use && fields && fields->isKnownMissing(field))
+        return {};
+    return callHandlerOf(object, field, arguments, cache);
+}
+
+} // namespace
+
+void luaevents::notify(std::string_view global, std::string_view field, LuaArguments arguments)
+{
+    callGlobal(global, field, arguments);
+}
+
+bool luaevents::askBoolean(std::string_view global, std::string_view field, LuaArguments arguments)
+{
+    return callGlobal(global, field, arguments).lastAsBoolean();
+}
+
+LuaObjectPtr luaevents::askObject(std::string_view global, std::string_view field, LuaArguments arguments,
+                                  const LuaTypeName& expected)
+{
+    const Results results = callGlobal(global, field, arguments);
+    if (results.isEmpty())
+        return nullptr;
+    LuaObjectArgument last = luabinder::readObject(-1);
+    if (!last.accepted)
+        luabinder::throwBadCast(-1, expected);
+    return std::move(last.object);
+}
+
+void luaevents::notify(LuaObject& object, std::string_view field, LuaArguments arguments)
+{
+    callObject(object, field, arguments, Cache::Use);
+}
+
+void luaevents::notifyUncached(LuaObject& object, std::string_view field, LuaArguments arguments)
+{
+    callObject(object, field, arguments, Cache::Ignore);
+}
+
+bool luaevents::askBoolean(LuaObject& object, std::string_view field, LuaArguments arguments)
+{
+    return callObject(object, field, arguments, Cache::Ignore).lastAsBoolean();
+}
+
+std::string luaevents::askText(LuaObject& object, std::string_view field, LuaArguments arguments)
+{
+    return callObject(object, field, arguments, Cache::Ignore).lastAsText();
+}

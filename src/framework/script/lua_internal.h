@@ -1,0 +1,98 @@
+#pragma once
+
+// What the sources of the script library share. No other folder includes this.
+
+#include "framework/script/lua_interface.h"
+
+#include <lua.hpp>
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+/// Makes the calling coroutine's state the current one while a native function runs. Script errors
+/// unwind C++ frames, so the destructor runs on every way out.
+class LuaNativeCall {
+public:
+    explicit LuaNativeCall(lua_State* state) : m_previous(g_lua.m_state)
+    {
+        g_lua.m_state = state;
+        ++g_lua.m_nativeCallDepth;
+    }
+
+    ~LuaNativeCall()
+    {
+        --g_lua.m_nativeCallDepth;
+        g_lua.m_state = m_previous;
+    }
+
+    LuaNativeCall(const LuaNativeCall&) = delete;
+    LuaNativeCall& operator=(const LuaNativeCall&) = delete;
+
+    static int depth() { return g_lua.m_nativeCallDepth; }
+
+private:
+    lua_State* m_previous;
+};
+
+namespace luainternal {
+
+/// False before init() and from the start of terminate() on, when only finalisers still run.
+extern constinit std::atomic<bool> stateOpen;
+
+// Each topic's share of creating and closing the state.
+void openCalls(lua_State* state);
+void openCallbacks(lua_State* state);
+void openLoaders(lua_State* state);
+void openObjects(lua_State* state);
+void closeObjects();
+
+/// The main thread's environment as it was at start-up, whatever sandbox is in force now.
+void pushGlobalEnvironment(lua_State* state);
+
+inline int absoluteIndex(lua_State* state, int index)
+{
+    return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(state) + 1 + index : index;
+}
+
+enum class ErrorStyle : uint8_t {
+    /// "C++ call failed: ..." and the like, with a traceback.
+    Bound,
+    /// The exception's text alone.
+    Bare,
+};
+
+/// Runs a native function that a script called, and turns its exceptions into script errors.
+int runNative(lua_State* state, lua_CFunction body, ErrorStyle style);
+
+template<lua_CFunction Body, ErrorStyle Style = ErrorStyle::Bound>
+int native(lua_State* state)
+{
+    return runNative(state, Body, Style);
+}
+
+struct ProtectedOutcome {
+    int resultCount = 0;
+    /// The text of the script error or the standard exception that ended the work.
+    std::optional<std::string> error;
+};
+
+ProtectedOutcome runProtected(int numArgs, int (*work)(const void* context, lua_State* state), const void* context);
+
+/// Runs work(state) in a frame of its own that holds the topmost numArgs values, so that it may raise
+/// script errors and throw. They are replaced by the results that it counts, or by nothing on failure.
+template<class Work>
+ProtectedOutcome runProtected(int numArgs, const Work& work)
+{
+    return runProtected(
+        numArgs, [](const void* context, lua_State* state) { return (*static_cast<const Work*>(context))(state); },
+        &work);
+}
+
+/// The body of LuaInterface::dispatchCall(), for use within runProtected(): it throws instead of logging.
+int dispatch(lua_State* state, int numArgs, int numResults);
+
+/// Logs the failure, if any, of an event call or a dispatch, and gives the number of results.
+int reportDispatch(const ProtectedOutcome& outcome);
+
+} // namespace luainternal

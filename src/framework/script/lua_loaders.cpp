@@ -1,0 +1,94 @@
+// Script files come from the virtual file system, also for "require", "dofile" and "loadfile".
+
+#include "framework/core/logger.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/script/lua_internal.h"
+#include "framework/util/exception.h"
+#include "framework/util/strings.h"
+
+using namespace luainternal;
+
+namespace {
+
+/// After the interpreter's own four.
+constexpr int searcherPosition = 5;
+
+int scriptFileLoader(lua_State* /*state*/)
+{
+    try {
+        g_lua.loadScriptFile(g_lua.textViewAt(1));
+    } catch (const stdext::exception& exception) {
+        g_lua.pushText(fmt::format("\n\t{}", exception.what()));
+    }
+    return 1;
+}
+
+int globalLoadfile(lua_State* /*state*/)
+{
+    g_lua.loadScriptFile(g_lua.textViewAt(1));
+    return 1;
+}
+
+int globalDofile(lua_State* state)
+{
+    lua_settop(state, 1);
+    g_lua.loadScriptFile(g_lua.textViewAt(1));
+    lua_call(state, 0, LUA_MULTRET);
+    return lua_gettop(state) - 1;
+}
+
+void runDirectoryScripts(lua_State* state, const std::string& directory, bool recursive, std::string_view filter)
+{
+    for (const std::string& name : g_resources.listDirectoryFiles(directory)) {
+        const std::string path = fmt::format("{}/{}", directory, name);
+        if (recursive && g_resources.directoryExists(path)) {
+            runDirectoryScripts(state, path, recursive, filter);
+        } else if (name.ends_with(".lua") && stdext::contains(name, filter)) {
+            g_lua.loadScriptFile(path);
+            lua_call(state, 0, 0);
+        }
+    }
+}
+
+int globalDofiles(lua_State* state)
+{
+    runDirectoryScripts(state, g_lua.textAt(1), g_lua.booleanAt(2), g_lua.textViewAt(3));
+    return 0;
+}
+
+} // namespace
+
+void luainternal::openLoaders(lua_State* state)
+{
+    lua_getglobal(state, "package");
+    lua_getfield(state, -1, "loaders");
+    lua_pushcfunction(state, (&native<scriptFileLoader, ErrorStyle::Bare>));
+    lua_rawseti(state, -2, searcherPosition);
+    lua_pop(state, 2);
+
+    lua_register(state, "dofile", (&native<globalDofile, ErrorStyle::Bare>));
+    lua_register(state, "dofiles", (&native<globalDofiles, ErrorStyle::Bare>));
+    lua_register(state, "loadfile", (&native<globalLoadfile, ErrorStyle::Bare>));
+
+    g_resources.setScriptDirectoryProvider([] { return g_lua.getCurrentSourcePath(); });
+}
+
+void LuaInterface::loadScriptFile(std::string_view path)
+{
+    const std::string absolute =
+        path.starts_with('/') ? std::string(path) : fmt::format("{}/{}", getCurrentSourcePath(), path);
+    const std::string file = g_resources.guessFilePath(absolute, "lua");
+    loadBuffer(g_resources.readFileContents(file), "@" + file);
+}
+
+bool LuaInterface::runScriptSafely(std::string_view path)
+{
+    try {
+        loadScriptFile(path);
+        protectedCall(0, 0);
+        return true;
+    } catch (const std::exception& exception) {
+        g_logger.error("Failed to load script '{}': {}", path, exception.what());
+        return false;
+    }
+}

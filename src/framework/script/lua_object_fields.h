@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/script/lua_reference.h"
+#include "framework/util/flat_map.h"
+
+/// The script side of one LuaObject: its fields table, and what is known of its event handlers.
+/// Script thread only, but it may be destroyed on any thread.
+class LuaObjectFields : public LuaObject::Attachment {
+public:
+    /// Null until the first use, so that the many objects that scripts never touch stay small.
+    static LuaObjectFields* find(const LuaObject& object)
+    {
+        return static_cast<LuaObjectFields*>(object.m_attachment.get());
+    }
+    static LuaObjectFields& of(LuaObject& object);
+
+    /// Pushes nil while there is no table.
+    void pushTable() const { m_table.push(); }
+    bool hasTable() const { return !m_table.isEmpty(); }
+    void pushOrCreateTable();
+    void releaseTable() { m_table = {}; }
+
+    bool isKnownMissing(std::string_view event) const;
+    /// An event that was present once is never recorded as missing.
+    void markMissing(std::string_view event);
+    void markPresent(std::string_view event);
+    /// Marks a field present whose name is that of an event, whatever its new value.
+    static void noteAssignment(LuaObject& object, std::string_view key);
+
+private:
+    LuaReference m_table;
+    /// The generation in which each event was found missing, or `present`.
+    stdext::flat_map<std::string, uint32_t> m_events;
+};
