@@ -109,6 +109,8 @@ protected:
     void processMouseMove(const Point& position);
 
     static constexpr Size initialSize{600, 480};
+    static constexpr Size smallestSize{32, 32};
+    static constexpr Size largestSize{7680, 4320};
 
     WindowInput m_input;
     std::atomic<Size> m_size = initialSize;

@@ -39,7 +39,7 @@ public:
     /// Writes to the virtual tree; throws `stdext::exception`.
     void savePNG(const std::string& path) const;
 
-    // The pixel operations need four bytes a pixel and leave any other image alone.
+    // Apart from the flip, the pixel operations need four bytes a pixel and leave any other image alone.
 
     /// Copies the pixels of `other` whose alpha is not 0, clipped to this image.
     void blit(const Point& position, const Image& other);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/graphics/image/image.h"
+
+#include <span>
+
+// Each reader gives RGBA pixels, or null when the data is of another format, damaged or too large.
+
+/// PNG and animated PNG.
+ImagePtr readPngImage(std::span<const uint8_t> data);
+ImagePtr readJpegImage(std::span<const uint8_t> data);
+ImagePtr readGifImage(std::span<const uint8_t> data);
+
+/// The bytes of a PNG file. Throws `stdext::exception`.
+std::string writePngImage(const Image& image);
+
+/// The most that stb_image may decode for one file, over all its frames.
+constexpr int64_t maxStbPixels = 16'777'216;

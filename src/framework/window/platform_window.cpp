@@ -1,0 +1,47 @@
+#include "framework/window/platform_window.h"
+
+#include "framework/core/logger.h"
+#include "framework/graphics/image/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+int PlatformWindow::loadMouseCursor(const std::string& file, const Point& hotSpot)
+{
+    const ImagePtr image = Image::load(file);
+    if (!image) {
+        g_logger.traceError("unable to load cursor image file {}", file);
+        return -1;
+    }
+    return createMouseCursor(image, hotSpot);
+}
+
+void PlatformWindow::setDisplayDensity(float density)
+{
+    if (std::isfinite(density) && density > 0)
+        m_displayDensity = density;
+}
+
+void PlatformWindow::updateSize(const Size& size, bool forced)
+{
+    const Size clamped = size.expandedTo(smallestSize).boundedTo(largestSize);
+    const bool changed = m_size.exchange(clamped) != clamped;
+    if ((changed || forced) && m_onResize)
+        m_onResize(clamped);
+}
+
+void PlatformWindow::updateUnmaximizedGeometry()
+{
+    if (m_maximized || m_fullscreen)
+        return;
+    m_unmaximizedPos = getPosition();
+    m_unmaximizedSize = getSize();
+}
+
+void PlatformWindow::processMouseMove(const Point& position)
+{
+    // The limits are the width and the height themselves, one past the last pixel.
+    const Size size = m_size;
+    const Point inside(std::clamp(position.x, 0, size.width()), std::clamp(position.y, 0, size.height()));
+    m_input.processMouseMove(inside / getDisplayDensity());
+}

@@ -1,0 +1,120 @@
+#include "framework/core/stats.h"
+#include "framework/core/thread_roles.h"
+#include "framework/util/encoding.h"
+#include "framework/window/sdl/sdl_keys.h"
+#include "framework/window/sdl/sdl_window.h"
+
+void SDLWindow::poll()
+{
+    if (!isMainThread() || !m_window)
+        return;
+
+    const StatsTimer timer(StatsMain, "PollWindow");
+    m_input.repeatKeys();
+    for (SDL_Event event; SDL_PollEvent(&event);)
+        handleEvent(event);
+    updateUnmaximizedGeometry();
+    m_cursors.animate();
+}
+
+void SDLWindow::handleEvent(const SDL_Event& event)
+{
+    bool handled = false;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (handleKey(event.key))
+            m_input.notifyKeyListeners();
+        return;
+    case SDL_TEXTINPUT: handled = handleText(event.text); break;
+    case SDL_WINDOWEVENT: handled = handleWindowEvent(event.window); break;
+    case SDL_DISPLAYEVENT: readDisplaySize(); break;
+    default: handled = handleMouse(event); break;
+    }
+    if (handled && getKeyboardModifiers() != Fw::NoModifier)
+        m_input.notifyKeyListeners();
+}
+
+bool SDLWindow::handleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    // The event's own numbers may be older than a move or resize of ours.
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: readGeometry(); return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        // X11 reports our own hiding as minimizing.
+        if (m_hidden)
+            return false;
+        if (event.event == SDL_WINDOWEVENT_MINIMIZED)
+            m_visible = false;
+        else
+            onShownAs(event.event == SDL_WINDOWEVENT_MAXIMIZED);
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        m_input.releaseAllKeys();
+        return true;
+    case SDL_WINDOWEVENT_CLOSE: requestClose(); return true;
+    default: return false;
+    }
+}
+
+bool SDLWindow::handleKey(const SDL_KeyboardEvent& event)
+{
+    // SDL's global modifier state is that of the newest event, so it may be ahead of this one.
+    m_input.setKeyboardModifiers(translateModifiers(event.keysym.mod));
+    const Fw::Key key = translateVirtualKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod & KMOD_NUM);
+    m_keypadKeyDown = event.type == SDL_KEYDOWN && key >= Fw::KeyKeypad0;
+
+    if (event.type == SDL_KEYUP) {
+        m_input.processKeyUp(key);
+        return true;
+    }
+    if (key == Fw::KeyF4 && (getKeyboardModifiers() & Fw::AltModifier)) {
+        if (!event.repeat)
+            requestClose();
+        return false;
+    }
+    if (!event.repeat)
+        m_input.processKeyDown(key);
+    return true;
+}
+
+bool SDLWindow::handleText(const SDL_TextInputEvent& event)
+{
+    if (m_keypadKeyDown || (getKeyboardModifiers() & (Fw::CtrlModifier | Fw::AltModifier)))
+        return false;
+    for (const char byte : stdext::utf8_to_latin1(event.text))
+        m_input.processText(static_cast<uint8_t>(byte));
+    return true;
+}
+
+bool SDLWindow::handleMouse(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION: processMouseMove({event.motion.x, event.motion.y}); return true;
+    case SDL_MOUSEBUTTONDOWN: m_input.processMousePress(translateMouseButton(event.button.button)); return true;
+    case SDL_MOUSEBUTTONUP: m_input.processMouseRelease(translateMouseButton(event.button.button)); return true;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.y != 0)
+            m_input.processMouseWheel(event.wheel.y > 0 ? Fw::MouseWheelUp : Fw::MouseWheelDown);
+        return event.wheel.y != 0;
+    default: return false;
+    }
+}
+
+void SDLWindow::onShownAs(bool maximized)
+{
+    m_maximized = maximized;
+    m_visible = true;
+    readGeometry(true);
+}
+
+void SDLWindow::requestClose() const
+{
+    if (m_onClose)
+        m_onClose();
+}

@@ -1,0 +1,360 @@
+#include "framework/window/sdl/sdl_window.h"
+
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/logger.h"
+#include "framework/core/thread_roles.h"
+#include "framework/platform/platform.h"
+#include "framework/resources/resource_manager.h"
+#include "framework/util/encoding.h"
+#include "framework/window/sdl/sdl_surface.h"
+
+#include <SDL.h>
+
+#include <future>
+
+namespace {
+
+SDLWindow sdlWindow;
+
+constexpr std::chrono::seconds clipboardTimeout(1);
+
+constexpr std::pair<const char*, const char*> hints[] = {
+    {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
+    // Without a display SDL would fall back to a window that nobody can see.
+    {SDL_HINT_VIDEODRIVER, "x11,wayland"},
+    {SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0"},
+    {SDL_HINT_MOUSE_AUTO_CAPTURE, "1"},
+    {SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"},
+    // The window is one of many on the desktop, however long it stays open.
+    {SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"},
+    {SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"},
+};
+
+constexpr std::pair<SDL_GLattr, int> pixelFormat[] = {
+    {SDL_GL_RED_SIZE, 8},   {SDL_GL_GREEN_SIZE, 8},   {SDL_GL_BLUE_SIZE, 8},    {SDL_GL_ALPHA_SIZE, 8},
+    {SDL_GL_DEPTH_SIZE, 0}, {SDL_GL_STENCIL_SIZE, 0}, {SDL_GL_DOUBLEBUFFER, 1},
+};
+
+[[noreturn]] void fail(std::string_view message)
+{
+    g_logger.error("SDL: {}", SDL_GetError());
+    g_logger.fatal(message);
+}
+
+bool isSet(const char* variable)
+{
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+/// False when no window manager runs, and for some that draw no frames.
+bool hasFrame(SDL_Window* window)
+{
+    int top = 0;
+    SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr);
+    return top > 0;
+}
+
+ImagePtr tryLoadImage(const std::string& path)
+{
+    try {
+        return Image::load(path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+PlatformWindow& g_window = sdlWindow;
+
+void SDLWindow::init()
+{
+    for (const auto& [name, value] : hints)
+        SDL_SetHint(name, value);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", std::string(Platform::windowClassName).c_str(), 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        fail("Unable to create window");
+
+    readDisplaySize();
+    m_position = (getDisplaySize() - getSize()).toPoint() / 2;
+    updateUnmaximizedGeometry();
+    createWindow();
+    createContext();
+    applyMinimumSize();
+    SDL_StartTextInput();
+}
+
+void SDLWindow::createWindow()
+{
+    for (const auto& [attribute, value] : pixelFormat)
+        SDL_GL_SetAttribute(attribute, value);
+    m_window = SDL_CreateWindow("", getX(), getY(), getWidth(), getHeight(),
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!m_window)
+        fail("Unable to create window");
+}
+
+void SDLWindow::createContext()
+{
+    // Asking for no profile gives a compatibility context, also from drivers that know no profiles.
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context)
+        fail("Unable to create GL context");
+    SDL_GL_SetSwapInterval(m_verticalSync ? 1 : 0);
+}
+
+void SDLWindow::terminate()
+{
+    m_cursors.clear();
+    m_requestedCursorId = -1;
+    if (!m_window)
+        return;
+
+    if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
+        g_logger.error("Release of dc and rc failed.");
+    SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
+    SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    SDL_Quit();
+    m_hidden = true;
+    m_visible = false;
+    m_focused = false;
+    m_windowedRect.reset();
+    m_appliedMinimumSize = {};
+}
+
+void SDLWindow::postToWindow(std::function<void()> work)
+{
+    g_mainThreadDispatcher.addEvent([this, work = std::move(work)] {
+        if (m_window)
+            work();
+    });
+}
+
+void SDLWindow::move(const Point& position)
+{
+    // X11 has 16 bits for a coordinate, and SDL gives some large values special meanings.
+    const Point reachable(stdext::saturate_cast<int16_t>(position.x), stdext::saturate_cast<int16_t>(position.y));
+    postToWindow([this, reachable] {
+        SDL_SetWindowPosition(m_window, reachable.x, reachable.y);
+        readGeometry();
+    });
+}
+
+void SDLWindow::resize(const Size& size)
+{
+    postToWindow([this, size] {
+        if (size.expandedTo(m_minimumSize) != size)
+            return;
+        const Size possible = size.expandedTo(smallestSize).boundedTo(largestSize);
+        SDL_SetWindowSize(m_window, possible.width(), possible.height());
+        readGeometry();
+    });
+}
+
+void SDLWindow::show()
+{
+    postToWindow([this] {
+        const bool maximized = m_maximized;
+        m_hidden = false;
+        SDL_ShowWindow(m_window);
+        if (maximized)
+            SDL_MaximizeWindow(m_window);
+        else if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
+            SDL_RestoreWindow(m_window);
+        applyFullscreen();
+        onShownAs(maximized);
+    });
+}
+
+void SDLWindow::hide()
+{
+    postToWindow([this] {
+        m_hidden = true;
+        SDL_HideWindow(m_window);
+    });
+}
+
+void SDLWindow::maximize()
+{
+    postToWindow([this] {
+        updateUnmaximizedGeometry();
+        m_maximized = true;
+        if (m_hidden)
+            return;
+        SDL_MaximizeWindow(m_window);
+        onShownAs(true);
+    });
+}
+
+void SDLWindow::swapBuffers()
+{
+    if (m_window)
+        SDL_GL_SwapWindow(m_window);
+}
+
+void SDLWindow::readDisplaySize()
+{
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        m_displaySize = Size(bounds.w, bounds.h);
+}
+
+void SDLWindow::readGeometry(bool forceResize)
+{
+    Point position;
+    SDL_GetWindowPosition(m_window, &position.x, &position.y);
+    m_position = position;
+
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    updateSize({width, height}, forceResize);
+    applyMinimumSize();
+}
+
+void SDLWindow::place(const Rect& clientRect)
+{
+    SDL_SetWindowSize(m_window, clientRect.width(), clientRect.height());
+    SDL_SetWindowPosition(m_window, clientRect.x(), clientRect.y());
+}
+
+void SDLWindow::setMinimumSize(const Size& size)
+{
+    g_mainThreadDispatcher.addEvent([this, size] {
+        m_minimumSize = size;
+        if (m_window)
+            applyMinimumSize();
+    });
+}
+
+void SDLWindow::applyMinimumSize()
+{
+    // SDL would enlarge a window that is below the minimum, so the limit only rises as the window grows.
+    const Size limit = getMinimumSize().boundedTo(getSize()).expandedTo(smallestSize);
+    if (std::exchange(m_appliedMinimumSize, limit) != limit)
+        SDL_SetWindowMinimumSize(m_window, limit.width(), limit.height());
+}
+
+void SDLWindow::setFullscreen(bool fullscreen)
+{
+    if (m_fullscreen.exchange(fullscreen) == fullscreen)
+        return;
+    postToWindow([this] {
+        // A hidden window catches up when it is shown.
+        if (m_hidden)
+            return;
+        applyFullscreen();
+        readGeometry();
+    });
+}
+
+void SDLWindow::applyFullscreen()
+{
+    if (m_fullscreen == m_windowedRect.has_value())
+        return;
+    if (m_windowedRect) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        if (!m_maximized)
+            place(*m_windowedRect);
+        m_windowedRect.reset();
+        return;
+    }
+
+    m_windowedRect = Rect(getPosition(), getSize());
+    // SDL leaves the change of size to a window manager, and there may be none.
+    if (!hasFrame(m_window))
+        place(Rect(Point(), getDisplaySize()));
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SDLWindow::setVerticalSync(bool enable)
+{
+    m_verticalSync = enable;
+    postToWindow([enable] { SDL_GL_SetSwapInterval(enable ? 1 : 0); });
+}
+
+void SDLWindow::setTitle(std::string_view title)
+{
+    postToWindow([this, text = stdext::latin1_to_utf8(title)] { SDL_SetWindowTitle(m_window, text.c_str()); });
+}
+
+void SDLWindow::setIcon(const std::string& file)
+{
+    // Resolved now, since a relative name counts from the calling script.
+    postToWindow([this, file, path = g_resources.resolvePath(file)] {
+        const ImagePtr image = tryLoadImage(path);
+        if (image)
+            SDL_SetWindowIcon(m_window, borrowAsSurface(*image).get());
+        else
+            g_logger.traceError("unable to load icon file {}", file);
+    });
+}
+
+void SDLWindow::setClipboardText(std::string_view text)
+{
+    postToWindow([utf8 = stdext::latin1_to_utf8(text)] { SDL_SetClipboardText(utf8.c_str()); });
+}
+
+std::string SDLWindow::getClipboardText()
+{
+    if (isMainThread())
+        return readClipboard();
+
+    const auto answer = std::make_shared<std::promise<std::string>>();
+    auto text = answer->get_future();
+    g_mainThreadDispatcher.addEvent([this, answer] { answer->set_value(readClipboard()); });
+    return text.wait_for(clipboardTimeout) == std::future_status::ready ? text.get() : "";
+}
+
+std::string SDLWindow::readClipboard() const
+{
+    if (!m_window)
+        return "";
+    const stdext::unique_handle<char, SDL_free> utf8(SDL_GetClipboardText());
+    return utf8 ? stdext::utf8_to_latin1(utf8.get()) : "";
+}
+
+void SDLWindow::displayFatalError(std::string_view message)
+{
+    // A box that nobody can close would keep the process from ending.
+    if (SDL_getenv("CI") || !(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")))
+        return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "FATAL ERROR", stdext::latin1_to_utf8(message).c_str(),
+                             isMainThread() ? m_window : nullptr);
+}
+
+void SDLWindow::showMouse()
+{
+    postToWindow([] { SDL_ShowCursor(SDL_ENABLE); });
+}
+
+void SDLWindow::hideMouse()
+{
+    // So that setting the present cursor again is not taken for a repeat, and shows it.
+    m_requestedCursorId = -1;
+    postToWindow([] { SDL_ShowCursor(SDL_DISABLE); });
+}
+
+int SDLWindow::createMouseCursor(const ImagePtr& image, const Point& hotSpot)
+{
+    return m_cursors.add(image, hotSpot);
+}
+
+void SDLWindow::setMouseCursor(int cursorId)
+{
+    if (m_requestedCursorId.exchange(cursorId) != cursorId)
+        postToWindow([this, cursorId] { m_cursors.show(cursorId); });
+}
+
+void SDLWindow::restoreMouseCursor()
+{
+    m_requestedCursorId = -1;
+    postToWindow([this] { m_cursors.restore(); });
+}
+
+void SDLWindow::setSystemCursor(const std::string& name)
+{
+    m_requestedCursorId = -1;
+    postToWindow([this, name] { m_cursors.showSystem(name); });
+}
