@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/declarations.h"
 #include "framework/graphics/text/alignment.h"
 #include "framework/graphics/text/text_wrap_options.h"
 #include "framework/util/color.h"
@@ -14,13 +15,9 @@
 #include <vector>
 
 class BitmapFont;
-class CoordsBuffer;
 class QVMLNode;
-class Texture;
 using BitmapFontPtr = std::shared_ptr<BitmapFont>;
-using CoordsBufferPtr = std::shared_ptr<CoordsBuffer>;
 using QVMLNodePtr = std::shared_ptr<QVMLNode>;
-using TexturePtr = std::shared_ptr<Texture>;
 
 /// (first byte, colour) pairs in order of position. The first applies from the start of the text.
 using TextColorList = std::vector<std::pair<int, Color>>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/draw/coords_buffer.h"
 #include "framework/graphics/text/alignment.h"
 #include "framework/util/color.h"
 #include "framework/util/rect.h"
@@ -10,18 +11,12 @@
 #include <vector>
 
 class BitmapFont;
-class CoordsBuffer;
 using BitmapFontPtr = std::shared_ptr<BitmapFont>;
 
 /// A text that is drawn again and again: laid out once for each change of text, font or alignment, and
 /// turned into vertices once for each change of place. One thread at a time.
 class CachedText {
 public:
-    CachedText();
-    CachedText(CachedText&&) noexcept;
-    CachedText& operator=(CachedText&&) noexcept;
-    ~CachedText();
-
     void setText(std::string_view text);
     void setFont(const BitmapFontPtr& font);
     void setAlign(Fw::AlignmentFlag align);
@@ -46,5 +41,5 @@ private:
 
     /// What `m_coords` was built for; the rectangle is invalid when it must be built again.
     Rect m_cachedRect;
-    std::shared_ptr<CoordsBuffer> m_coords;
+    CoordsBuffer m_coords;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/graphics/particles/particle.h"
+#include "framework/graphics/particles/particle_affector.h"
+#include "framework/graphics/particles/particle_emitter.h"
+
+/// A group of particles with the emitters that make them and the affectors that push them.
+class ParticleSystem {
+public:
+    /// Emitters make no more while this many live, so that no file can exhaust the memory.
+    static constexpr size_t maxParticles = 32768;
+
+    ParticleSystem();
+
+    /// Reads a "System" node; throws what its emitters and affectors throw.
+    void load(const QVMLNodePtr& node);
+    /// Runs the whole steps that the clock has advanced by; the time left over counts towards the next call.
+    void update();
+
+    void addParticle(Particle particle) { m_particles.push_back(std::move(particle)); }
+    bool isFull() const { return m_particles.size() >= maxParticles; }
+    /// An update found neither particles nor emitters.
+    bool isFinished() const { return m_finished; }
+    const std::vector<Particle>& getParticles() const { return m_particles; }
+
+private:
+    void step();
+
+    std::vector<Particle> m_particles;
+    std::vector<ParticleEmitter> m_emitters;
+    std::vector<std::unique_ptr<ParticleAffector>> m_affectors;
+    int64_t m_lastUpdateMicros;
+    bool m_finished = false;
+};
