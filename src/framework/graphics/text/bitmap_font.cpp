@@ -55,13 +55,6 @@ void measureGlyphs(BitmapFont::GlyphTable& glyphs, const GlyphSheet& sheet, int 
     }
 }
 
-template<class T>
-T valueOr(const QVMLNodePtr& node, std::string_view tag, T fallback)
-{
-    const QVMLNodePtr child = node->findChild(tag);
-    return child ? child->value<T>() : fallback;
-}
-
 } // namespace
 
 BitmapFont::BitmapFont(std::string name) : m_name(std::move(name)) {}
@@ -76,11 +69,11 @@ void BitmapFont::load(const QVMLNodePtr& fontNode)
     const QVMLNodePtr textureNode = fontNode->requireChild("texture");
     const std::string file = stdext::resolve_path(textureNode->value<std::string>(), textureNode->source());
     const auto cellSize = fontNode->requireChild("glyph-size")->value<Size>();
-    const int spaceWidth = valueOr(fontNode, "space-width", cellSize.width());
+    const int spaceWidth = fontNode->valueAt<int>("space-width", cellSize.width());
     const Metrics metrics{.glyphHeight = fontNode->requireChild("height")->value<int>(),
-                          .firstGlyph = valueOr(fontNode, "first-glyph", 32),
-                          .yOffset = valueOr(fontNode, "y-offset", 0),
-                          .spacing = valueOr(fontNode, "spacing", Size(0, 0))};
+                          .firstGlyph = fontNode->valueAt<int>("first-glyph", 32),
+                          .yOffset = fontNode->valueAt<int>("y-offset", 0),
+                          .spacing = fontNode->valueAt<Size>("spacing", Size(0, 0))};
     if (cellSize.isEmpty())
         throw stdext::exception("the glyph size must be at least 1 x 1");
     if (metrics.firstGlyph < 0 || metrics.firstGlyph >= std::ssize(m_glyphs))

@@ -20,12 +20,6 @@ bool namesOutlineFont(std::string_view file)
     return (stdext::contains(file, ".ttf") || stdext::contains(file, ".otf")) && !stdext::contains(file, ".qvfont");
 }
 
-bool isFlagSet(const QVMLNodePtr& node, std::string_view tag)
-{
-    const QVMLNodePtr flag = node->findChild(tag);
-    return flag && flag->value<bool>();
-}
-
 } // namespace
 
 bool FontManager::importFont(const std::string& file)
@@ -54,9 +48,9 @@ void FontManager::importDescriptor(const std::string& file)
     font->load(node);
 
     // Reading a flag may throw, so nothing is changed before.
-    if (!m_defaultFont || isFlagSet(node, "default"))
+    if (!m_defaultFont || node->valueAt<bool>("default", false))
         m_defaultFont = font;
-    else if (!m_defaultWidgetFont || isFlagSet(node, "widget-default"))
+    else if (!m_defaultWidgetFont || node->valueAt<bool>("widget-default", false))
         m_defaultWidgetFont = font;
     addFont(font);
 }

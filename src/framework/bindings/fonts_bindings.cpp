@@ -1,0 +1,12 @@
+#include "framework/bindings/framework_bindings.h"
+#include "framework/graphics/text/font_manager.h"
+#include "framework/script/lua_binder.h"
+
+void bindFonts(LuaInterface& lua)
+{
+    lua.bindSingleton("g_fonts", g_fonts)
+        .method("clearFonts", &FontManager::clearFonts)
+        .method("importFont", &FontManager::importFont)
+        .method("importFontWithSize", &FontManager::importFontWithSize)
+        .method("fontExists", &FontManager::fontExists);
+}

@@ -1,0 +1,10 @@
+#include "framework/bindings/framework_bindings.h"
+#include "framework/graphics/particles/particle_effect.h"
+#include "framework/script/lua_binder.h"
+
+void bindParticleEffectType(LuaInterface& lua)
+{
+    lua.bindClass<ParticleEffectType>("ParticleEffectType").constructor<ParticleEffectType>()
+        .method("getName", &ParticleEffectType::getName)
+        .method("getDescription", &ParticleEffectType::getDescription);
+}

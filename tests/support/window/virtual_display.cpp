@@ -1,0 +1,97 @@
+#include "support/window/virtual_display.h"
+
+#include "framework/platform/platform.h"
+#include "framework/util/exception.h"
+#include "framework/util/handle.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::string readLines(std::FILE* stream)
+{
+    std::string text;
+    for (int byte = 0; (byte = std::fgetc(stream)) != EOF;)
+        text += static_cast<char>(byte);
+    if (text.ends_with('\n'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(const VirtualDisplayOptions& options)
+{
+    if (const char* display = std::getenv("DISPLAY"))
+        m_previousDisplay = display;
+
+    // The server picks a free number and reports it once it takes connections.
+    const std::string number = start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                      fmt::format("{}x{}x24", options.width, options.height)});
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (options.windowManager)
+        start({"openbox", "--sm-disable", "--startup", "echo ready"});
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+        // The server has a socket to remove; the window manager may be deaf to a polite signal while it starts.
+        kill(child->id, child->id == m_children.front().id ? SIGTERM : SIGKILL);
+        waitpid(child->id, nullptr, 0);
+        close(child->output);
+    }
+    if (m_previousDisplay)
+        setenv("DISPLAY", m_previousDisplay->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+std::string VirtualDisplay::start(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    const pid_t child = pipe2(output, O_CLOEXEC) == 0 ? fork() : -1;
+    if (child < 0)
+        throw stdext::exception("cannot start {}", arguments.front());
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(output[1], STDOUT_FILENO);
+        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        execvp(argv.front(), argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    m_children.push_back({child, output[0]});
+
+    std::string line;
+    for (char byte = 0; read(output[0], &byte, 1) == 1; line += byte) {
+        if (byte == '\n')
+            return line;
+    }
+    throw stdext::exception("{} did not start", arguments.front());
+}
+
+std::string VirtualDisplay::run(const std::string& command) const
+{
+    const stdext::unique_handle<std::FILE, pclose> output(popen(command.c_str(), "r"));
+    if (!output)
+        throw stdext::exception("cannot run {}", command);
+    return readLines(output.get());
+}
+
+std::string VirtualDisplay::findClientWindow() const
+{
+    return xdotool(fmt::format("search --class {} | tail -n 1", Platform::windowClassName));
+}

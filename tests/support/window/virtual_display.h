@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VirtualDisplayOptions {
+    bool windowManager = false;
+    int width = 1280;
+    int height = 1024;
+};
+
+/// An X server for one test alone, since tests that run side by side cannot share a focus and a pointer.
+/// DISPLAY names it while it lives, for this process and its children. Make it before any thread and any
+/// window; it throws when the server does not come up.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const VirtualDisplayOptions& options = {});
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    /// Runs a shell command to its end and gives its output without the last line feed.
+    std::string run(const std::string& command) const;
+    /// For example "key ctrl+a" or "mousemove 10 20 click 1".
+    std::string xdotool(const std::string& arguments) const { return run("xdotool " + arguments); }
+    /// The X id of the client's window, or "" while there is none.
+    std::string findClientWindow() const;
+
+private:
+    struct Child {
+        int id;
+        int output;
+    };
+
+    /// Starts a program and waits for its first line of output. It ends with this object, or with this process.
+    std::string start(std::vector<std::string> arguments);
+
+    std::vector<Child> m_children;
+    std::optional<std::string> m_previousDisplay;
+};
