@@ -4,7 +4,8 @@
 
 void bindParticleEffectType(LuaInterface& lua)
 {
-    lua.bindClass<ParticleEffectType>("ParticleEffectType").constructor<ParticleEffectType>()
+    lua.bindClass<ParticleEffectType>("ParticleEffectType")
+        .constructor<ParticleEffectType>()
         .method("getName", &ParticleEffectType::getName)
         .method("getDescription", &ParticleEffectType::getDescription);
 }

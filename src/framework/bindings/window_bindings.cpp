@@ -1,6 +1,6 @@
 #include "framework/bindings/framework_bindings.h"
-#include "framework/window/platform_window.h"
 #include "framework/script/lua_binder.h"
+#include "framework/window/platform_window.h"
 
 void bindWindow(LuaInterface& lua)
 {

@@ -153,7 +153,8 @@ void WindowInput::setKeyDelay(Fw::Key key, uint8_t delay)
 bool WindowInput::isMouseButtonPressed(Fw::MouseButton button) const
 {
     if (button == Fw::MouseNoButton)
-        return std::any_of(m_buttonPresses.begin(), m_buttonPresses.end(), [](const auto& press) { return press != 0; });
+        return std::any_of(m_buttonPresses.begin(), m_buttonPresses.end(),
+                           [](const auto& press) { return press != 0; });
     return button < buttonCount && m_buttonPresses[button] != 0;
 }
 

@@ -89,7 +89,8 @@ private:
         const std::string_view block = takeWithSubBlocks(2);
         if (block.starts_with(graphicControlStart))
             copyGraphicControl(block);
-        else if (block.starts_with("\x21\xFF\x0BNETSCAPE2.0\x03\x01") || block.starts_with("\x21\xFF\x0B" "ANIMEXTS1.0\x03\x01"))
+        else if (block.starts_with("\x21\xFF\x0BNETSCAPE2.0\x03\x01") || block.starts_with("\x21\xFF\x0B"
+                                                                                           "ANIMEXTS1.0\x03\x01"))
             readRepeats(stdext::read_le<uint16_t>(block.data() + 16));
         return !block.empty();
     }
@@ -107,7 +108,10 @@ private:
         copy(control + '\0');
     }
 
-    void readRepeats(uint16_t repeats) { m_loopCount = repeats == 0 ? 0 : stdext::saturate_cast<uint16_t>(repeats + 1); }
+    void readRepeats(uint16_t repeats)
+    {
+        m_loopCount = repeats == 0 ? 0 : stdext::saturate_cast<uint16_t>(repeats + 1);
+    }
 
     std::string_view m_rest;
     std::string m_pictureBlocks;
@@ -139,8 +143,9 @@ ImagePtr decodeAllFrames(const GifScan& scan)
     int height = 0;
     int frameCount = 0;
     int channels = 0;
-    const stdext::unique_handle<stbi_uc, stbi_image_free> pixels(stbi_load_gif_from_memory(
-        data.data(), static_cast<int>(data.size()), &delayTable, &width, &height, &frameCount, &channels, STBI_rgb_alpha));
+    const stdext::unique_handle<stbi_uc, stbi_image_free> pixels(
+        stbi_load_gif_from_memory(data.data(), static_cast<int>(data.size()), &delayTable, &width, &height, &frameCount,
+                                  &channels, STBI_rgb_alpha));
     if (!pixels)
         return nullptr;
     const stdext::unique_handle<int, stbi_image_free> delays(delayTable);
@@ -150,7 +155,8 @@ ImagePtr decodeAllFrames(const GifScan& scan)
     image->setLoopCount(scan.getLoopCount());
     if (frameCount > 1) {
         for (int frame = 0; frame < frameCount; ++frame)
-            image->addFrame(std::make_shared<Image>(size, 4, pixels.get() + size.area() * 4 * frame), playedDelay(delayTable[frame]));
+            image->addFrame(std::make_shared<Image>(size, 4, pixels.get() + size.area() * 4 * frame),
+                            playedDelay(delayTable[frame]));
     }
     return image;
 }

@@ -93,7 +93,8 @@ ImagePtr decodeStillPng(std::span<const uint8_t> data)
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
-    const Size size(static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info)));
+    const Size size(static_cast<int>(png_get_image_width(png, info)),
+                    static_cast<int>(png_get_image_height(png, info)));
     // A few bytes must not get the memory for a picture that they cannot hold.
     const uint64_t packedBytes = size.area() * png_get_channels(png, info) * png_get_bit_depth(png, info) / 8;
     if (packedBytes > data.size() * bestDeflateRatio)

@@ -90,7 +90,8 @@ std::optional<AnimationControl> findAnimationControl(const std::vector<Chunk>& c
     for (const Chunk& chunk : chunks) {
         if (chunk.type() == "IDAT")
             break;
-        if (chunk.type() == "acTL" && chunk.body().size() == animationControlLength && readBigEndian(chunk.body(), 0) > 0)
+        if (chunk.type() == "acTL" && chunk.body().size() == animationControlLength &&
+            readBigEndian(chunk.body(), 0) > 0)
             return AnimationControl{readBigEndian(chunk.checkedBody(), 0), readBigEndian(chunk.body(), 4)};
     }
     return std::nullopt;
@@ -168,7 +169,8 @@ public:
     explicit FrameDecoder(const std::vector<Chunk>& chunks) : m_format(chunks.front().checkedBody().substr(8))
     {
         for (const std::string_view type : {"PLTE", "tRNS"}) {
-            const auto chunk = std::find_if(chunks.begin(), chunks.end(), [type](const Chunk& c) { return c.type() == type; });
+            const auto chunk =
+                std::find_if(chunks.begin(), chunks.end(), [type](const Chunk& c) { return c.type() == type; });
             if (chunk != chunks.end() && chunk->body().size() <= maxPaletteLength)
                 m_colorChunks += chunk->bytes;
         }

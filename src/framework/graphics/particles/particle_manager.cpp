@@ -47,13 +47,15 @@ ParticleEffectPtr ParticleManager::createEffect(const std::string& name)
 void ParticleManager::removeEffect(const ParticleEffectPtr& effect)
 {
     // By address, since the argument may be an element of the list.
-    std::erase_if(m_effects, [removed = effect.get()](const ParticleEffectPtr& running) { return running.get() == removed; });
+    std::erase_if(m_effects,
+                  [removed = effect.get()](const ParticleEffectPtr& running) { return running.get() == removed; });
 }
 
 void ParticleManager::poll()
 {
     // Nobody can draw an effect that only we hold, and an endless one would ask for repaints for ever.
-    std::erase_if(m_effects, [](const ParticleEffectPtr& effect) { return effect->isFinished() || effect.use_count() == 1; });
+    std::erase_if(m_effects,
+                  [](const ParticleEffectPtr& effect) { return effect->isFinished() || effect.use_count() == 1; });
     for (const ParticleEffectPtr& effect : m_effects)
         effect->update();
 }

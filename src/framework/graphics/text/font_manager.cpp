@@ -88,7 +88,8 @@ void FontManager::clearFonts()
 
 BitmapFontPtr FontManager::findFont(std::string_view name) const
 {
-    const auto found = std::find_if(m_fonts.begin(), m_fonts.end(), [name](const auto& font) { return font->getName() == name; });
+    const auto found =
+        std::find_if(m_fonts.begin(), m_fonts.end(), [name](const auto& font) { return font->getName() == name; });
     return found == m_fonts.end() ? nullptr : *found;
 }
 

@@ -116,7 +116,8 @@ RasterGlyph GlyphRasterizer::renderStroked(int advance) const
     // Each step replaces the object behind `border`.
     const stdext::scope_exit release([&border] { FT_Done_Glyph(border); });
     if (FT_Glyph_StrokeBorder(&border, m_stroker.get(), false, true) != 0 ||
-        FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, true) != 0 || border->format != FT_GLYPH_FORMAT_BITMAP)
+        FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, true) != 0 ||
+        border->format != FT_GLYPH_FORMAT_BITMAP)
         return {};
 
     const auto& stroke = *reinterpret_cast<FT_BitmapGlyph>(border);

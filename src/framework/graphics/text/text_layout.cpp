@@ -139,17 +139,20 @@ std::vector<std::pair<Rect, Rect>> BitmapFont::getDrawTextCoords(std::string_vie
 {
     std::vector<std::pair<Rect, Rect>> coords;
     coords.reserve(text.size());
-    forEachVisibleGlyph(*this, text, textBoxSize, align, screenRect, positions,
-                        [&coords](size_t /*index*/, const Rect& dest, const Rect& source) { coords.emplace_back(dest, source); });
+    forEachVisibleGlyph(
+        *this, text, textBoxSize, align, screenRect, positions,
+        [&coords](size_t /*index*/, const Rect& dest, const Rect& source) { coords.emplace_back(dest, source); });
     return coords;
 }
 
 void BitmapFont::fillTextCoords(CoordsBuffer& coords, std::string_view text, const Size& textBoxSize,
-                                Fw::AlignmentFlag align, const Rect& screenRect, const std::vector<Point>& positions) const
+                                Fw::AlignmentFlag align, const Rect& screenRect,
+                                const std::vector<Point>& positions) const
 {
     coords.clear();
-    forEachVisibleGlyph(*this, text, textBoxSize, align, screenRect, positions,
-                        [&coords](size_t /*index*/, const Rect& dest, const Rect& source) { coords.addRect(dest, source); });
+    forEachVisibleGlyph(
+        *this, text, textBoxSize, align, screenRect, positions,
+        [&coords](size_t /*index*/, const Rect& dest, const Rect& source) { coords.addRect(dest, source); });
 }
 
 void BitmapFont::fillTextColorCoords(TextColorBuffers& buffers, std::string_view text, const TextColorList& colors,

@@ -162,7 +162,8 @@ BitmapFontPtr loadFont(const std::string& file, int size, int strokeWidth, Color
         return refuse("Failed to load TTF font: " + file);
     const stdext::unique_handle<FT_FaceRec_, FT_Done_Face> face(opened);
 
-    const bool sized = size >= 1 && fitsSheet(size + 2 * int64_t{strokeWidth}) && FT_Set_Pixel_Sizes(face.get(), 0, size) == 0;
+    const bool sized =
+        size >= 1 && fitsSheet(size + 2 * int64_t{strokeWidth}) && FT_Set_Pixel_Sizes(face.get(), 0, size) == 0;
     const auto glyphs = sized ? rasterize(face.get(), strokeWidth, strokeColor) : std::nullopt;
     if (!glyphs)
         return refuse("Failed to set font size: " + file);

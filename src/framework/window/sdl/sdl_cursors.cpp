@@ -63,7 +63,8 @@ bool SDLCursors::Cursor::createHandles()
 {
     while (handles.size() < frames.size()) {
         Image& image = *frames[handles.size()].image;
-        CursorHandle handle(SDL_CreateColorCursor(borrowAsSurface(image).get(), std::clamp(hotSpot.x, 0, image.getWidth() - 1),
+        CursorHandle handle(SDL_CreateColorCursor(borrowAsSurface(image).get(),
+                                                  std::clamp(hotSpot.x, 0, image.getWidth() - 1),
                                                   std::clamp(hotSpot.y, 0, image.getHeight() - 1)));
         if (!handle) {
             g_logger.error("Failed to create colored cursor");
@@ -121,7 +122,8 @@ void SDLCursors::restore()
 
 void SDLCursors::animate()
 {
-    if (!m_current || m_current->frames.size() < 2 || g_clock.millis() - m_frameStart < m_current->frames[m_frame].delay)
+    if (!m_current || m_current->frames.size() < 2 ||
+        g_clock.millis() - m_frameStart < m_current->frames[m_frame].delay)
         return;
     m_frameStart = g_clock.millis();
     m_frame = (m_frame + 1) % m_current->frames.size();
