@@ -9,48 +9,44 @@
 class QVMLDocument;
 class QVMLNode;
 
-/// A QVML file of settings, held in memory. Its keys are the top-level nodes.
-/// Once unloaded, it reads as empty and ignores changes. It belongs to the
-/// script thread.
+/// A QVML file of settings, held in memory. Its keys are the top-level nodes. Once unloaded, it reads as empty and
+/// ignores changes. It belongs to the script thread.
 class Config : public LuaObject {
 public:
-  Config();
+    Config();
 
-  /// Binds the file name even when the file is missing or does not parse.
-  bool load(const std::string &file);
-  bool unload();
-  /// A file that did not parse is first copied to its name plus ".bak".
-  bool save();
-  void clear();
+    /// Binds the file name even when the file is missing or does not parse.
+    bool load(const std::string& file);
+    bool unload();
+    /// A file that did not parse is first copied to its name plus ".bak".
+    bool save();
+    void clear();
 
-  /// An empty value or list removes the key.
-  void setValue(const std::string &key, const std::string &value);
-  void setList(const std::string &key, const std::vector<std::string> &list);
-  std::string getValue(const std::string &key) const;
-  std::vector<std::string> getList(const std::string &key) const;
-  bool exists(const std::string &key) const;
-  void remove(const std::string &key);
+    /// An empty value or list removes the key.
+    void setValue(const std::string& key, const std::string& value);
+    void setList(const std::string& key, const std::vector<std::string>& list);
+    std::string getValue(const std::string& key) const;
+    std::vector<std::string> getList(const std::string& key) const;
+    bool exists(const std::string& key) const;
+    void remove(const std::string& key);
 
-  /// Both store a clone of the node.
-  void setNode(const std::string &key, const std::shared_ptr<QVMLNode> &node);
-  void mergeNode(const std::string &key, const std::shared_ptr<QVMLNode> &node);
-  std::shared_ptr<QVMLNode> getNode(const std::string &key) const;
-  int getNodeSize(const std::string &key) const;
-  /// For a missing key, stores a clone of the default, saves, and returns the
-  /// default itself.
-  std::shared_ptr<QVMLNode>
-  getOrCreateNode(const std::string &key,
-                  const std::shared_ptr<QVMLNode> &defaultNode);
+    /// Both store a clone of the node.
+    void setNode(const std::string& key, const std::shared_ptr<QVMLNode>& node);
+    void mergeNode(const std::string& key, const std::shared_ptr<QVMLNode>& node);
+    std::shared_ptr<QVMLNode> getNode(const std::string& key) const;
+    int getNodeSize(const std::string& key) const;
+    /// For a missing key, stores a clone of the default, saves, and returns the default itself.
+    std::shared_ptr<QVMLNode> getOrCreateNode(const std::string& key, const std::shared_ptr<QVMLNode>& defaultNode);
 
-  const std::string &getFileName() const { return m_fileName; }
+    const std::string& getFileName() const { return m_fileName; }
 
 private:
-  bool backUpDamagedFile();
+    bool backUpDamagedFile();
 
-  std::string m_fileName;
-  std::shared_ptr<QVMLDocument> m_document;
-  /// The path of a file that did not parse and has not been backed up yet.
-  std::string m_damagedPath;
+    std::string m_fileName;
+    std::shared_ptr<QVMLDocument> m_document;
+    /// Whether the file that `save` would replace did not parse and has no backup yet.
+    bool m_needsBackup = false;
 };
 
 using ConfigPtr = std::shared_ptr<Config>;

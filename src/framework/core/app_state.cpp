@@ -1,6 +1,9 @@
 #include "framework/core/app_state.h"
 
 #include "framework/platform/crash_reporter.h"
+#include "framework/util/cast.h"
+
+#include <fmt/core.h>
 
 AppState g_appState;
 
@@ -20,9 +23,9 @@ std::string_view AppState::getBuildDate() const
     return __DATE__;
 }
 
-std::string_view AppState::getBuildRevision() const
+std::string AppState::getBuildRevision() const
 {
-    return KORVU_BUILD_REVISION;
+    return fmt::format("{:.3f}", stdext::leading_double(KORVU_BUILD_REVISION));
 }
 
 std::string_view AppState::getBuildCommit() const

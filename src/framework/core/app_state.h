@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-/// The application's names, life-cycle flags and switches: what every layer may
-/// read without knowing the application object, which sits on top of them all.
-/// Any thread may call anything.
+/// The application's names, life-cycle flags and switches: what every layer may read without knowing the application
+/// object, which sits on top of them all. Any thread may call anything.
 class AppState {
 public:
     std::string getName() const { return read(m_name); }
@@ -27,7 +26,8 @@ public:
     std::string_view getBuildArch() const { return "x64"; }
     std::string_view getBuildCompiler() const;
     std::string_view getBuildDate() const;
-    std::string_view getBuildRevision() const;
+    /// The build number with three decimals.
+    std::string getBuildRevision() const;
     std::string_view getBuildCommit() const;
     std::string_view getBuildType() const;
     bool isEncrypted() const { return false; }
@@ -52,8 +52,7 @@ public:
     void forceEffectOptimization(bool enable) { m_forceEffectOptimization = enable; }
     void setDrawEffectOnTop(bool enable) { m_drawEffectOnTop = enable; }
     void setDrawTexts(bool enable) { m_drawTexts = enable; }
-    /// Only stores the flag; `g_app.setLoadingAsyncTexture` also consults and
-    /// tells the client.
+    /// Only stores the flag; `g_app.setLoadingAsyncTexture` also consults and tells the client.
     void storeLoadingAsyncTexture(bool enable) { m_loadingAsyncTexture = enable; }
 
     float getCreatureInformationScale() const { return m_creatureInformationScale; }

@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 
-/// Hands work from any thread to the one thread that polls. `init`, `poll` and
-/// `shutdown` are called by one thread at a time. Before `init` and after
-/// `shutdown`, posting gives a handle that never runs.
+/// Hands work from any thread to the one thread that polls. `init`, `poll` and `shutdown` are called by one thread at a
+/// time. Before `init` and after `shutdown`, posting gives a handle that never runs.
 class EventDispatcher {
 public:
     enum class Role : uint8_t { Logic, MapText, MainThread };
@@ -17,24 +16,20 @@ public:
     ~EventDispatcher();
 
     void init();
-    /// Runs the pending events and those that they post; drops timers and
-    /// deferred work.
+    /// Runs the pending events and those that they post; drops timers and deferred work.
     void shutdown();
-    /// One turn: events, then due timers, then deferred work. An exception of a
-    /// callback leaves the turn; what was behind it runs in the next one.
+    /// One turn: events, then due timers, then deferred work. An exception of a callback leaves the turn; what was
+    /// behind it runs in the next one.
     void poll();
 
-    /// Runs in the next turn, in posting order per thread. The main thread's
-    /// dispatcher runs the callback at once when it is posted from the main
-    /// thread.
+    /// Runs in the next turn, in posting order per thread. The main thread's dispatcher runs the callback at once when
+    /// it is posted from the main thread.
     EventPtr addEvent(EventCallback callback);
     EventPtr addEventEx(std::string name, EventCallback callback);
-    /// Runs once, `delay` milliseconds from the cached clock and no earlier than
-    /// the next turn.
+    /// Runs once, `delay` milliseconds from the cached clock and no earlier than the next turn.
     ScheduledEventPtr scheduleEvent(EventCallback callback, int delay);
     ScheduledEventPtr scheduleEventEx(std::string name, EventCallback callback, int delay);
-    /// Runs every `delay` milliseconds until it is cancelled, at most once a
-    /// turn.
+    /// Runs every `delay` milliseconds until it is cancelled, at most once a turn.
     ScheduledEventPtr cycleEvent(EventCallback callback, int delay);
     ScheduledEventPtr cycleEventEx(std::string name, EventCallback callback, int delay);
     /// Runs at the end of the current turn, also when deferred work posts it.

@@ -1,8 +1,7 @@
 #pragma once
 
-// The main thread owns the window and the OpenGL context. Scripts and game
-// state belong to the logic thread while the loops run, and to the main thread
-// before and after.
+// The main thread owns the window and the OpenGL context. Scripts and game state belong to the logic thread while the
+// loops run, and to the main thread before and after.
 
 bool isMainThread();
 

@@ -1,7 +1,6 @@
 #include "framework/platform/crash_reporter.h"
 
 #include "framework/platform/stack_trace.h"
-#include "framework/util/cast.h"
 
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -203,9 +202,8 @@ void crash_reporter::install(const BuildFacts& build, Hooks hooks)
         return;
     installedHooks = std::make_unique<const Hooks>(std::move(hooks)).release();
     buildLines.format("app version: {}\nbuild compiler: {} - {}\nbuild date: {}\nbuild type: {}\n"
-                      "build revision: {:.3f} ({})\n",
-                      build.version, build.compiler, build.arch, build.date, build.type,
-                      stdext::leading_double(build.revision), build.commit);
+                      "build revision: {} ({})\n",
+                      build.version, build.compiler, build.arch, build.date, build.type, build.revision, build.commit);
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -6,22 +6,14 @@
 /// In a query, `None` stands for the current device.
 enum class DeviceType : int32_t { None = 0, Desktop, Mobile, Browser, Console };
 /// In a query, `None` stands for the current system.
-enum class OperatingSystem : int32_t {
-  None = 0,
-  Windows,
-  Linux,
-  MacOS,
-  Android,
-  IOS
-};
+enum class OperatingSystem : int32_t { None = 0, Windows, Linux, MacOS, Android, IOS };
 
-/// What the program presents itself as; modules and style files are chosen by
-/// it.
+/// What the program presents itself as; modules and style files are chosen by it.
 struct Device {
-  DeviceType type = DeviceType::None;
-  OperatingSystem os = OperatingSystem::None;
+    DeviceType type = DeviceType::None;
+    OperatingSystem os = OperatingSystem::None;
 
-  bool operator==(const Device &) const = default;
+    bool operator==(const Device&) const = default;
 };
 
 /// "" for a value without a short name.

@@ -1,0 +1,105 @@
+#include "framework/platform/crash_reporter.h"
+
+#include "framework/core/thread_pool.h"
+#include "support/util/files.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::KilledBySignal;
+
+namespace {
+
+void printLine(std::string_view text)
+{
+    fmt::print(stderr, "{}\n", text);
+}
+
+void showBox(std::string_view caption, std::string_view text)
+{
+    fmt::print(stderr, "<{}> {}\n", caption, text);
+}
+
+[[gnu::noinline]] void writeToForbiddenPage()
+{
+    *static_cast<volatile int*>(mmap(nullptr, 1, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) = 1;
+}
+
+[[gnu::noinline]] int overflowStack(const volatile int* depth)
+{
+    const volatile int deeper = *depth + 1;
+    return deeper < 0 ? 0 : overflowStack(&deeper) + deeper;
+}
+
+class CrashReporterTest : public testing::Test {
+protected:
+    void install(crash_reporter::Hooks hooks = {printLine, printLine, showBox})
+    {
+        const rlimit noCoreFile{0, 0};
+        setrlimit(RLIMIT_CORE, &noCoreFile);
+        std::filesystem::current_path(m_directory.path());
+        crash_reporter::install({"4.x", "cc", "x64", "Jan 1 2000", "Debug", "0.000", "dev"}, std::move(hooks));
+        crash_reporter::setApplicationName("Crash test");
+    }
+
+    std::string report() const { return m_directory.read("crashreport.log"); }
+
+    TempDir m_directory;
+};
+
+TEST_F(CrashReporterTest, EachCrashAppendsAReportWithASymbolicTrace)
+{
+    EXPECT_EXIT((install(), writeToForbiddenPage()), KilledBySignal(SIGSEGV),
+                "<Application crashed> The application has crashed.\n\n"
+                "A crash report has been written to:\n/.*/crashreport.log");
+    const std::string first = report();
+    EXPECT_THAT(first, ContainsRegex("^== application crashed\napp name: Crash test\napp version: 4.x\n"
+                                     "build compiler: cc - x64\nbuild date: Jan 1 2000\nbuild type: Debug\n"
+                                     "build revision: 0.000 \\(dev\\)\n"
+                                     "crash date: [A-Z][a-z]{2} [0-9]{2} 2[0-9]{3} [0-9:]{8}\n"
+                                     "exception: Access violation \\(0x0000000B\\)\n"
+                                     "exception address: 0x[0-9A-F]{8,}\n  backtrace:\n    0: /"));
+    EXPECT_THAT(first, ContainsRegex("    0: [^\n]*_tests\\([^\n]*writeToForbiddenPage[^\n]*\\+0x[0-9a-f]+\\) "
+                                     "\\[0x[0-9A-F]{16}\\]\n    1: "));
+    EXPECT_TRUE(first.ends_with("]\n\n"));
+
+    EXPECT_EXIT((install(), std::abort()), KilledBySignal(SIGABRT), "Crash report saved to file /");
+    EXPECT_TRUE(report().starts_with(first));
+    EXPECT_THAT(report(), HasSubstr("exception: Unknown exception (0x00000006)"));
+}
+
+TEST_F(CrashReporterTest, ReportsAStackOverflowOnAWorker)
+{
+    const auto crash = [this] {
+        install();
+        const volatile int depth = 0;
+        g_threadPool.submit([&] { return overflowStack(&depth); }).wait();
+    };
+    EXPECT_EXIT(crash(), KilledBySignal(SIGSEGV), "");
+    EXPECT_THAT(report(), HasSubstr("overflowStack"));
+}
+
+TEST_F(CrashReporterTest, SaysSoWhenTheFileCannotBeWritten)
+{
+    std::filesystem::create_directory(m_directory.path("crashreport.log"));
+    EXPECT_EXIT((install(), raise(SIGFPE)), KilledBySignal(SIGFPE),
+                "Integer divide by zero.*The application has crashed.\n\nFailed to save crash report to /");
+}
+
+TEST_F(CrashReporterTest, CrashWhileReportingKeepsTheFileAndTheFirstSignal)
+{
+    const auto broken = [](std::string_view) { std::abort(); };
+    EXPECT_EXIT((install({broken, broken, showBox}), raise(SIGILL)), KilledBySignal(SIGILL), "");
+    EXPECT_THAT(report(), HasSubstr("Illegal instruction"));
+    EXPECT_THAT(report(), testing::Not(HasSubstr("Unknown exception")));
+}
+
+} // namespace
