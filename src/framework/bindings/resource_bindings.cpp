@@ -7,6 +7,8 @@
 
 void bindResources(LuaInterface& lua)
 {
+    // File contents are taken as strings, because a view argument would end at a zero byte.
+    using Text = const std::string&;
     using Paths = std::vector<std::string>;
     lua.bindSingleton("g_resources", g_resources)
         .method("addSearchPath", &ResourceManager::addSearchPath)
@@ -27,7 +29,7 @@ void bindResources(LuaInterface& lua)
         .method("getDirectoryFiles", &ResourceManager::getDirectoryFiles)
         .method("readFileContents", &ResourceManager::readFileContents)
         .method("readFileContentsFromWorkDir", &ResourceManager::readFileContentsFromWorkDir)
-        .method("writeFileContents", &ResourceManager::writeFileContents)
+        .function("writeFileContents", [](Text path, Text data) { return g_resources.writeFileContents(path, data); })
         .method("guessFilePath", &ResourceManager::guessFilePath)
         .method("isFileType", &ResourceManager::isFileType)
         .method("getFileName", &ResourceManager::getFileName)
@@ -43,7 +45,8 @@ void bindResources(LuaInterface& lua)
         .method("extractDownloadedArchive", &ResourceManager::extractDownloadedArchive)
         .method("extractDownloadedArchiveToWorkDir", &ResourceManager::extractDownloadedArchiveToWorkDir)
         .method("extractDownloadedZip", &ResourceManager::extractDownloadedArchive)
-        .method("writeFileContentsToWorkDir", &ResourceManager::writeFileContentsToWorkDir)
+        .function("writeFileContentsToWorkDir",
+                  [](Text path, Text data) { return g_resources.writeFileContentsToWorkDir(path, data); })
         .function("filesChecksums",
                   [](const std::optional<Paths>& paths) { return g_resources.filesChecksums(paths.value_or(Paths())); })
         .method("selfChecksum", &ResourceManager::selfChecksum)

@@ -1,0 +1,225 @@
+#include "script_fixture.h"
+
+#include "framework/core/stats.h"
+#include "framework/core/thread_roles.h"
+#include "framework/script/lua_exception.h"
+#include "support/core/running_dispatchers.h"
+
+#include <map>
+#include <thread>
+
+namespace {
+
+using Events = ScriptTest;
+
+TEST_F(Events, ArgumentsGoByTheirNativeType)
+{
+    lua.record("events");
+    lua.record("square", {"onTouch"});
+    g_lua.callGlobalField("events", "onAll", "literal", uint32_t{4'000'000'000}, int8_t{-1}, ShapePtr(), square,
+                          std::map<uint8_t, bool>{{0, true}}, ShapePtr());
+    square->callLuaField("onTouch", 1.5);
+    EXPECT_EQ(lua.takeEvents(),
+              (Texts{"onAll('literal', 4000000000, -1, nil, <Square>, {[0]=true}, nil)", "onTouch(1.5)"}));
+}
+
+TEST_F(Events, TheLastResultDecidesAndFailuresGiveFalse)
+{
+    const std::string failed = "Protected lua call failed: ";
+    const Texts raised{"Lua exception: no", failed + "LUA ERROR:"};
+    struct Row {
+        std::string handler;
+        bool result;
+        Texts errors;
+    };
+    const std::vector<Row> rows{
+        {"nil", false},
+        {"function() end", false},
+        {"function() return false, 0 end", true},
+        {"function() return true, nil end", false},
+        {"{}", false},
+        {"{function() end, function() return false end}", false},
+        {"{function() end, function() return '' end, error}", true},
+        {"function() error('no', 0) end", false, raised},
+        {"{function() error('no', 0) end, function() return true end}", false, raised},
+        {"5", false, {failed + "LUA ERROR: attempt to call a non function value"}},
+        {"{5}", false, {failed + "LUA ERROR: attempt to call a non function"}},
+        {"{function() return 1, 2 end}",
+         false,
+         {failed + "LUA ERROR: function call didn't return the expected number of results"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.handler);
+        lua.run("events = {onAsk = " + row.handler + "}; square.onAsk = events.onAsk");
+        EXPECT_EQ(g_lua.callGlobalField<bool>("events", "onAsk", 1, 2), row.result);
+        EXPECT_EQ(takeErrors(), row.errors);
+        EXPECT_EQ(square->callLuaField<bool>("onAsk", 1, 2), row.result);
+        EXPECT_EQ(takeErrors(), row.errors);
+        EXPECT_EQ(g_lua.stackSize(), 0);
+    }
+}
+
+TEST_F(Events, TextAndObjectFormsConvertTheLastResult)
+{
+    lua.run(R"(
+        function square.number() return 'first', 12 end
+        function square.table() return {} end
+        makers = {square = Square.create, stranger = Stranger.create, number = square.number})");
+    EXPECT_EQ(square->callLuaField<std::string>("number"), "12");
+    EXPECT_EQ(square->callLuaField<std::string>("table"), "");
+    EXPECT_EQ(square->callLuaField<std::string>("missing"), "");
+
+    EXPECT_EQ(g_lua.callGlobalField<ShapePtr>("makers", "square")->getCorners(), 4);
+    EXPECT_EQ(g_lua.callGlobalField<ShapePtr>("makers", "stranger"), nullptr);
+    EXPECT_EQ(g_lua.callGlobalField<ShapePtr>("missing", "square"), nullptr);
+    EXPECT_THROW(g_lua.callGlobalField<ShapePtr>("makers", "number"), LuaBadValueCastException);
+}
+
+TEST_F(Events, ALookupOrAWalkThatGoesWrongIsOnlyLogged)
+{
+    for (const char* sabotage : {
+             "events = 5",
+             "events = setmetatable({}, {__index = function() error({}) end})",
+             R"(local list = {}
+                function list.only() list.only = nil; for i = 1, 100 do list['n' .. i] = print end end
+                events = {onFire = list})",
+             "events = nil; setmetatable(_G, {__index = function() error('undeclared') end})",
+         }) {
+        lua.run(sabotage);
+        EXPECT_FALSE(g_lua.callGlobalField<bool>("events", "onFire"));
+        const Texts errors = takeErrors();
+        ASSERT_EQ(errors.size(), 1) << sabotage;
+        EXPECT_TRUE(errors[0].starts_with("Protected lua call failed: ")) << errors[0];
+    }
+}
+
+TEST_F(Events, AFailingHandlerDisturbsNeitherTheFunctionThatFiredItNorAnOuterList)
+{
+    g_lua.bindGlobals().function("fire", [](std::string_view text) {
+        g_lua.callGlobalField("events", "onInner");
+        g_lua.collectGarbage();
+        return std::tuple(std::string(text), 2);
+    });
+    lua.run(R"(
+        seen = {}
+        local function note(self, value) seen[#seen + 1] = {self == square, value, fire(1234.5)} end
+        events = {onInner = function() error('no') end}
+        square.onOuter = {note, note})");
+    square->callLuaField("onOuter", "x");
+    EXPECT_EQ(lua.eval("seen"), "{{true, 'x', '1234.5', 2}, {true, 'x', '1234.5', 2}}");
+}
+
+TEST_F(Events, RunOnTheCoroutineThatCausedThem)
+{
+    g_lua.bindGlobals().function("fire", [] { return g_lua.callGlobalField<bool>("events", "onFire"); });
+    lua.run(R"(
+        events = {onFire = function() return coroutine.running() == worker end}
+        worker = coroutine.create(function()
+            coroutine.yield(fire())
+            events.onFire = coroutine.yield
+            return fire()
+        end))");
+    EXPECT_EQ(lua.eval("coroutine.resume(worker)"), "true, true");
+    EXPECT_FALSE(g_lua.callGlobalField<bool>("events", "onFire"));
+    EXPECT_EQ(lua.eval("coroutine.resume(worker)"), "true, false");
+    EXPECT_TRUE(log.contains("attempt to yield across"));
+}
+
+class MissedEvents : public ScriptTest {
+protected:
+    MissedEvents()
+    {
+        lua.run("calls = 0; function count() calls = calls + 1 end");
+        square->callLuaField("onHover");
+        lua.run("Shape.onHover = count");
+    }
+
+    bool reachesHandler()
+    {
+        lua.run("calls = 0");
+        square->callLuaField("onHover");
+        return lua.eval("calls") == "1";
+    }
+};
+
+TEST_F(MissedEvents, StayMissedUntilTheCacheIsInvalidated)
+{
+    EXPECT_FALSE(reachesHandler());
+    square->callLuaFieldUncached("onHover");
+    square->callLuaField<bool>("onHover");
+    EXPECT_EQ(lua.eval("calls"), "2");
+    EXPECT_FALSE(reachesHandler());
+
+    lua.run("invalidateEventCache()");
+    EXPECT_TRUE(reachesHandler());
+}
+
+TEST_F(MissedEvents, AreNeverMissedAgainOnceAssigned)
+{
+    lua.run("Shape.onHover = nil; square.onHover = nil");
+    EXPECT_FALSE(reachesHandler());
+    lua.run("Shape.onHover = count");
+    EXPECT_TRUE(reachesHandler());
+}
+
+TEST_F(MissedEvents, AreFoundOnceNativeCodeStoresAHandler)
+{
+    g_lua.evalExpression("count", "=test");
+    square->setScriptField("onHover");
+    EXPECT_TRUE(reachesHandler());
+}
+
+TEST_F(Events, DuringConstructionWarnAndRecordNothing)
+{
+    struct Eager : LuaObject {
+        Eager() { callLuaField("onReady"); }
+    };
+    g_lua.bindClass<Eager>("Eager");
+    lua.record("Eager", {"onReady"});
+
+    const auto eager = std::make_shared<Eager>();
+    EXPECT_EQ(log.warnings(), Texts{"(Eager):luaCallLuaField: Calling lua during object construction is not allowed."});
+    eager->callLuaField("onReady");
+    EXPECT_EQ(lua.takeEvents(), Texts{"onReady(<Eager>)"});
+}
+
+TEST_F(Events, KeepTheirObjectAliveToTheEnd)
+{
+    g_lua.bindGlobals().function("drop", [this] { square.reset(); });
+    lua.run("function square:onClose() drop(); Square_mt.__gc(self); Square_mt.__gc(square) end");
+    const std::weak_ptr<Square> watch = square;
+    square->callLuaField("onClose");
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(Events, FromAnotherThreadAreRefused)
+{
+    lua.record("events");
+    lua.record("square", {"onTouch"});
+    RunningDispatchers dispatchers;
+    claimLogicThread();
+    std::thread([this] {
+        g_lua.callGlobalField("events", "onTouch");
+        square->callLuaField("onTouch");
+    }).join();
+    dispatchers.poll();
+    releaseLogicThread();
+    const std::string outside = " is being called outside the context of the lua call.";
+    EXPECT_EQ(log.warnings(),
+              (Texts{"CallGlobalField(events, onTouch)" + outside, "LuaCallLuaField(onTouch)" + outside}));
+    EXPECT_EQ(lua.takeEvents(), Texts{});
+}
+
+TEST_F(Events, AreTimedUnderTheirName)
+{
+    g_stats.resume();
+    lua.run("events = {onSlow = function() local t = os.clock(); repeat until os.clock() > t end}");
+    g_lua.callGlobalField("events", "onSlow");
+    square->callLuaField("onTouch");
+    g_stats.pause();
+    const std::string report = g_stats.get(StatsLua, 10, false);
+    EXPECT_NE(report.find("events:onSlow|1|"), std::string::npos) << report;
+    EXPECT_NE(report.find("Square:onTouch|1|"), std::string::npos) << report;
+}
+
+} // namespace
