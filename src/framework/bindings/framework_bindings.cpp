@@ -16,7 +16,13 @@ void bindCore(LuaInterface& lua)
     bindModules(lua);
 }
 
-void bindGraphicsSubsystem([[maybe_unused]] LuaInterface& lua) {}
+void bindGraphicsSubsystem(LuaInterface& lua)
+{
+    bindGraphics(lua);
+    bindAtlas(lua);
+    bindTextures(lua);
+    bindShaders(lua);
+}
 
 void bindWindowSubsystem([[maybe_unused]] LuaInterface& lua) {}
 

@@ -1,0 +1,146 @@
+#include "framework/graphics/draw/draw_pool.h"
+#include "framework/graphics/texture/texture_atlas.h"
+#include "support/comparison.h"
+#include "support/graphics/render_fixture.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+using enum DrawPoolType;
+
+constexpr Rect source(0, 0, 32, 32);
+constexpr int objectCount = 2000;
+
+Rect placeOf(int index)
+{
+    return {index % 200, index / 200 % 200, 4, 4};
+}
+
+TexturePtr makeTexture(const Color& color)
+{
+    return std::make_shared<Texture>(makeImage(source.size(), color));
+}
+
+/// Records into the map, whose frame hash makes it the dearest pool.
+std::size_t recordRects(const TexturePtr& texture, int count)
+{
+    g_drawPool.repaint(MAP);
+    g_drawPool.preDraw(MAP, [&] {
+        for (int i = 0; i < count; ++i)
+            g_drawPool.addTexturedRect(placeOf(i), texture, source);
+    });
+    return g_drawPool.get(MAP)->takeFrame().size();
+}
+
+bench::Comparison compareRecording(const std::string& name, int count)
+{
+    const auto ours = [count](benchmark::State& state) {
+        g_drawPool.init({});
+        const TexturePtr texture = makeTexture(Color::red);
+        for (auto _ : state) {
+            // One batch, and the action that places the map on the screen.
+            if (recordRects(texture, count) != 2)
+                state.SkipWithError("the rectangles were not merged");
+        }
+    };
+    const auto floor = [count](benchmark::State& state) {
+        CoordsBuffer coords;
+        Rect src = source;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(src);
+            coords.clear();
+            for (int i = 0; i < count; ++i)
+                coords.addRect(placeOf(i), src);
+            benchmark::DoNotOptimize(coords);
+        }
+    };
+    return {"Recording " + name + " rects against bare addRect calls", 5, ours, floor};
+}
+
+const bench::Comparison recording = compareRecording("10,000", 10'000);
+const bench::Comparison recordingMore = compareRecording("100,000", 100'000);
+
+const bench::Limit warmFrame("Allocations of a frame of 10,000 rects after three", 0, [] {
+    g_drawPool.init({});
+    const TexturePtr texture = makeTexture(Color::red);
+    for (int frame = 0; frame < 3; ++frame)
+        recordRects(texture, 10'000);
+    return static_cast<double>(bench::measureHeap([&] { recordRects(texture, 10'000); }).allocations);
+});
+
+/// A frame of small quads with alternating textures, executed once so that all is uploaded and bound.
+struct AlternatingFrame {
+    AlternatingFrame()
+    {
+        context.render(
+            [&] {
+                for (int i = 0; i < objectCount; ++i)
+                    g_drawPool.addTexturedRect(placeOf(i), textures[i % 2], source);
+            },
+            LIGHT);
+        pool->draw();
+    }
+
+    RunningDispatchers dispatchers;
+    RenderContext context;
+    std::array<TexturePtr, 2> textures{makeTexture(Color::red), makeTexture(Color::blue)};
+    DrawPool* pool = g_drawPool.get(LIGHT);
+};
+
+void executeFrame(benchmark::State& state)
+{
+    const AlternatingFrame frame;
+    for (auto _ : state) {
+        frame.pool->draw();
+        glFinish();
+    }
+}
+
+void drawBare(benchmark::State& state)
+{
+    const AlternatingFrame frame;
+    for (auto _ : state) {
+        for (const DrawObject& object : frame.pool->takeFrame()) {
+            glBindTexture(GL_TEXTURE_2D, object.state.texture->getId());
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, object.coords->textureCoords().floats().data());
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, object.coords->vertices().floats().data());
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+        glFinish();
+    }
+}
+
+const bench::Comparison executing("Executing 2,000 objects against bare OpenGL calls", 1.5, executeFrame, drawBare);
+
+const bench::Limit unchangedMap("Objects executed for an unchanged map", 0, [] {
+    const RunningDispatchers dispatchers;
+    RenderContext context;
+    int executed = 0;
+    const auto draw = [&] {
+        g_drawPool.addFilledRect(source, Color::red);
+        g_drawPool.addAction([&] { ++executed; });
+    };
+    context.render(draw, MAP);
+    executed = 0;
+    g_drawPool.preDraw(MAP, draw);
+    context.present();
+    return static_cast<double>(executed);
+});
+
+const bench::Limit atlasGrowth("Atlas layers added by 100,000 short-lived textures", 0, [] {
+    const RunningDispatchers dispatchers;
+    const RenderContext context;
+    TextureAtlas& atlas = *g_drawPool.get(MAP)->getAtlas();
+    const ImagePtr image = makeImage(source.size(), Color::red);
+    for (int i = 0; i < 100'000; ++i) {
+        Texture texture(image);
+        texture.create();
+        atlas.placeTexture(texture);
+    }
+    const std::string stats = atlas.getStats();
+    const std::string label = "nearest:layers=";
+    return std::stod(stats.substr(stats.find(label) + label.size())) - 1;
+});
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "framework/graphics/draw/draw_pool.h"
+#include "framework/graphics/texture/texture_atlas.h"
+#include "support/graphics/render_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+const DrawPoolManager& pools = g_drawPool;
+
+TEST(AtlasPacker, TakesTheSmallestFreeRectangleThatFits)
+{
+    AtlasPacker packer(100);
+    EXPECT_FALSE(packer.allocate({1, 1}));
+    packer.addLayer();
+    const std::pair<Size, Point> steps[] = {
+        {{16, 16}, {0, 0}}, {{16, 16}, {16, 0}}, {{10, 70}, {0, 16}}, {{20, 20}, {16, 16}}, {{6, 14}, {10, 86}}};
+    for (const auto& [size, position] : steps)
+        EXPECT_EQ(packer.allocate(size).value().rect, Rect(position, size));
+
+    EXPECT_FALSE(packer.allocate({65, 65}));
+    packer.addLayer();
+    EXPECT_EQ(packer.allocate({65, 65}).value().layer, 1);
+}
+
+class Atlas : public RenderTest {
+protected:
+    static TexturePtr makeTexture(ImagePtr image, bool smooth = false)
+    {
+        auto texture = std::make_shared<Texture>(std::move(image));
+        texture->setSmooth(smooth);
+        texture->allowAtlasCache();
+        return texture;
+    }
+
+    Shot show(const TexturePtr& texture)
+    {
+        return render([&] { pools.addTexturedRect({0, 0, 64, 64}, texture); });
+    }
+
+    /// Lets go of the frames that still hold textures.
+    void drainFrames()
+    {
+        render({});
+        render({});
+    }
+
+    static const AtlasRegion* regionOf(const TexturePtr& texture)
+    {
+        return texture->getAtlasRegion(AtlasType::Foreground);
+    }
+    static TextureAtlas& atlas() { return *pools.get(DrawPoolType::FOREGROUND)->getAtlas(); }
+};
+
+TEST_F(Atlas, SizesFollowTheConfigurationWithinTheCardsLimit)
+{
+    g_drawPool.init({.map = -1, .foreground = 2048});
+    EXPECT_EQ(pools.getStats(), "map=disabled | fg=size=2048x2048 cached=0 | nearest:layers=1 textures=0 free=1 "
+                                "inactive=0 | linear:layers=1 textures=0 free=1 inactive=0");
+    EXPECT_FALSE(atlas().canAdd({7, 100}, false));
+    EXPECT_TRUE(atlas().canAdd({4, 100}, true));
+    EXPECT_FALSE(atlas().canAdd({2046, 10}, true));
+    EXPECT_TRUE(atlas().canAdd({1200, 1200}, false));
+    EXPECT_FALSE(atlas().canAdd({1300, 1300}, false));
+
+    g_drawPool.init({.map = 0, .foreground = 100'000, .max = 300});
+    EXPECT_THAT(pools.getStats(), testing::MatchesRegex("map=size=300x300 .* linear:layers=0 .* fg=size=300x300 .*"));
+}
+
+TEST_F(Atlas, PictureIsTheSameFromTheTextureAndFromTheAtlas)
+{
+    for (const bool smooth : {false, true}) {
+        const TexturePtr neighbour = makeTexture(makeImage({16, 16}, Color::yellow), smooth);
+        const TexturePtr texture = makeTexture(makeQuarteredImage({16, 16}), smooth);
+        CoordsBuffer coords;
+        coords.addRect({100, 0, 64, 64}, {0, 0, 16, 16});
+        const auto draw = [&] {
+            pools.addTexturedRect({0, 100, 64, 64}, neighbour);
+            pools.addTexturedRect({0, 0, 64, 64}, texture, Rect(4, 4, 12, 12));
+            pools.addTexturedCoordsBuffer(texture, coords);
+        };
+        const auto batches = [] { return pools.get(DrawPoolType::FOREGROUND)->takeFrame().size() - 1; };
+
+        const Shot direct = render(draw);
+        EXPECT_EQ(batches(), 2U);
+        const Shot fromAtlas = render(draw);
+        EXPECT_EQ(batches(), 1U);
+        EXPECT_EQ(regionOf(neighbour)->rect.topLeft(), smooth ? Point(2, 2) : Point(0, 0));
+        EXPECT_EQ(direct.at(100, 0), Color::red);
+        for (int x = 0; x < 170; ++x) {
+            for (const int y : {0, 31, 63})
+                ASSERT_TRUE(isNear(fromAtlas.at(x, y), direct.at(x, y))) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(Atlas, DeadTexturesPlaceGoesToTheNextOfItsSizeWithoutItsPixels)
+{
+    TexturePtr first = makeTexture(makeImage({32, 32}, Color::red));
+    show(first);
+    show(first);
+    const AtlasRegion* place = regionOf(first);
+    first.reset();
+    EXPECT_THAT(atlas().getStats(), HasSubstr("cached=1")) << "a frame still draws from that place";
+    drainFrames();
+    EXPECT_THAT(atlas().getStats(), HasSubstr("cached=0 | nearest:layers=1 textures=0 free=3 inactive=1"));
+
+    const TexturePtr smaller = makeTexture(makeImage({32, 31}, Color::green));
+    const TexturePtr clear = makeTexture(makeImage({32, 32}, Color::alpha));
+    show(smaller);
+    show(clear);
+    EXPECT_NE(regionOf(smaller), place);
+    EXPECT_EQ(regionOf(clear), place);
+    EXPECT_EQ(show(clear).count(Color::red), 0);
+}
+
+TEST_F(Atlas, ChangeOfSmoothnessPlacesTheTextureAfresh)
+{
+    const TexturePtr texture = makeTexture(makeQuarteredImage({16, 16}));
+    EXPECT_EQ(show(texture).at(31, 5), Color::red);
+    texture->setSmooth(true);
+    EXPECT_TRUE(isNear(show(texture).at(31, 5), {159, 96, 0})) << "drawn from the texture itself";
+
+    show(makeTexture(makeImage({16, 16}, Color::yellow)));
+    EXPECT_TRUE(regionOf(texture)->smooth);
+    EXPECT_TRUE(isNear(show(texture).at(31, 5), {159, 96, 0}));
+}
+
+TEST_F(Atlas, TextureThatDiesBeforeItsCopyLeavesNothingWaiting)
+{
+    TexturePtr texture = makeTexture(makeImage({16, 16}, Color::red));
+    texture->create();
+    atlas().placeTexture(*texture);
+    EXPECT_THAT(atlas().getStats(), HasSubstr("nearest:layers=1 textures=1"));
+    texture.reset();
+    EXPECT_THAT(atlas().getStats(), HasSubstr("nearest:layers=1 textures=0"));
+}
+
+TEST_F(Atlas, FullLayerIsFollowedByAnother)
+{
+    std::vector<TexturePtr> textures;
+    for (int i = 0; i < 3; ++i) {
+        textures.push_back(makeTexture(makeImage({300, 300}, Color(i * 100, 0, 50))));
+        show(textures.back());
+    }
+    EXPECT_THAT(atlas().getStats(), HasSubstr("nearest:layers=3"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(show(textures[i]).at(5, 5), Rgba(i * 100, 0, 50));
+}
+
+} // namespace
