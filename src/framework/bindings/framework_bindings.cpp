@@ -26,7 +26,17 @@ void bindGraphicsSubsystem(LuaInterface& lua)
 
 void bindWindowSubsystem([[maybe_unused]] LuaInterface& lua) {}
 
-void bindNetworkSubsystem([[maybe_unused]] LuaInterface& lua) {}
+void bindNetworkSubsystem(LuaInterface& lua)
+{
+    bindLoginHttp(lua);
+    bindHttp(lua);
+    bindProxy(lua);
+    bindServer(lua);
+    bindConnection(lua);
+    bindProtocol(lua);
+    bindInputMessage(lua);
+    bindOutputMessage(lua);
+}
 
 void bindSoundSubsystem([[maybe_unused]] LuaInterface& lua) {}
 

@@ -27,6 +27,14 @@ void bindShaders(LuaInterface& lua);
 // Window and input
 
 // Network
+void bindLoginHttp(LuaInterface& lua);
+void bindHttp(LuaInterface& lua);
+void bindProxy(LuaInterface& lua);
+void bindServer(LuaInterface& lua);
+void bindConnection(LuaInterface& lua);
+void bindProtocol(LuaInterface& lua);
+void bindInputMessage(LuaInterface& lua);
+void bindOutputMessage(LuaInterface& lua);
 
 // Sound
 

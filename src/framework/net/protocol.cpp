@@ -72,7 +72,7 @@ void Protocol::runOrFail(Step step)
 
 Protocol::Protocol()
     : m_inputMessage(InputMessage::create()), m_shutdownHook([this] {
-          const ProtocolPtr protocol = self();
+          const LuaObjectPtr protocol = weak_from_this().lock();
           disconnect();
       })
 {

@@ -33,12 +33,24 @@ Server::~Server() = default;
 
 void Server::acceptNext()
 {
+    // Scripts ask for the next connection from "onAccept". While accepts fail at once, as they do on a closed
+    // server, that would keep the poll from ever returning.
+    constexpr int pauseAfterFailure = 10;
+    if (m_lastAcceptFailed)
+        net::networkContext().postAfter(pauseAfterFailure, [this, self = shared_from_this()] { startAccept(); });
+    else
+        startAccept();
+}
+
+void Server::startAccept()
+{
     const auto connection = std::make_shared<Connection>();
     connection->beginAccept();
     m_acceptor->async_accept(
         [this, self = shared_from_this(), connection](const boost::system::error_code& result, tcp::socket socket) {
             if (m_abandoned)
                 return;
+            m_lastAcceptFailed = result.failed();
             if (!result)
                 connection->finishAccept(socket.release());
             const std::error_code error = net::toErrorCode(result);

@@ -26,10 +26,12 @@ public:
 private:
     struct Acceptor;
 
+    void startAccept();
     void abandon();
 
     std::unique_ptr<Acceptor> m_acceptor;
     bool m_open = true;
+    bool m_lastAcceptFailed = false;
     bool m_abandoned = false;
     net::ShutdownHook m_shutdownHook;
 };

@@ -1,0 +1,190 @@
+#include "framework/net/http/http.h"
+#include "framework/net/http/web_socket.h"
+#include "framework/net/network_loop.h"
+#include "support/net/network_fixture.h"
+#include "support/net/test_certificate.h"
+#include "support/net/web_server.h"
+
+#include <fmt/core.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+namespace {
+
+constexpr const char* closed = "onWsClose(1, 'close_code::normal')";
+
+std::string acceptKeyFor(const std::string& key)
+{
+    const std::string text = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    std::array<uint8_t, SHA_DIGEST_LENGTH> digest{};
+    std::array<uint8_t, 32> encoded{};
+    SHA1(stdext::as_bytes(text).data(), text.size(), digest.data());
+    const int size = EVP_EncodeBlock(encoded.data(), digest.data(), digest.size());
+    return {encoded.begin(), encoded.begin() + size};
+}
+
+class WebSockets : public NetworkTest {
+protected:
+    WebSockets()
+    {
+        g_http.init(certificate.path());
+        lua.record("g_http", {"onWsOpen", "onWsMessage", "onWsClose", "onWsError"});
+    }
+
+    void connect(const char* origin = "ws://127.0.0.1", int timeout = 20)
+    {
+        lua.run(fmt::format("g_http.ws('{}:{}/chat?room=1', {})", origin, server.port(), timeout));
+        peer = server.accept();
+    }
+
+    WebRequest shakeHands()
+    {
+        WebRequest request = receiveWebRequest(peer);
+        peer.send(fmt::format("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
+                              "Upgrade\r\nSec-WebSocket-Accept: {}\r\n\r\n",
+                              acceptKeyFor(request.header("Sec-WebSocket-Key").at(0))));
+        return request;
+    }
+
+    void open()
+    {
+        connect();
+        shakeHands();
+        EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(1, 'code::websocket_open')"});
+    }
+
+    /// The first byte of the client's next frame, which must be short, and its unmasked payload.
+    std::string receiveFrame()
+    {
+        const std::string header = peer.receive(6);
+        std::string payload = peer.receive(header.at(1) & 0x7F);
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>(payload[i] ^ header[2 + i % 4]);
+        return header[0] + payload;
+    }
+
+    void expectOnlyAnError(std::string_view reason = "")
+    {
+        const Texts events = awaitEvents(1);
+        ASSERT_EQ(events.size(), 1U);
+        EXPECT_TRUE(events[0].starts_with("onWsError(") &&
+                    events[0].find(fmt::format("'close_code::error {}", reason)) != std::string::npos)
+            << events[0];
+    }
+
+    void expectNothingMore()
+    {
+        EXPECT_EQ(lua.eval("g_http.wsSend(1, 'late'), g_http.wsClose(1)"), "false, true");
+        g_http.terminate();
+        pump();
+        EXPECT_EQ(lua.takeEvents(), Texts{});
+    }
+
+    TestCertificate certificate{"IP:127.0.0.1"};
+    LoopbackServer server;
+    LoopbackPeer peer;
+};
+
+TEST_F(WebSockets, MessagesFlowBothWaysOverTls)
+{
+    lua.run(R"(g_http.setUserAgent('Korvu') g_http.addCustomHeader('X-Key', 'a\r\nX-Smuggled: 1'))");
+    connect("wss://127.0.0.1");
+    EXPECT_EQ(lua.eval("g_http.wsSend(1, 'first'), g_http.wsSend(1, 'second')"), "true, true");
+    ASSERT_TRUE(peer.acceptTls(certificate.serverContext()));
+    const WebRequest request = shakeHands();
+    EXPECT_EQ(request.line, "GET /chat?room=1 HTTP/1.1");
+    EXPECT_EQ(request.header("Host"), Texts{fmt::format("127.0.0.1:{}", server.port())});
+    EXPECT_EQ(request.header("User-Agent"), Texts{"Korvu"});
+    EXPECT_EQ(request.header("X-Smuggled"), Texts{});
+    EXPECT_EQ(receiveFrame(), hexBytes("81") + "first");
+    EXPECT_EQ(receiveFrame(), hexBytes("81") + "second");
+
+    // A text in two fragments with a ping between them, then a binary message.
+    peer.send(hexBytes("0102 6865  8901 70  8003 6c6c6f  8202 6869"));
+    EXPECT_EQ(receiveFrame(), hexBytes("8a 70"));
+    peer.send(hexBytes("8805 03e9 627965"));
+    EXPECT_EQ(awaitEvents(4), (Texts{"onWsOpen(1, 'code::websocket_open')", "onWsMessage(1, 'hello')",
+                                     "onWsMessage(1, 'hi')", closed}));
+    expectNothingMore();
+}
+
+TEST_F(WebSockets, ACloseFollowsWhatWasSentAndNeedsNoAnswer)
+{
+    open();
+    lua.run("g_http.wsSend(1, 'last') g_http.wsClose(1) g_http.wsClose(1)");
+    EXPECT_EQ(receiveFrame(), hexBytes("81") + "last");
+    EXPECT_EQ(receiveFrame(), hexBytes("88 03e8") + "Normal closure");
+    EXPECT_EQ(awaitEvents(1), Texts{closed});
+    expectNothingMore();
+}
+
+TEST_F(WebSockets, ClosingWhileConnectingIsAClose)
+{
+    connect();
+    lua.run("g_http.cancel(1)");
+    EXPECT_EQ(awaitEvents(1), Texts{closed});
+    expectNothingMore();
+}
+
+TEST_F(WebSockets, EveryFailureIsOneError)
+{
+    open();
+    peer.reset();
+    expectOnlyAnError();
+
+    connect();
+    receiveWebRequest(peer);
+    peer.send(webResponse("403 Forbidden", ""));
+    expectOnlyAnError();
+
+    connect("ws://127.0.0.1", 1);
+    expectOnlyAnError("Connection timed out");
+
+    g_http.ws(fmt::format("ws://127.0.0.1:{}", LoopbackServer::unusedPort()), 20);
+    expectOnlyAnError("Connection refused");
+    g_http.ws("http://127.0.0.1/", 20);
+    expectOnlyAnError();
+    expectNothingMore();
+}
+
+TEST_F(WebSockets, AStrangeCertificateOrAnotherNameIsRefused)
+{
+    const TestCertificate stranger;
+    connect("wss://127.0.0.1");
+    EXPECT_FALSE(peer.acceptTls(stranger.serverContext()));
+    expectOnlyAnError("certificate verify failed");
+
+    const TestCertificate ofAnotherHost("DNS:example.invalid,IP:127.0.0.2");
+    g_http.terminate();
+    g_http.init(ofAnotherHost.path());
+    connect("wss://127.0.0.1");
+    EXPECT_FALSE(peer.acceptTls(ofAnotherHost.serverContext()));
+    expectOnlyAnError("certificate verify failed");
+}
+
+TEST_F(WebSockets, AServerThatIgnoresPingsHasFailed)
+{
+    std::string failure;
+    WebSocket::open(net::networkContext(),
+                    {.url = fmt::format("ws://127.0.0.1:{}", server.port()),
+                     .headers = {},
+                     .handshakeSeconds = 20,
+                     .pingMillis = 10,
+                     .trustedRoots = {}},
+                    {[] {}, [](const std::string&) {}, [] {}, [&](const std::string& reason) { failure = reason; }});
+    peer = server.accept();
+    shakeHands();
+    EXPECT_EQ(receiveFrame(), hexBytes("89"));
+    pumpUntil([&] { return !failure.empty(); });
+    EXPECT_EQ(failure, "Connection timed out");
+}
+
+TEST_F(WebSockets, ShutdownDoesNotWaitForAStalledServer)
+{
+    open();
+    g_http.wsSend(1, std::string(32 << 20, 'x'));
+    g_http.terminate();
+    EXPECT_EQ(awaitEvents(1), Texts{closed});
+}
+
+} // namespace
