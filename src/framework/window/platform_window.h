@@ -36,7 +36,8 @@ public:
     virtual void showMouse() = 0;
     virtual void hideMouse() = 0;
     /// A modal box; also usable before `init`. Not shown without a display or when CI is set.
-    virtual void displayFatalError(std::string_view /*message*/) {}
+    virtual void displayError(std::string_view caption, std::string_view message) = 0;
+    void displayFatalError(std::string_view message) { displayError("FATAL ERROR", message); }
 
     /// The new cursor's id, or -1 after logging. Throws when the file cannot be read.
     int loadMouseCursor(const std::string& file, const Point& hotSpot);

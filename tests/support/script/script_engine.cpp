@@ -36,10 +36,12 @@ Result call(const LuaReference& helpers, const char* function, const Args&... ar
 
 } // namespace
 
-ScriptEngine::ScriptEngine()
+ScriptEngine::ScriptEngine() : m_ownsEngine(!g_lua.isInitialized())
 {
-    g_lua.init();
-    bindFramework(g_lua);
+    if (m_ownsEngine) {
+        g_lua.init();
+        bindFramework(g_lua);
+    }
     g_lua.loadBuffer(readProjectFile("tests/support/script/script_engine.lua"), "=script_engine.lua");
     g_lua.protectedCall(0, 1);
     m_helpers = LuaReference::pop();
@@ -50,6 +52,8 @@ ScriptEngine::~ScriptEngine()
     if (g_lua.isInitialized()) {
         EXPECT_EQ(g_lua.stackSize(), 0) << "values were left on the script stack";
     }
+    if (!m_ownsEngine)
+        return;
     g_modules.terminate();
     g_lua.terminate();
 }

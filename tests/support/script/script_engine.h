@@ -9,6 +9,7 @@
 
 /// Runs the real script engine, with the framework's tables, for as long as it lives. Make it a member
 /// of a fixture or a local of a test. It starts nothing else: no dispatcher and no file system.
+/// Where the application has started the engine already, it only uses that one.
 ///
 /// Values are shown as text: nil, true, 3, 2.5, 'text', <ClassName>, <function>, and tables as
 /// {1, 2, a=3, [7]='x'} with their keys sorted. Several values are joined by ", ".
@@ -53,5 +54,6 @@ public:
 private:
     void popIntoGlobal(std::string_view global);
 
+    bool m_ownsEngine;
     LuaReference m_helpers;
 };

@@ -315,13 +315,13 @@ std::string SDLWindow::readClipboard() const
     return utf8 ? stdext::utf8_to_latin1(utf8.get()) : "";
 }
 
-void SDLWindow::displayFatalError(std::string_view message)
+void SDLWindow::displayError(std::string_view caption, std::string_view message)
 {
     // A box that nobody can close would keep the process from ending.
     if (SDL_getenv("CI") || !(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")))
         return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "FATAL ERROR", stdext::latin1_to_utf8(message).c_str(),
-                             isMainThread() ? m_window : nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(caption).c_str(),
+                             stdext::latin1_to_utf8(message).c_str(), isMainThread() ? m_window : nullptr);
 }
 
 void SDLWindow::showMouse()

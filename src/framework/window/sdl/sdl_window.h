@@ -23,7 +23,7 @@ public:
     void swapBuffers() override;
     void showMouse() override;
     void hideMouse() override;
-    void displayFatalError(std::string_view message) override;
+    void displayError(std::string_view caption, std::string_view message) override;
 
     int createMouseCursor(const ImagePtr& image, const Point& hotSpot) override;
     void setMouseCursor(int cursorId) override;
