@@ -61,6 +61,10 @@ public:
     /// texture is not ready.
     int getExactSize(int layer = 0, int x = 0, int y = 0, int z = 0, int phase = 0);
 
+    /// Releases all textures, to be built again on demand, when the first phase has one and none was asked for since
+    /// that reading of g_clock.millis(). Only for the logic thread, while nothing is being recorded.
+    void releaseTexturesUnusedSince(int64_t millis);
+
     /// A build of this type's textures is under way.
     bool isLoading() const { return m_loading; }
     /// False until the appearance or the first texture build says otherwise.
@@ -196,7 +200,7 @@ private:
 
     /// The finished phase, or null after starting its build if none is under way.
     const PhaseTexture* requestPhase(int phase);
-    void startBuild(int phase);
+    const PhaseTexture* startBuild(int phase);
     PhaseRecipe makeRecipe() const;
     void loadTexture(const PhaseRecipe& recipe, int phase);
     int64_t frameIndex(int layer, int x, int y, int z) const
@@ -223,12 +227,13 @@ private:
     std::unique_ptr<Animator> m_animator;
     std::unique_ptr<Animator> m_idleAnimator;
 
-    /// The builder fills `texture` and then publishes it through `ready`; neither changes afterwards.
+    /// The builder fills `texture` and then publishes it through `ready`; both stay until they are released.
     struct PhaseSlot {
         std::atomic<const PhaseTexture*> ready = nullptr;
         std::unique_ptr<const PhaseTexture> texture;
     };
     std::vector<PhaseSlot> m_phaseSlots;
+    std::atomic<int64_t> m_lastUseMillis = 0;
     std::atomic<bool> m_loading = false;
     std::atomic<Opaque> m_opaque = Opaque::Undecided;
     /// Only touched by the build that holds m_loading.

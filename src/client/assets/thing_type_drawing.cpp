@@ -3,6 +3,7 @@
 #include "client/assets/phase_image.h"
 #include "client/assets/thing_type.h"
 #include "framework/core/app_state.h"
+#include "framework/core/clock.h"
 #include "framework/core/logger.h"
 #include "framework/core/thread_pool.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
@@ -106,26 +107,34 @@ int ThingType::getExactSize(int layer, int x, int y, int z, int phase)
     return std::max(extent.x, extent.y);
 }
 
+void ThingType::releaseTexturesUnusedSince(int64_t millis)
+{
+    if (m_loading || m_phaseSlots.empty() || !m_phaseSlots.front().ready || m_lastUseMillis >= millis)
+        return;
+    for (PhaseSlot& slot : m_phaseSlots) {
+        slot.ready = nullptr;
+        slot.texture.reset();
+    }
+}
+
 const PhaseTexture* ThingType::requestPhase(int phase)
 {
     if (phase < 0 || phase >= m_phases)
         return nullptr;
-    const PhaseSlot& slot = m_phaseSlots[phase];
-    if (const PhaseTexture* built = slot.ready.load(std::memory_order_acquire))
-        return built;
-    startBuild(phase);
-    return slot.ready.load(std::memory_order_acquire);
+    m_lastUseMillis.store(g_clock.millis(), std::memory_order_relaxed);
+    const PhaseTexture* built = m_phaseSlots[phase].ready.load(std::memory_order_acquire);
+    return built ? built : startBuild(phase);
 }
 
-void ThingType::startBuild(int phase)
+const PhaseTexture* ThingType::startBuild(int phase)
 {
     if (m_loading.exchange(true))
-        return;
+        return nullptr;
     stdext::scope_exit finish([this] { m_loading = false; });
 
     if (!buildsInBackground()) {
         loadTexture(makeRecipe(), phase);
-        return;
+        return m_phaseSlots[phase].ready;
     }
 
     g_threadPool.detach([self = static_self_cast<ThingType>(), recipe = makeRecipe()] {
@@ -134,6 +143,7 @@ void ThingType::startBuild(int phase)
             self->loadTexture(recipe, each);
     });
     finish.dismiss();
+    return nullptr;
 }
 
 PhaseRecipe ThingType::makeRecipe() const

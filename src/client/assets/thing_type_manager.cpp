@@ -1,6 +1,7 @@
 #include "client/assets/thing_type_manager.h"
 
 #include "client/assets/asset_catalog.h"
+#include "framework/core/clock.h"
 #include "framework/core/logger.h"
 #include "framework/qvml/qvml_document.h"
 #include "framework/qvml/qvml_exception.h"
@@ -100,6 +101,22 @@ bool ThingTypeManager::loadQvml(const std::string& file)
     } catch (const std::exception& error) {
         g_logger.error("Failed to read dat qvml '{}': {}'", path, error.what());
         return false;
+    }
+}
+
+void ThingTypeManager::collectUnusedTextures()
+{
+    constexpr size_t typesPerStep = 500;
+    constexpr int64_t idleMillis = 60'000;
+
+    const ThingTypeList& table = m_tables[m_sweepTable];
+    const size_t end = std::min(m_sweepPosition + typesPerStep, table.size());
+    for (; m_sweepPosition < end; ++m_sweepPosition)
+        table[m_sweepPosition]->releaseTexturesUnusedSince(g_clock.millis() - idleMillis);
+
+    if (m_sweepPosition >= table.size()) {
+        m_sweepPosition = 0;
+        m_sweepTable = (m_sweepTable + 1) % m_tables.size();
     }
 }
 

@@ -35,6 +35,9 @@ public:
     /// Only finds the file, and never logs; the scripts read it.
     bool resolveProficienciesFile(const std::string& dir);
 
+    /// One step of an endless walk over all types that releases the textures not drawn for a minute.
+    void collectUnusedTextures();
+
     bool isDatLoaded() const { return m_loaded; }
     uint32_t getDatSignature() const { return m_signature; }
     uint16_t getContentRevision() const { return static_cast<uint16_t>(m_signature); }
@@ -95,6 +98,8 @@ private:
     std::string m_proficienciesFile;
     ThingTypeList m_proficiencyThings;
     bool m_proficiencyThingsStale = true;
+    size_t m_sweepTable = 0;
+    size_t m_sweepPosition = 0;
 };
 
 extern ThingTypeManager g_things;

@@ -21,6 +21,7 @@ void selectVersion(uint16_t version, const std::vector<Feature>& features)
 
 void loadTestAssets(const MountedResources& files, const TestAssetOptions& options)
 {
+    unloadTestAssets();
     selectVersion(options.version, options.features);
     std::vector<TestThing> things = standardThings();
     things.insert(things.end(), options.extraThings.begin(), options.extraThings.end());
