@@ -16,6 +16,7 @@
 #include "framework/graphics/texture/texture_manager.h"
 #include "framework/net/connection.h"
 #include "framework/net/http/http.h"
+#include "framework/net/http/login_http.h"
 #include "framework/net/proxy/proxy_manager.h"
 #include "framework/platform/crash_reporter.h"
 #include "framework/platform/exit_signals.h"
@@ -135,6 +136,7 @@ void Application::terminate()
 {
     m_terminating = true;
     deinit();
+    LoginHttp::abortAll();
     // Tasks use the client's assets, the file system and objects that scripts hold.
     g_threadPool.wait();
     m_client->terminate();
