@@ -41,7 +41,12 @@ void bindNetworkSubsystem(LuaInterface& lua)
 void bindSoundSubsystem([[maybe_unused]] LuaInterface& lua) {}
 
 // A base class is bound before the classes that derive from it.
-void bindWidgetSubsystem([[maybe_unused]] LuaInterface& lua) {}
+void bindWidgetSubsystem(LuaInterface& lua)
+{
+    bindUIManager(lua);
+    bindWidget(lua);
+    bindLayouts(lua);
+}
 
 void bindHtmlSubsystem([[maybe_unused]] LuaInterface& lua) {}
 

@@ -39,5 +39,8 @@ void bindOutputMessage(LuaInterface& lua);
 // Sound
 
 // Widgets
+void bindUIManager(LuaInterface& lua);
+void bindWidget(LuaInterface& lua);
+void bindLayouts(LuaInterface& lua);
 
 // HTML

@@ -5,6 +5,7 @@
 #include "framework/platform/platform.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/bytes.h"
+#include "framework/util/encoding.h"
 #include "framework/util/exception.h"
 #include "framework/util/handle.h"
 #include "framework/util/random.h"
@@ -37,10 +38,10 @@ constexpr size_t checksumSize = sizeof(uint32_t);
 
 std::string decodeBase64(std::string_view text)
 {
-    std::string bytes;
-    if (!absl::Base64Unescape({text.data(), text.size()}, &bytes))
+    std::optional<std::string> bytes = stdext::decode_base64(text);
+    if (!bytes)
         throw stdext::exception("invalid base64 text");
-    return bytes;
+    return std::move(*bytes);
 }
 
 boost::uuids::uuid toBoost(const Uuid& bytes)

@@ -58,6 +58,9 @@ public:
     /// Pops the top of the script stack into a script field.
     void setScriptField(std::string_view key);
     void clearScriptField(std::string_view key);
+    /// These two look at the object's own fields only, and run no script code.
+    bool hasScriptField(std::string_view key) const;
+    bool scriptFieldHolds(std::string_view key, const LuaObject& object) const;
 
     /// Drops all script fields, and with them the cycles that keep an object alive through them.
     void releaseLuaFieldsTable();

@@ -32,6 +32,19 @@ int store(lua_State* state, LuaObject& object, std::string_view key)
     return 0;
 }
 
+/// Pushes a field without regard to a metatable. False, with nothing pushed, when the object has no fields.
+bool pushRawField(const LuaObject& object, std::string_view key)
+{
+    const LuaObjectFields* fields = LuaObjectFields::find(object);
+    if (!stateOpen || !fields || !fields->hasTable())
+        return false;
+    fields->pushTable();
+    g_lua.pushText(key);
+    lua_rawget(g_lua.state(), -2);
+    lua_remove(g_lua.state(), -2);
+    return true;
+}
+
 } // namespace
 
 void LuaInterface::invalidateEventCache()
@@ -111,6 +124,24 @@ void LuaObject::clearScriptField(std::string_view key)
         lua_pushnil(state);
         return store(state, *this, key);
     }));
+}
+
+bool LuaObject::hasScriptField(std::string_view key) const
+{
+    if (!pushRawField(*this, key))
+        return false;
+    const bool set = g_lua.typeAt(-1) != LuaType::Nil;
+    g_lua.pop();
+    return set;
+}
+
+bool LuaObject::scriptFieldHolds(std::string_view key, const LuaObject& object) const
+{
+    if (!pushRawField(*this, key))
+        return false;
+    const LuaObjectPtr value = luabinder::readObject(g_lua.stackSize()).object;
+    g_lua.pop();
+    return value.get() == &object;
 }
 
 void LuaObject::releaseLuaFieldsTable()

@@ -9,7 +9,7 @@
 #include "framework/window/input_event.h"
 
 /// Owns the root widget and the styles, builds widgets from markup and routes the input to them.
-/// Script thread only, except that `render` may run on a worker while that thread waits.
+/// Script thread only, `render` included: a text that is laid out while it is drawn can reach scripts.
 class UIManager {
 public:
     // Life cycle: ui_manager.cpp

@@ -21,8 +21,8 @@
 /// A node of the interface. This header is an index: each section names the file that holds its operations.
 ///
 /// Widgets are owned by shared pointers; a parent and its children hold each other until `destroy`. Script thread
-/// only, except that the drawing pass may be recorded by a worker while that thread waits. Nearly every change may
-/// run script callbacks, and those may change or destroy any widget: hold what you walk over.
+/// only. Nearly every change may run script callbacks, and those may change or destroy any widget: hold what you
+/// walk over.
 class UIWidget : public LuaObject, public CensusWidget {
 public:
     // Life cycle: widget.cpp
@@ -598,7 +598,7 @@ protected:
 
     /// An HTML text node wraps by the options of its parent.
     TextWrapOptions& getEffectiveWrapOptions();
-    bool hasTextListener() const { return m_eventListeners != 0; }
+    bool hasTextListener() const { return hasEventListener(TextClickEvent) || hasEventListener(TextHoverEvent); }
     /// Takes the event markup out of the text, when a listener is on and the text has no events yet.
     void parseTextEvents();
     /// `glyphs` are the screen rects of the bytes of the drawn text.

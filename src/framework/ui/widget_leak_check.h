@@ -7,7 +7,6 @@
 class WidgetLeakCheck {
 public:
     void watch(const UIWidgetPtr& widget);
-    void clear();
 
 private:
     void checkDestroyedWidgets();

@@ -1,5 +1,6 @@
 #include "framework/util/encoding.h"
 
+#include <absl/strings/escaping.h>
 #include <utf8.h>
 
 #include <iterator>
@@ -45,6 +46,14 @@ std::string utf16_to_utf8(std::u16string_view text)
 bool is_valid_utf8(std::string_view text)
 {
     return utf8::is_valid(text.begin(), text.end());
+}
+
+std::optional<std::string> decode_base64(std::string_view text)
+{
+    std::string bytes;
+    if (!absl::Base64Unescape({text.data(), text.size()}, &bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace stdext

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ std::u16string utf8_to_utf16(std::string_view text);
 std::string utf16_to_utf8(std::u16string_view text);
 
 bool is_valid_utf8(std::string_view text);
+
+/// Nothing for a text that is not base64.
+std::optional<std::string> decode_base64(std::string_view text);
 
 } // namespace stdext

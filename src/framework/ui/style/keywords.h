@@ -24,6 +24,9 @@ constexpr std::optional<T> findKeyword(const Keyword<T> (&table)[N], std::string
     return std::nullopt;
 }
 
+/// Trimmed and in lower case.
+std::string normalisedWord(std::string_view text);
+
 // These ignore letter case, and none of them reports an unknown word.
 
 /// Ignores all white space. `Fw::AlignNone` for an unknown word.

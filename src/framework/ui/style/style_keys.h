@@ -48,6 +48,10 @@ inline constexpr auto setter = [](auto& target, const QVMLNode& key) {
     (target.*Method)(static_cast<Argument>(key.value<typename detail::StyleValueOf<Argument>::Type>()));
 };
 
+/// Calls `Method` with what `Translate` makes of the key's text.
+template<auto Method, auto Translate>
+inline constexpr auto translated = [](auto& target, const QVMLNode& key) { (target.*Method)(Translate(key.value())); };
+
 /// False when the table has no row for the key.
 template<class Target, size_t N>
 bool applyStyleKey(const StyleKey<Target> (&table)[N], std::type_identity_t<Target>& target, const QVMLNode& key)

@@ -1,0 +1,220 @@
+#include "framework/ui/layout/anchor_layout.h"
+
+#include "framework/core/logger.h"
+#include "framework/ui/widget.h"
+
+#include <algorithm>
+
+namespace {
+
+using stdext::wrapping_add;
+using stdext::wrapping_sub;
+
+int marginAt(const Edges<int>& margin, Fw::AnchorEdge edge)
+{
+    switch (edge) {
+    case Fw::AnchorTop: return margin.top;
+    case Fw::AnchorBottom: return margin.bottom;
+    case Fw::AnchorLeft: return margin.left;
+    case Fw::AnchorRight: return margin.right;
+    case Fw::AnchorVerticalCenter: return wrapping_sub(margin.top, margin.bottom);
+    case Fw::AnchorHorizontalCenter: return wrapping_sub(margin.left, margin.right);
+    default: return 0;
+    }
+}
+
+/// A rect that follows one anchor after another.
+class Placement {
+public:
+    explicit Placement(const Rect& rect) : m_rect(rect) {}
+
+    const Rect& rect() const { return m_rect; }
+
+    void moveLeft(int left)
+    {
+        m_rect.moveLeft(left);
+        m_placedHorizontally = true;
+    }
+
+    void follow(Fw::AnchorEdge edge, int point, int margin)
+    {
+        if (edge == Fw::AnchorNone || edge > Fw::AnchorHorizontalCenter)
+            return;
+        const bool vertical = Fw::isVerticalEdge(edge);
+        const bool farEdge = edge == Fw::AnchorBottom || edge == Fw::AnchorRight;
+        const int goal = farEdge ? wrapping_sub(point, margin) : wrapping_add(point, margin);
+        const bool stretches = std::exchange(vertical ? m_placedVertically : m_placedHorizontally, true);
+        if (stretches && stretch(edge, goal))
+            return;
+        const int distance = wrapping_sub(goal, edgeCoordinate(m_rect, edge));
+        m_rect.translate(vertical ? Point(0, distance) : Point(distance, 0));
+    }
+
+private:
+    /// False for a centre line, which can only move the rect.
+    bool stretch(Fw::AnchorEdge edge, int goal)
+    {
+        switch (edge) {
+        case Fw::AnchorTop: m_rect.setTop(goal); return true;
+        case Fw::AnchorBottom: m_rect.setBottom(goal); return true;
+        case Fw::AnchorLeft: m_rect.setLeft(goal); return true;
+        case Fw::AnchorRight: m_rect.setRight(goal); return true;
+        default: return false;
+        }
+    }
+
+    Rect m_rect;
+    bool m_placedHorizontally = false;
+    bool m_placedVertically = false;
+};
+
+auto findAnchor(std::vector<UIAnchorPtr>& anchors, Fw::AnchorEdge edge)
+{
+    return std::ranges::find(anchors, edge, &UIAnchor::getAnchoredEdge);
+}
+
+} // namespace
+
+void UIAnchorLayout::addAnchor(const UIWidgetPtr& widget, Fw::AnchorEdge anchoredEdge, std::string_view hookedWidgetId,
+                               Fw::AnchorEdge hookedEdge)
+{
+    if (!widget)
+        return;
+    std::vector<UIAnchorPtr>& anchors = getGroup(widget).anchors;
+    const auto current = findAnchor(anchors, anchoredEdge);
+    const bool unchanged = current == anchors.end() ? hookedWidgetId == "none"
+                                                    : (*current)->getHookedWidgetId() == hookedWidgetId &&
+                                                          (*current)->getHookedEdge() == hookedEdge;
+    if (!unchanged)
+        setAnchor(widget, std::make_shared<UIAnchor>(anchoredEdge, hookedWidgetId, hookedEdge));
+}
+
+void UIAnchorLayout::setAnchor(const UIWidgetPtr& widget, UIAnchorPtr anchor)
+{
+    if (!widget)
+        return;
+    std::vector<UIAnchorPtr>& anchors = getGroup(widget).anchors;
+    if (const auto current = findAnchor(anchors, anchor->getAnchoredEdge()); current != anchors.end())
+        *current = std::move(anchor);
+    else
+        anchors.push_back(std::move(anchor));
+    update();
+}
+
+void UIAnchorLayout::centerIn(const UIWidgetPtr& widget, std::string_view hookedWidgetId)
+{
+    for (const Fw::AnchorEdge edge : {Fw::AnchorHorizontalCenter, Fw::AnchorVerticalCenter})
+        addAnchor(widget, edge, hookedWidgetId, edge);
+}
+
+void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidgetId)
+{
+    for (const Fw::AnchorEdge edge : {Fw::AnchorLeft, Fw::AnchorRight, Fw::AnchorTop, Fw::AnchorBottom})
+        addAnchor(widget, edge, hookedWidgetId, edge);
+}
+
+void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
+{
+    if (m_groups.erase(widget.get()) > 0)
+        update();
+}
+
+void UIAnchorLayout::clearAnchors(const UIWidget& widget)
+{
+    if (UIAnchorGroup* group = findGroup(&widget))
+        group->anchors.clear();
+}
+
+std::span<const UIAnchorPtr> UIAnchorLayout::getAnchors(const UIWidget& widget) const
+{
+    const auto group = m_groups.find(&widget);
+    return group != m_groups.end() ? std::span(group->second.anchors) : std::span<const UIAnchorPtr>();
+}
+
+UIAnchorLayout::UIAnchorGroup& UIAnchorLayout::getGroup(const UIWidgetPtr& widget)
+{
+    UIAnchorGroup& group = m_groups[widget.get()];
+    group.widget = widget;
+    return group;
+}
+
+UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget)
+{
+    const auto group = m_groups.find(widget);
+    return group != m_groups.end() ? &group->second : nullptr;
+}
+
+void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
+{
+    if (m_groups.empty())
+        return;
+    ++m_pass;
+    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren()))
+        updateWidget(child, parent);
+}
+
+/// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
+/// kept off the call stack; the groups are looked up at each step, because placing a widget runs scripts.
+void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent)
+{
+    struct Link {
+        UIWidgetPtr widget;
+        size_t nextAnchor = 0;
+    };
+    std::vector<Link> chain;
+    const auto visit = [&](const UIWidgetPtr& visited) {
+        UIAnchorGroup* group = visited != parent ? findGroup(visited.get()) : nullptr;
+        if (group && std::exchange(group->visitedInPass, m_pass) != m_pass) {
+            group->waiting = true;
+            chain.push_back({visited});
+        } else if (group && group->waiting) {
+            g_logger.error("Child '{}' of parent widget '{}' is recursively anchored to itself, please fix this",
+                           visited->getId(), parent->getId());
+        }
+    };
+
+    visit(widget);
+    while (!chain.empty()) {
+        Link& link = chain.back();
+        UIAnchorGroup* group = findGroup(link.widget.get());
+        if (group && link.nextAnchor < group->anchors.size()) {
+            const UIAnchor& anchor = *group->anchors[link.nextAnchor++];
+            if (anchor.getHookedEdge() != Fw::AnchorNone)
+                visit(anchor.getTargetWidget(link.widget, parent));
+            continue;
+        }
+        const UIWidgetPtr placed = std::move(link.widget);
+        chain.pop_back();
+        if (group) {
+            group->waiting = false;
+            placed->setRect(followAnchors(*group, parent));
+        }
+    }
+}
+
+Rect UIAnchorLayout::followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const
+{
+    const UIWidgetPtr& widget = group.widget;
+    const AnchorRules plainRules;
+    const std::unique_ptr<AnchorRules> flowRules =
+        widget->isOnHtml() ? widget->getHtmlHooks()->createAnchorRules(*this) : nullptr;
+    const AnchorRules& rules = flowRules ? *flowRules : plainRules;
+
+    Placement placement(widget->getRect());
+    for (const UIAnchorPtr& anchor : group.anchors) {
+        if (anchor->getHookedEdge() == Fw::AnchorNone)
+            continue;
+        const UIWidgetPtr reference = rules.getReferenceParent(*anchor, parent);
+        const UIWidgetPtr target = anchor->getTargetWidget(widget, reference);
+        if (!target)
+            continue;
+        if (const std::optional<int> left = rules.overrideLeft(*anchor, *target, placement.rect())) {
+            placement.moveLeft(*left);
+            continue;
+        }
+        const Fw::AnchorEdge edge = anchor->getAnchoredEdge();
+        const int margin = rules.adjustMargin(*anchor, *target, marginAt(widget->getBox().margin, edge));
+        placement.follow(edge, anchor->getTargetPoint(target, reference), margin);
+    }
+    return placement.rect();
+}

@@ -1,0 +1,134 @@
+#include "framework/core/event_dispatcher.h"
+#include "framework/script/lua_events.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/widget.h"
+#include "framework/util/scope_exit.h"
+#include "framework/window/platform_window.h"
+
+namespace {
+
+bool isBeingFlexed(const UIWidget& widget)
+{
+    return widget.getCss().flexLayoutActive || (widget.getParent() && widget.getParent()->getCss().flexLayoutActive);
+}
+
+} // namespace
+
+bool UIWidget::setRect(const Rect& rect)
+{
+    const Rect newRect = m_box.limited(rect);
+    if (CssStyle* css = m_css.find(); css && !m_html) {
+        if (css->widthSpec.unit == SizeUnit::Px)
+            css->widthSpec.resolved = newRect.width();
+        if (css->heightSpec.unit == SizeUnit::Px)
+            css->heightSpec.resolved = newRect.height();
+    }
+    if (newRect == m_rect)
+        return false;
+
+    const UIWidgetPtr self = asUIWidget();
+    const Rect oldRect = std::exchange(m_rect, newRect);
+    updateLayout();
+    // The items of a flex container have no anchors that would make them follow it.
+    if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
+        shiftDescendants(newRect.topLeft() - oldRect.topLeft());
+    deferOnce(&Pending::geometryChange, [this, oldRect] { notifyGeometryChange(oldRect); });
+    return true;
+}
+
+void UIWidget::shiftDescendants(Point offset)
+{
+    for (const UIWidgetPtr& descendant : recursiveGetChildren()) {
+        descendant->m_rect.translate(offset);
+        if (TextEvents* events = descendant->m_textEvents.find())
+            events->translateRegions(offset);
+    }
+}
+
+void UIWidget::notifyGeometryChange(const Rect& oldRect)
+{
+    const Rect newRect = m_rect;
+    if (newRect == oldRect) {
+        if (m_text.wrap && m_text.layoutWidth != newRect.width())
+            updateText();
+        return;
+    }
+    if (newRect.contains(g_window.getMousePosition()))
+        g_ui.updateHoveredWidget();
+    if (newRect.width() != oldRect.width())
+        callLuaField("onWidthChange", newRect.width(), oldRect.width());
+    if (newRect.height() != oldRect.height())
+        callLuaField("onHeightChange", newRect.height(), oldRect.height());
+    callLuaField("onResize", oldRect, newRect);
+    onGeometryChange(oldRect, newRect);
+}
+
+void UIWidget::move(int x, int y)
+{
+    if (Point(x, y) == getPosition())
+        return;
+    m_rect.moveTo({x, y});
+    if (std::exchange(m_pending.move, true))
+        return;
+    g_dispatcher.deferEvent([self = asUIWidget()] {
+        const stdext::scope_exit done([&] { self->m_pending.move = false; });
+        // Coming from the empty rect makes setRect see a change.
+        self->setRect(std::exchange(self->m_rect, Rect()));
+    });
+}
+
+void UIWidget::bindRectToParent()
+{
+    if (isDestroyed())
+        return;
+    Rect bound = m_rect;
+    if (m_parent)
+        bound.bind(m_parent->getPaddingRect());
+    setRect(bound);
+}
+
+void UIWidget::setMinSize(Size size)
+{
+    m_box.minSize = size;
+    setRect(m_rect);
+}
+
+void UIWidget::setMaxSize(Size size)
+{
+    m_box.maxSize = size;
+    setRect(m_rect);
+}
+
+void UIWidget::setMarginOf(int sides, int margin)
+{
+    m_box.margin.set(sides, margin);
+    m_box.marginAuto.set(sides, false);
+    updateParentLayout();
+    updateParentFlexLayout();
+}
+
+void UIWidget::setAutoMarginOf(Side side)
+{
+    m_box.margin.set(side, 0);
+    m_box.marginAuto.set(side, true);
+    updateParentLayout();
+    if (side == TopSide || side == BottomSide)
+        updateParentFlexLayout();
+}
+
+void UIWidget::setPaddingOf(int sides, int padding)
+{
+    m_box.padding.set(sides, padding);
+    updateLayout();
+}
+
+Rect UIWidget::getChildrenRect() const
+{
+    Rect bounds;
+    for (const UIWidgetPtr& child : m_children) {
+        if (child->isExplicitlyVisible() && child->m_rect.isValid())
+            bounds = bounds.isValid() ? bounds.united(child->getMarginRect()) : child->getMarginRect();
+    }
+    const Rect inner = getPaddingRect();
+    return bounds.isValid() ? Rect(bounds.topLeft(), bounds.size().expandedTo(inner.size())) : inner;
+}

@@ -1,0 +1,165 @@
+#include "framework/core/event_dispatcher.h"
+#include "framework/platform/platform.h"
+#include "framework/script/lua_events.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/widget.h"
+#include "framework/util/scope_exit.h"
+
+namespace {
+
+/// Whether the test holds for the widget and all its ancestors.
+template<class Test>
+bool holdsUpToRoot(const UIWidget* widget, const Test& test)
+{
+    while (widget && std::invoke(test, *widget))
+        widget = widget->getParent().get();
+    return widget == nullptr;
+}
+
+bool hasParentsFocus(const UIWidget& widget)
+{
+    return widget.getParent() && widget.getParent()->getFocusedChild().get() == &widget;
+}
+
+bool isActiveInParent(const UIWidget& widget)
+{
+    return widget.isExplicitlyEnabled() && (!widget.getParent() || hasParentsFocus(widget));
+}
+
+bool isInherited(Fw::WidgetState state)
+{
+    return state == Fw::ActiveState || state == Fw::DisabledState || state == Fw::HiddenState;
+}
+
+} // namespace
+
+void UIWidget::setEnabled(bool enabled)
+{
+    if (std::exchange(m_flags.enabled, enabled) == enabled)
+        return;
+    const UIWidgetPtr self = asUIWidget();
+    updateState(Fw::DisabledState);
+    updateState(Fw::ActiveState);
+    callLuaField("onEnabled", enabled);
+}
+
+void UIWidget::setVisible(bool visible)
+{
+    if (std::exchange(m_flags.visible, visible) == visible)
+        return;
+    const UIWidgetPtr self = asUIWidget();
+    if (!visible && isFocused() && m_parent)
+        m_parent->focusPreviousChild(Fw::ActiveFocusReason, true);
+    updateParentLayout();
+    updateState(Fw::ActiveState);
+    updateState(Fw::HiddenState);
+    if (visible)
+        playSound(ShowSound);
+    g_ui.onWidgetVisibilityChange(*this);
+    updateFitContentAncestors(true);
+}
+
+void UIWidget::showChildren()
+{
+    for (const UIWidgetPtr& child : UIWidgetList(m_children)) {
+        if (!child->isDestroyed())
+            child->show();
+    }
+}
+
+void UIWidget::hideChildren()
+{
+    for (const UIWidgetPtr& child : UIWidgetList(m_children))
+        child->hide();
+}
+
+void UIWidget::setOn(bool on)
+{
+    setState(Fw::OnState, on);
+}
+
+void UIWidget::setChecked(bool checked)
+{
+    const UIWidgetPtr self = asUIWidget();
+    if (setState(Fw::CheckedState, checked))
+        callLuaField("onCheckChange", checked);
+}
+
+bool UIWidget::isHovered(bool checkChildren) const
+{
+    return hasState(Fw::HoverState) || (checkChildren && isChildHovered());
+}
+
+void UIWidget::updateState(Fw::WidgetState state, bool htmlValue)
+{
+    const bool wasOn = hasState(state);
+    if (isDestroyed() || computeState(state, htmlValue).value_or(wasOn) == wasOn)
+        return;
+
+    const UIWidgetPtr self = asUIWidget();
+    if (isInherited(state)) {
+        for (const UIWidgetPtr& child : UIWidgetList(m_children))
+            child->updateState(state);
+    }
+    // The children's handlers may have changed the answer.
+    const bool on = computeState(state, htmlValue).value_or(wasOn);
+    if (isDestroyed() || !setState(state, on))
+        return;
+    if (state == Fw::DisabledState && !on && isHovered())
+        g_ui.updateHoveredWidget();
+    if (state == Fw::HiddenState)
+        onVisibilityChange(!on);
+}
+
+void UIWidget::updateStates()
+{
+    for (int state = Fw::ActiveState; state <= Fw::MobileState; state *= 2)
+        updateState(static_cast<Fw::WidgetState>(state));
+}
+
+/// Nothing for the states that are set directly.
+std::optional<bool> UIWidget::computeState(Fw::WidgetState state, bool htmlValue) const
+{
+    const bool first = m_childIndex == 1;
+    const bool last = m_parent && m_childIndex == m_parent->getChildCount();
+    switch (state) {
+    case Fw::ActiveState: return holdsUpToRoot(this, isActiveInParent);
+    case Fw::FocusState: return hasParentsFocus(*this);
+    case Fw::HoverState: return m_html ? htmlValue : g_ui.getHoveredWidget().get() == this && isEnabled();
+    case Fw::PressedState: return m_html ? htmlValue : g_ui.getPressedWidget().get() == this;
+    case Fw::DisabledState: return !holdsUpToRoot(this, &UIWidget::isExplicitlyEnabled);
+    case Fw::FirstState: return first;
+    case Fw::MiddleState: return !first && !last;
+    case Fw::LastState: return last;
+    case Fw::AlternateState: return m_childIndex % 2 == 1;
+    case Fw::DraggingState: return g_ui.getDraggingWidget().get() == this;
+    case Fw::HiddenState: return !holdsUpToRoot(this, &UIWidget::isExplicitlyVisible);
+    case Fw::MobileState: return g_platform.isMobile();
+    default: return std::nullopt;
+    }
+}
+
+/// True when the bit changed, and with it the style.
+bool UIWidget::setState(Fw::WidgetState state, bool on)
+{
+    if (hasState(state) == on)
+        return false;
+    m_states ^= state;
+    updateStyle();
+    return true;
+}
+
+void UIWidget::updateChildrenIndexStates()
+{
+    if (isDestroyed() || m_pending.indexStates)
+        return;
+    // The flag outlasts the walk: a restyle that reorders the children must not ask for yet another walk.
+    m_pending.indexStates = true;
+    g_dispatcher.deferEvent([self = asUIWidget()] {
+        const stdext::scope_exit done([&] { self->m_pending.indexStates = false; });
+        for (const UIWidgetPtr& child : UIWidgetList(self->m_children)) {
+            for (const Fw::WidgetState state : {Fw::FirstState, Fw::MiddleState, Fw::LastState, Fw::AlternateState})
+                child->updateState(state);
+        }
+    });
+}
