@@ -4,6 +4,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image/image.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/window/platform_window.h"
 #include "support/core/running_dispatchers.h"
 
 #include <cstdlib>
@@ -71,6 +72,7 @@ Shot RunningApplication::drawFrame()
         g_drawPool.repaint(static_cast<DrawPoolType>(pool));
     g_app.recordFrame();
     g_mainThreadDispatcher.poll();
+    g_window.swapBuffers(); // The driver gives the back buffer a new window size only at a swap.
     g_app.drawFrame();
 
     const ImagePtr image = readPixels(Rect({0, 0}, g_graphics.getViewportSize()));
