@@ -26,3 +26,8 @@ void Client::terminate()
     g_shaders.clear();
     g_gameConfig.terminate();
 }
+
+void Client::collectUnusedTextures()
+{
+    g_things.collectUnusedTextures();
+}

@@ -12,6 +12,7 @@ public:
     void init() override;
     /// After the loops have ended.
     void terminate() override;
+    void collectUnusedTextures() override;
 };
 
 extern Client g_client;
