@@ -1,0 +1,235 @@
+#include "framework/graphics/image/image.h"
+#include "framework/util/bytes.h"
+#include "support/core/log_capture.h"
+#include "support/graphics/image_files.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <random>
+
+namespace {
+
+const std::string red = bytesOf({255, 0, 0, 255});
+const std::string green = bytesOf({0, 255, 0, 255});
+const std::string blue = bytesOf({0, 0, 255, 255});
+const std::string clear = bytesOf({0, 0, 0, 0});
+const std::string pngEnd = pngChunk("IEND", "");
+
+using Texts = std::vector<std::string>;
+
+std::string pixelsOf(const ImagePtr& image)
+{
+    return image ? std::string(stdext::as_text(image->getPixels())) : "no image";
+}
+
+Texts framesOf(const ImagePtr& image)
+{
+    Texts frames;
+    for (const Image::Frame& frame : image->getFrames())
+        frames.push_back(pixelsOf(frame.image));
+    return frames;
+}
+
+std::vector<int> delaysOf(const ImagePtr& image)
+{
+    std::vector<int> delays;
+    for (const Image::Frame& frame : image->getFrames())
+        delays.push_back(frame.delay);
+    return delays;
+}
+
+std::string grey(int level, int alpha = 255)
+{
+    return bytesOf({level, level, level, alpha});
+}
+
+std::string makeJpeg()
+{
+    std::string pixels;
+    for (int i = 0; i < 16 * 8; ++i)
+        pixels += bytesOf({200, 100, 50});
+    std::string file;
+    const auto append = [](void* out, void* bytes, int length) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(bytes), length);
+    };
+    stbi_write_jpg_to_func(append, &file, 16, 8, 3, pixels.data(), 100);
+    return file;
+}
+
+Texts oneFileOfEachKind()
+{
+    return {pngStart(2, 1) + pngChunk("IDAT", pngRows({red + green})) + pngEnd,
+            makeApng(2, 1, {{{red + green}}, {.rows = {blue}, .x = 1, .dispose = 2, .blend = 1}, {{green}}}), makeJpeg(),
+            makeGif(2, {{{0, 1}}, {{2, 3}, 5, 3}, {{1}, 5, 2}}, 0)};
+}
+
+TEST(ImageDecoding, PngOfEveryColourTypeAndDepthBecomesRgba)
+{
+    const std::string palette = pngChunk("PLTE", bytesOf({255, 0, 0, 0, 0, 255}));
+    const struct {
+        int colorType;
+        int depth;
+        std::string chunks;
+        std::vector<int> row;
+        std::string expected;
+    } cases[] = {
+        {0, 1, "", {0b0100'0000}, grey(0) + grey(255)},
+        {0, 2, "", {0b0110'0000}, grey(85) + grey(170)},
+        {0, 4, "", {0x3C}, grey(0x33) + grey(0xCC)},
+        {0, 8, pngChunk("tRNS", bytesOf({0, 7})), {7, 9}, grey(7, 0) + grey(9)},
+        {0, 16, "", {1, 2, 3, 4}, grey(1) + grey(3)},
+        {2, 8, "", {255, 0, 0, 0, 255, 0}, red + green},
+        {2, 8, pngChunk("tRNS", bytesOf({0, 1, 0, 1, 0, 1})), {1, 1, 1, 0, 255, 0}, grey(1, 0) + green},
+        {2, 16, "", {255, 1, 0, 2, 0, 3, 0, 4, 0, 5, 255, 6}, red + blue},
+        {3, 1, palette, {0b0100'0000}, red + blue},
+        {3, 2, palette, {0b0100'0000}, blue + red},
+        {3, 4, palette, {0x01}, red + blue},
+        {3, 8, palette + pngChunk("tRNS", bytesOf({0})), {0, 1}, bytesOf({255, 0, 0, 0}) + blue},
+        {4, 8, "", {10, 20, 30, 40}, grey(10, 20) + grey(30, 40)},
+        {4, 16, "", {10, 1, 20, 1, 30, 1, 40, 1}, grey(10, 20) + grey(30, 40)},
+        {6, 8, "", {1, 2, 3, 4, 5, 6, 7, 8}, bytesOf({1, 2, 3, 4, 5, 6, 7, 8})},
+        {6, 16, "", {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}, bytesOf({1, 2, 3, 4, 5, 6, 7, 8})},
+    };
+    for (const auto& c : cases) {
+        const std::string file = pngStart(2, 1, c.depth, c.colorType) + c.chunks + pngChunk("IDAT", pngRows({bytesOf(c.row)})) + pngEnd;
+        EXPECT_EQ(pixelsOf(Image::loadFromMemory(file)), c.expected) << "type " << c.colorType << ", depth " << c.depth;
+    }
+}
+
+TEST(ImageDecoding, InterlacedPngIsPutInOrder)
+{
+    // The passes of a 3 x 2 picture: (0, 0), then (2, 0), then (1, 0), then the second row.
+    const std::string passes = pngRows({red, blue, green, grey(1) + grey(2) + grey(3)});
+    const auto image = Image::loadFromMemory(pngStart(3, 2, 8, 6, true) + pngChunk("IDAT", passes) + pngEnd);
+    EXPECT_EQ(pixelsOf(image), red + green + blue + grey(1) + grey(2) + grey(3));
+}
+
+TEST(ImageDecoding, FourZeroBytesOfAnyChannelMakeAnImageTransparent)
+{
+    const auto isTransparent = [](const std::string& row) {
+        return Image::loadFromMemory(pngStart(2, 1) + pngChunk("IDAT", pngRows({row})) + pngEnd)->isTransparent();
+    };
+    EXPECT_FALSE(isTransparent(red + grey(9, 0)));
+    EXPECT_TRUE(isTransparent(red + green));
+}
+
+TEST(ImageDecoding, ApngFramesAreBlendedAndDisposedOf)
+{
+    const auto image = Image::loadFromMemory(makeApng(2, 1,
+                                                      {{.rows = {red + red}, .delayNumerator = 0},
+                                                       {{bytesOf({0, 0, 255, 51})}, 1, 0, 1, 0, 2, 1},
+                                                       {{green}, 0, 0, 70, 1, 1, 0},
+                                                       {{clear}, 1, 0, 1, 4, 0, 1}},
+                                                      3));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(framesOf(image), (Texts{red + red, red + bytesOf({204, 0, 51, 255}), green + red, clear + red}));
+    EXPECT_EQ(delaysOf(image), (std::vector{0, 10, 65535, 250}));
+    EXPECT_EQ(pixelsOf(image), red + red);
+    EXPECT_EQ(image->getLoopCount(), 3);
+}
+
+TEST(ImageDecoding, HiddenDefaultPictureOfAnApngNeverShows)
+{
+    const auto image = Image::loadFromMemory(makeApng(2, 1, {{{green}}, {.rows = {blue}, .x = 1}}, 0, {red + red}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixelsOf(image), green + clear);
+    EXPECT_EQ(framesOf(image), (Texts{green + clear, green + blue}));
+}
+
+TEST(ImageDecoding, PngThatPromisesMoreThanItHoldsIsRefused)
+{
+    const std::string onePixel = pngChunk("IDAT", pngRows({red})) + pngEnd;
+    const auto withFrames = [](uint32_t count) {
+        const std::string file = makeApng(1, 1, {{{red}}, {{green}}});
+        return pngStart(1, 1) + pngChunk("acTL", pngNumber(count) + pngNumber(0)) + file.substr(file.find("fcTL") - 4);
+    };
+    ASSERT_TRUE(Image::loadFromMemory(withFrames(2)));
+
+    const Texts files = {
+        pngStart(0, 1) + onePixel,
+        pngStart(16384, 16384) + onePixel,
+        pngStart(0xFFFFFFFF, 0xFFFFFFFF) + onePixel,
+        withFrames(3),
+        withFrames(0xFFFFFFFF),
+        makeApng(2, 1, {{{red + red}}, {.rows = {blue}, .x = 2}}),
+        makeApng(2, 1, {{{red + red}}, {.rows = {blue}, .x = 0xFFFFFFFF}}),
+        makeApng(2, 1, {{{red}}, {{blue}}}),
+    };
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_FALSE(Image::loadFromMemory(files[i])) << "file " << i;
+}
+
+TEST(ImageDecoding, JpegBecomesOpaqueRgba)
+{
+    const auto image = Image::loadFromMemory(makeJpeg());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getSize(), Size(16, 8));
+    const int expected[] = {200, 100, 50, 255};
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_NEAR(image->getPixel(15, 7)[channel], expected[channel], 2);
+}
+
+TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
+{
+    std::string file = makeJpeg();
+    const int codes = 16 * 255;
+    const std::string table = bytesOf({0x13}) + std::string(16, '\xFF') + std::string(codes, 'x');
+    file.insert(file.find("\xFF\xDA"), "\xFF\xC4" + pngNumber(table.size() + 2).substr(2) + table);
+    EXPECT_FALSE(Image::loadFromMemory(file));
+}
+
+TEST(ImageDecoding, GifFramesKeepTheirDisposalAndSlowShortDelays)
+{
+    const auto image = Image::loadFromMemory(makeGif(2, {{{0, 0}, 0}, {{1}, 1}, {{3, 2}, 2, 3}, {{2}, 7000}}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(framesOf(image), (Texts{red + red, green + red, green + blue, blue + red}));
+    EXPECT_EQ(delaysOf(image), (std::vector{100, 100, 20, 65535}));
+}
+
+TEST(ImageDecoding, GifLoopCountIsTheNumberOfPlays)
+{
+    for (const auto& [repeats, plays] : {std::pair{-1, 1}, {0, 0}, {2, 3}, {65535, 65535}})
+        EXPECT_EQ(Image::loadFromMemory(makeGif(1, {{{0}}, {{1}}}, repeats))->getLoopCount(), plays) << repeats;
+}
+
+TEST(ImageDecoding, GifOfTooManyFramesShowsTheFirst)
+{
+    const LogCapture log;
+    EXPECT_EQ(Image::loadFromMemory(makeGif(1, std::vector<GifFrame>(1024, {{1}})))->getFrames().size(), 1024);
+
+    const auto image = Image::loadFromMemory(makeGif(1, std::vector<GifFrame>(1025, {{1}})));
+    EXPECT_EQ(pixelsOf(image), green);
+    EXPECT_FALSE(image->isAnimated());
+    EXPECT_EQ(log.warnings(), Texts{"GIF animation too large (1x1, 1025 frames); only the first frame is shown."});
+}
+
+TEST(ImageDecoding, FileThatIsCutShortGivesNoImage)
+{
+    for (const std::string& file : oneFileOfEachKind()) {
+        ASSERT_TRUE(Image::loadFromMemory(file));
+        for (size_t length = 0; length < file.size(); ++length) {
+            // A GIF may end between two blocks.
+            const bool endsBlock = file.starts_with("GIF") && length > 0 && file[length - 1] == '\0';
+            const bool loaded = Image::loadFromMemory(file.substr(0, length)) != nullptr;
+            EXPECT_TRUE(!loaded || endsBlock) << file.substr(1, 3) << " cut at " << length;
+        }
+    }
+}
+
+TEST(ImageDecoding, DamagedFileGivesAWholeImageOrNone)
+{
+    std::mt19937 random(1);
+    for (const std::string& file : oneFileOfEachKind()) {
+        for (int round = 0; round < 1000; ++round) {
+            std::string damaged = file;
+            for (int i = 0; i <= round % 3; ++i)
+                damaged[random() % damaged.size()] = static_cast<char>(random());
+            if (const auto image = Image::loadFromMemory(damaged)) {
+                ASSERT_EQ(std::ssize(image->getPixels()), image->getSize().area() * 4);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "framework/util/cast.h"
+#include "framework/util/rect.h"
+#include "support/core/log_capture.h"
+#include "support/graphics/image_files.h"
+#include "support/resources/mounted_resources.h"
+#include "support/script/script_engine.h"
+#include "support/window/window_fixture.h"
+
+#include <future>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// The parameter says whether a window manager runs.
+class Window : public testing::WithParamInterface<bool>, public WindowFixture {
+protected:
+    Window() : WindowFixture(GetParam()) {}
+
+    /// Waits until both the X server and the window's own getters give this client rectangle.
+    testing::AssertionResult settlesAt(const Rect& expected)
+    {
+        const std::string query = "xwininfo -id " + display.findClientWindow() + " | awk '/Absolute|Width|Height/ {print $NF}' | xargs";
+        std::string real;
+        Rect reported;
+        if (pollUntil([&] {
+                real = display.run(query);
+                reported = Rect(g_window.getPosition(), g_window.getSize());
+                return real == stdext::to_string(expected) && reported == expected;
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "is at " << real << " and reports " << stdext::to_string(reported);
+    }
+
+    std::string property(const std::string& name) { return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name); }
+};
+
+class ManagedWindow : public Window {};
+
+INSTANTIATE_TEST_SUITE_P(, Window, testing::Bool(), [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
+INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
+
+TEST_P(Window, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
+{
+    g_window.poll();
+    EXPECT_FALSE(g_window.isVisible());
+    EXPECT_EQ(g_window.getPosition(), Point(340, 272));
+
+    g_window.show();
+    EXPECT_TRUE(g_window.isVisible());
+    EXPECT_EQ(resizes, std::vector{Size(600, 480)});
+
+    showWindow();
+    g_window.hide();
+    ASSERT_TRUE(pollUntil([] { return !g_window.hasFocus(); }));
+    EXPECT_TRUE(g_window.isVisible());
+}
+
+TEST_P(Window, MovesAndResizesDownToTheMinimum)
+{
+    showWindow();
+    g_window.move({100, 120});
+    ASSERT_TRUE(settlesAt({100, 120, 600, 480}));
+    g_window.resize({800, 600});
+    EXPECT_TRUE(settlesAt({100, 120, 800, 600}));
+    EXPECT_EQ(resizes.back(), Size(800, 600));
+
+    g_window.resize({599, 700});
+    g_window.setMinimumSize({900, 700});
+    EXPECT_TRUE(settlesAt({100, 120, 800, 600}));
+    g_window.setMinimumSize({200, 200});
+    g_window.resize({300, 200});
+    EXPECT_TRUE(settlesAt({100, 120, 300, 200}));
+
+    display.xdotool("windowsize " + display.findClientWindow() + " 640 400");
+    EXPECT_TRUE(settlesAt({100, 120, 640, 400}));
+    EXPECT_EQ(resizes.back(), Size(640, 400));
+}
+
+TEST_P(Window, AppearsWhereItWasPutWhileHidden)
+{
+    g_window.resize({700, 500});
+    g_window.move({50, 60});
+    EXPECT_EQ(g_window.getSize(), Size(700, 500));
+    EXPECT_FALSE(g_window.isVisible());
+    showWindow();
+    EXPECT_TRUE(settlesAt({50, 60, 700, 500}));
+}
+
+TEST_P(Window, ComesBackFromFullscreenToItsPlace)
+{
+    showWindow();
+    g_window.move({100, 120});
+    ASSERT_TRUE(settlesAt({100, 120, 600, 480}));
+    g_window.setFullscreen(true);
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(600, 480));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({100, 120, 600, 480}));
+}
+
+TEST_P(Window, ExchangesLatin1WithTheClipboard)
+{
+    showWindow();
+    EXPECT_EQ(g_window.getClipboardText(), "");
+    g_window.setClipboardText("caf\xE9\r\n!");
+    EXPECT_EQ(runPolling("xclip -selection clipboard -o"), "caf\xC3\xA9\r\n!");
+
+    display.run("printf '\xC3\xBC\xE2\x82\xAC?' | xclip -selection clipboard >/dev/null 2>&1");
+    EXPECT_TRUE(pollUntil([] { return g_window.getClipboardText() == "\xFC?"; }));
+}
+
+TEST_P(Window, EachCloseRequestIsReportedOnce)
+{
+    showWindow();
+    EXPECT_EQ(send("keydown Alt_L key 70 keyup Alt_L sleep 0.1"), Texts{});
+    ASSERT_TRUE(pollUntil([this] { return closeRequests > 0; }));
+    send("key a");
+    EXPECT_EQ(closeRequests, 1);
+}
+
+TEST_P(ManagedWindow, MaximizingWhileHiddenTakesEffectWhenShown)
+{
+    g_window.resize({700, 500});
+    g_window.maximize();
+    EXPECT_FALSE(g_window.isVisible());
+    showWindow();
+    ASSERT_TRUE(pollUntil([] { return g_window.getWidth() == 1280; }));
+    EXPECT_TRUE(g_window.isMaximized());
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(700, 500));
+
+    // A double click on the title bar restores it.
+    display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
+    EXPECT_TRUE(pollUntil([] { return !g_window.isMaximized() && g_window.getSize() == Size(700, 500); }));
+}
+
+TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
+{
+    showWindow();
+    const std::string id = display.findClientWindow();
+    display.xdotool("windowminimize " + id);
+    ASSERT_TRUE(pollUntil([] { return !g_window.isVisible(); }));
+
+    resizes.clear();
+    display.xdotool("windowactivate " + id);
+    ASSERT_TRUE(pollUntil([] { return g_window.isVisible(); }));
+    EXPECT_EQ(resizes, std::vector{Size(600, 480)});
+}
+
+TEST_P(ManagedWindow, ShowsTitleAndIcon)
+{
+    const MountedResources files;
+    const LogCapture log;
+    files.add("/icon.png", makeApng(1, 1, {{{bytesOf({1, 2, 3, 255})}}}));
+    files.add("/broken.png", "no image");
+    g_window.setTitle("K\xF6rvu");
+    for (const char* file : {"/icon", "/broken", "/missing"})
+        g_window.setIcon(file);
+    showWindow();
+
+    EXPECT_EQ(property("-f _NET_WM_NAME 8x _NET_WM_NAME"), "_NET_WM_NAME = 0x4b, 0xc3, 0xb6, 0x72, 0x76, 0x75");
+    EXPECT_EQ(property("-f _NET_WM_ICON 32x _NET_WM_ICON"), "_NET_WM_ICON = 0x1, 0x1, 0xff010203");
+    EXPECT_EQ(log.count("unable to load icon file /"), 2);
+}
+
+TEST_F(WindowFixture, OtherThreadsGoThroughTheMainThread)
+{
+    const auto onOtherThread = [](auto work) { return std::async(std::launch::async, work); };
+    const auto unanswered = [] {
+        g_window.resize({640, 500});
+        g_window.setClipboardText("shared");
+        g_window.poll();
+        return g_window.getClipboardText();
+    };
+    EXPECT_EQ(onOtherThread(unanswered).get(), "");
+    EXPECT_EQ(g_window.getSize(), Size(600, 480));
+
+    auto answered = onOtherThread([] { return waitUntil([] { return g_window.getClipboardText() == "shared"; }); });
+    pollUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_TRUE(answered.get());
+    EXPECT_EQ(g_window.getSize(), Size(640, 500));
+}
+
+TEST_F(WindowFixture, ScriptsDriveTheWindowWithAnyNumbers)
+{
+    ScriptEngine lua;
+    lua.run("g_window.resize({width = 700, height = 500}) g_window.move({x = 10, y = 20}) g_window.show() g_window.poll()");
+    EXPECT_EQ(lua.eval("g_window.getSize(), g_window.getPosition(), g_window.getUnmaximizedPos(), g_window.getDisplayHeight()"),
+              "{height=500, width=700}, {x=10, y=20}, {x=10, y=20}, 1024");
+    EXPECT_EQ(lua.eval("g_window.getPlatformType(), g_window.getDisplayDensity(), g_window.isVisible()"), "'SDL2-GL', 1, true");
+
+    lua.run("g_window.setKeyDelay(200, 5) g_window.setMouseCursor(-7) g_window.setMouseCursor(99) g_window.setSystemCursor(nil)");
+    EXPECT_EQ(lua.eval("g_window.isKeyPressed(200), g_window.isMouseButtonPressed(255), g_mouse.isPressed(-1)"), "false, false, false");
+    lua.run("g_window.setMinimumSize({width = -5, height = -5}) g_window.resize({width = 0, height = 2^31 - 1})");
+    lua.run("g_window.move({x = 2^31 - 1, y = -2^31}) g_window.poll()");
+    EXPECT_EQ(lua.eval("g_window.getSize()"), "{height=4320, width=32}");
+}
+
+} // namespace
