@@ -24,7 +24,18 @@ void bindGraphicsSubsystem(LuaInterface& lua)
     bindShaders(lua);
 }
 
-void bindWindowSubsystem([[maybe_unused]] LuaInterface& lua) {}
+void bindWindowSubsystem(LuaInterface& lua)
+{
+    bindWindow(lua);
+    bindMouse(lua);
+}
+
+void bindTextAndParticles(LuaInterface& lua)
+{
+    bindFonts(lua);
+    bindParticleEffectType(lua);
+    bindParticles(lua);
+}
 
 void bindNetworkSubsystem(LuaInterface& lua)
 {
@@ -57,6 +68,7 @@ void bindFramework(LuaInterface& lua)
     bindCore(lua);
     bindGraphicsSubsystem(lua);
     bindWindowSubsystem(lua);
+    bindTextAndParticles(lua);
     bindNetworkSubsystem(lua);
     bindSoundSubsystem(lua);
     bindWidgetSubsystem(lua);

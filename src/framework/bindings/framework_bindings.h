@@ -25,6 +25,13 @@ void bindTextures(LuaInterface& lua);
 void bindShaders(LuaInterface& lua);
 
 // Window and input
+void bindWindow(LuaInterface& lua);
+void bindMouse(LuaInterface& lua);
+
+// Text and particles
+void bindFonts(LuaInterface& lua);
+void bindParticleEffectType(LuaInterface& lua);
+void bindParticles(LuaInterface& lua);
 
 // Network
 void bindLoginHttp(LuaInterface& lua);

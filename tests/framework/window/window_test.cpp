@@ -13,9 +13,9 @@ namespace {
 using Texts = std::vector<std::string>;
 
 /// The parameter says whether a window manager runs.
-class Window : public testing::WithParamInterface<bool>, public WindowFixture {
+class WindowTest : public testing::WithParamInterface<bool>, public WindowFixture {
 protected:
-    Window() : WindowFixture(GetParam()) {}
+    WindowTest() : WindowFixture(GetParam()) {}
 
     /// Waits until both the X server and the window's own getters give this client rectangle.
     testing::AssertionResult settlesAt(const Rect& expected)
@@ -35,12 +35,12 @@ protected:
     std::string property(const std::string& name) { return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name); }
 };
 
-class ManagedWindow : public Window {};
+class ManagedWindow : public WindowTest {};
 
-INSTANTIATE_TEST_SUITE_P(, Window, testing::Bool(), [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
+INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(), [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
 INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
 
-TEST_P(Window, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
+TEST_P(WindowTest, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
 {
     g_window.poll();
     EXPECT_FALSE(g_window.isVisible());
@@ -56,7 +56,7 @@ TEST_P(Window, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
     EXPECT_TRUE(g_window.isVisible());
 }
 
-TEST_P(Window, MovesAndResizesDownToTheMinimum)
+TEST_P(WindowTest, MovesAndResizesDownToTheMinimum)
 {
     showWindow();
     g_window.move({100, 120});
@@ -77,7 +77,7 @@ TEST_P(Window, MovesAndResizesDownToTheMinimum)
     EXPECT_EQ(resizes.back(), Size(640, 400));
 }
 
-TEST_P(Window, AppearsWhereItWasPutWhileHidden)
+TEST_P(WindowTest, AppearsWhereItWasPutWhileHidden)
 {
     g_window.resize({700, 500});
     g_window.move({50, 60});
@@ -87,7 +87,7 @@ TEST_P(Window, AppearsWhereItWasPutWhileHidden)
     EXPECT_TRUE(settlesAt({50, 60, 700, 500}));
 }
 
-TEST_P(Window, ComesBackFromFullscreenToItsPlace)
+TEST_P(WindowTest, ComesBackFromFullscreenToItsPlace)
 {
     showWindow();
     g_window.move({100, 120});
@@ -99,7 +99,7 @@ TEST_P(Window, ComesBackFromFullscreenToItsPlace)
     EXPECT_TRUE(settlesAt({100, 120, 600, 480}));
 }
 
-TEST_P(Window, ExchangesLatin1WithTheClipboard)
+TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 {
     showWindow();
     EXPECT_EQ(g_window.getClipboardText(), "");
@@ -110,7 +110,7 @@ TEST_P(Window, ExchangesLatin1WithTheClipboard)
     EXPECT_TRUE(pollUntil([] { return g_window.getClipboardText() == "\xFC?"; }));
 }
 
-TEST_P(Window, EachCloseRequestIsReportedOnce)
+TEST_P(WindowTest, EachCloseRequestIsReportedOnce)
 {
     showWindow();
     EXPECT_EQ(send("keydown Alt_L key 70 keyup Alt_L sleep 0.1"), Texts{});
