@@ -11,6 +11,6 @@ find_package(Protobuf REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 foreach(module freetype2 gl glew inih INIReader libarchive libcurl libdw liblzma libpcre2-8 libpng luajit openal physfs
-               qrcodegencpp sdl2 stb vorbisfile zlib)
+               qrcodegencpp sdl2 stb vorbisfile x11 zlib)
     pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
 endforeach()

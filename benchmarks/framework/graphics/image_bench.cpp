@@ -63,7 +63,8 @@ double copiesAtThePeak()
     return static_cast<double>(use.peakBytes) / (side * rowBytes);
 }
 
-const bench::Comparison decoding("Decoding a 1024 x 1024 PNG against libpng's row reading", 1.3, decode, readRowsWithLibpng);
+const bench::Comparison decoding("Decoding a 1024 x 1024 PNG against libpng's row reading", 1.3, decode,
+                                 readRowsWithLibpng);
 const bench::Limit peak("Copies of the pixels while decoding a still PNG", 2, copiesAtThePeak);
 
 } // namespace

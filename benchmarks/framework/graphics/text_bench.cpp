@@ -76,7 +76,8 @@ bench::Comparison::Side wrap(size_t length)
 }
 
 const bench::Comparison layout("Laying out 10,000 bytes against as many bare rects", 4, layOut, addBareRects);
-const bench::Comparison cached("Drawing an unmoved cached text against a moved one", 0.01, drawCached(0), drawCached(1));
+const bench::Comparison cached("Drawing an unmoved cached text against a moved one", 0.01, drawCached(0),
+                               drawCached(1));
 const bench::Comparison wrapping("Wrapping 100,000 coloured bytes against a tenth", 13, wrap(100'000), wrap(10'000));
 
 } // namespace

@@ -39,7 +39,8 @@ protected:
     std::string shown() const
     {
         const stdext::unique_handle<XFixesCursorImage, XFree> cursor(XFixesGetCursorImage(server.get()));
-        const auto sum = std::accumulate(cursor->pixels, cursor->pixels + ptrdiff_t{cursor->width} * cursor->height, 0UL);
+        const auto sum =
+            std::accumulate(cursor->pixels, cursor->pixels + ptrdiff_t{cursor->width} * cursor->height, 0UL);
         if (sum == 0)
             return "nothing";
         if (cursor->width == 4)

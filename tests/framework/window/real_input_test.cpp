@@ -7,6 +7,8 @@ using Texts = std::vector<std::string>;
 
 /// A bare number is an X key code to xdotool, which then presses that key and no modifier with it.
 const std::string keypad5 = "84";
+const std::string rightCtrl = "105";
+const std::string rightAlt = "108";
 
 Texts stroke(int key, const std::string& text = "", const std::string& modifiers = "")
 {
@@ -22,24 +24,18 @@ protected:
     void SetUp() override { showWindow(); }
 
     /// To a position counted from the window's corner.
-    static std::string moveTo(int x, int y) { return "mousemove " + stdext::to_string(g_window.getPosition().translated(x, y)); }
+    static std::string moveTo(int x, int y)
+    {
+        return "mousemove " + stdext::to_string(g_window.getPosition().translated(x, y));
+    }
 };
 
 TEST_F(RealInput, KeysArriveWithTheirCodes)
 {
     const std::pair<std::string, Texts> cases[] = {
-        {"a", stroke(65, "a")},
-        {"z", stroke(90, "z")},
-        {"0", stroke(48, "0")},
-        {"18", stroke(57, "9")},
-        {"grave", stroke(96, "`")},
-        {"Escape", stroke(1)},
-        {"Return", stroke(5)},
-        {"KP_Enter", stroke(5)},
-        {"Left", stroke(16)},
-        {"Menu", stroke(26)},
-        {"71", stroke(132)},
-        {"72", stroke(134)},
+        {"a", stroke(65, "a")},     {"z", stroke(90, "z")}, {"0", stroke(48, "0")}, {"18", stroke(57, "9")},
+        {"grave", stroke(96, "`")}, {"Escape", stroke(1)},  {"Return", stroke(5)},  {"KP_Enter", stroke(5)},
+        {"Left", stroke(16)},       {"Menu", stroke(26)},   {"71", stroke(132)},    {"72", stroke(134)},
         {"96", stroke(140)},
     };
     for (const auto& [key, expected] : cases)
@@ -48,10 +44,13 @@ TEST_F(RealInput, KeysArriveWithTheirCodes)
 
 TEST_F(RealInput, ModifiersRaiseNoEventsAndCtrlAndAltTypeNothing)
 {
-    const auto strokeWith = [this](const std::string& modifier) { return send("keydown " + modifier + " key a keyup " + modifier); };
+    const auto strokeWith = [this](const std::string& modifier) {
+        return send("keydown " + modifier + " key a keyup " + modifier);
+    };
     EXPECT_EQ(strokeWith("Shift_L"), stroke(65, "A", " with 4"));
-    EXPECT_EQ(strokeWith("105"), stroke(65, "", " with 17"));
+    EXPECT_EQ(strokeWith(rightCtrl), stroke(65, "", " with 17"));
     EXPECT_EQ(strokeWith("Alt_L"), stroke(65, "", " with 2"));
+    EXPECT_EQ(strokeWith(rightAlt), stroke(65, "", " with 2"));
     EXPECT_EQ(strokeWith("Super_L"), stroke(65, "a", " with 8"));
     EXPECT_EQ(g_window.getKeyboardModifiers(), 0);
 }
@@ -124,7 +123,8 @@ TEST_F(RealInput, ListenersHearKeysAndWhateverHappensUnderAModifier)
     const auto hears = [this](const std::string& arguments, const std::string& event) {
         send(arguments);
         const Texts texts = heard.take();
-        return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return text.starts_with(event); });
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& text) { return text.starts_with(event); });
     };
     EXPECT_FALSE(hears(moveTo(1, 1), "move"));
     EXPECT_TRUE(hears("key Escape", "up 1"));

@@ -20,7 +20,8 @@ protected:
     /// Waits until both the X server and the window's own getters give this client rectangle.
     testing::AssertionResult settlesAt(const Rect& expected)
     {
-        const std::string query = "xwininfo -id " + display.findClientWindow() + " | awk '/Absolute|Width|Height/ {print $NF}' | xargs";
+        const std::string query =
+            "xwininfo -id " + display.findClientWindow() + " | awk '/Absolute|Width|Height/ {print $NF}' | xargs";
         std::string real;
         Rect reported;
         if (pollUntil([&] {
@@ -32,12 +33,16 @@ protected:
         return testing::AssertionFailure() << "is at " << real << " and reports " << stdext::to_string(reported);
     }
 
-    std::string property(const std::string& name) { return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name); }
+    std::string property(const std::string& name)
+    {
+        return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name);
+    }
 };
 
 class ManagedWindow : public WindowTest {};
 
-INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(), [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
+INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
 INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
 
 TEST_P(WindowTest, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
@@ -184,13 +189,19 @@ TEST_F(WindowFixture, OtherThreadsGoThroughTheMainThread)
 TEST_F(WindowFixture, ScriptsDriveTheWindowWithAnyNumbers)
 {
     ScriptEngine lua;
-    lua.run("g_window.resize({width = 700, height = 500}) g_window.move({x = 10, y = 20}) g_window.show() g_window.poll()");
-    EXPECT_EQ(lua.eval("g_window.getSize(), g_window.getPosition(), g_window.getUnmaximizedPos(), g_window.getDisplayHeight()"),
-              "{height=500, width=700}, {x=10, y=20}, {x=10, y=20}, 1024");
-    EXPECT_EQ(lua.eval("g_window.getPlatformType(), g_window.getDisplayDensity(), g_window.isVisible()"), "'SDL2-GL', 1, true");
+    lua.run(
+        "g_window.resize({width = 700, height = 500}) g_window.move({x = 10, y = 20}) g_window.show() g_window.poll()");
+    EXPECT_EQ(
+        lua.eval(
+            "g_window.getSize(), g_window.getPosition(), g_window.getUnmaximizedPos(), g_window.getDisplayHeight()"),
+        "{height=500, width=700}, {x=10, y=20}, {x=10, y=20}, 1024");
+    EXPECT_EQ(lua.eval("g_window.getPlatformType(), g_window.getDisplayDensity(), g_window.isVisible()"),
+              "'SDL2-GL', 1, true");
 
-    lua.run("g_window.setKeyDelay(200, 5) g_window.setMouseCursor(-7) g_window.setMouseCursor(99) g_window.setSystemCursor(nil)");
-    EXPECT_EQ(lua.eval("g_window.isKeyPressed(200), g_window.isMouseButtonPressed(255), g_mouse.isPressed(-1)"), "false, false, false");
+    lua.run("g_window.setKeyDelay(200, 5) g_window.setMouseCursor(-7) g_window.setMouseCursor(99) "
+            "g_window.setSystemCursor(nil)");
+    EXPECT_EQ(lua.eval("g_window.isKeyPressed(200), g_window.isMouseButtonPressed(255), g_mouse.isPressed(-1)"),
+              "false, false, false");
     lua.run("g_window.setMinimumSize({width = -5, height = -5}) g_window.resize({width = 0, height = 2^31 - 1})");
     lua.run("g_window.move({x = 2^31 - 1, y = -2^31}) g_window.poll()");
     EXPECT_EQ(lua.eval("g_window.getSize()"), "{height=4320, width=32}");

@@ -48,8 +48,8 @@ std::string pngChunk(const std::string& type, const std::string& body)
 
 std::string pngStart(uint32_t width, uint32_t height, int depth, int colorType, bool interlaced)
 {
-    return "\x89PNG\r\n\x1a\n" +
-           pngChunk("IHDR", pngNumber(width) + pngNumber(height) + bytesOf({depth, colorType, 0, 0, interlaced ? 1 : 0}));
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", pngNumber(width) + pngNumber(height) +
+                                                      bytesOf({depth, colorType, 0, 0, interlaced ? 1 : 0}));
 }
 
 std::string pngRows(const std::vector<std::string>& rows)
@@ -71,9 +71,10 @@ std::string makeApng(int width, int height, const std::vector<ApngFrame>& frames
         file += pngChunk("IDAT", pngRows(hiddenRows));
     uint32_t sequence = 0;
     for (const ApngFrame& frame : frames) {
-        file += pngChunk("fcTL", pngNumber(sequence++) + pngNumber(frame.rows.front().size() / 4) + pngNumber(frame.rows.size()) +
-                                     pngNumber(frame.x) + pngNumber(frame.y) + pngShort(frame.delayNumerator) +
-                                     pngShort(frame.delayDenominator) + bytesOf({frame.dispose, frame.blend}));
+        file += pngChunk("fcTL", pngNumber(sequence++) + pngNumber(frame.rows.front().size() / 4) +
+                                     pngNumber(frame.rows.size()) + pngNumber(frame.x) + pngNumber(frame.y) +
+                                     pngShort(frame.delayNumerator) + pngShort(frame.delayDenominator) +
+                                     bytesOf({frame.dispose, frame.blend}));
         const bool isDefaultPicture = sequence == 1 && hiddenRows.empty();
         file += isDefaultPicture ? pngChunk("IDAT", pngRows(frame.rows))
                                  : pngChunk("fdAT", pngNumber(sequence++) + pngRows(frame.rows));
@@ -89,7 +90,8 @@ std::string makeGif(int width, const std::vector<GifFrame>& frames, int repeats)
         file += "\x21\xFF\x0BNETSCAPE2.0\x03\x01" + gifShort(repeats) + '\0';
     for (const GifFrame& frame : frames) {
         file += bytesOf({0x21, 0xF9, 4, frame.disposal << 2 | 1}) + gifShort(frame.centiseconds) + bytesOf({3, 0});
-        file += bytesOf({0x2C, 0, 0, 0, 0}) + gifShort(frame.pixels.size()) + gifShort(1) + '\0' + gifRaster(frame.pixels);
+        file +=
+            bytesOf({0x2C, 0, 0, 0, 0}) + gifShort(frame.pixels.size()) + gifShort(1) + '\0' + gifRaster(frame.pixels);
     }
     return file + '\x3B';
 }

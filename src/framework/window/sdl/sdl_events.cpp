@@ -1,6 +1,7 @@
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/util/encoding.h"
+#include "framework/window/sdl/alt_gr.h"
 #include "framework/window/sdl/sdl_keys.h"
 #include "framework/window/sdl/sdl_window.h"
 
@@ -64,8 +65,10 @@ bool SDLWindow::handleWindowEvent(const SDL_WindowEvent& event)
 
 bool SDLWindow::handleKey(const SDL_KeyboardEvent& event)
 {
+    if (event.type == SDL_KEYDOWN && event.keysym.sym == SDLK_RALT)
+        m_rightAltIsAltGr = isRightAltAltGr(m_window);
     // SDL's global modifier state is that of the newest event, so it may be ahead of this one.
-    m_input.setKeyboardModifiers(translateModifiers(event.keysym.mod));
+    m_input.setKeyboardModifiers(translateModifiers(event.keysym.mod & ~(m_rightAltIsAltGr ? KMOD_RALT : KMOD_NONE)));
     const Fw::Key key = translateVirtualKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod & KMOD_NUM);
     m_keypadKeyDown = event.type == SDL_KEYDOWN && key >= Fw::KeyKeypad0;
 

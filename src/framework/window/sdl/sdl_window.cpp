@@ -156,8 +156,11 @@ void SDLWindow::show()
 {
     postToWindow([this] {
         const bool maximized = m_maximized;
-        m_hidden = false;
         SDL_ShowWindow(m_window);
+        // A window manager puts the corner of its new frame where the client area was to be, so a position that
+        // the scripts save and restore would creep with every start.
+        if (std::exchange(m_hidden, false) && hasFrame(m_window))
+            SDL_SetWindowPosition(m_window, getX(), getY());
         if (maximized)
             SDL_MaximizeWindow(m_window);
         else if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)

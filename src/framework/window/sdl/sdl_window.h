@@ -71,6 +71,8 @@ private:
     Size m_appliedMinimumSize;
     /// The last key pressed was a keypad digit that counts as a key, not as text.
     bool m_keypadKeyDown = false;
+    /// As of its last press.
+    bool m_rightAltIsAltGr = false;
     std::atomic<Size> m_displaySize;
 
     SDLCursors m_cursors;

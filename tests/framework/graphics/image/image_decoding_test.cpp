@@ -60,8 +60,8 @@ std::string makeJpeg()
 Texts oneFileOfEachKind()
 {
     return {pngStart(2, 1) + pngChunk("IDAT", pngRows({red + green})) + pngEnd,
-            makeApng(2, 1, {{{red + green}}, {.rows = {blue}, .x = 1, .dispose = 2, .blend = 1}, {{green}}}), makeJpeg(),
-            makeGif(2, {{{0, 1}}, {{2, 3}, 5, 3}, {{1}, 5, 2}}, 0)};
+            makeApng(2, 1, {{{red + green}}, {.rows = {blue}, .x = 1, .dispose = 2, .blend = 1}, {{green}}}),
+            makeJpeg(), makeGif(2, {{{0, 1}}, {{2, 3}, 5, 3}, {{1}, 5, 2}}, 0)};
 }
 
 TEST(ImageDecoding, PngOfEveryColourTypeAndDepthBecomesRgba)
@@ -92,7 +92,8 @@ TEST(ImageDecoding, PngOfEveryColourTypeAndDepthBecomesRgba)
         {6, 16, "", {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0}, bytesOf({1, 2, 3, 4, 5, 6, 7, 8})},
     };
     for (const auto& c : cases) {
-        const std::string file = pngStart(2, 1, c.depth, c.colorType) + c.chunks + pngChunk("IDAT", pngRows({bytesOf(c.row)})) + pngEnd;
+        const std::string file =
+            pngStart(2, 1, c.depth, c.colorType) + c.chunks + pngChunk("IDAT", pngRows({bytesOf(c.row)})) + pngEnd;
         EXPECT_EQ(pixelsOf(Image::loadFromMemory(file)), c.expected) << "type " << c.colorType << ", depth " << c.depth;
     }
 }

@@ -17,7 +17,7 @@ TEST(Image, BlitSkipsTransparentPixelsAndClips)
 {
     const Image stamp(Size(2, 2), Bytes{1, 1, 1, 1, 2, 2, 2, 0, 3, 3, 3, 3, 4, 4, 4, 4});
     const std::pair<Point, Bytes> cases[] = {
-        {{0, 0}, {1, 9, 3, 4}}, {{-1, -1}, {4, 9, 9, 9}}, {{1, 1}, {9, 9, 9, 1}},
+        {{0, 0}, {1, 9, 3, 4}}, {{-1, -1}, {4, 9, 9, 9}},           {{1, 1}, {9, 9, 9, 1}},
         {{2, 0}, {9, 9, 9, 9}}, {{INT_MAX, INT_MAX}, {9, 9, 9, 9}}, {{INT_MIN, 0}, {9, 9, 9, 9}},
     };
     for (const auto& [position, reds] : cases) {
@@ -84,7 +84,8 @@ TEST(Image, SavedPngIsReadByAnotherDecoderAndSurvivesAFailedSave)
     const std::string file = files.written.read("shot.png");
     int width = 0;
     int height = 0;
-    stbi_uc* decoded = stbi_load_from_memory(stdext::as_bytes(file).data(), static_cast<int>(file.size()), &width, &height, nullptr, 4);
+    stbi_uc* decoded = stbi_load_from_memory(stdext::as_bytes(file).data(), static_cast<int>(file.size()), &width,
+                                             &height, nullptr, 4);
     ASSERT_EQ(Size(width, height), Size(2, 2));
     EXPECT_EQ(Bytes(decoded, decoded + 16), pixels);
     stbi_image_free(decoded);

@@ -37,11 +37,12 @@ protected:
     /// Starts an effect of one particle at rest that lives for ten seconds, unless the keys say otherwise.
     void start(const Texts& particleKeys, const Texts& emitterKeys = {}, const Texts& affector = {})
     {
-        ASSERT_TRUE(import("Particle\n" +
-                           indented(1, {"name: dot", "position-radius: 0", "velocity: 0", "acceleration: 0", "duration: 10"}) +
-                           indented(1, particleKeys) + "Effect\n  name: fx\n  System\n    Emitter\n" +
-                           indented(3, {"particle-type: dot", "burst-count: 1", "burst-rate: 0"}) + indented(3, emitterKeys) +
-                           indented(2, affector)));
+        ASSERT_TRUE(
+            import("Particle\n" +
+                   indented(1, {"name: dot", "position-radius: 0", "velocity: 0", "acceleration: 0", "duration: 10"}) +
+                   indented(1, particleKeys) + "Effect\n  name: fx\n  System\n    Emitter\n" +
+                   indented(3, {"particle-type: dot", "burst-count: 1", "burst-rate: 0"}) + indented(3, emitterKeys) +
+                   indented(2, affector)));
         effect = g_particles.createEffect("fx");
         ASSERT_TRUE(effect);
     }
@@ -65,7 +66,8 @@ protected:
 
 TEST_F(Particles, LaterKeysOfATypeOverrideEarlierOnes)
 {
-    start({"position-angle: 90", "max-velocity: 5", "size: 16 16", "final-size: 4 4", "composition-mode: additive", "unknown: x"});
+    start({"position-angle: 90", "max-velocity: 5", "size: 16 16", "final-size: 4 4", "composition-mode: additive",
+           "unknown: x"});
     const ParticleType& type = *g_particles.getParticleType("dot");
     EXPECT_FLOAT_EQ(type.positionAngle.min, 1.5707965f);
     EXPECT_FLOAT_EQ(type.positionAngle.max, 1.5707965f);
@@ -146,11 +148,17 @@ TEST_F(Particles, MotionFollowsTheAnglesOnScreen)
         {"acceleration", {"acceleration: 100", "acceleration-angle: 180"}, {}, {-49, 0}},
         {"frozen physics", {"velocity: 100", "velocity-angle: 0", "ignore-physics-after: 0.5"}, {}, {51.5, 0}},
         {"gravity pulls down", {}, {"GravityAffector", "  gravity: 100"}, {0, 49}},
-        {"for its duration after its delay", {}, {"GravityAffector", "  gravity: 100", "  angle: 0", "  delay: 0.5", "  duration: 0.25"}, {9.5, 0}},
+        {"for its duration after its delay",
+         {},
+         {"GravityAffector", "  gravity: 100", "  angle: 0", "  delay: 0.5", "  duration: 0.25"},
+         {9.5, 0}},
         {"attraction", {}, towardsUpperRight, {29.3, -39}},
         {"repulsion", {}, repelling, {-29.3, 39}},
         {"no pull from the point itself", {}, {"AttractionAffector"}, {0, 0}},
-        {"drag", {"velocity: 100", "velocity-angle: 0"}, {"AttractionAffector", "  acceleration: 0", "  velocity-reduction-percent: 100"}, {63.4, 0}},
+        {"drag",
+         {"velocity: 100", "velocity-angle: 0"},
+         {"AttractionAffector", "  acceleration: 0", "  velocity-reduction-percent: 100"},
+         {63.4, 0}},
     };
     for (const auto& c : cases) {
         start(c.keys, {}, c.affector);
@@ -162,7 +170,8 @@ TEST_F(Particles, MotionFollowsTheAnglesOnScreen)
 
 TEST_F(Particles, SizeChangesByWholePixelsASecond)
 {
-    start({"start-size: 16 16", "final-size: 0 0", "random-size-multiplier: 2 2", "duration: 1.5"}, {"position: 100 50"});
+    start({"start-size: 16 16", "final-size: 0 0", "random-size-multiplier: 2 2", "duration: 1.5"},
+          {"position: 100 50"});
     step(1);
     EXPECT_EQ(particle().getRect(), Rect(84, 34, 32, 32));
     step(90);
@@ -255,7 +264,8 @@ TEST_F(Particles, ScriptsSeeTheEffectTypes)
     ScriptEngine lua;
     EXPECT_EQ(lua.eval("g_particles.importParticle('/fx'), g_particles.importParticle('/missing')"), "true, false");
     lua.run("glow = g_particles.getEffectsTypes().glow; g_particles.terminate()");
-    EXPECT_EQ(lua.eval("glow:getName(), glow:getDescription(), g_particles.getEffectsTypes()"), "'glow', 'A soft light', {}");
+    EXPECT_EQ(lua.eval("glow:getName(), glow:getDescription(), g_particles.getEffectsTypes()"),
+              "'glow', 'A soft light', {}");
     EXPECT_EQ(lua.eval("ParticleEffectType.create():getName()"), "''");
 }
 

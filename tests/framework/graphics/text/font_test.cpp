@@ -66,9 +66,9 @@ TEST_F(Fonts, GlyphsAreAsWideAsTheirInk)
     const std::tuple<char, Rect, int> cases[] = {
         {' ', {0, 0, 2, 8}, 2},
         {'!', {8, 0, 3, 8}, 3},
-        {'"', {0, 10, 5, 8}, 5},  // ink below the glyph height does not count
-        {'#', {8, 10, 8, 8}, 8},  // an empty cell
-        {'$', {}, 8},             // beyond the sheet
+        {'"', {0, 10, 5, 8}, 5}, // ink below the glyph height does not count
+        {'#', {8, 10, 8, 8}, 8}, // an empty cell
+        {'$', {}, 8},            // beyond the sheet
         {'\x7F', {}, 1},
     };
     for (const auto& [byte, textureRect, advance] : cases) {
@@ -88,8 +88,8 @@ TEST_F(Fonts, FailedImportKeepsTheFontOfThatName)
 {
     ASSERT_TRUE(import("pixel"));
     const auto original = g_fonts.getFont("pixel");
-    for (const char* key : {"texture: missing", "glyph-size: 0 10", "glyph-size: 8 -1", "glyph-size: 17 10", "first-glyph: -1",
-                            "first-glyph: 256", "height: tall", "height: ~", "default: perhaps"}) {
+    for (const char* key : {"texture: missing", "glyph-size: 0 10", "glyph-size: 8 -1", "glyph-size: 17 10",
+                            "first-glyph: -1", "first-glyph: 256", "height: tall", "height: ~", "default: perhaps"}) {
         log.clear();
         EXPECT_FALSE(import("pixel", {key})) << key;
         EXPECT_EQ(log.count("Unable to load font from file '/fonts/font': "), 1) << key;
@@ -164,7 +164,8 @@ TEST_F(Fonts, DamagedOutlineFontIsLoadedOrRefused)
 {
     std::mt19937 random(1);
     for (int round = 0; round < 30; ++round) {
-        std::string damaged = outlineFont.substr(0, round % 3 == 0 ? random() % outlineFont.size() : outlineFont.size());
+        std::string damaged =
+            outlineFont.substr(0, round % 3 == 0 ? random() % outlineFont.size() : outlineFont.size());
         for (int i = 0; i < 300; ++i)
             damaged[random() % damaged.size()] = static_cast<char>(random());
         files.add("/damaged.ttf", damaged);
@@ -178,13 +179,16 @@ TEST_F(Fonts, ScriptsImportAndClearFonts)
 {
     import("pixel");
     ScriptEngine lua;
-    EXPECT_EQ(lua.eval("g_fonts.importFont('Sans.ttf'), g_fonts.importFontWithSize('Sans.ttf', 15), g_fonts.importFont(nil)"),
-              "true, true, false");
+    EXPECT_EQ(
+        lua.eval("g_fonts.importFont('Sans.ttf'), g_fonts.importFontWithSize('Sans.ttf', 15), g_fonts.importFont(nil)"),
+        "true, true, false");
     EXPECT_EQ(lua.eval("g_fonts.fontExists('Sans_12'), g_fonts.fontExists('Sans_15'), g_fonts.fontExists('sans_12')"),
               "true, true, false");
     lua.run("g_fonts.clearFonts()");
-    EXPECT_EQ(lua.eval("g_fonts.fontExists('pixel'), g_fonts.importFontWithSize('/fonts/font', -1), g_fonts.fontExists('pixel')"),
-              "false, true, true");
+    EXPECT_EQ(
+        lua.eval(
+            "g_fonts.fontExists('pixel'), g_fonts.importFontWithSize('/fonts/font', -1), g_fonts.fontExists('pixel')"),
+        "false, true, true");
 }
 
 TEST_F(FontDrawing, BitmapTextShowsItsGlyphsInTheColour)
@@ -208,8 +212,9 @@ TEST_F(FontDrawing, StrokeSurroundsTheFillOfAnOutlineGlyph)
     const Shot shot = draw(2);
     const Rect fill = shot.boundsOf(Color::white);
     EXPECT_NEAR(fill.height(), 29, 1);
-    for (const Point outside : {Point(fill.left() - 2, fill.verticalCenter()), Point(fill.left() + 1, fill.top() - 2),
-                                Point(fill.right() + 2, fill.verticalCenter()), Point(fill.right() - 1, fill.bottom() + 2)})
+    for (const Point outside :
+         {Point(fill.left() - 2, fill.verticalCenter()), Point(fill.left() + 1, fill.top() - 2),
+          Point(fill.right() + 2, fill.verticalCenter()), Point(fill.right() - 1, fill.bottom() + 2)})
         EXPECT_EQ(shot.at(outside), Rgba(Color::blue));
 }
 

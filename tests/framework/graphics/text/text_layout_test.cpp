@@ -81,7 +81,8 @@ TEST(TextLayout, ColourRunsShareOneBufferForEachColour)
         {{}, {{Color::alpha, 6}}},
         {{{2, Color::red}, {4, Color::blue}}, {{Color::red, 4}, {Color::blue, 2}}},
         {{{0, Color::red}, {1, Color::blue}, {3, Color::red}}, {{Color::red, 4}, {Color::blue, 2}}},
-        {{{0, Color::green}, {0, Color::red}, {3, Color::green}, {3, Color::blue}}, {{Color::red, 3}, {Color::blue, 3}}},
+        {{{0, Color::green}, {0, Color::red}, {3, Color::green}, {3, Color::blue}},
+         {{Color::red, 3}, {Color::blue, 3}}},
     };
     const auto font = makeTestFont("font");
     std::vector<Point> positions;
@@ -101,7 +102,8 @@ TEST(TextLayout, ColourRunsShareOneBufferForEachColour)
 TEST(TextLayout, AbsurdMetricsAndRectanglesOverflowNothing)
 {
     const auto font = makeTestFont("font", 10, 12, {INT_MAX, INT_MIN});
-    for (const Rect& rect : {Rect(INT_MAX - 5, INT_MIN, 5, INT_MAX), Rect::fromEdges(INT_MIN, INT_MIN, INT_MAX, INT_MAX)})
+    for (const Rect& rect :
+         {Rect(INT_MAX - 5, INT_MIN, 5, INT_MAX), Rect::fromEdges(INT_MIN, INT_MIN, INT_MAX, INT_MAX)})
         EXPECT_LE(place(*font, "abc\nde\n\nf", Fw::AlignCenter, rect).size(), 6);
     EXPECT_EQ(font->wrapText("ab", INT_MAX), "\na\nb");
 }
