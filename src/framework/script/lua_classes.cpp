@@ -55,17 +55,15 @@ constexpr int keyIndex = 2;
 constexpr int valueIndex = 3;
 
 /// Makes the key a text and pushes the object's metatable. Null when the first operand is no handle.
-const Handle* beginAccess(lua_State* state, int operandCount)
+const Handle* beginAccess(lua_State* state)
 {
-    lua_settop(state, operandCount);
     const Handle* handle = handleAt(state, selfIndex);
-    if (!handle || lua_getmetatable(state, selfIndex) == 0)
-        return nullptr;
-    if (lua_type(state, keyIndex) != LUA_TSTRING) {
+    if (lua_type(state, keyIndex) != LUA_TSTRING) [[unlikely]] {
+        lua_settop(state, valueIndex);
         g_lua.pushText(g_lua.textViewAt(keyIndex));
         lua_replace(state, keyIndex);
     }
-    return handle;
+    return handle && lua_getmetatable(state, selfIndex) != 0 ? handle : nullptr;
 }
 
 /// Pushes prefix .. key. The names are remembered, up to a bound because scripts also make up keys.
@@ -109,8 +107,7 @@ bool pushAccessor(lua_State* state, const char* prefix)
 /// A getter comes first, then the object's own field, then the class's method.
 int objectIndexHandler(lua_State* state)
 {
-    constexpr int metatableIndex = keyIndex + 1;
-    const Handle* handle = beginAccess(state, keyIndex);
+    const Handle* handle = beginAccess(state);
     if (!handle)
         return 0;
 
@@ -126,10 +123,12 @@ int objectIndexHandler(lua_State* state)
         lua_gettable(state, -2);
         if (!lua_isnil(state, -1))
             return 1;
+        lua_pop(state, 2);
     }
 
+    constexpr int metatable = -4; // Below the field methods, the missing getter and this key.
     lua_pushvalue(state, methodsKey);
-    lua_rawget(state, metatableIndex);
+    lua_rawget(state, metatable);
     lua_pushvalue(state, keyIndex);
     lua_gettable(state, -2);
     return 1;
@@ -137,7 +136,8 @@ int objectIndexHandler(lua_State* state)
 
 int objectNewIndexHandler(lua_State* state)
 {
-    const Handle* handle = beginAccess(state, valueIndex);
+    lua_settop(state, valueIndex);
+    const Handle* handle = beginAccess(state);
     const LuaObjectPtr object = handle ? handle->object : nullptr;
     if (!object)
         return 0;
