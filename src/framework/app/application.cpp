@@ -24,6 +24,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/module_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "framework/util/strings.h"
 #include "framework/window/mouse.h"
 #include "framework/window/platform_window.h"
@@ -75,6 +76,7 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
     g_proxy.init();
 
     initWindow();
+    g_ui.init();
     initGraphics();
     g_appState.graphicsFrames().reset();
     g_appState.processingFrames().reset();
@@ -142,6 +144,7 @@ void Application::terminate()
     m_client->terminate();
 
     g_particles.terminate();
+    g_ui.terminate();
 
     g_threadPool.wait();
     Connection::terminate();

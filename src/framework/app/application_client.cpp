@@ -2,6 +2,7 @@
 
 #include "framework/graphics/draw/draw_pool.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
+#include "framework/ui/ui_manager.h"
 
 bool ApplicationDrawEvents::canDraw(DrawPoolType type) const
 {
@@ -11,5 +12,5 @@ bool ApplicationDrawEvents::canDraw(DrawPoolType type) const
 void ApplicationDrawEvents::draw(DrawPoolType type)
 {
     if (type == DrawPoolType::FOREGROUND)
-        g_drawPool.preDraw(type, [] {});
+        g_ui.render(type);
 }

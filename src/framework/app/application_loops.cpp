@@ -53,7 +53,7 @@ void recordPool(ApplicationDrawEvents& drawer, DrawPoolType type, std::string_vi
     timed(StatsRender, scope, [&] { drawer.draw(type); });
 }
 
-/// Records the map on this thread and the other pools on workers.
+/// Records the interface and the map on this thread and the other pools on workers.
 void recordWorld(ApplicationDrawEvents& drawer, bool withForeground)
 {
     std::vector<std::future<void>> tasks;
@@ -68,8 +68,9 @@ void recordWorld(ApplicationDrawEvents& drawer, bool withForeground)
         tasks.push_back(g_threadPool.submit([&drawer, type, scope] { recordPool(drawer, type, scope); }));
     };
 
+    // Drawing a widget can reach scripts, so it is done on this thread and before any worker reads the world.
     if (withForeground)
-        submit(DrawPoolType::FOREGROUND, "DrawForegroundUI");
+        recordPool(drawer, DrawPoolType::FOREGROUND, "DrawForegroundUI");
     if (drawer.canDraw(DrawPoolType::LIGHT))
         submit(DrawPoolType::LIGHT, "DrawLight");
     if (drawer.canDraw(DrawPoolType::FOREGROUND_MAP))

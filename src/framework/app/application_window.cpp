@@ -6,6 +6,8 @@
 #include "framework/graphics/draw/draw_pool_manager.h"
 #include "framework/graphics/gl/screenshot.h"
 #include "framework/graphics/graphics.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/widget.h"
 #include "framework/util/color.h"
 #include "framework/window/platform_window.h"
 
@@ -39,15 +41,20 @@ void Application::resize(const Size& size)
 {
     const Size scaled = size / getHUDScale();
     g_graphics.setViewportSize(size);
+    if (const UIWidgetPtr root = g_ui.getRootWidget()) {
+        const InputEventScope scope;
+        root->setSize(scaled);
+    }
     g_mainThreadDispatcher.addEvent([scaled] {
         if (DrawPool* foreground = g_drawPool.get(DrawPoolType::FOREGROUND))
             foreground->resize(scaled);
     });
 }
 
-void Application::inputEvent(const InputEvent& /*event*/)
+void Application::inputEvent(const InputEvent& event)
 {
     const InputEventScope scope;
+    g_ui.inputEvent(event);
 }
 
 void Application::setHUDScale(float scale)

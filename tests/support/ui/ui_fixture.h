@@ -56,6 +56,8 @@ class UiTest : public testing::Test, public UiSession {};
 /// Adds real OpenGL.
 class UiRenderTest : public UiTest {
 public:
+    UiRenderTest() { log.clear(); }
+
     /// Settles, and shows a frame of the whole interface.
     Shot shot();
 

@@ -1,0 +1,189 @@
+#include "framework/ui/layout/anchor_layout.h"
+#include "support/ui/ui_fixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+/// Keys of a parent at "100 100 100 100" and of its children a and b, both 20 x 10, with the rects that they give.
+struct LayoutCase {
+    const char* name;
+    const char* parentKeys;
+    const char* aKeys;
+    const char* bKeys;
+    const char* a;
+    const char* b;
+    const char* parent = "100 100 100 100";
+};
+
+class LayoutTest : public UiTest {
+protected:
+    /// Keys are separated by ";".
+    void loadPair(std::string_view parentKeys, std::string_view aKeys, std::string_view bKeys)
+    {
+        const auto lines = [](std::string_view keys, std::string_view indentation) {
+            std::string text(indentation);
+            for (const char c : keys)
+                text += c == ';' ? "\n" + std::string(indentation) : std::string(1, c);
+            return text + "\n";
+        };
+        g_ui.getRootWidget()->destroyChildren();
+        load("UIWidget\n  id: box\n  rect: 100 100 100 100\n" + lines(parentKeys, "  ") +
+             "  UIWidget\n    id: a\n    rect: 100 100 20 10\n" + lines(aKeys, "    ") +
+             "  UIWidget\n    id: b\n    rect: 100 100 20 10\n" + lines(bKeys, "    "));
+    }
+
+    void check(std::initializer_list<LayoutCase> cases)
+    {
+        for (const LayoutCase& item : cases) {
+            SCOPED_TRACE(item.name);
+            loadPair(item.parentKeys, item.aKeys, item.bKeys);
+            EXPECT_EQ(rectOf("a"), item.a);
+            EXPECT_EQ(rectOf("b"), item.b);
+            EXPECT_EQ(rectOf("box"), item.parent);
+        }
+        EXPECT_THAT(log.texts(), ElementsAre());
+    }
+};
+
+TEST_F(LayoutTest, AnchorsMoveFirstAndThenStretch)
+{
+    check({
+        {"fill and centre", "padding: 10", "anchors.fill: parent;margin: 1 2 3 4", "anchors.centerIn: parent",
+         "114 111 74 76", "140 145 20 10"},
+        {"edges share a pixel", "", "anchors.right: parent.right;anchors.bottom: parent.bottom",
+         "anchors.right: prev.left;anchors.bottom: a.top;margin-right: 3", "180 190 20 10", "158 181 20 10"},
+        {"a later sibling is placed first", "", "anchors.left: parent.left;anchors.right: next.left",
+         "anchors.right: parent.right", "100 100 81 10", "180 100 20 10"},
+        {"missing targets", "", "anchors.top: prev.bottom;anchors.left: nobody.right", "anchors.top: next.bottom",
+         "100 100 20 10", "100 100 20 10"},
+        {"centres keep the size", "", "anchors.top: parent.top;anchors.verticalCenter: parent.verticalCenter",
+         "anchors.horizontalCenter: parent.horizontalCenter;margin-left: 5;margin-right: 2", "100 145 20 10",
+         "143 100 20 10"},
+    });
+}
+
+TEST_F(LayoutTest, BoxesStackAndStretchTheirChildren)
+{
+    check({
+        {"column", "layout:;  type: verticalBox;  spacing: 5;padding: 2", "margin: 1 6 3 2", "", "106 103 88 10",
+         "102 121 96 10"},
+        {"from the bottom", "layout:;  type: verticalBox;  spacing: 5;  align-bottom: true", "", "", "100 174 100 10",
+         "100 189 100 10"},
+        {"fixed in a column", "layout: verticalBox", "fixed-size: true", "fixed-size: true;text-align: left",
+         "140 100 20 10", "100 110 20 10"},
+        {"hidden", "layout:;  type: verticalBox;  spacing: 5", "visible: false", "", "100 100 20 10", "100 100 100 10"},
+        {"row", "layout:;  type: horizontalBox;  spacing: -2", "fixed-size: true;text-align: bottom", "margin-left: 4",
+         "100 189 20 10", "122 100 20 100"},
+        {"from the right", "layout:;  type: horizontalBox;  spacing: 5;  align-right: true", "fixed-size: true", "",
+         "154 145 20 10", "179 100 20 100"},
+        {"fitted", "layout:;  type: verticalBox;  spacing: 5;  fit-children: true;padding: 2", "", "", "102 102 96 10",
+         "102 117 96 10", "100 100 100 29"},
+        {"fitted from the right", "layout:;  type: horizontalBox;  spacing: 5;  fit-children: true;  align-right: true",
+         "", "", "99 100 20 100", "124 100 20 100", "100 100 45 100"},
+    });
+}
+
+TEST_F(LayoutTest, GridsFillTheirCellsLineByLine)
+{
+    check({
+        {"one column", "layout:;  type: grid;  cell-spacing: 2;  fit-children: true", "margin: 1", "", "101 101 14 14",
+         "100 118 16 16", "100 100 100 34"},
+        {"spread", "layout:;  type: grid;  cell-size: 30 20;  num-columns: 2;  auto-spacing: true", "", "",
+         "100 100 30 20", "170 100 30 20"},
+        {"flowing", "layout:;  type: grid;  cell-size: 45 20;  cell-spacing: 10;  flow: true", "", "", "100 100 45 20",
+         "155 100 45 20"},
+        {"full", "layout:;  type: grid;  num-lines: 1", "", "", "100 100 16 16", "100 100 20 10"},
+    });
+}
+
+TEST_F(LayoutTest, AFlowingGridHasAtMost255Columns)
+{
+    loadPair("layout:;  type: grid;  cell-size: 1 1;  flow: true", "", "");
+    lua.run("box:setWidth(256)");
+    EXPECT_EQ(lua.eval("box:getLayout():getNumColumns(), b:getX()"), "255, 101");
+}
+
+TEST_F(LayoutTest, ChildrenFollowAtOnceAndSiblingsAtTheEndOfTheTurn)
+{
+    loadPair("", "anchors.top: parent.top", "anchors.top: prev.bottom");
+    lua.run("box:setVirtualOffset({x = 0, y = 20})");
+    EXPECT_EQ(lua.eval("a:getY(), b:getY()"), "80, 89");
+    lua.run("a:setHeight(30)");
+    EXPECT_EQ(lua.eval("b:getY()"), "89");
+    settle();
+    EXPECT_EQ(lua.eval("b:getY()"), "109");
+
+    lua.run("b:removeAnchor(1) a:setHeight(5) settle()");
+    EXPECT_EQ(lua.eval("b:getY(), b:getAnchors(), b:getAnchorType(1)"), "109, {1}, 0");
+}
+
+TEST_F(LayoutTest, UpdatesCanBeHeldBackAndAreMerged)
+{
+    loadPair("layout: verticalBox", "", "");
+    lua.record("box", {"onLayoutUpdate"});
+    lua.run("layout = box:getLayout() for i = 1, 256 do layout:disableUpdates() end layout:update() "
+            "for i = 1, 300 do layout:enableUpdates() end");
+    EXPECT_THAT(lua.takeEvents(), ElementsAre());
+
+    lua.run("box:setLayout(layout) layout:updateLater() layout:updateLater() settle()");
+    EXPECT_THAT(lua.takeEvents(), ElementsAre("onLayoutUpdate()"));
+
+    lua.run("box:disableUpdateTemporarily() box:disableUpdateTemporarily() box:setPadding(5)");
+    EXPECT_EQ(rectOf("a"), "100 100 100 10");
+    settle();
+    EXPECT_EQ(rectOf("a"), "105 105 90 10");
+}
+
+TEST_F(LayoutTest, AnAnchorLoopIsReportedAndCut)
+{
+    loadPair("", "anchors.top: b.top", "anchors.top: a.top");
+    log.clear();
+    lua.run("box:updateLayout() settle()");
+    EXPECT_THAT(log.texts(),
+                ElementsAre("Child 'a' of parent widget 'box' is recursively anchored to itself, please fix this"));
+}
+
+TEST_F(LayoutTest, RulesThatContradictEachOtherComeToRest)
+{
+    const char* contradictions[][2] = {
+        {"", "a:addAnchor(1, 'b', 2) b:addAnchor(1, 'a', 2)"},
+        {"layout:;  type: verticalBox;  fit-children: true", "box:fill('parent')"},
+        {"", "a:mergeStyle({['$on'] = {on = false}, ['$!on'] = {on = true}})"},
+        {"", "a:mergeStyle({['$on'] = {on = false, checked = true}, ['$!on'] = {on = true, checked = false}})"},
+        {"", "b:mergeStyle({visible = true, ['$hover'] = {visible = false}}) b:setRect(box:getRect())"},
+    };
+    moveMouse({150, 150});
+    for (const auto& [parentKeys, code] : contradictions) {
+        SCOPED_TRACE(code);
+        loadPair(parentKeys, "", "");
+        log.clear();
+        lua.run(code);
+        settle();
+        EXPECT_THAT(log.warnings(), ElementsAre(HasSubstr("100 times in one turn")));
+        log.clear();
+        settle();
+        EXPECT_THAT(log.texts(), ElementsAre());
+    }
+}
+
+TEST_F(LayoutTest, AChainOfAnchorsMayBeAsLongAsTheList)
+{
+    constexpr int count = 20'000;
+    const UIWidgetPtr list = load("UIWidget\n  rect: 0 0 10 10\n  layout: anchor");
+    list->getLayout()->disableUpdates();
+    for (int i = 0; i < count; ++i) {
+        const auto child = std::make_shared<UIWidget>();
+        child->resize(2, 2);
+        list->addChild(child);
+        child->addAnchor(Fw::AnchorTop, "next", Fw::AnchorBottom);
+    }
+    list->getLayout()->enableUpdates();
+    list->updateLayout();
+    EXPECT_EQ(list->getFirstChild()->getY(), count - 1);
+}
+
+} // namespace
