@@ -104,6 +104,16 @@ TEST_P(WindowTest, ComesBackFromFullscreenToItsPlace)
     EXPECT_TRUE(settlesAt({100, 120, 600, 480}));
 }
 
+TEST_P(WindowTest, FullscreenAskedForWhileHiddenTakesEffectWhenShown)
+{
+    g_window.move({50, 60});
+    g_window.setFullscreen(true);
+    showWindow();
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({50, 60, 600, 480}));
+}
+
 TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 {
     showWindow();

@@ -157,6 +157,7 @@ void SDLWindow::show()
     postToWindow([this] {
         const bool maximized = m_maximized;
         SDL_ShowWindow(m_window);
+        SDL_PumpEvents(); // for SDL to learn of the frame
         // A window manager puts the corner of its new frame where the client area was to be, so a position that
         // the scripts save and restore would creep with every start.
         if (std::exchange(m_hidden, false) && hasFrame(m_window))

@@ -44,7 +44,8 @@ protected:
                    indented(3, {"particle-type: dot", "burst-count: 1", "burst-rate: 0"}) + indented(3, emitterKeys) +
                    indented(2, affector)));
         effect = g_particles.createEffect("fx");
-        ASSERT_TRUE(effect);
+        if (!effect)
+            throw std::runtime_error("the effect could not be created");
     }
 
     void step(int count)
@@ -225,13 +226,14 @@ TEST_F(Particles, EffectLeavesTheManagerWhenFinishedOrAbandoned)
 
 TEST_F(Particles, AbsurdNumbersTakeBoundedMemory)
 {
-    start({"velocity: 3e38", "min-acceleration: -3e38", "max-acceleration: 3e38", "size: 2147483647 -2147483648",
-           "random-size-multiplier: -1e30 1e30", "position-radius: 1e30"},
-          {"burst-rate: 1e30", "burst-count: 2147483647"}, {"AttractionAffector"});
+    const std::string huge = "3" + std::string(38, '0');
+    start({"velocity: " + huge, "min-acceleration: -" + huge, "max-acceleration: " + huge,
+           "size: 2147483647 -2147483648", "random-size-multiplier: -1e30 1e30", "position-radius: " + huge},
+          {"burst-rate: " + huge, "burst-count: 2147483647"}, {"AttractionAffector"});
     step(3);
     EXPECT_EQ(particles().size(), ParticleSystem::maxParticles);
 
-    start({}, {"burst-rate: 1e30", "burst-count: 0"});
+    start({}, {"burst-rate: " + huge, "burst-count: 0"});
     step(3);
     EXPECT_TRUE(particles().empty());
 }
