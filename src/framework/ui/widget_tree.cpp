@@ -28,6 +28,7 @@ template<class Change>
 void mirrorInDocument(UIWidget& parent, const UIWidget& child, bool schedulePositions, const Change& change)
 {
     const HtmlHooksPtr parentNode = parent.getHtmlHooks();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the change may destroy the child.
     const HtmlHooksPtr childNode = child.getHtmlHooks();
     if (!parentNode || !childNode)
         return;

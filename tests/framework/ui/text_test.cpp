@@ -135,6 +135,8 @@ TEST_F(TextTest, ATrueTypeFontIsRasterisedAgainForAStroke)
     EXPECT_EQ(lua.eval("w:getFont()"), "'sans_12_s1_ff0000ff'");
     lua.run("w:setStroke(0, '#000000')");
     EXPECT_EQ(lua.eval("w:getFont()"), "'sans_12'");
+    lua.run("w:setEventListener(2) w:setText('[text-event]. .[/text-event]') w:resizeToText() w:setEventListener(1)");
+    EXPECT_EQ(find("w")->getTextByPos(find("w")->getRect().bottomRight()), ". .") << "a region is more than the ink";
     lua.run("w:setTTFFont('/missing.ttf', 9, 0, '#000000')");
     EXPECT_EQ(lua.eval("w:getFont()"), "'sans_12'");
     EXPECT_TRUE(log.contains("Failed to load TTF font: /missing.ttf"));

@@ -46,7 +46,8 @@ std::vector<Rect> WidgetText::getGlyphRects(const Rect& area) const
     std::vector<Rect> rects(drawText.size());
     for (size_t i = 0; i < std::min(rects.size(), glyphPositions.size()); ++i) {
         const auto byte = static_cast<uint8_t>(drawText[i]);
-        const Rect glyph(origin + glyphPositions[i], font->getGlyph(byte).size);
+        // The whole cell: the picture of a TrueType glyph is smaller, and that of its blank has no size at all.
+        const Rect glyph(origin + glyphPositions[i], font->getGlyph(byte).advance, font->getGlyphHeight());
         if (byte >= ' ' && glyph.intersects(area))
             rects[i] = Rect(glyph.topLeft(), glyph.intersection(area).bottomRight());
     }
