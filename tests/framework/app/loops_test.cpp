@@ -52,11 +52,12 @@ TEST_F(LoopsTest, NothingIsRecordedWhileAFrameWaitsToBeTaken)
     EXPECT_EQ(m_client.counts(), (std::array{2, 2, 2, 3}));
 }
 
-TEST_F(LoopsTest, MapAndEventsRunOnTheLogicThreadAndOtherPoolsOnWorkers)
+TEST_F(LoopsTest, MapInterfaceAndEventsRunOnTheLogicThreadAndOtherPoolsOnWorkers)
 {
     std::atomic<int> misplaced = 0;
     m_client.onDraw = [&](DrawPoolType type) {
-        misplaced += isMainThread() || isScriptThread() != (type == DrawPoolType::MAP) ? 1 : 0;
+        const bool needsLogicThread = type == DrawPoolType::MAP || type == DrawPoolType::FOREGROUND;
+        misplaced += isMainThread() || isScriptThread() != needsLogicThread ? 1 : 0;
         if (type == DrawPoolType::MAP && m_client.counts()[0] == 10) {
             g_dispatcher.addEvent([&] {
                 misplaced += isMainThread() || !g_appState.isRunning() ? 1 : 0;
