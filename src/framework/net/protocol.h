@@ -35,6 +35,8 @@ public:
     /// Both are false during a playback.
     bool isConnected() const;
     bool isConnecting() const;
+    /// Whether the route has been ended, by either side.
+    bool isDisconnected() const { return m_disconnected; }
 
     std::shared_ptr<Connection> getConnection() const { return m_connection; }
     void setConnection(const std::shared_ptr<Connection>& connection);
