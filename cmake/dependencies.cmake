@@ -14,3 +14,8 @@ foreach(module freetype2 gl glew inih INIReader libarchive libcurl libdw liblzma
                qrcodegencpp sdl2 stb vorbisfile x11 zlib)
     pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
 endforeach()
+
+if(KORVU_SANITIZERS STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ warns that the sanitizer does not model Asio's fences. Asio's locks order the same accesses.
+    target_compile_options(Boost::headers INTERFACE -Wno-tsan)
+endif()

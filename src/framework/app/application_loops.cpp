@@ -124,7 +124,7 @@ void Application::mainLoop()
 {
     while (!g_appState.isStopping()) {
         mainPoll();
-        if (!g_window.isVisible()) {
+        if (!g_window.isOnScreen()) {
             takeScreenshots();
             std::this_thread::sleep_for(hiddenTurnSleep);
             continue;
@@ -141,7 +141,7 @@ void Application::logicLoop()
 {
     while (!g_appState.isStopping()) {
         poll();
-        if (!g_window.isVisible()) {
+        if (!g_window.isOnScreen()) {
             std::this_thread::sleep_for(hiddenTurnSleep);
             continue;
         }
@@ -170,7 +170,7 @@ void Application::poll()
     pollEvents();
     g_particles.poll();
     // Drawing the map polls its texts, but nothing is drawn now.
-    if (!g_window.isVisible())
+    if (!g_window.isOnScreen())
         g_mapTextDispatcher.poll();
 }
 

@@ -75,8 +75,8 @@ void Application::doScreenshot(const std::string& file)
     g_mainThreadDispatcher.addEvent([this, file = file.empty() ? "screenshot.png" : file] {
         // A swap leaves the back buffer undefined, so the pixels are read when the next frame is in it.
         m_waitingScreenshots.push_back(file);
-        if (!g_window.isVisible())
-            takeScreenshots();
+        if (!g_window.isOnScreen())
+            drawFrame();
     });
 }
 

@@ -75,6 +75,8 @@ public:
     Point getUnmaximizedPos() const { return m_unmaximizedPos; }
     /// False while minimized and before the first `show`; `hide` does not change it.
     bool isVisible() const { return m_visible; }
+    /// Neither minimized nor hidden, and so worth drawing.
+    bool isOnScreen() const { return m_visible && !m_hidden; }
     bool isFullscreen() const { return m_fullscreen; }
     bool isMaximized() const { return m_maximized; }
     bool hasFocus() const { return m_focused; }
@@ -120,6 +122,7 @@ protected:
     std::atomic<Size> m_unmaximizedSize = Size{-1, -1};
     std::atomic<Point> m_unmaximizedPos;
     std::atomic<bool> m_visible = false;
+    std::atomic<bool> m_hidden = true;
     std::atomic<bool> m_focused = false;
     std::atomic<bool> m_fullscreen = false;
     std::atomic<bool> m_maximized = false;

@@ -65,7 +65,6 @@ private:
     /// Released by `terminate` only: by the time that static objects die, the driver may be gone.
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    bool m_hidden = true;
     /// Where the window was before it went fullscreen; empty while it is not.
     std::optional<Rect> m_windowedRect;
     Size m_appliedMinimumSize;
