@@ -160,7 +160,7 @@ void SDLWindow::show()
         SDL_PumpEvents(); // for SDL to learn of the frame
         // A window manager puts the corner of its new frame where the client area was to be, so a position that
         // the scripts save and restore would creep with every start.
-        if (std::exchange(m_hidden, false) && hasFrame(m_window))
+        if (m_hidden.exchange(false) && hasFrame(m_window))
             SDL_SetWindowPosition(m_window, getX(), getY());
         if (maximized)
             SDL_MaximizeWindow(m_window);
