@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/spin_lock.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct AnimationTiming {
     std::vector<PhaseDuration> durations;
 };
 
-/// Runs the animation of one frame group. All things of a type share it; only the logic thread advances it.
+/// Runs the animation of one frame group. All things of a type share it; every thread that records a draw
+/// pool may advance it.
 class Animator {
 public:
     /// A negative start phase is drawn at random; one beyond the last phase becomes 0.
@@ -59,6 +62,7 @@ private:
     int drawDuration(int phase) const;
 
     AnimationTiming m_timing;
+    SpinLock m_lock;
     int64_t m_lastPhaseTicks = 0;
     int m_phase = 0;
     int m_phaseDurationLeft = 0;

@@ -6,7 +6,7 @@
 #include "framework/graphics/text/cached_text.h"
 
 namespace Qvn {
-enum MessageMode : uint8_t;
+enum class MessageMode : uint8_t;
 }
 
 /// Text that stands above a map position. Given messages it is a speech bubble, which leaves the map when the last of

@@ -14,6 +14,17 @@ void bindThingType(LuaInterface& lua);
 void bindThingTypeManager(LuaInterface& lua);
 
 // Things
+void bindAttachableObject(LuaInterface& lua);
+/// With g_attachedEffects.
+void bindAttachedEffect(LuaInterface& lua);
+/// With Player, Npc and Monster.
+void bindCreature(LuaInterface& lua);
+void bindEffect(LuaInterface& lua);
+void bindItem(LuaInterface& lua);
+void bindMissile(LuaInterface& lua);
+/// With g_paperdolls.
+void bindPaperdoll(LuaInterface& lua);
+void bindThing(LuaInterface& lua);
 
 // Map
 

@@ -12,11 +12,13 @@
 #include "framework/graphics/texture/animated_texture.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class ThingType;
 
-/// A thing type or an image that is drawn with a thing or a tile. Logic thread only.
+/// A thing type or an image that is drawn with a thing or a tile. Only the logic thread changes it; every thread that
+/// records a draw pool may draw it.
 class AttachedEffect final : public LuaObject {
 public:
     AttachedEffect(uint16_t id, std::string name, uint16_t thingId, ThingCategory category);
@@ -40,7 +42,7 @@ public:
     uint16_t getDuration() const { return m_duration; }
     /// The animation cycles to show; negative for no limit.
     void setLoop(int8_t count) { m_loopsLeft = count; }
-    bool hasRunOut() const { return m_loopsLeft == 0; }
+    bool hasRunOut() const;
     /// A permanent effect stays when the server describes its owner anew.
     void setPermanent(bool permanent) { m_permanent = permanent; }
     bool isPermanent() const { return m_permanent; }
@@ -96,13 +98,21 @@ public:
     void drawLight(const Point& dest, LightSink& lights) const;
 
 private:
+    /// What one draw shows: a phase of a thing type, or an image.
+    struct Frame {
+        ThingType* type = nullptr;
+        int phase = 0;
+        TexturePtr image{};
+    };
+
     bool contains(const AttachedEffect& effect) const;
     bool isShownInCurrentPool() const;
-    int advanceAnimation(const ThingType* type);
+    /// Empty when the last cycle has just ended.
+    std::optional<Frame> advanceAnimation(ThingType* type);
     bool countLoop(int phase);
     Point getDrawPoint(const Point& dest) const;
-    void drawOwnPicture(ThingType* type, const Point& dest, int phase, LightSink* lights);
-    void drawImage(const Point& point);
+    void drawFrame(const Frame& frame, const Point& dest, LightSink* lights) const;
+    void drawImage(const TexturePtr& image, const Point& point) const;
 
     uint16_t m_id = 0;
     uint16_t m_thingId = 0;
@@ -125,6 +135,8 @@ private:
     Qvn::Direction m_direction = Qvn::North;
     std::array<Placement, Qvn::InvalidDirection> m_placements;
     Point m_move;
+    /// Apart from the animation timer, which starts over with every cycle.
+    Timer m_moveTimer;
     Oscillation m_bounce;
     Oscillation m_pulse;
     Oscillation m_fade;

@@ -172,8 +172,7 @@ public:
     /// Its "onAttach" follows one turn later.
     void attachPaperdoll(const PaperdollPtr& paperdoll);
     bool detachPaperdollById(uint16_t id);
-    /// The first paperdoll with this priority.
-    bool detachPaperdollByPriority(uint8_t priority);
+    void detachPaperdollsByPriority(uint8_t priority);
     void clearPaperdolls();
     PaperdollPtr getPaperdollById(uint16_t id) const;
     std::vector<PaperdollPtr> getPaperdolls() const;

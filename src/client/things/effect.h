@@ -25,7 +25,7 @@ public:
     /// Milliseconds between the appearance and the first phase; set it before the effect appears.
     void setStartDelay(int64_t delay);
     /// Since the first phase; negative while the effect still waits for it.
-    int64_t getElapsedMillis() const { return m_animationTimer.elapsedMillis(); }
+    int64_t getElapsedMillis() const { return m_startTimer.elapsedMillis(); }
     /// Known once the effect has appeared.
     uint16_t getDuration() const { return m_duration; }
 
@@ -33,7 +33,9 @@ private:
     int getTicksPerFrame() const;
     Point choosePattern(const ThingType& type) const;
 
-    Timer m_animationTimer;
+    Timer m_startTimer;
+    /// Starts over with each cycle. Only the pass that shows the sprite uses it, not the one for lights beside it.
+    Timer m_cycleTimer;
     uint16_t m_duration = 0;
     uint16_t m_startDelay = 0;
     EffectSource m_source = EffectSource::None;

@@ -60,6 +60,25 @@ LuaObjectFields& LuaObjectFields::of(LuaObject& object)
     return *find(object);
 }
 
+void LuaObjectFields::copy(const LuaObject& from, LuaObject& to)
+{
+    const LuaObjectFields* source = find(from);
+    if (!source || !source->hasTable())
+        return;
+
+    reportDispatch(runProtected(0, [&](lua_State* state) {
+        of(to).pushOrCreateTable();
+        source->pushTable();
+        for (lua_pushnil(state); lua_next(state, -2) != 0;) {
+            // The key stays for the next round.
+            lua_pushvalue(state, -2);
+            lua_insert(state, -2);
+            lua_rawset(state, -5);
+        }
+        return 0;
+    }));
+}
+
 void LuaObjectFields::pushOrCreateTable()
 {
     if (!hasTable()) {

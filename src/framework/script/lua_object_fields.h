@@ -13,6 +13,8 @@ public:
         return static_cast<LuaObjectFields*>(object.m_attachment.get());
     }
     static LuaObjectFields& of(LuaObject& object);
+    /// Gives a new object a table of its own with the entries of another's.
+    static void copy(const LuaObject& from, LuaObject& to);
 
     /// Pushes nil while there is no table.
     void pushTable() const { m_table.push(); }

@@ -1,0 +1,13 @@
+#include "client/script/client_bindings.h"
+
+#include "client/things/effect.h"
+#include "framework/script/lua_binder.h"
+
+void bindEffect(LuaInterface& lua)
+{
+    lua.bindClass<Effect, Thing>("Effect")
+        .constructor<Effect>()
+        .method("setId", &Effect::setId)
+        .method("setPermanent", &Effect::setPermanent)
+        .method("isPermanent", &Effect::isPermanent);
+}
