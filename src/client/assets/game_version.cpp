@@ -1,6 +1,7 @@
 #include "client/assets/game_version.h"
 
 #include "client/assets/game_config.h"
+#include "framework/net/client_profile.h"
 #include "framework/script/lua_events.h"
 #include "framework/util/exception.h"
 
@@ -45,6 +46,7 @@ void GameVersion::setClientVersion(uint16_t version)
     for (auto& feature : m_features)
         feature = false;
     m_clientVersion = version;
+    net::setClientVersion(version);
     g_lua.callGlobalField("g_game", "onClientVersionChange", version);
 }
 

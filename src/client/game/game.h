@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/assets/message_mode.h"
 #include "client/assets/position.h"
 #include "client/game/combat_modes.h"
 #include "client/game/session_records.h"
@@ -16,10 +17,6 @@ struct ContainerInfo;
 struct Outfit;
 using LocalPlayerPtr = std::shared_ptr<LocalPlayer>;
 using ProtocolGamePtr = std::shared_ptr<ProtocolGame>;
-
-namespace Qvn {
-enum class MessageMode : uint8_t;
-}
 
 /// The game session: its state, the handlers that the protocol calls ("process...") and the player's requests.
 ///
@@ -396,6 +393,11 @@ private:
         bool exivaOptionsAllowed = false;
     };
 
+    /// Whether a request that began for this player may go on after a script event.
+    bool isPlaying(const LocalPlayerPtr& player) const
+    {
+        return player == m_state.localPlayer && canPerformGameAction();
+    }
     void checkCanLogIn() const;
     bool beginSession(const ProtocolGamePtr& protocol, std::string_view characterName, std::string_view worldName,
                       bool announcePlayer);

@@ -29,5 +29,8 @@ void bindThing(LuaInterface& lua);
 // Map
 
 // Game session and protocol
+void bindContainer(LuaInterface& lua);
+void bindGame(LuaInterface& lua);
+void bindLocalPlayer(LuaInterface& lua);
 
 // Widgets

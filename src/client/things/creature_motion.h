@@ -1,17 +1,10 @@
 #pragma once
 
 #include "client/assets/position.h"
+#include "client/things/cancel_event.h"
 #include "client/things/declarations.h"
-#include "framework/core/event.h"
 #include "framework/core/timer.h"
 #include "framework/util/point.h"
-
-/// Cancels the task, if there is one, and forgets it.
-inline void cancelEvent(EventPtr& event)
-{
-    if (const EventPtr pending = std::exchange(event, nullptr))
-        pending->cancel();
-}
 
 /// The three numbers with which newer servers turn a speed into the pace of a step.
 struct SpeedFormula {

@@ -33,7 +33,7 @@ public:
     void disconnect();
 
     /// Both are false during a playback.
-    bool isConnected() const;
+    virtual bool isConnected() const;
     bool isConnecting() const;
     /// Whether the route has been ended, by either side.
     bool isDisconnected() const { return m_disconnected; }

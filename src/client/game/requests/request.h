@@ -24,6 +24,9 @@ struct ThingAddress {
     int stackPos = 0;
 };
 
+/// Whether items of this type come in tiers, which some requests then carry.
+bool isClassifiedItem(uint16_t itemId);
+
 /// Writes one message to the game server, field by field:
 ///
 ///     Request(ClientOpcode::EditText).u32(id).string(text).send();
