@@ -57,6 +57,9 @@ void bindWidgetSubsystem(LuaInterface& lua)
     bindUIManager(lua);
     bindWidget(lua);
     bindLayouts(lua);
+    bindTextEdit(lua);
+    bindQrCode(lua);
+    bindParticlesWidget(lua);
 }
 
 void bindHtmlSubsystem([[maybe_unused]] LuaInterface& lua) {}

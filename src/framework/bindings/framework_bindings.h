@@ -49,5 +49,8 @@ void bindOutputMessage(LuaInterface& lua);
 void bindUIManager(LuaInterface& lua);
 void bindWidget(LuaInterface& lua);
 void bindLayouts(LuaInterface& lua);
+void bindTextEdit(LuaInterface& lua);
+void bindQrCode(LuaInterface& lua);
+void bindParticlesWidget(LuaInterface& lua);
 
 // HTML

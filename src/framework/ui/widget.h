@@ -606,6 +606,9 @@ protected:
     void drawTextUnderlines() const { m_textEvents->drawUnderlines(m_color); }
     /// Takes the size of a text with the paddings, on each axis that has no size yet or follows the text.
     void autoResizeToText(Size textSize, float scale);
+    Size getTextBoxSize(Size textSize, float scale) const;
+    /// Shows a picture that the widget made itself, or none. Sizes the widget as `setImageSource` does.
+    void setImageTexture(const TexturePtr& texture);
 
     template<class T>
     static void setAndRepaint(T& setting, const T& value)
@@ -677,6 +680,7 @@ private:
     void notifyGeometryChange(const Rect& oldRect);
     UIAnchorLayoutPtr requireAnchoredLayout() const;
 
+    bool autoResizeToImage();
     WidgetImage& editImage();
     Edges<int>& editImageBorder();
 
@@ -688,7 +692,6 @@ private:
     }
     void useFont(BitmapFontPtr font, std::string_view announcedName);
     void computeUnwrappedTextSize();
-    Size getTextBoxSize(Size textSize, float scale) const;
     void updateTextEventGlyphs();
 
     void setOffset(SizeSpec& spec, int pixels);

@@ -41,18 +41,27 @@ void UIWidget::setIcon(const std::string& path)
 
 void UIWidget::setImageSource(std::string_view source, bool base64)
 {
-    WidgetImage& image = m_image.edit();
-    image.load(source, base64);
-    if (!image.texture || (m_rect.isValid() && !image.autoResize))
-        return;
-
-    const auto choose = [&](int own, int textures) { return own <= 0 || image.autoResize ? textures : own; };
-    const Size size(choose(getWidth(), getImageTextureWidth()), choose(getHeight(), getImageTextureHeight()));
-    if (setRect({getPosition(), size}) && m_html) {
+    m_image.edit().load(source, base64);
+    if (autoResizeToImage() && m_html) {
         invalidateFitContentHeight();
         updateParentFlexLayout();
         updateFitContentAncestors(true);
     }
+}
+
+void UIWidget::setImageTexture(const TexturePtr& texture)
+{
+    setAndRepaint(editImage().texture, texture);
+    autoResizeToImage();
+}
+
+bool UIWidget::autoResizeToImage()
+{
+    if (!m_image->texture || (m_rect.isValid() && !m_image->autoResize))
+        return false;
+    const auto choose = [&](int own, int textures) { return own <= 0 || m_image->autoResize ? textures : own; };
+    const Size size(choose(getWidth(), getImageTextureWidth()), choose(getHeight(), getImageTextureHeight()));
+    return setRect({getPosition(), size});
 }
 
 int UIWidget::getImageTextureWidth() const

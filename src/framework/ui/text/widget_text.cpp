@@ -7,7 +7,6 @@
 
 namespace {
 
-/// How far a text box moves from the corner of its area, given the room that is left over.
 int alignmentShift(int room, bool atFarEdge, bool centred)
 {
     if (atFarEdge)
@@ -16,6 +15,12 @@ int alignmentShift(int room, bool atFarEdge, bool centred)
 }
 
 } // namespace
+
+Point getAlignmentShift(Size room, Fw::AlignmentFlag align)
+{
+    return {alignmentShift(room.width(), (align & Fw::AlignRight) != 0, (align & Fw::AlignHorizontalCenter) != 0),
+            alignmentShift(room.height(), (align & Fw::AlignBottom) != 0, (align & Fw::AlignVerticalCenter) != 0)};
+}
 
 std::string WidgetText::truncated() const
 {
@@ -38,11 +43,7 @@ void WidgetText::layOut(std::optional<int> wrapWidth, const TextWrapOptions& opt
 
 std::vector<Rect> WidgetText::getGlyphRects(const Rect& area) const
 {
-    const Size room = area.size() - size;
-    const Point origin = area.topLeft().translated(
-        alignmentShift(room.width(), (align & Fw::AlignRight) != 0, (align & Fw::AlignHorizontalCenter) != 0),
-        alignmentShift(room.height(), (align & Fw::AlignBottom) != 0, (align & Fw::AlignVerticalCenter) != 0));
-
+    const Point origin = area.topLeft() + getAlignmentShift(area.size() - size, align);
     std::vector<Rect> rects(drawText.size());
     for (size_t i = 0; i < std::min(rects.size(), glyphPositions.size()); ++i) {
         const auto byte = static_cast<uint8_t>(drawText[i]);

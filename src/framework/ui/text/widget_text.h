@@ -6,6 +6,9 @@
 
 #include <optional>
 
+/// How far a text box moves from the corner of its area, given the room that is left over.
+Point getAlignmentShift(Size room, Fw::AlignmentFlag align);
+
 /// The text of a widget: what was set, how it was laid out, and the glyph quads that draw it.
 class WidgetText {
 public:

@@ -1,0 +1,12 @@
+#include "framework/bindings/framework_bindings.h"
+#include "framework/script/lua_binder.h"
+#include "framework/ui/particles.h"
+
+void bindParticlesWidget(LuaInterface& lua)
+{
+    lua.bindClass<UIParticles, UIWidget>("UIParticles")
+        .constructor<UIParticles>()
+        .method("addEffect", &UIParticles::addEffect)
+        .method("setEffect", &UIParticles::setEffect)
+        .method("clearEffects", &UIParticles::clearEffects);
+}
