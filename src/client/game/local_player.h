@@ -124,6 +124,8 @@ public:
     /// Starts a step that the server has yet to confirm. Checks nothing: ask `canWalk` first.
     void preWalk(Qvn::Direction direction);
     bool isPreWalking() const { return !m_preWalks.empty(); }
+    /// For when the server has described where the player stands.
+    void clearPreWalks() { m_preWalks.clear(); }
     /// A step of the server: it confirms the oldest prediction, or else replaces all of them.
     void walk(const Position& from, const Position& to) override;
     bool isServerWalking() const { return m_serverWalking; }

@@ -40,6 +40,7 @@ public:
     /// Not owned: a view removes itself before it is destroyed.
     void addMapView(MapObserver* view);
     void removeMapView(MapObserver* view);
+    const std::vector<MapObserver*>& getMapViews() const { return m_views; }
     /// Null while the game screen has none.
     MapObserver* getGameView() const;
     void setSoundObserver(MapSoundObserver* observer) { m_soundObserver = observer; }

@@ -3,6 +3,8 @@
 #include "client/assets/position.h"
 #include "client/things/declarations.h"
 
+#include <string_view>
+
 /// What a view needs to hear from the map. A view must not add or remove views from within these calls.
 class MapObserver {
 public:
@@ -19,6 +21,10 @@ public:
     virtual void onShiftKeyState(bool held) = 0;
     /// All creatures are about to go: stop following one.
     virtual void onWorldReset() = 0;
+    /// The server has sent the map's light, changed or not.
+    virtual void onWorldLightChange() = 0;
+    /// The server wants this shader at once, without fading. Only the first view is told.
+    virtual void onMapShaderChange(std::string_view name) = 0;
 
     /// Only the view of the game screen lists the tiles that have texts.
     virtual bool isGameView() const = 0;

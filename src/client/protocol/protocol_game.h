@@ -65,7 +65,6 @@ protected:
 private:
     [[noreturn]] static void throwDisconnected();
     bool isSessionProtocol() const;
-    void sendOpcode(uint8_t opcode);
     bool offerToScripts(int opcode, const std::shared_ptr<InputMessage>& message);
 
     LoginCredentials m_credentials;

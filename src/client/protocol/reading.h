@@ -9,6 +9,7 @@
 #include "framework/script/lua_events.h"
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 /// Any byte but 0 is true.
@@ -42,6 +43,12 @@ inline void skipString(InputMessage& message)
 inline Position getPosition(InputMessage& message)
 {
     return {message.getU16(), message.getU16(), message.getU8()};
+}
+
+/// Scripts get it as an array of the two.
+inline std::tuple<uint16_t, std::string> readIdAndName(InputMessage& message)
+{
+    return {message.getU16(), message.getString()};
 }
 
 /// Reads `count` entries with `readEntry(message)`, which may also be a member such as &InputMessage::getU16.

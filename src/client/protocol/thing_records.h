@@ -22,6 +22,9 @@ ItemPtr getItem(InputMessage& message);
 /// For a record whose id has been read.
 ItemPtr getItemWithId(InputMessage& message, uint16_t id);
 
+/// The four colours of a mount, which the client does not show.
+inline constexpr size_t mountColorsSize = 4;
+
 /// `withMount` adds the mount and the decorations, where the features have them.
 Outfit getOutfit(InputMessage& message, bool withMount);
 /// Wings, aura, effect and shader; nothing without their feature.

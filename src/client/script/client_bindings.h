@@ -29,6 +29,7 @@ void bindThing(LuaInterface& lua);
 // Map
 
 // Game session and protocol
+void bindProtocolGame(LuaInterface& lua);
 void bindContainer(LuaInterface& lua);
 void bindGame(LuaInterface& lua);
 void bindLocalPlayer(LuaInterface& lua);

@@ -111,6 +111,7 @@ public:
     void setBounce(uint8_t minHeight, uint8_t height, uint16_t speed) { m_look.bounce = {minHeight, height, speed}; }
     /// `color` is an index into the 8-bit palette.
     void addTimedSquare(uint8_t color);
+    void hideTimedSquare() { m_look.timedSquare.visible = false; }
     bool isTimedSquareVisible() const { return m_look.timedSquare.visible; }
     Color getTimedSquareColor() const { return m_look.timedSquare.color; }
     void showStaticSquare(Color color) { m_look.staticSquare = {true, color}; }
