@@ -23,18 +23,14 @@ void parseCreatureData(ProtocolGame& protocol, InputMessage& message)
     const uint8_t kind = message.getU8();
     const CreaturePtr creature = findCreature(id, "parseCreatureData");
     switch (kind) {
-    case 0:
-        getCreature(protocol, message, message.getU16());
-        break;
+    case 0: getCreature(protocol, message, message.getU16()); break;
     case 11:
     case 12:
     case 13:
         if (const uint8_t vocation = message.getU8(); creature)
             creature->setVocation(vocation);
         break;
-    case 14:
-        addCreatureIcon(message, id);
-        break;
+    case 14: addCreatureIcon(message, id); break;
     case 15: {
         const bool echo = readFlag(message);
         const uint8_t value = message.getU8();
@@ -42,8 +38,7 @@ void parseCreatureData(ProtocolGame& protocol, InputMessage& message)
             fireGameEvent("onCreatureEchoState", creature, echo, value);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -64,8 +64,9 @@ Allegiance readAllegiance(const ProtocolGame& protocol, InputMessage& message, u
 
 std::vector<CreatureIcon> readIcons(InputMessage& message)
 {
-    return readList(message, message.getU8(),
-                    [](InputMessage& in) { return CreatureIcon{in.getU8(), in.getU8(), in.getU16()}; });
+    return readList(message, message.getU8(), [](InputMessage& in) {
+        return CreatureIcon{in.getU8(), in.getU8(), in.getU16()};
+    });
 }
 
 void turn(Creature& creature, uint8_t direction)

@@ -84,9 +84,7 @@ void readEffectList(InputMessage& message, const Position& position)
     for (EffectRecord kind{message.getU8()}; kind != EffectRecord::End; kind = EffectRecord{message.getU8()}) {
         switch (kind) {
         case EffectRecord::FirstUnused:
-        case EffectRecord::SecondUnused:
-            message.discard(1);
-            break;
+        case EffectRecord::SecondUnused: message.discard(1); break;
         case EffectRecord::Effect: {
             const uint16_t id = readListedId(message);
             addEffect(id, position, readSource(message));
@@ -96,15 +94,12 @@ void readEffectList(InputMessage& message, const Position& position)
         case EffectRecord::MissileInwards:
             readListedMissile(message, position, kind == EffectRecord::MissileOutwards);
             break;
-        case EffectRecord::Sound:
-            readSound(message, position, &SoundManager::playProtocolSoundEffect);
-            break;
+        case EffectRecord::Sound: readSound(message, position, &SoundManager::playProtocolSoundEffect); break;
         case EffectRecord::SecondarySound:
             message.discard(1);
             readSound(message, position, &SoundManager::playProtocolSecondarySoundEffect);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

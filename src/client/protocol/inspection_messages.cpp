@@ -8,8 +8,9 @@ namespace {
 
 std::vector<InspectionDescription> getInspectionDescriptions(InputMessage& message)
 {
-    return readList(message, message.getU8(),
-                    [](InputMessage& in) { return InspectionDescription{in.getString(), in.getString()}; });
+    return readList(message, message.getU8(), [](InputMessage& in) {
+        return InspectionDescription{in.getString(), in.getString()};
+    });
 }
 
 InspectedItem readInspectedItem(InputMessage& message)
@@ -71,8 +72,9 @@ CharacterInspectionData getCharacterInspection(InputMessage& message, uint32_t c
 {
     CharacterInspectionData inspection;
     inspection.creatureId = creatureId;
-    inspection.inventoryItems = readList(
-        message, message.getU8(), [](InputMessage& in) { return InspectionItem{in.getU8(), readInspectedItem(in)}; });
+    inspection.inventoryItems = readList(message, message.getU8(), [](InputMessage& in) {
+        return InspectionItem{in.getU8(), readInspectedItem(in)};
+    });
     inspection.playerName = message.getString();
     inspection.outfit = getOutfit(message, false);
     readOutfitDecorations(message, inspection.outfit);

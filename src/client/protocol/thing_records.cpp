@@ -29,28 +29,17 @@ void readContainerKind(InputMessage& message, Item& item)
     const size_t newerFields = clientVersion() >= 1332 ? 4 : 0;
     switch (message.getU8()) {
     case 1:
-    case 8:
-        message.discard(4);
-        break;
-    case 2:
-        item.setAmmoCount(message.getU32());
-        break;
-    case 3:
-        message.discard(8);
-        break;
-    case 4:
-        attachContainerHighlight(item);
-        break;
-    case 9:
-        message.discard(4 + newerFields);
-        break;
+    case 8: message.discard(4); break;
+    case 2: item.setAmmoCount(message.getU32()); break;
+    case 3: message.discard(8); break;
+    case 4: attachContainerHighlight(item); break;
+    case 9: message.discard(4 + newerFields); break;
     case 11:
         message.discard(4);
         item.setAmmoCount(message.getU32());
         message.discard(newerFields);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -65,8 +65,9 @@ void parseNpcChatWindow(InputMessage& message)
     }
     NpcChatWindow window;
     window.npcIds = readList(message, message.getU8(), &InputMessage::getU32);
-    window.buttons =
-        readList(message, message.getU8(), [](InputMessage& in) { return NpcChatButton{in.getU8(), in.getString()}; });
+    window.buttons = readList(message, message.getU8(), [](InputMessage& in) {
+        return NpcChatButton{in.getU8(), in.getString()};
+    });
     fireGameEvent("onNpcChatWindow", window);
 }
 
