@@ -155,7 +155,7 @@ public:
 
 private:
     void notifyVisibleTilesChange() const;
-    void notifyItemsChange(const Position& position, const TilePtr& tile) const;
+    void notifyItemsChange(const TilePtr& tile) const;
     bool removeMissile(const Thing& missile);
     bool removeUnawareTiles();
     void forceLocalPlayerToCenter();
@@ -176,6 +176,7 @@ private:
 
     std::vector<MapObserver*> m_views;
     MapSoundObserver* m_soundObserver = nullptr;
+    bool m_listensToKeys = false;
 
     Position m_centralPosition;
     AwareRange m_awareRange;

@@ -49,6 +49,8 @@ private:
     MinimapBlock* findBlock(const Position& position) const;
     /// For a position that the minimap contains, with the lock held.
     MinimapBlock& getBlock(const Position& position);
+    void drawBlocks(const Rect& screenRect, const Position& camera, float scale);
+    void paint(const Image& image, const Position& topLeft, float colorFactor);
     bool readBlockRecord(FileStream& file);
 
     std::vector<Floor> m_floors;

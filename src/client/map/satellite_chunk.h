@@ -9,6 +9,8 @@
 
 /// The side of every chunk's picture, in pixels.
 constexpr int satelliteChunkSide = 512;
+constexpr int satelliteChunkScales[] = {16, 32, 64};
+constexpr int lastSatelliteFloor = 15;
 
 enum class SatelliteChunkKind : uint8_t { Satellite, Minimap };
 

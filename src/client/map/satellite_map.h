@@ -35,6 +35,9 @@ private:
         std::string path;
         TexturePtr texture;
         bool failed = false;
+
+        /// Makes the texture if that was not tried yet; false when there is none.
+        bool load(SatelliteChunkKind kind);
     };
 
     /// The chunks of one kind.

@@ -24,8 +24,7 @@ public:
     static constexpr int automaticStackPos = -1;
     static constexpr int appendStackPos = -2;
 
-    explicit Tile(const Position& position);
-    ~Tile() override;
+    explicit Tile(const Position& position) : m_position(position) {}
 
     bool isTile() const override { return true; }
     Position getPosition() const { return m_position; }
@@ -149,13 +148,24 @@ private:
         LyingCorpse,
     };
 
-    /// One answer for each first floor.
+    /// The answers of the two covering tests, by first floor.
     struct CoverCache {
-        std::bitset<256> known;
-        std::bitset<256> covered;
+        using Floors = std::bitset<256>;
+
+        Floors coveredKnown;
+        Floors covered;
+        Floors completelyKnown;
+        Floors completely;
     };
-    struct CoverCaches;
-    struct Texts;
+
+    struct Texts {
+        StaticTextPtr label;
+        StaticTextPtr countdown;
+        int64_t countdownEnd = 0;
+        /// The game view has been asked to list the tile.
+        bool listed = false;
+    };
+
     struct DrawPass;
 
     bool has(Flag flag) const { return (m_flags >> flag & 1U) != 0; }
@@ -163,31 +173,36 @@ private:
     void mergeThingFlags(const Thing& thing);
     size_t findStackIndex(const Thing& thing, int stackPos) const;
     void renumberThings();
+    void updateDrawElevation();
+    /// The elevation of what lies on a thing that lies at `elevation`.
+    static int raisedBy(const Thing& thing, int elevation);
     void addEffect(const EffectPtr& effect);
     bool admitEffect(Effect& effect);
     void fireThingEvent(std::string_view event, const ThingPtr& thing);
+    const Thing* findGround() const;
     CreaturePtr findDepartingCreature() const;
 
     Thing* findSelectionTarget(TileSelectType type) const;
     void markSelectionTarget(Color color) const;
 
-    Texts& listedTexts();
+    StaticText& showText(StaticTextPtr Texts::*which);
     void unlistTexts();
     void scheduleTextListing(bool listed);
 
     void drawWalkingCreatures(const DrawPass& pass, bool underItems) const;
     void drawCreatures(const DrawPass& pass, int elevation) const;
-    void drawTop(const Point& dest, int drawFlags) const;
+    void drawTop(const DrawPass& pass) const;
 
+    bool reachesIntoView(const Position& camera, const AwareRange& viewRange) const;
     bool canBeCoveredFrom(int firstFloor) const;
-    CoverCaches& coverCaches();
+    CoverCache& coverCache();
 
     std::vector<ThingPtr> m_things;
     std::vector<CreaturePtr> m_walkingCreatures;
     std::vector<EffectPtr> m_effects;
     std::vector<std::weak_ptr<Tile>> m_coveredNeighbours;
     std::unique_ptr<Texts> m_texts;
-    std::unique_ptr<CoverCaches> m_coverCaches;
+    std::unique_ptr<CoverCache> m_coverCache;
     /// One of `m_things`, or null.
     Thing* m_selectionTarget = nullptr;
     Position m_position;

@@ -27,8 +27,19 @@ public:
     }
     bool hasBlock(const Position& position) const { return findBlock(position) != nullptr; }
     size_t getBlockCount() const;
-    /// Appends the tiles of one floor; those of a block come row by row.
-    void collect(size_t floor, std::vector<TilePtr>& tiles) const;
+    /// The tiles of a block come row by row. The visitor must not change the grid.
+    template<class Visitor>
+    void forEachTile(size_t floor, Visitor visit) const
+    {
+        if (floor >= m_floors.size())
+            return;
+        for (const auto& [key, block] : m_floors[floor]) {
+            for (const TilePtr& tile : block.tiles) {
+                if (tile)
+                    visit(tile);
+            }
+        }
+    }
 
     /// Puts a new, empty tile in the place of whatever was there. Null outside the grid.
     TilePtr create(const Position& position);
