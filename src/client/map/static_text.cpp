@@ -44,7 +44,7 @@ constexpr SpeechStyle speechStyles[] = {
 
 const SpeechStyle* findStyle(Qvn::MessageMode mode)
 {
-    const SpeechStyle* style = std::ranges::find(speechStyles, mode, &SpeechStyle::mode);
+    const SpeechStyle* style = std::ranges::find(speechStyles, static_cast<uint8_t>(mode), &SpeechStyle::mode);
     return style != std::end(speechStyles) ? style : nullptr;
 }
 

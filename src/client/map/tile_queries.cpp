@@ -16,7 +16,7 @@ constexpr int defaultGroundSpeed = 100;
 /// Ground, borders, bottom and top items: what belongs to the place rather than lying or standing on it.
 bool isScenery(const ThingPtr& thing)
 {
-    return thing->getStackPriority() < Thing::CreaturePriority;
+    return !thing->isCreature() && !thing->isCommonItem();
 }
 
 /// From the bottom up; null when there is none.

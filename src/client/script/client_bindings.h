@@ -27,6 +27,12 @@ void bindPaperdoll(LuaInterface& lua);
 void bindThing(LuaInterface& lua);
 
 // Map
+void bindMap(LuaInterface& lua);
+/// StaticText and AnimatedText.
+void bindMapTexts(LuaInterface& lua);
+/// g_minimap and g_satelliteMap.
+void bindMinimap(LuaInterface& lua);
+void bindTile(LuaInterface& lua);
 
 // Game session and protocol
 void bindProtocolGame(LuaInterface& lua);
