@@ -120,7 +120,8 @@ bool Minimap::loadQvmm(const std::string& fileName)
         const FileStreamPtr file = g_resources.openFile(fileName);
         file->cache();
         readHeader(*file);
-        while (readBlockRecord(*file)) {}
+        while (readBlockRecord(*file)) {
+        }
         return true;
     } catch (const std::exception& error) {
         g_logger.error("Failed to load QVMM minimap: {}", error.what());

@@ -90,7 +90,8 @@ int SatelliteMap::loadFloors(const std::string& directory, int minFloor, int max
         ++count;
     }
     if (count > 0)
-        g_logger.debug("SatelliteMap: indexed {} chunks (floors {}-{}) from '{}'", count, minFloor, maxFloor, directory);
+        g_logger.debug("SatelliteMap: indexed {} chunks (floors {}-{}) from '{}'", count, minFloor, maxFloor,
+                       directory);
     return count;
 }
 

@@ -30,15 +30,9 @@ constexpr Color monsterColor(254, 101, 0);
 constexpr Color npcColor(95, 247, 247);
 
 constexpr SpeechStyle speechStyles[] = {
-    {1, " says:\n", playerColor},
-    {2, " whispers:\n", playerColor},
-    {3, " yells:\n", playerColor, true},
-    {9, {}, monsterColor},
-    {10, " says:\n", npcColor},
-    {34, {}, monsterColor},
-    {35, {}, monsterColor, true},
-    {43, {}, monsterColor, true},
-    {44, {}, monsterColor},
+    {1, " says:\n", playerColor}, {2, " whispers:\n", playerColor}, {3, " yells:\n", playerColor, true},
+    {9, {}, monsterColor},        {10, " says:\n", npcColor},       {34, {}, monsterColor},
+    {35, {}, monsterColor, true}, {43, {}, monsterColor, true},     {44, {}, monsterColor},
     {51, " says:\n", npcColor},
 };
 

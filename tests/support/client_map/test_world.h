@@ -29,7 +29,10 @@ public:
     /// With a turn of the dispatchers after every step.
     void advance(int64_t millis, int64_t stepMillis = 1) { dispatchers.advance(clock, millis, stepMillis); }
 
-    ItemPtr put(uint16_t id, const Position& position, int16_t stackPos = -1) { return putItem(id, position, stackPos); }
+    ItemPtr put(uint16_t id, const Position& position, int16_t stackPos = -1)
+    {
+        return putItem(id, position, stackPos);
+    }
     void pave(const Position& topLeft, int width, int height, uint16_t ground = TestItem::ground)
     {
         paveArea(topLeft, width, height, ground);

@@ -58,8 +58,8 @@ private:
             occupied = tile->hasCreatures() && !ignoreCreatures;
         }
 
-        bool enterable = terrain.seen ? terrain.walkable || has(Qvn::PathFindAllowNonWalkable)
-                                      : has(Qvn::PathFindAllowUnseen);
+        bool enterable =
+            terrain.seen ? terrain.walkable || has(Qvn::PathFindAllowNonWalkable) : has(Qvn::PathFindAllowUnseen);
         if (enterable && terrain.seen && position != m_goal) {
             enterable = (!occupied || has(Qvn::PathFindAllowCreatures)) &&
                         (terrain.pathable || has(Qvn::PathFindAllowNonPathable));
