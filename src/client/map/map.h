@@ -150,7 +150,7 @@ public:
     void addAttachedWidgetToObject(const UIWidgetPtr& widget, const AttachableObjectPtr& object);
     /// Destroys the widget, if it was attached.
     bool removeAttachedWidgetFromObject(const UIWidgetPtr& widget);
-    /// Once a frame. Creature offsets are scaled by the current draw pool's scale factor.
+    /// Once a frame.
     void updateAttachedWidgets(const MapProjection& view);
 
 private:

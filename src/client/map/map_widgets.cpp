@@ -21,10 +21,9 @@ Position positionOf(const AttachableObject& object)
 }
 
 /// From the corner of a creature's cell to the point above its head.
-Point offsetOf(const Creature& creature)
+Point offsetOf(const Creature& creature, float scale)
 {
     constexpr Point aboveHead(16, -2);
-    const float scale = g_drawPool.getScaleFactor();
     const int elevation = creature.getDrawElevation();
     const Point offset =
         creature.getWalkOffset() + aboveHead - creature.getPlacementDisplacement() - Point(elevation, elevation);
@@ -40,7 +39,7 @@ Point screenPointOf(const UIWidget& widget, const AttachableObject& object, cons
                        Point(depth, depth);
     Point point = cell * view.tileSize - view.drawOffset;
     if (object.isThing() && static_cast<const Thing&>(object).isCreature())
-        point += offsetOf(static_cast<const Creature&>(object));
+        point += offsetOf(static_cast<const Creature&>(object), view.scaleFactor);
 
     const Point stretched(stdext::multiply(point.x, view.horizontalStretchFactor),
                           stdext::multiply(point.y, view.verticalStretchFactor));

@@ -41,3 +41,15 @@ void bindGame(LuaInterface& lua);
 void bindLocalPlayer(LuaInterface& lua);
 
 // Widgets
+/// g_client, and the global functions that reach the game's map widget.
+void bindClientTable(LuaInterface& lua);
+void bindCreatureWidget(LuaInterface& lua);
+/// UIEffect and UIMissile.
+void bindEffectWidgets(LuaInterface& lua);
+void bindGraphWidget(LuaInterface& lua);
+void bindItemWidget(LuaInterface& lua);
+void bindMapWidget(LuaInterface& lua);
+/// With UIMapAnchorLayout.
+void bindMinimapWidget(LuaInterface& lua);
+void bindProgressWidget(LuaInterface& lua);
+void bindSpriteWidget(LuaInterface& lua);

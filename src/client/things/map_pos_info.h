@@ -42,10 +42,9 @@ struct MapPosInfo {
     /// On the camera's floor and in the aware range, less the margin that only shows during a step.
     bool isInRange(const Position& position) const
     {
-        const auto reach = [](uint8_t range, int margin) { return static_cast<uint16_t>(range - margin); };
         const int64_t dx = int64_t{position.x} - camera.x;
         const int64_t dy = int64_t{position.y} - camera.y;
-        return position.z == camera.z && -dx <= reach(awareRange.left, 1) && dx <= reach(awareRange.right, 2) &&
-               -dy <= reach(awareRange.top, 1) && dy <= reach(awareRange.bottom, 2);
+        return position.z == camera.z && -dx <= awareRange.left - 1 && dx <= awareRange.right - 2 &&
+               -dy <= awareRange.top - 1 && dy <= awareRange.bottom - 2;
     }
 };

@@ -7,8 +7,7 @@
 /// How the logic loop asks the game what to draw. The defaults are those of a program without a game: it is never
 /// online and draws only the interface.
 ///
-/// Everything is called on the logic thread, but for `draw` of LIGHT and FOREGROUND_MAP, which may run on workers while
-/// the logic thread draws the map.
+/// Everything is called on the logic thread.
 class ApplicationDrawEvents {
 public:
     virtual ~ApplicationDrawEvents() = default;

@@ -53,32 +53,16 @@ void recordPool(ApplicationDrawEvents& drawer, DrawPoolType type, std::string_vi
     timed(StatsRender, scope, [&] { drawer.draw(type); });
 }
 
-/// Records the interface and the map on this thread and the other pools on workers.
+/// One pool after another, since neither the world nor the widgets are locked.
 void recordWorld(ApplicationDrawEvents& drawer, bool withForeground)
 {
-    std::vector<std::future<void>> tasks;
-    // Whatever fails, no task may be left reading the world when the turn is over.
-    const stdext::scope_exit waitForRest([&] {
-        for (const auto& task : tasks) {
-            if (task.valid())
-                task.wait();
-        }
-    });
-    const auto submit = [&](DrawPoolType type, std::string_view scope) {
-        tasks.push_back(g_threadPool.submit([&drawer, type, scope] { recordPool(drawer, type, scope); }));
-    };
-
-    // Drawing a widget can reach scripts, so it is done on this thread and before any worker reads the world.
     if (withForeground)
         recordPool(drawer, DrawPoolType::FOREGROUND, "DrawForegroundUI");
-    if (drawer.canDraw(DrawPoolType::LIGHT))
-        submit(DrawPoolType::LIGHT, "DrawLight");
-    if (drawer.canDraw(DrawPoolType::FOREGROUND_MAP))
-        submit(DrawPoolType::FOREGROUND_MAP, "DrawForegroundMap");
     recordPool(drawer, DrawPoolType::MAP, "DrawMap");
-
-    for (auto& task : tasks)
-        task.get();
+    if (drawer.canDraw(DrawPoolType::LIGHT))
+        recordPool(drawer, DrawPoolType::LIGHT, "DrawLight");
+    if (drawer.canDraw(DrawPoolType::FOREGROUND_MAP))
+        recordPool(drawer, DrawPoolType::FOREGROUND_MAP, "DrawForegroundMap");
 }
 
 void finishSecond()
@@ -169,9 +153,7 @@ void Application::poll()
     collectUnusedResources();
     pollEvents();
     g_particles.poll();
-    // Drawing the map polls its texts, but nothing is drawn now.
-    if (!g_window.isOnScreen())
-        g_mapTextDispatcher.poll();
+    g_mapTextDispatcher.poll();
 }
 
 void Application::pollEvents()

@@ -7,11 +7,45 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 ThreadPool g_threadPool;
+
+namespace {
+
+/// Shared with workers that may come too late; they then find no slice and never touch the caller's work.
+struct SlicedWork {
+    SlicedWork(int sliceCount, const std::function<void(int)>& slice) : count(sliceCount), work(slice), done(sliceCount)
+    {
+    }
+
+    void takeSlices()
+    {
+        for (int slice = next++; slice < count; slice = next++) {
+            try {
+                work(slice);
+            } catch (...) {
+                if (!failed.exchange(true))
+                    failure = std::current_exception();
+            }
+            done.count_down();
+        }
+    }
+
+    const int count;
+    const std::function<void(int)>& work;
+    std::atomic<int> next = 0;
+    std::latch done;
+    std::atomic<bool> failed = false;
+    std::exception_ptr failure;
+};
+
+} // namespace
 
 struct ThreadPool::State {
     std::mutex mutex;
@@ -59,6 +93,17 @@ void ThreadPool::detach(std::function<void()> task)
     boost::asio::post(*m_state->workers,
                       [state = m_state.get(), task = std::move(task)]() mutable { state->run(task); });
     ++m_state->unfinished;
+}
+
+void ThreadPool::runSlices(int count, const std::function<void(int)>& work)
+{
+    const auto sliced = std::make_shared<SlicedWork>(std::max(count, 0), work);
+    for (int helper = 1; helper < std::min(count, getWorkerCount()); ++helper)
+        detach([sliced] { sliced->takeSlices(); });
+    sliced->takeSlices();
+    sliced->done.wait();
+    if (sliced->failure)
+        std::rethrow_exception(std::exchange(sliced->failure, nullptr));
 }
 
 void ThreadPool::wait()

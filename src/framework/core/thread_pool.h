@@ -31,6 +31,10 @@ public:
         return future;
     }
 
+    /// Calls `work` with 0 to `count` - 1 and returns when all are done, rethrowing a failure. The caller takes the
+    /// slices that no worker has begun, so it never waits behind other tasks, and a task may use this.
+    void runSlices(int count, const std::function<void(int)>& work);
+
     /// Returns when no task is queued or running. Not for use from a task.
     void wait();
     /// Waits for all tasks and joins the workers.

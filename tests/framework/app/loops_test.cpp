@@ -7,7 +7,6 @@
 
 #include <array>
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -52,12 +51,11 @@ TEST_F(LoopsTest, NothingIsRecordedWhileAFrameWaitsToBeTaken)
     EXPECT_EQ(m_client.counts(), (std::array{2, 2, 2, 3}));
 }
 
-TEST_F(LoopsTest, MapInterfaceAndEventsRunOnTheLogicThreadAndOtherPoolsOnWorkers)
+TEST_F(LoopsTest, AllPoolsAndEventsRunOnTheLogicThread)
 {
     std::atomic<int> misplaced = 0;
     m_client.onDraw = [&](DrawPoolType type) {
-        const bool needsLogicThread = type == DrawPoolType::MAP || type == DrawPoolType::FOREGROUND;
-        misplaced += isMainThread() || isScriptThread() != needsLogicThread ? 1 : 0;
+        misplaced += isMainThread() || !isScriptThread() ? 1 : 0;
         if (type == DrawPoolType::MAP && m_client.counts()[0] == 10) {
             g_dispatcher.addEvent([&] {
                 misplaced += isMainThread() || !g_appState.isRunning() ? 1 : 0;
@@ -70,22 +68,14 @@ TEST_F(LoopsTest, MapInterfaceAndEventsRunOnTheLogicThreadAndOtherPoolsOnWorkers
     EXPECT_FALSE(g_appState.isRunning() || g_appState.isStopping() || hasLogicThread());
 }
 
-TEST_F(LoopsTest, FailureInATurnEndsBothLoopsOnceItsDrawTasksAreDone)
+TEST_F(LoopsTest, FailureInATurnEndsBothLoops)
 {
-    std::atomic<bool> failed = false;
-    std::atomic<bool> taskDone = false;
-    m_client.onDraw = [&](DrawPoolType type) {
-        if (type == DrawPoolType::MAP) {
-            failed = true;
+    m_client.onDraw = [](DrawPoolType type) {
+        if (type == DrawPoolType::MAP)
             throw std::range_error("broken map");
-        }
-        if (type == DrawPoolType::FOREGROUND_MAP && waitUntil([&] { return failed.load(); })) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // Gives a wrong order the time to show.
-            taskDone = true;
-        }
     };
     EXPECT_THROW(g_app.run(), std::range_error);
-    EXPECT_TRUE(taskDone);
+    EXPECT_EQ(m_client.counts(), (std::array{1, 0, 0, 1}));
 }
 
 TEST_F(LoopsTest, LogicLoopIsLimitedOnlyWhileTheWindowLoopIs)
