@@ -19,6 +19,8 @@ if(KORVU_SANITIZERS)
     add_compile_options(-fsanitize=${KORVU_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${KORVU_SANITIZERS})
+    add_library(korvu_sanitizer_support OBJECT cmake/keep_libraries_loaded.cpp)
+    link_libraries(korvu_sanitizer_support)
 endif()
 
 add_link_options(-fuse-ld=mold)

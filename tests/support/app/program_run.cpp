@@ -13,8 +13,13 @@
 #include <stdexcept>
 
 ProgramRun::ProgramRun(const std::string& directory, std::vector<std::string> arguments)
+    : ProgramRun(directory, programPath(), std::move(arguments))
 {
-    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path(), programPath()});
+}
+
+ProgramRun::ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path(), program});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class Image;
 
 struct VirtualDisplayOptions {
     bool windowManager = false;
@@ -26,6 +29,8 @@ public:
     std::string xdotool(const std::string& arguments) const { return run("xdotool " + arguments); }
     /// The X id of the client's window, or "" while there is none.
     std::string findClientWindow() const;
+    /// What the X server shows in a window that is mapped.
+    std::shared_ptr<Image> capture(const std::string& window) const;
 
 private:
     struct Child {
