@@ -46,7 +46,7 @@ public:
     /// Moves the listener.
     void setPosition(const Point& position);
     SoundEffectPtr createSoundEffect() const;
-    /// A source with nothing to play, which poll() does not look after.
+    /// A source with nothing to play, which poll() does not look after. Null when the device has none left.
     SoundSourcePtr createEmptySource() const;
 
     // Playback
@@ -113,12 +113,13 @@ private:
 
     void openDevice(const char* failureMessage);
     void closeDevice();
-    void onDeviceOpened();
+    void reopenDevice(const std::string& name);
 
     SoundSourcePtr createSoundSource(const std::string& path);
     void handOverLoadedFiles();
     void finishPendingLoads();
     void updateSources();
+    /// Everything that stopAll() does but emptying the playlists.
     void stopSources();
 
     bool loadSoundBank(const std::string& directory, const std::string& file);

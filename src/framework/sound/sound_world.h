@@ -51,6 +51,6 @@ public:
     virtual bool isMapPosition(const SoundCell& /*cell*/) const { return false; }
     /// Where the local player is; none without a player, or while it is off the map.
     virtual std::optional<SoundCell> getListenerPosition() const { return std::nullopt; }
-    /// Appends the appearance ids of the items on that tile, in the tile's order.
-    virtual void collectItemIds(const SoundCell& /*cell*/, std::vector<uint16_t>& /*ids*/) const {}
+    /// Appends the appearance ids of the items on that tile, in the tile's order. The cell may lie off the map.
+    virtual void collectItemIds(const SoundCell& /*cell*/, std::vector<uint32_t>& /*ids*/) const {}
 };
