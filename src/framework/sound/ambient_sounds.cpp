@@ -52,7 +52,8 @@ void AmbientSounds::onListenerMove(const SoundCell& position, const SoundCell& o
         return;
     if (!m_sounds.getWorld().isMapPosition(position))
         reset();
-    else if (!hasListener() || m_listener != oldPosition || position.z != oldPosition.z || position.distanceTo(oldPosition) > longestStep)
+    else if (!hasListener() || m_listener != oldPosition || position.z != oldPosition.z ||
+             position.distanceTo(oldPosition) > longestStep)
         requestRebuild();
     else if (position != oldPosition)
         step(position);

@@ -64,7 +64,7 @@ private:
     uint16_t findNearestItemId(const StreamState& state) const;
 
     SoundManager& m_sounds;
-    SoundCell m_listener; ///< Where the tiles were last seen from; invalid until a rebuild.
+    SoundCell m_listener;                             ///< Where the tiles were last seen from; invalid until a rebuild.
     stdext::flat_map<SoundCell, TileStreams> m_tiles; ///< Those in range that hold counted items.
     stdext::flat_set<SoundCell> m_dirtyTiles;
     std::map<uint32_t, StreamState> m_streams;

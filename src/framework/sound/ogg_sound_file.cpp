@@ -78,9 +78,9 @@ size_t OggSoundFile::read(std::span<char> destination)
 {
     size_t filled = 0;
     while (filled < destination.size()) {
-        const long count = ov_read(&m_decoder, &destination[filled],
-                                   stdext::saturate_cast<int>(destination.size() - filled), littleEndian,
-                                   bytesPerSample, signedSamples, nullptr);
+        const long count =
+            ov_read(&m_decoder, &destination[filled], stdext::saturate_cast<int>(destination.size() - filled),
+                    littleEndian, bytesPerSample, signedSamples, nullptr);
         if (count > 0)
             filled += static_cast<size_t>(count);
         else if (count != OV_HOLE)

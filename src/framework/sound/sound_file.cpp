@@ -27,11 +27,8 @@ SoundFilePtr SoundFile::loadSoundFile(const std::string& path)
 int SoundFile::getSampleFormat() const
 {
     switch (m_channels) {
-    case 1:
-        return AL_FORMAT_MONO16;
-    case 2:
-        return AL_FORMAT_STEREO16;
-    default:
-        return AL_UNDETERMINED;
+    case 1: return AL_FORMAT_MONO16;
+    case 2: return AL_FORMAT_STEREO16;
+    default: return AL_UNDETERMINED;
     }
 }

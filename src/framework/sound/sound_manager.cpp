@@ -102,7 +102,8 @@ void SoundManager::updateSources()
 {
     for (const SoundSourcePtr& source : m_sources)
         source->update();
-    m_finishedSourceCount += std::erase_if(m_sources, [](const SoundSourcePtr& source) { return !source->isPlaying(); });
+    m_finishedSourceCount +=
+        std::erase_if(m_sources, [](const SoundSourcePtr& source) { return !source->isPlaying(); });
 }
 
 void SoundManager::setAudioEnabled(bool enabled)

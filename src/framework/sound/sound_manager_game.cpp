@@ -21,7 +21,8 @@ const SoundWorld& SoundManager::getWorld() const
 bool SoundManager::loadClientFiles(const std::string& directory)
 {
     try {
-        const std::string index = g_resources.resolvePath(g_resources.guessFilePath(directory + "catalog-sound", "json"));
+        const std::string index =
+            g_resources.resolvePath(g_resources.guessFilePath(directory + "catalog-sound", "json"));
         bool loadedAll = true;
         SoundCatalog::forEachBank(g_resources.readFileContents(index), [&](const std::string& file) {
             if (!loadSoundBank(directory, file))
