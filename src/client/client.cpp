@@ -18,6 +18,7 @@ void Client::init()
 
 void Client::terminate()
 {
+    setMapWidget(nullptr);
     // Texture builds on the pool still read the sprite sources.
     g_threadPool.wait();
     g_things.terminate();

@@ -21,7 +21,18 @@ void bindWorldMap([[maybe_unused]] LuaInterface& lua) {}
 
 void bindSession([[maybe_unused]] LuaInterface& lua) {}
 
-void bindGameWidgets([[maybe_unused]] LuaInterface& lua) {}
+void bindGameWidgets(LuaInterface& lua)
+{
+    bindClientTable(lua);
+    bindItemWidget(lua);
+    bindEffectWidgets(lua);
+    bindSpriteWidget(lua);
+    bindCreatureWidget(lua);
+    bindMapWidget(lua);
+    bindMinimapWidget(lua);
+    bindProgressWidget(lua);
+    bindGraphWidget(lua);
+}
 
 } // namespace
 
