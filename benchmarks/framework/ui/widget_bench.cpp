@@ -1,6 +1,7 @@
 #include "framework/graphics/draw/draw_pool.h"
 #include "framework/graphics/image/image.h"
 #include "framework/graphics/texture/texture_manager.h"
+#include "framework/ui/editor/text_edit.h"
 #include "framework/ui/layout/anchor_layout.h"
 #include "framework/ui/layout/box_layout.h"
 #include "support/comparison.h"
@@ -118,6 +119,41 @@ const bench::Comparison coloured("Coloured text of 100 KB against 10 KB", 15, co
                                  colourText(chatLine, 10'000));
 const bench::Comparison hostile("Unclosed markup of 100 KB against 10 KB", 15, colourText(unclosed, 100'000),
                                 colourText(unclosed, 10'000));
+
+UITextEditPtr makeFullEditor(UiSession& ui)
+{
+    auto edit = ui.load("UITextEdit\n  rect: 0 0 400 300\n  multiline: true")->static_self_cast<UITextEdit>();
+    for (int line = 0; line < 50; ++line)
+        edit->appendText("The road to the old mill is long today.\n");
+    return edit;
+}
+
+void typeCharacter(benchmark::State& state)
+{
+    UiSession ui;
+    const UITextEditPtr edit = makeFullEditor(ui);
+    for ([[maybe_unused]] auto _ : state) {
+        edit->onKeyText("x");
+        state.PauseTiming();
+        edit->removeCharacter(false);
+        state.ResumeTiming();
+    }
+}
+
+void placeGlyphs(benchmark::State& state)
+{
+    UiSession ui;
+    const UITextEditPtr edit = makeFullEditor(ui);
+    std::vector<Point> positions;
+    Size size;
+    for ([[maybe_unused]] auto _ : state) {
+        edit->getTextState().font->calculateGlyphsPositions(edit->getText(), Fw::AlignTopLeft, positions, &size);
+        benchmark::DoNotOptimize(positions.data());
+    }
+}
+
+const bench::Comparison typing("A character typed into 2,000 bytes against placing their glyphs", 10, typeCharacter,
+                               placeGlyphs);
 
 const bench::Limit bareWidget("Bytes of a bare widget", 4096, [] {
     const UiSession ui;

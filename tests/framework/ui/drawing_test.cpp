@@ -1,4 +1,5 @@
 #include "framework/graphics/image/image.h"
+#include "framework/graphics/particles/particle_manager.h"
 #include "support/ui/ui_fixture.h"
 
 namespace {
@@ -116,6 +117,51 @@ TEST_F(DrawingTest, TheSmallestOpacityOnTheWayDownApplies)
     EXPECT_TRUE(isNear(frame.at(101, 101), shot().at(101, 101)));
 }
 
+TEST_F(DrawingTest, AQrCodeSizesAWidgetThatHasNoSize)
+{
+    load("UIQrCode\n  id: qr\n  code: abc");
+    const std::pair<const char*, const char*> steps[] = {
+        {"", "23, 23, 1"},
+        {"qr:setCode('abc', 4)", "23, 29, 1"},
+        {"qr:setImageAutoResize(true) qr:setCodeBorder(2)", "25, 25, 2"},
+        {"qr:setCode('abc', -5)", "21, 21, 2"},
+        {"qr:setCode('')", "21, 0, 2"},
+        {"qr:setCode('abc') qr:setCode(('x'):rep(5000))", "21, 0, 2"},
+    };
+    for (const auto& [code, expected] : steps) {
+        lua.run(code);
+        EXPECT_EQ(lua.eval("qr:getWidth(), qr:getImageTextureWidth(), qr:getCodeBorder()"), expected) << code;
+    }
+    EXPECT_EQ(log.errors().size(), 1);
+}
+
+TEST_F(DrawingTest, ParticlesShowAroundTheReferencePointUntilTheirWidgetIsDestroyed)
+{
+    files.add("fx.qvps", "Particle\n  name: dot\n  position-radius: 0\n  velocity: 0\n  acceleration: 0\n"
+                         "  duration: 100\n  size: 8 8\n  colors: #ff0000\n  colors-stops: 0\n"
+                         "Effect\n  name: fx\n  System\n    Emitter\n      particle-type: dot\n      burst-count: 1\n");
+    ASSERT_TRUE(g_particles.importParticle("/fx"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"padding: 0", "115 105 8 8"},
+        {"reference-pos: 0.5 1", "116 116 8 4"},
+        {"reference-pos: 0 0\n  padding: 1", "101 101 3 3"},
+    };
+    for (const auto& [keys, expected] : cases) {
+        const UIWidgetPtr widget = load(fmt::format("UIParticles\n  rect: 100 100 40 20\n  effect: fx\n  {}", keys));
+        clock.advanceMicros(100'000);
+        g_particles.poll();
+        EXPECT_EQ(stdext::to_string(shot().boundsOf(Color::red)), expected) << keys;
+        widget->destroy();
+        EXPECT_TRUE(g_particles.getRunningEffects().empty());
+    }
+
+    lua.run("p = UIParticles.create() p:addEffect('fx') p:addEffect('fx')");
+    EXPECT_EQ(g_particles.getRunningEffects().size(), 2);
+    lua.run("p:setEffect('unknown')");
+    EXPECT_TRUE(g_particles.getRunningEffects().empty());
+    g_particles.terminate();
+}
+
 TEST_F(DrawingTest, AWindowFromAFileHasItsRectsAndItsLooks)
 {
     files.add("sans.ttf", readRealFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
@@ -186,6 +232,24 @@ TEST_F(DrawingTest, AWindowFromAFileHasItsRectsAndItsLooks)
             Button
               id: leave
               text: Leave
+          UIQrCode
+            id: code
+            size: 69 69
+            anchors.top: bag.top
+            anchors.right: parent.right
+            code: korvu
+          UITextEdit
+            id: name
+            size: 104 24
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            padding: 4
+            background: #101820
+            ttf-font: /sans.ttf
+            ttf-font-size: 13
+            text: Sir Gawain
+            selection: 4 10
+            selection-background-color: #2060c0
     )");
     EXPECT_EQ(rectOf("window"), "50 40 300 220");
     EXPECT_EQ(rectOf("story"), "60 50 280 70");
@@ -193,6 +257,8 @@ TEST_F(DrawingTest, AWindowFromAFileHasItsRectsAndItsLooks)
     EXPECT_EQ(rectOf("fourth"), "60 166 32 32");
     EXPECT_EQ(rectOf("take"), "174 226 80 24");
     EXPECT_EQ(rectOf("leave"), "260 226 80 24");
+    EXPECT_EQ(rectOf("code"), "271 130 69 69");
+    EXPECT_EQ(rectOf("name"), "60 226 104 24");
 
     moveMouse({270, 230});
     const Shot frame = shot();
@@ -200,6 +266,12 @@ TEST_F(DrawingTest, AWindowFromAFileHasItsRectsAndItsLooks)
     EXPECT_EQ(stdext::to_string(frame.boundsOf({48, 56, 72})), "60 50 280 70");
     EXPECT_EQ(frame.at(61, 131), Rgba(96, 96, 96));
     EXPECT_EQ(frame.at(61, 167), Rgba(32, 32, 32));
+    EXPECT_EQ(stdext::to_string(frame.boundsOf({16, 24, 32})), "60 226 104 24");
+    EXPECT_TRUE(Rect(80, 230, 60, 16).contains(frame.boundsOf({32, 96, 192})));
+    // The quiet zone and the rings of a finder pattern, at three pixels to a module.
+    for (const auto& [module, color] :
+         {std::pair(0, Color::white), {1, Color::black}, {2, Color::white}, {3, Color::black}})
+        EXPECT_EQ(frame.at(272 + 3 * module, 131 + 3 * module), color) << module;
     EXPECT_EQ(frame.at(50, 40), Color::red);
     EXPECT_EQ(frame.at(200, 259), Color::green);
     EXPECT_EQ(log.errors(), std::vector<std::string>());
