@@ -4,6 +4,8 @@
 #include "client/assets/sprite_appearances.h"
 #include "client/assets/sprite_manager.h"
 #include "client/assets/thing_type_manager.h"
+#include "client/things/attached_effect_manager.h"
+#include "client/things/paperdoll_manager.h"
 #include "framework/core/thread_pool.h"
 #include "framework/graphics/shader/shader_manager.h"
 
@@ -21,6 +23,8 @@ void Client::terminate()
     setMapWidget(nullptr);
     // Texture builds on the pool still read the sprite sources.
     g_threadPool.wait();
+    g_attachedEffects.clear();
+    g_paperdolls.clear();
     g_things.terminate();
     g_sprites.unload();
     g_spriteAppearances.unload();

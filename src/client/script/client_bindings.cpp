@@ -15,9 +15,25 @@ void bindAssets(LuaInterface& lua)
     bindThingType(lua);
 }
 
-void bindThings([[maybe_unused]] LuaInterface& lua) {}
+void bindThings(LuaInterface& lua)
+{
+    bindAttachableObject(lua);
+    bindThing(lua);
+    bindCreature(lua);
+    bindItem(lua);
+    bindEffect(lua);
+    bindMissile(lua);
+    bindAttachedEffect(lua);
+    bindPaperdoll(lua);
+}
 
-void bindWorldMap([[maybe_unused]] LuaInterface& lua) {}
+void bindWorldMap(LuaInterface& lua)
+{
+    bindMap(lua);
+    bindMinimap(lua);
+    bindMapTexts(lua);
+    bindTile(lua);
+}
 
 void bindSession([[maybe_unused]] LuaInterface& lua) {}
 

@@ -3,6 +3,7 @@
 #include "client/things/creature.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/script/lua_events.h"
+#include "framework/sound/sound_manager.h"
 
 #include <cstdlib>
 
@@ -72,5 +73,7 @@ void Creature::finishDisappearance()
 
 void Creature::onPositionChange(const Position& newPosition, const Position& oldPosition)
 {
+    if (isLocalPlayer())
+        g_sounds.onPlayerPositionChange(newPosition, oldPosition);
     callLuaFieldUncached("onPositionChange", newPosition, oldPosition);
 }

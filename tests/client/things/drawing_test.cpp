@@ -1,0 +1,242 @@
+#include "framework/graphics/shader/shader_manager.h"
+#include "things_fixture.h"
+
+namespace {
+
+constexpr Rgba black(0, 0, 0);
+
+class DrawingTest : public ThingsRenderTest {
+protected:
+    DrawingTest()
+    {
+        selectVersion(860, {Feature::Mounts, Feature::OutfitAddons});
+        lua.set("creature", creature);
+    }
+
+    static Color look(uint16_t id, int addon = 0, int pose = 0)
+    {
+        return testColor(ThingCategory::Creature, id, Qvn::South, addon, pose);
+    }
+    static Color spark(int phase = 0) { return testColor(ThingCategory::Effect, TestEffect::spark, 0, 0, 0, phase); }
+    static Rect inCell(int x, int y, int width, int height) { return {cell.translated(x, y), width, height}; }
+    Rect bodyBounds() { return shoot(*creature).boundsOf(look(TestLook::monster)); }
+
+    CreaturePtr creature = makeCreature();
+};
+
+struct LightList final : LightSink {
+    void addLightSource(const Point& center, const Light& light) override
+    {
+        lights.push_back(fmt::format("{} {}: {}/{}", center.x, center.y, light.intensity, light.color));
+    }
+
+    Texts lights;
+};
+
+Rgba tinted(Color base, Color tint)
+{
+    return {base.r() * tint.r() / 255, base.g() * tint.g() / 255, base.b() * tint.b() / 255};
+}
+
+TEST_F(DrawingTest, AColouredRiderWithAnAddonAPaperdollAndAnEffect)
+{
+    lua.run(R"(
+        creature:setOutfit({type = 1, mount = 3, addons = 2, head = 94, body = 77, legs = 19, feet = 132})
+
+        g_paperdolls.register(1, 2):setMountOffset(40, 0)
+        creature:attachPaperdoll(g_paperdolls.getById(1):clone())
+
+        local under, over = AttachedEffect.create(1, 2), AttachedEffect.create(13, 2)
+        under:setOffset(0, 16)
+        over:setOffset(-14, -14)
+        over:setOnTop(true)
+        creature:attachEffect(under)
+        creature:attachEffect(over))");
+    const Shot shot = shoot(*creature);
+
+    const Color skin = look(TestLook::human, 0, 1);
+    const std::pair<Point, Rgba> pixels[] = {
+        {{10, 5}, tinted(skin, {255, 0, 0})},
+        {{10, 12}, tinted(skin, {255, 85, 0})},
+        {{10, 18}, tinted(skin, {218, 218, 218})},
+        {{10, 24}, tinted(skin, {127, 0, 0})},
+        {{4, 6}, black},
+        {{28, 6}, look(TestLook::human, 2, 1)},
+        {{4, 24}, look(TestLook::mount)},
+        {{10, 2}, spark()},
+        {{23, 23}, testColor(ThingCategory::Effect, TestEffect::invisible)},
+    };
+    for (const auto& [point, color] : pixels)
+        EXPECT_TRUE(isNear(shot.at(cell + point), color)) << point.x << " " << point.y;
+    EXPECT_EQ(shot.boundsOf(look(TestLook::monster)), inCell(4 - 40, 4, 24, 24));
+}
+
+TEST_F(DrawingTest, BounceJumpAndScaleMoveThePicture)
+{
+    creature->setBounce(0, 10, 1000);
+    for (const auto& [wait, lift] : {std::pair{10, 1}, {90, 10}, {100, 0}, {50, 5}}) {
+        clock.advance(wait);
+        EXPECT_EQ(bodyBounds(), inCell(4 - lift, 4 - lift, 24, 24));
+    }
+
+    creature->jump(20, 400);
+    pass(200);
+    EXPECT_EQ(bodyBounds(), inCell(4 - 20, 4 - 20, 24, 24));
+    pass(200);
+
+    creature->setBounce(0, 0, 0);
+    creature->setScaleFactor(2.0F, 0);
+    EXPECT_EQ(shoot(*creature).at(cell.translated(-6, -6)), look(TestLook::monster));
+    creature->setScaleFactor(1.0F, 0);
+    EXPECT_EQ(bodyBounds(), inCell(4, 4, 24, 24));
+}
+
+TEST_F(DrawingTest, SquaresFrameTheCellAndAMarkTintsTheSilhouette)
+{
+    creature->showStaticSquare(Color::blue);
+    creature->addTimedSquare(30);
+    creature->setMarked(Color::red);
+    creature->setHighlight(Color::green);
+    const Shot shot = shoot(*creature);
+
+    EXPECT_EQ(shot.boundsOf(Color::blue), inCell(0, 0, 32, 32));
+    EXPECT_EQ(shot.boundsOf(Color::green), inCell(2, 2, 28, 28));
+    const Rgba marked = shot.at(cell.translated(16, 16));
+    EXPECT_GT(marked.r, 150);
+    EXPECT_NEAR(marked.g, look(TestLook::monster).g() * 0.4, 3);
+}
+
+TEST_F(DrawingTest, TheInvisibleAndTheDeadAreHidden)
+{
+    creature->setHealthPercent(0);
+    EXPECT_TRUE(bodyBounds().isValid());
+    selectVersion(1273);
+    EXPECT_FALSE(bodyBounds().isValid());
+    creature->setType(5);
+    EXPECT_TRUE(bodyBounds().isValid());
+
+    Outfit invisible;
+    invisible.category = ThingCategory::Effect;
+    invisible.auxId = TestEffect::invisible;
+    const Color shimmer = testColor(ThingCategory::Effect, TestEffect::invisible, 0, 0, 0, 1);
+    const CreaturePtr player = makeCreature<Player>();
+    player->setOutfit(invisible);
+    creature->setOutfit(invisible);
+    EXPECT_EQ(shoot(*player).boundsOf(shimmer), inCell(0, 0, 16, 16));
+    EXPECT_EQ(shoot(*creature).count(shimmer), 0);
+}
+
+TEST_F(DrawingTest, AShaderTouchesOnlyItsOwnThing)
+{
+    for (const bool throughFrameBuffer : {false, true}) {
+        const std::string name = throughFrameBuffer ? "buffered" : "direct";
+        g_shaders.createFragmentShaderFromCode(name, R"(
+            varying vec2 v_TexCoord;
+            uniform sampler2D u_Tex0;
+            void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, texture2D(u_Tex0, v_TexCoord).a); })",
+                                               throughFrameBuffer);
+        context.present();
+        creature->setShader(name);
+        const Shot shot = context.render(
+            [&] {
+                creature->draw(cell);
+                Item::create(TestItem::ground)->draw({0, 0});
+            },
+            DrawPoolType::MAP);
+        EXPECT_EQ(shot.boundsOf({255, 0, 255}), inCell(4, 4, 24, 24)) << name;
+    }
+    g_shaders.terminate();
+}
+
+TEST_F(DrawingTest, AnEffectThatHidesAnItemIsDrawnUntilItsLoopsRunOut)
+{
+    const ItemPtr item = Item::create(TestItem::ground);
+    lua.set("item", item);
+    lua.run(R"(
+        local cover = AttachedEffect.create(1, 2)
+        cover:setHideOwner(true)
+        cover:setLoop(2)
+        item:attachEffect(cover))");
+
+    // Showing the last phase begins the next cycle.
+    for (const auto& [wait, phase] : {std::pair{0, 0}, {75, 1}, {75, 2}, {1, 0}, {75, 1}, {75, 2}}) {
+        pass(wait);
+        const Shot shot = shoot(*item);
+        EXPECT_EQ(shot.boundsOf(spark(phase)), inCell(8, 8, 16, 16));
+        EXPECT_EQ(shot.at(cell), black);
+    }
+    pass(1);
+    EXPECT_EQ(shoot(*item).count(spark()), 0);
+    settle();
+    EXPECT_EQ(shoot(*item).at(cell), testColor(ThingCategory::Item, TestItem::ground));
+}
+
+TEST_F(DrawingTest, AnImageEffectKeepsItsPathAndMovesToTheEnd)
+{
+    files.add("/auras/halo.png", encodePng(*makeImage({4, 4}, Color::yellow)));
+    files.add("/auras/auras.lua", "g_attachedEffects.registerByImage(1, 'halo', 'halo', false)");
+    lua.run(R"(
+        dofile('/auras/auras.lua')
+        local halo = g_attachedEffects.getById(1)
+        halo:setSize({width = 8, height = 6})
+        halo:setOnTop(true)
+        halo:setCanDrawOnUI(false)
+        halo:setDuration(1000)
+        halo:move({x = 0, y = 0, z = 0}, {x = 2, y = 1, z = 0})
+        halo:attachEffect(halo)
+        local parent = g_attachedEffects.registerByThing(2, 'group', 0, 4)
+        parent:attachEffect(halo)
+        halo:attachEffect(parent)
+        creature:attachEffect(parent))");
+
+    for (const auto& [wait, corner] : {std::pair{0, Point(0, 0)}, {500, Point(32, 16)}, {900, Point(64, 32)}}) {
+        clock.advance(wait);
+        EXPECT_EQ(shoot(*creature).boundsOf(Color::yellow), inCell(corner.x, corner.y, 8, 6));
+    }
+    context.render([] {}, DrawPoolType::MAP);
+    EXPECT_EQ(shoot(*creature, DrawPoolType::FOREGROUND).count(Color::yellow), 0);
+}
+
+TEST_F(DrawingTest, APaperdollSurvivesAReloadAndLeavesNoStateBehind)
+{
+    lua.run(R"(
+        g_paperdolls.register(1, 1)
+        doll = g_paperdolls.getById(1)
+        doll:setOnlyAddon(true)
+        doll:setAddons(1)
+        creature:attachPaperdoll(doll))");
+    loadTestAssets(files);
+    const Shot shot = shoot(*creature);
+    EXPECT_EQ(shot.boundsOf(look(TestLook::human, 1)), inCell(0, 4, 8, 8));
+    EXPECT_EQ(shot.at(cell.translated(16, 16)), look(TestLook::monster));
+
+    lua.run("doll:setAddons(0); doll:setOnTop(false); doll:setOpacity(0.1)");
+    EXPECT_EQ(bodyBounds(), inCell(4, 4, 24, 24));
+}
+
+TEST_F(DrawingTest, LightsComeFromTheCreatureItsEffectsAndTheDark)
+{
+    const auto lightsOf = [](Thing& thing) {
+        LightList list;
+        thing.drawLight(cell, &list);
+        return list.lights;
+    };
+
+    EXPECT_EQ(lightsOf(*creature), Texts{});
+    creature->setLight({.intensity = 3, .color = 100});
+    lua.run(R"(
+        local glow, child = AttachedEffect.create(1, 2), AttachedEffect.create(110, 0)
+        glow:setLight({intensity = 4, color = 5})
+        glow:attachEffect(child)
+        creature:attachEffect(glow))");
+    EXPECT_EQ(lightsOf(*creature), (Texts{"80 80: 3/100", "64 64: 4/5", "79 79: 6/206"}));
+
+    const auto own = makeCreature<OwnCharacter>();
+    g_map.setLight({.intensity = 250});
+    own->setPosition(here);
+    EXPECT_EQ(lightsOf(*own), Texts{});
+    own->setPosition(here.translated(0, 0, 1));
+    EXPECT_EQ(lightsOf(*own), Texts{"80 80: 2/215"});
+}
+
+} // namespace
