@@ -37,7 +37,7 @@ protected:
 TEST_F(InformationTest, TheHealthBarHasTheColourAndWidthOfItsPercent)
 {
     const std::tuple<uint8_t, Color, int> bars[] = {
-        {255, healthy, 29},      {100, healthy, 28},      {93, healthy, 26},     {92, {80, 161, 80}, 26},
+        {255, healthy, 29},      {100, healthy, 28},      {93, healthy, 26},      {92, {80, 161, 80}, 26},
         {61, {80, 161, 80}, 17}, {60, {161, 161, 0}, 17}, {30, {191, 10, 10}, 8}, {8, {145, 15, 15}, 2}};
     for (const auto& [percent, color, width] : bars) {
         player->setHealthPercent(percent);

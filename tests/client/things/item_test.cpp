@@ -31,11 +31,10 @@ TEST_F(ItemTest, PilesAndFluidsChooseTheirPicture)
 
 TEST_F(ItemTest, OtherItemsFollowTheWallHookOrThePosition)
 {
-    loadTestAssets(files,
-                   {.extraThings = {{.id = 120, .attributes = {{ThingAttr::Hangable}}, .patternX = 3},
-                                    {.id = 121, .attributes = {{ThingAttr::OnBottom}, {ThingAttr::HookSouth}}},
-                                    {.id = 122, .attributes = {{ThingAttr::OnBottom}, {ThingAttr::HookEast}}},
-                                    {.id = 123, .patternX = 3, .patternY = 2, .patternZ = 2}}});
+    loadTestAssets(files, {.extraThings = {{.id = 120, .attributes = {{ThingAttr::Hangable}}, .patternX = 3},
+                                           {.id = 121, .attributes = {{ThingAttr::OnBottom}, {ThingAttr::HookSouth}}},
+                                           {.id = 122, .attributes = {{ThingAttr::OnBottom}, {ThingAttr::HookEast}}},
+                                           {.id = 123, .patternX = 3, .patternY = 2, .patternZ = 2}}});
     putItem(121, here);
     putItem(122, here.translated(1, 0));
     EXPECT_EQ(putItem(120, here)->getPatternX(), 1);
