@@ -6,6 +6,10 @@
 #include "client/assets/thing_type_manager.h"
 #include "client/things/attached_effect_manager.h"
 #include "client/things/paperdoll_manager.h"
+#include "client/game/game.h"
+#include "client/map/map.h"
+#include "client/map/minimap.h"
+#include "client/map/satellite_map.h"
 #include "framework/core/thread_pool.h"
 #include "framework/graphics/shader/shader_manager.h"
 
@@ -15,12 +19,19 @@ void Client::init()
 {
     registerLuaFunctions();
     g_gameConfig.init();
+    g_map.init();
+    g_minimap.init();
+    g_game.init();
     g_things.init();
 }
 
 void Client::terminate()
 {
     setMapWidget(nullptr);
+    g_game.terminate();
+    g_map.terminate();
+    g_minimap.clean();
+    g_satelliteMap.clear();
     // Texture builds on the pool still read the sprite sources.
     g_threadPool.wait();
     g_attachedEffects.clear();

@@ -29,7 +29,7 @@ void Tile::addThing(const ThingPtr& thing, int stackPos)
 
     // Handlers may drop the tile from the map, and `thing` may refer into the stack.
     const LuaObjectPtr keepAlive = shared_from_this();
-    const ThingPtr added = thing;
+    const ThingPtr added = thing; // NOLINT(performance-unnecessary-copy-initialization)
 
     const size_t maxThings = g_gameConfig.setup().maxThings;
     const bool overflows = m_things.size() > maxThings;

@@ -35,7 +35,13 @@ void bindWorldMap(LuaInterface& lua)
     bindTile(lua);
 }
 
-void bindSession([[maybe_unused]] LuaInterface& lua) {}
+void bindSession(LuaInterface& lua)
+{
+    bindGame(lua);
+    bindProtocolGame(lua);
+    bindContainer(lua);
+    bindLocalPlayer(lua);
+}
 
 void bindGameWidgets(LuaInterface& lua)
 {
