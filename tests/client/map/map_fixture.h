@@ -107,7 +107,10 @@ private:
     void addTileWithTexts(const TilePtr& tile) override { tilesWithTexts.insert(tile); }
     void removeTileWithTexts(const TilePtr& tile) override { tilesWithTexts.erase(tile); }
 
-    void invalidateAmbientPosition(const Position& position) override { m_heard.insert("sound " + position.toString()); }
+    void invalidateAmbientPosition(const Position& position) override
+    {
+        m_heard.insert("sound " + position.toString());
+    }
     void requestAmbientRebuild() override { m_heard.insert("all sounds"); }
     void resetSoundState() override { m_heard.insert("silence"); }
     void resetAmbientState() override { m_heard.insert("no listener"); }

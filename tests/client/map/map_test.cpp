@@ -81,12 +81,18 @@ TEST_F(MapTest, TellsViewsAndSoundsWhatHasChanged)
 TEST_F(MapTest, IsAwareOfWhatAppearsInItsRange)
 {
     const std::tuple<Position, Position, bool> cases[] = {
-        {here, {92, 94, 7}, true},          {here, {109, 107, 7}, true},
-        {here, {110, 100, 7}, false},       {here, {100, 93, 7}, false},
-        {here, {110, 108, 6}, true},        {here, {92, 94, 6}, false},
-        {here, {100, 100, 8}, false},       {{100, 100, 9}, {100, 100, 7}, true},
-        {{100, 100, 9}, {100, 100, 6}, false}, {{100, 100, 9}, {90, 92, 11}, true},
-        {{100, 100, 9}, {100, 100, 12}, false}, {{2, 2, 7}, {0, 2, 6}, false},
+        {here, {92, 94, 7}, true},
+        {here, {109, 107, 7}, true},
+        {here, {110, 100, 7}, false},
+        {here, {100, 93, 7}, false},
+        {here, {110, 108, 6}, true},
+        {here, {92, 94, 6}, false},
+        {here, {100, 100, 8}, false},
+        {{100, 100, 9}, {100, 100, 7}, true},
+        {{100, 100, 9}, {100, 100, 6}, false},
+        {{100, 100, 9}, {90, 92, 11}, true},
+        {{100, 100, 9}, {100, 100, 12}, false},
+        {{2, 2, 7}, {0, 2, 6}, false},
         {Position(), {100, 100, 7}, false},
     };
     for (const auto& [center, position, aware] : cases) {

@@ -288,8 +288,9 @@ TEST_F(SatelliteTest, DrawsFinerChunksAndHigherFloorsOnTop)
     EXPECT_EQ(upstairs.at(150, 50), Color::white);
     EXPECT_EQ(draw(6, 1.0F, 0.0F).at(50, 50), Color::black);
 
-    const Shot cave = context.render(
-        [] { g_satelliteMap.drawMinimapChunks({0, 0, 201, 201}, {3200, 3200, 9}, 1.0F, Color::white); });
+    const Shot cave = context.render([] {
+        g_satelliteMap.drawMinimapChunks({0, 0, 201, 201}, {3200, 3200, 9}, 1.0F, Color::white);
+    });
     EXPECT_EQ(cave.boundsOf(Color::yellow), Rect(100, 100, 101, 101));
 }
 
