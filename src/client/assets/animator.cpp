@@ -16,7 +16,6 @@ Animator::Animator(AnimationTiming timing) : m_timing(std::move(timing))
 
 int Animator::getPhase()
 {
-    const SpinLockGuard guard(m_lock);
     const int64_t now = g_clock.millis();
     if (now == m_lastPhaseTicks || m_complete)
         return m_phase;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/core/spin_lock.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +29,7 @@ struct AnimationTiming {
     std::vector<PhaseDuration> durations;
 };
 
-/// Runs the animation of one frame group. All things of a type share it; every thread that records a draw
-/// pool may advance it.
+/// Runs the animation of one frame group. All things of a type share it; only the logic thread advances it.
 class Animator {
 public:
     /// A negative start phase is drawn at random; one beyond the last phase becomes 0.
@@ -62,7 +59,6 @@ private:
     int drawDuration(int phase) const;
 
     AnimationTiming m_timing;
-    SpinLock m_lock;
     int64_t m_lastPhaseTicks = 0;
     int m_phase = 0;
     int m_phaseDurationLeft = 0;

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-/// The base of things and tiles: what carries attached effects, particle effects and widgets. Only the logic
-/// thread changes the lists; every thread that records a draw pool may draw them.
+/// The base of things and tiles: what carries attached effects, particle effects and widgets. Logic thread only.
 ///
 /// Attaching and detaching run script handlers, which may change the lists; every operation here is safe against that.
 class AttachableObject : public LuaObject {

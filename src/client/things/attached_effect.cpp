@@ -155,15 +155,8 @@ void AttachedEffect::drawLight(const Point& dest, LightSink& lights) const
         child->drawLight(dest, lights);
 }
 
-bool AttachedEffect::hasRunOut() const
-{
-    const SpinLockGuard guard(decorationAnimationLock);
-    return m_loopsLeft == 0;
-}
-
 std::optional<AttachedEffect::Frame> AttachedEffect::advanceAnimation(ThingType* type)
 {
-    const SpinLockGuard guard(decorationAnimationLock);
     Frame frame{.type = type};
     if (type) {
         frame.phase = advanceDecorationPhase(*type, m_animationTimer, m_speed.factor());

@@ -17,8 +17,7 @@
 
 class ThingType;
 
-/// A thing type or an image that is drawn with a thing or a tile. Only the logic thread changes it; every thread that
-/// records a draw pool may draw it.
+/// A thing type or an image that is drawn with a thing or a tile. Logic thread only.
 class AttachedEffect final : public LuaObject {
 public:
     AttachedEffect(uint16_t id, std::string name, uint16_t thingId, ThingCategory category);
@@ -42,7 +41,7 @@ public:
     uint16_t getDuration() const { return m_duration; }
     /// The animation cycles to show; negative for no limit.
     void setLoop(int8_t count) { m_loopsLeft = count; }
-    bool hasRunOut() const;
+    bool hasRunOut() const { return m_loopsLeft == 0; }
     /// A permanent effect stays when the server describes its owner anew.
     void setPermanent(bool permanent) { m_permanent = permanent; }
     bool isPermanent() const { return m_permanent; }

@@ -5,7 +5,6 @@
 #include "client/things/declarations.h"
 #include "client/things/oscillation.h"
 
-#include <atomic>
 #include <vector>
 
 /// An outline around a creature's cell.
@@ -20,8 +19,8 @@ struct CreatureLook {
     Light light;
     bool drawOutfitColor = true;
     uint8_t mountShaderId = 0;
-    /// 0 until a draw pool's thread asks for it.
-    std::atomic<int> exactSize = 0;
+    /// 0 until it is asked for.
+    int exactSize = 0;
     Oscillation bounce;
     MarkerSquare timedSquare;
     MarkerSquare staticSquare;

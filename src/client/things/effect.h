@@ -34,7 +34,7 @@ private:
     Point choosePattern(const ThingType& type) const;
 
     Timer m_startTimer;
-    /// Starts over with each cycle. Only the pass that shows the sprite uses it, not the one for lights beside it.
+    /// Starts over with each cycle; the pass for lights leaves it alone.
     Timer m_cycleTimer;
     uint16_t m_duration = 0;
     uint16_t m_startDelay = 0;

@@ -122,10 +122,8 @@ void Paperdoll::draw(const Point& dest, int phase, bool mounted, bool onTop, Col
     const Point point = dest - getPlacement(mounted).offset * g_drawPool.getScaleFactor();
     const ScopedScaleFactor size(m_sizeFactor);
     OutfitFrame frame{.direction = m_direction, .pose = m_useMountPattern && mounted ? 1 : 0, .phase = phase};
-    if (phase == 0) {
-        const SpinLockGuard guard(decorationAnimationLock);
+    if (phase == 0)
         frame.phase = advanceDecorationPhase(*type, m_animationTimer, m_speed.factor());
-    }
     for (; frame.addon < type->getNumPatternY(); ++frame.addon) {
         if (frame.addon == 0 ? m_onlyAddon : !hasAddonPattern(m_addons, frame.addon))
             continue;

@@ -13,8 +13,7 @@
 
 class ThingType;
 
-/// A creature-shaped layer that a creature wears over or under its outfit. Only the logic thread changes it; every
-/// thread that records a draw pool may draw it.
+/// A creature-shaped layer that a creature wears over or under its outfit. Logic thread only.
 class Paperdoll final : public LuaObject {
 public:
     Paperdoll(uint16_t id, uint16_t thingId);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/core/spin_lock.h"
 #include "framework/util/color.h"
 #include "framework/util/point.h"
 
@@ -59,8 +58,6 @@ void drawColorMasks(ThingType& type, const Point& dest, const OutfitFrame& frame
 
 /// The phase of an endless animation that runs on the clock, so that all things of a type keep in step.
 int getClockPhase(int phases, int64_t frameMillis);
-/// Guards the animation state of attached effects and paperdolls, which the map and the interface draw side by side.
-inline SpinLock decorationAnimationLock;
 /// The phase of a thing type that an attached effect or a paperdoll shows. Restarts the timer after each cycle.
 int advanceDecorationPhase(const ThingType& type, Timer& timer, float speed);
 

@@ -8,8 +8,7 @@
 
 #include <string_view>
 
-/// Whatever stands on a tile or lies in a slot. Always owned by a shared pointer. Only the logic thread changes
-/// it; while that records the map, the interface and the lights may draw the same thing on other threads.
+/// Whatever stands on a tile or lies in a slot. Always owned by a shared pointer; logic thread only.
 ///
 /// What all things of a kind share is read from the thing type. A thing without one has no flags and draws nothing.
 class Thing : public AttachableObject {
