@@ -29,8 +29,6 @@ void GameVersion::setProtocolVersion(uint16_t version)
         throw stdext::exception("Protocol version {} not supported", version);
 
     m_protocolVersion = version;
-    if (m_hooks.onProtocolVersionChange)
-        m_hooks.onProtocolVersionChange(version);
     g_lua.callGlobalField("g_game", "onProtocolVersionChange", version);
 }
 

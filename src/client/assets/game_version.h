@@ -13,14 +13,8 @@
 /// The logic thread changes them; any thread may read them.
 class GameVersion {
 public:
-    /// What the game session adds to a version change. Either may be empty.
-    struct SessionHooks {
-        std::function<bool()> isOnline;
-        /// Runs once the new version is stored and before the scripts hear of it.
-        std::function<void(uint16_t)> onProtocolVersionChange;
-    };
-
-    void setSessionHooks(SessionHooks hooks) { m_hooks = std::move(hooks); }
+    /// How the game session tells that it is online. Without a check it never is.
+    void setOnlineCheck(std::function<bool()> isOnline) { m_isOnline = std::move(isOnline); }
 
     /// Accepts 0 (none) and 740 up to the configuration's last supported version, and fires
     /// g_game.onProtocolVersionChange. Throws for another value and while online; the current value changes nothing.
@@ -55,12 +49,12 @@ private:
     }
     [[noreturn]] static void throwUnknownFeature();
 
-    bool isOnline() const { return m_hooks.isOnline && m_hooks.isOnline(); }
+    bool isOnline() const { return m_isOnline && m_isOnline(); }
 
     std::atomic<uint16_t> m_protocolVersion = 0;
     std::atomic<uint16_t> m_clientVersion = 0;
     std::array<std::atomic<bool>, Qvn::gameFeatureCount> m_features{};
-    SessionHooks m_hooks;
+    std::function<bool()> m_isOnline;
 };
 
 extern GameVersion g_gameVersion;

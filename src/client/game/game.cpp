@@ -10,6 +10,7 @@
 #include "framework/net/packet_player.h"
 #include "framework/net/packet_recorder.h"
 #include "framework/script/lua_events.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/util/exception.h"
 
 #include <utility>
@@ -25,7 +26,7 @@ constexpr uint16_t offlineFps = 60;
 
 void Game::init()
 {
-    g_gameVersion.setSessionHooks({.isOnline = [this] { return isOnline(); }, .onProtocolVersionChange = {}});
+    g_gameVersion.setOnlineCheck([this] { return isOnline(); });
     resetGameStates();
 }
 
@@ -148,6 +149,7 @@ void Game::leaveGame()
     const uint64_t login = m_loginCount;
     if (g_appState.getTargetFps() != offlineFps)
         g_appState.setTargetFps(offlineFps);
+    g_sounds.stopAll();
 
     m_state.online = false;
     g_lua.callGlobalField("g_game", "onGameEnd");

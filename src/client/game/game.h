@@ -8,6 +8,7 @@
 #include "framework/core/event.h"
 #include "framework/core/timer.h"
 
+#include <array>
 #include <map>
 #include <string_view>
 
@@ -118,18 +119,18 @@ public:
     // Targets and modes: game_combat.cpp
 
     /// Null, or the current target once more, cancels. A new target ends the other kind of pursuit.
-    void attack(CreaturePtr creature);
-    void follow(CreaturePtr creature);
+    void attack(CreaturePtr creature) { pursue(Attack, std::move(creature)); }
+    void follow(CreaturePtr creature) { pursue(Follow, std::move(creature)); }
     void cancelAttack() { attack(nullptr); }
     void cancelFollow() { follow(nullptr); }
     void cancelAttackAndFollow();
     /// The server gave up the attack with this sequence number; 0 stands for any.
     void processAttackCancel(uint32_t sequence);
     /// The getters also answer a target that has left the map; the tests do not count it.
-    CreaturePtr getAttackingCreature() const { return m_state.attackingCreature; }
-    CreaturePtr getFollowingCreature() const { return m_state.followingCreature; }
-    bool isAttacking() const;
-    bool isFollowing() const;
+    CreaturePtr getAttackingCreature() const { return m_state.targets[Attack]; }
+    CreaturePtr getFollowingCreature() const { return m_state.targets[Follow]; }
+    bool isAttacking() const { return hasTarget(Attack); }
+    bool isFollowing() const { return hasTarget(Follow); }
 
     void processPlayerModes(CombatModes modes);
     void setFightMode(Qvn::FightModes mode);
@@ -376,11 +377,13 @@ public:
 private:
     static constexpr uint16_t defaultOs = 11;
 
+    enum Pursuit : uint8_t { Attack, Follow };
+
     /// What every session begins with anew.
     struct SessionState {
         LocalPlayerPtr localPlayer;
-        CreaturePtr attackingCreature;
-        CreaturePtr followingCreature;
+        /// By pursuit.
+        std::array<CreaturePtr, 2> targets;
         uint32_t attackSequence = 0;
         CombatModes modes;
         UnjustifiedPoints unjustifiedPoints;
@@ -412,8 +415,9 @@ private:
 
     int findEmptyContainerId() const;
 
-    void setAttackingCreature(const CreaturePtr& creature);
-    void setFollowingCreature(const CreaturePtr& creature);
+    void pursue(Pursuit pursuit, CreaturePtr target);
+    bool hasTarget(Pursuit pursuit) const;
+    void setTarget(Pursuit pursuit, const CreaturePtr& target);
     uint32_t nextAttackSequence(const CreaturePtr& target);
     template<class Mode>
     void changeMode(Mode& stored, Mode mode, std::string_view event);

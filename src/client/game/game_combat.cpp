@@ -12,53 +12,30 @@ namespace {
 /// From this protocol version on, the sequence number of an attack is its target's id.
 constexpr int sequenceIsTargetVersion = 963;
 
-void sendTarget(ClientOpcode opcode, const CreaturePtr& target, uint32_t sequence)
+} // namespace
+
+void Game::pursue(Pursuit pursuit, CreaturePtr target)
 {
-    Request request(opcode);
+    const LocalPlayerPtr player = getLocalPlayer();
+    if (!canPerformGameAction() || target == player)
+        return;
+    if (target == m_state.targets[pursuit])
+        target = nullptr;
+
+    if (const Pursuit other = pursuit == Attack ? Follow : Attack; target && hasTarget(other))
+        pursue(other, nullptr);
+    if (isPlaying(player))
+        setTarget(pursuit, target);
+    if (!isPlaying(player))
+        return;
+    player->stopAutoWalk();
+
+    const uint32_t sequence = nextAttackSequence(target);
+    Request request(pursuit == Attack ? ClientOpcode::Attack : ClientOpcode::Follow);
     request.u32(target ? target->getId() : 0);
     if (hasFeature(Feature::AttackSequence))
         request.u32(sequence);
     request.send();
-}
-
-} // namespace
-
-void Game::attack(CreaturePtr creature)
-{
-    const LocalPlayerPtr player = getLocalPlayer();
-    if (!canPerformGameAction() || creature == player)
-        return;
-    if (creature == m_state.attackingCreature)
-        creature = nullptr;
-
-    if (creature && isFollowing())
-        cancelFollow();
-    if (!isPlaying(player))
-        return;
-    setAttackingCreature(creature);
-    if (!isPlaying(player))
-        return;
-    player->stopAutoWalk();
-    sendTarget(ClientOpcode::Attack, creature, nextAttackSequence(creature));
-}
-
-void Game::follow(CreaturePtr creature)
-{
-    const LocalPlayerPtr player = getLocalPlayer();
-    if (!canPerformGameAction() || creature == player)
-        return;
-    if (creature == m_state.followingCreature)
-        creature = nullptr;
-
-    if (creature && isAttacking())
-        cancelAttack();
-    if (!isPlaying(player))
-        return;
-    setFollowingCreature(creature);
-    if (!isPlaying(player))
-        return;
-    player->stopAutoWalk();
-    sendTarget(ClientOpcode::Follow, creature, nextAttackSequence(creature));
 }
 
 void Game::cancelAttackAndFollow()
@@ -67,9 +44,9 @@ void Game::cancelAttackAndFollow()
     if (!canPerformGameAction())
         return;
     if (isFollowing())
-        setFollowingCreature(nullptr);
+        setTarget(Follow, nullptr);
     if (isAttacking())
-        setAttackingCreature(nullptr);
+        setTarget(Attack, nullptr);
     player->stopAutoWalk();
     if (Request(ClientOpcode::CancelAttackAndFollow).send())
         g_lua.callGlobalField("g_game", "onCancelAttackAndFollow");
@@ -81,26 +58,17 @@ void Game::processAttackCancel(uint32_t sequence)
         cancelAttack();
 }
 
-bool Game::isAttacking() const
+bool Game::hasTarget(Pursuit pursuit) const
 {
-    return m_state.attackingCreature && !m_state.attackingCreature->isRemoved();
+    const CreaturePtr& target = m_state.targets[pursuit];
+    return target && !target->isRemoved();
 }
 
-bool Game::isFollowing() const
+void Game::setTarget(Pursuit pursuit, const CreaturePtr& target)
 {
-    return m_state.followingCreature && !m_state.followingCreature->isRemoved();
-}
-
-void Game::setAttackingCreature(const CreaturePtr& creature)
-{
-    if (const CreaturePtr old = std::exchange(m_state.attackingCreature, creature); old != creature)
-        g_lua.callGlobalField("g_game", "onAttackingCreatureChange", creature, old);
-}
-
-void Game::setFollowingCreature(const CreaturePtr& creature)
-{
-    if (const CreaturePtr old = std::exchange(m_state.followingCreature, creature); old != creature)
-        g_lua.callGlobalField("g_game", "onFollowingCreatureChange", creature, old);
+    const std::string_view event = pursuit == Attack ? "onAttackingCreatureChange" : "onFollowingCreatureChange";
+    if (const CreaturePtr old = std::exchange(m_state.targets[pursuit], target); old != target)
+        g_lua.callGlobalField("g_game", event, target, old);
 }
 
 uint32_t Game::nextAttackSequence(const CreaturePtr& target)

@@ -100,7 +100,7 @@ void LocalPlayer::onWalking()
     if (!isPreWalking())
         return;
     const Position target = m_preWalks.back();
-    const TilePtr tile = g_map.getTile(target);
+    const TilePtr& tile = g_map.getTile(target);
     const auto isInTheWay = [&](const CreaturePtr& creature) {
         return creature.get() != this && creature->getPosition() == target && !creature->isPassable();
     };

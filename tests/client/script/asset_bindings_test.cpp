@@ -40,7 +40,7 @@ TEST_F(AssetBindings, VersionsAreCheckedAndAnnounced)
     EXPECT_THAT(lua.takeEvents(), ElementsAre("onProtocolVersionChange(1280)", "onProtocolVersionChange(1281)",
                                               "onClientVersionChange(860)"));
 
-    g_gameVersion.setSessionHooks({.isOnline = [] { return true; }});
+    g_gameVersion.setOnlineCheck([] { return true; });
     lua.run("g_game.setClientVersion(860)");
     EXPECT_THAT(lua.errorOf("g_game.setClientVersion(740)"), HasSubstr("Unable to change client version while online"));
     EXPECT_THAT(lua.errorOf("g_game.setProtocolVersion(740)"),

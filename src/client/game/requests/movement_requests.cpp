@@ -24,7 +24,7 @@ constexpr std::array<uint8_t, 8> pathStepCodes{3, 1, 7, 5, 2, 8, 6, 4};
 /// Only a path that goes on from a predicted step has its first step predicted too.
 bool canPredictFirstStep(LocalPlayer& player, const Position& start, Qvn::Direction direction)
 {
-    const TilePtr tile = g_map.getTile(start.translatedToDirection(direction));
+    const TilePtr& tile = g_map.getTile(start.translatedToDirection(direction));
     return tile && player.isPreWalking() && player.getPosition() == start && tile->isWalkable() &&
            !player.isWalking() && player.canWalk(true);
 }
