@@ -36,6 +36,12 @@ public:
     /// Logs an error and gives false until the server has announced extended opcodes.
     bool sendExtendedOpcode(uint8_t opcode, const std::string& buffer);
 
+    // For the network layer.
+
+    void onConnect() override;
+    void onRecv(const std::shared_ptr<InputMessage>& message) override;
+    void onError(const std::error_code& error) override;
+
     /// Handles one sub-message after another. One that fails is logged and costs the rest of this message only.
     void parseMessage(const std::shared_ptr<InputMessage>& message);
 
@@ -56,11 +62,6 @@ public:
         if (isDisconnected())
             throwDisconnected();
     }
-
-protected:
-    void onConnect() override;
-    void onRecv(const std::shared_ptr<InputMessage>& message) override;
-    void onError(const std::error_code& error) override;
 
 private:
     [[noreturn]] static void throwDisconnected();

@@ -33,6 +33,7 @@ template<typename Item>
 class RunList {
 public:
     bool empty() const { return m_items.empty(); }
+    size_t size() const { return m_items.size() - m_next; }
 
     /// Moves a thread's batch behind what is here.
     void takeOver(std::vector<Item>& batch)
@@ -92,6 +93,7 @@ public:
         return event;
     }
 
+    size_t size() const { return m_heap.size(); }
     void clear() { m_heap.clear(); }
 
 private:
@@ -261,6 +263,16 @@ ScheduledEventPtr EventDispatcher::schedule(std::string name, EventCallback call
     if (enqueue(&ThreadQueue::scheduled, event))
         return event;
     return std::make_shared<ScheduledEvent>(event->getName(), nullptr, delay, maxCycles);
+}
+
+size_t EventDispatcher::getPendingCount() const
+{
+    size_t count = m_work->pending.size() + m_work->schedule.size();
+    for (ThreadQueue& queue : m_work->queues) {
+        const SpinLockGuard lock(queue.lock);
+        count += queue.events.size() + queue.scheduled.size();
+    }
+    return count;
 }
 
 void EventDispatcher::mergeEvents()

@@ -39,6 +39,8 @@ public:
     bool isStopped() const { return !m_open.load(std::memory_order_acquire); }
     /// Counts the turns; for work that limits how often it runs within one.
     uint64_t getTurn() const { return m_turn.load(std::memory_order_relaxed); }
+    /// The events and timers that wait, cancelled ones included. For the polling thread, between turns.
+    size_t getPendingCount() const;
 
 private:
     struct ThreadQueue;

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "client/protocol/protocol_game.h"
-#include "support/client_assets/test_assets.h"
+#include "support/client_game/test_session.h"
 #include "support/client_protocol/wire_text.h"
-#include "support/core/log_capture.h"
-#include "support/core/running_dispatchers.h"
-#include "support/script/script_engine.h"
-
-#include <filesystem>
+#include "support/util/files.h"
 
 using Events = std::vector<std::string>;
 
@@ -20,39 +15,19 @@ struct MessageCase {
     Events events;
 };
 
-/// The client's world and script tables with the test assets, offline. It records every "on..." event of g_game, and
-/// the process works in a directory of its own for as long as it lives.
-class OfflineClient {
+/// A session to which the test hands the server's bytes. It records every "on..." event of g_game, and the scripts know
+/// its protocol as `protocol`. The process works in a directory of its own for as long as it lives.
+class ReaderSession : public TestSession {
 public:
-    explicit OfflineClient(const TestAssetOptions& options = {});
-    ~OfflineClient();
-
-    OfflineClient(const OfflineClient&) = delete;
-    OfflineClient& operator=(const OfflineClient&) = delete;
-
-    /// The content of "packet.log".
-    std::string packetLog() const;
-
-    LogCapture log;
-    RunningDispatchers dispatchers;
-    TestAssets assets;
-    ScriptEngine lua;
-
-private:
-    std::filesystem::path m_formerDirectory;
-    std::filesystem::path m_directory;
-};
-
-/// A session that is in the game and has no socket: the test hands it the server's bytes. The scripts know its local
-/// player as `player` and its protocol as `protocol`.
-class ReaderSession : public OfflineClient {
-public:
-    static constexpr uint32_t playerId = 0x10000001;
-
     explicit ReaderSession(const TestAssetOptions& options = {});
+    ~ReaderSession();
 
-    /// Changes the versions and features, although the session is online. The assets stay.
+    /// Enters the game anew, with these versions and features, another player and an empty map. The assets stay.
     void select(uint16_t version, const std::vector<Feature>& features = {});
+    /// As `select`, but stops once the protocol is connected.
+    void connect(uint16_t version, const std::vector<Feature>& features = {});
+    /// Also records these events of the local player, from now on.
+    void recordPlayer(std::vector<std::string> events);
 
     /// Sends one message, in the notation of wire(), through the dispatch. Gives the events that it fired.
     Events feed(std::string_view fields);
@@ -60,11 +35,20 @@ public:
     /// As `feed` for one sub-message; fails the test unless its reader ends exactly at its last byte.
     Events read(std::string_view fields);
 
-    /// Fails the test unless the reader refuses every proper prefix of the sub-message without an event of g_game.
+    /// Fails the test unless the reader refuses every proper prefix of the sub-message without an event.
     void expectCutsRefused(std::string_view fields);
 
     /// For each case: selects its version, expects its events from `read`, and tries its cuts.
     void expectMessages(const std::vector<MessageCase>& cases);
 
-    ProtocolGamePtr protocol;
+    /// The content of "packet.log".
+    std::string packetLog() const;
+
+    TempDir directory;
+
+private:
+    std::string m_formerDirectory;
+    std::vector<std::string> m_playerEvents;
 };
+
+std::shared_ptr<InputMessage> messageOf(const std::string& bytes);
