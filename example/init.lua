@@ -20,7 +20,9 @@ g_gameConfig.loadFonts()
 g_app.setMaxFps(60)
 g_window.setTitle(g_app.getName())
 g_window.setMinimumSize({ width = 640, height = 480 })
-g_window.resize({ width = 960, height = 704 })
+local size, display = { width = 960, height = 704 }, g_window.getDisplaySize()
+g_window.resize(size)
+g_window.move({ x = math.max(0, display.width - size.width) / 2, y = math.max(0, display.height - size.height) / 2 })
 g_window.show()
 
 -- Modules are found one folder below the root of the virtual file system.

@@ -1,0 +1,186 @@
+#include "support/app/program_run.h"
+#include "support/graphics/render_fixture.h"
+#include "support/util/project_paths.h"
+#include "support/window/virtual_display.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr Rgba loginButton(0x3f, 0x7a, 0x46);
+constexpr Rgba healthBar(0xc8, 0x44, 0x3c);
+constexpr Rgba speech(239, 239, 0);
+
+/// The middle of the tile that lies this far from the player's, in the example's window of 15 by 11 tiles.
+Point tilePoint(int dx, int dy)
+{
+    return {480 + 64 * dx, 352 + 64 * dy};
+}
+
+/// The village's grounds are mottled, so they are told apart by hue.
+std::string_view groundAt(const Shot& shot, int dx, int dy)
+{
+    const auto [r, g, b, a] = shot.at(tilePoint(dx, dy));
+    if (std::max({r, g, b}) < 60)
+        return "darkness";
+    if (b > g && g > r)
+        return "water";
+    if (g > r && g > b)
+        return "grass";
+    return r > 2 * g ? "roof" : r > g && g > b ? "wood" : "something else";
+}
+
+/// The real program on a copy of the example, played with real input against the example's own server.
+class Example : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(sourcePath("example"), m_work.path(), std::filesystem::copy_options::recursive);
+        ProgramRun preparation(m_work.path(), "python3", {"standin", "prepare"});
+        ASSERT_EQ(preparation.wait(), 0) << preparation.output();
+        ASSERT_NO_FATAL_FAILURE(startServer());
+
+        m_user.write("settings.qvml", fmt::format("client-version: {}\nport: {}\n", GetParam(), m_port));
+        m_client.emplace(m_work.path(), std::vector{"--user-dir=" + m_user.path()});
+        ASSERT_TRUE(waitUntil([this] {
+            m_window = m_display.xdotool("search --onlyvisible --name 'Korvu example'");
+            return !m_window.empty();
+        }));
+        m_display.xdotool("windowfocus --sync " + m_window);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && m_client)
+            printf("Client:\n%s\nServer:\n%s\n", m_client->output().c_str(), m_server->output().c_str());
+    }
+
+    /// The first server takes a free port, and later ones take the same.
+    void startServer()
+    {
+        m_server.emplace(m_work.path(), "python3", std::vector<std::string>{"standin", "serve", "--port", m_port});
+        ASSERT_TRUE(m_server->waitForOutput("\n"));
+        const std::string greeting = m_server->output();
+        ASSERT_THAT(greeting, HasSubstr("Listening on port "));
+        m_port = std::to_string(std::stoi(greeting.substr(greeting.rfind(' '))));
+    }
+
+    bool screenShows(const std::function<bool(const Shot&)>& condition)
+    {
+        return waitUntil([&] { return condition(Shot(m_display.capture(m_window))); });
+    }
+
+    bool screenShows(Rgba colour)
+    {
+        return screenShows([colour](const Shot& shot) { return shot.count(colour) > 20; });
+    }
+
+    bool serverLastSaid(const std::string& line)
+    {
+        return waitUntil([&] { return m_server->output().ends_with(line + "\n"); });
+    }
+
+    void enter(const std::string& text) { m_display.xdotool("type --args 1 '" + text + "' key Return"); }
+
+    void logIn(const std::string& keys)
+    {
+        ASSERT_TRUE(screenShows(loginButton));
+        enter(keys);
+        ASSERT_TRUE(serverLastSaid("Ada is at 102,101,7"));
+        ASSERT_TRUE(screenShows(healthBar));
+    }
+
+    void walk(std::initializer_list<std::pair<std::string, std::string>> steps)
+    {
+        for (const auto& [key, outcome] : steps) {
+            m_display.xdotool("key " + key);
+            ASSERT_TRUE(serverLastSaid("Ada is " + outcome)) << outcome;
+        }
+    }
+
+    void closeCleanly()
+    {
+        m_display.xdotool("key alt+F4");
+        EXPECT_EQ(m_client->wait(), 0);
+        EXPECT_THAT(m_client->output(), Not(HasSubstr("[error]")));
+        EXPECT_THAT(m_client->output(), Not(HasSubstr("[warning]")));
+    }
+
+    VirtualDisplay m_display;
+    TempDir m_work;
+    TempDir m_user;
+    std::string m_port = "0";
+    std::string m_window;
+    std::optional<ProgramRun> m_server;
+    std::optional<ProgramRun> m_client;
+};
+
+TEST_P(Example, APlayerWalksIntoTheHouseClimbsTheStairsAndTalks)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    EXPECT_TRUE(screenShows([](const Shot& shot) {
+        return groundAt(shot, -1, -4) == "roof" && groundAt(shot, -5, -4) == "grass" &&
+               groundAt(shot, -6, 2) == "water";
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(walk({{"Up", "at 102,100,7"},
+                                  {"Up", "at 102,99,7"},
+                                  {"Up", "at 102,98,7"},
+                                  {"Up", "at 102,97,7"},
+                                  {"Up", "at 102,96,7"},
+                                  {"Left", "blocked"}}));
+    EXPECT_TRUE(screenShows([](const Shot& shot) { return groundAt(shot, 0, 1) == "wood"; })) << "the roof must go";
+
+    ASSERT_NO_FATAL_FAILURE(walk({{"Right", "at 103,96,7"}, {"Right", "at 104,95,6"}}));
+    enter("night");
+    EXPECT_TRUE(serverLastSaid("Ada says 'night'"));
+    EXPECT_TRUE(
+        screenShows([](const Shot& shot) { return shot.count(speech) > 0 && groundAt(shot, 6, -3) == "darkness"; }));
+
+    ASSERT_NO_FATAL_FAILURE(walk({{"Down", "at 104,97,7"}}));
+    enter("day");
+    EXPECT_TRUE(screenShows([](const Shot& shot) { return groundAt(shot, 5, 2) != "darkness"; }));
+    const Point target = tilePoint(-2, 1);
+    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1", m_window, target.x, target.y));
+    EXPECT_TRUE(serverLastSaid("Ada is at 102,98,7"));
+
+    closeCleanly();
+    EXPECT_TRUE(serverLastSaid("Ada left"));
+    EXPECT_THAT(m_user.read("settings.qvml"), HasSubstr("name: Ada"));
+    for (const std::string& file : m_user.files())
+        EXPECT_THAT(m_user.read(file), Not(HasSubstr("hunter2"))) << file;
+}
+
+TEST_P(Example, EveryEndOfASessionLeadsBackToALoginThatWorks)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    m_display.xdotool("key Escape");
+    ASSERT_TRUE(m_client->waitForOutput("See you soon."));
+
+    ASSERT_TRUE(screenShows(loginButton));
+    enter("wrong");
+    ASSERT_TRUE(m_client->waitForOutput("That is not the password"));
+    ASSERT_NO_FATAL_FAILURE(logIn("hunter2"));
+
+    m_server->sendSignal(SIGKILL);
+    ASSERT_TRUE(m_client->waitForOutput("The connection was lost."));
+    ASSERT_TRUE(screenShows(loginButton));
+    enter("hunter2");
+    ASSERT_TRUE(m_client->waitForOutput("Cannot reach the server"));
+
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(logIn("hunter2"));
+    ASSERT_NO_FATAL_FAILURE(walk({{"Right", "at 103,101,7"}}));
+    closeCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientVersion, Example, testing::Values(860, 1412), testing::PrintToStringParamName());
+
+} // namespace
