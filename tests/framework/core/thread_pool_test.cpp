@@ -26,6 +26,20 @@ TEST(ThreadPoolTest, ResultsAndFailuresReachTheCallerOrTheLog)
     EXPECT_EQ(log.errors(), std::vector<std::string>{"Background task failed: detached"});
 }
 
+TEST(ThreadPoolTest, EverySliceRunsOnceEvenWhenOneFails)
+{
+    ThreadPool pool;
+    std::vector<int> runs(50);
+    const auto work = [&](int slice) {
+        ++runs.at(static_cast<size_t>(slice));
+        if (slice == 3)
+            throw std::range_error("slice");
+    };
+    EXPECT_THROW(pool.runSlices(50, work), std::range_error);
+    EXPECT_EQ(runs, std::vector<int>(50, 1));
+    pool.wait();
+}
+
 TEST(ThreadPoolTest, TerminateWaitsForTasksThatTasksAdd)
 {
     ThreadPool pool;
