@@ -4,16 +4,20 @@
 #include "client/game/game.h"
 #include "client/map/animated_text.h"
 #include "client/things/effect_source.h"
+#include "client/ui/map_view/map_cursor.h"
 #include "framework/core/thread_pool.h"
+#include "framework/graphics/draw/draw_pool.h"
 #include "framework/graphics/image/image.h"
 #include "framework/graphics/shader/painter_shader_program.h"
 #include "framework/graphics/shader/shader_manager.h"
+#include "framework/window/mouse.h"
 #include "support/app/running_application.h"
 
 namespace {
 
 const Rgba grass = testColor(ThingCategory::Item, TestItem::ground);
 constexpr uint16_t roofId = 120;
+constexpr uint16_t corpseId = 121;
 constexpr Rgba roof{200, 40, 0};
 constexpr Rgba sea{39, 76, 165};
 constexpr Light night{.intensity = 51};
@@ -36,7 +40,9 @@ Point cell(int dx, int dy)
 /// A meadow with a roof that shows from 2 to 4 cells east of the centre and from 1 north to 1 south of it.
 class MapDrawingTest : public testing::Test, public GameScreen {
 protected:
-    MapDrawingTest() : GameScreen(screenSize, {.extraThings = {roofThing()}})
+    MapDrawingTest()
+        : GameScreen(screenSize,
+                     {.extraThings = {roofThing(), {.id = corpseId, .attributes = {{ThingAttr::LyingCorpse}}}}})
     {
         paveArea({93, 95, 7}, 16, 12);
         paveArea({103, 100, 6}, 3, 3, roofId);
@@ -179,6 +185,48 @@ TEST_F(MapDrawingTest, CrosshairAndTextsLieOverTheirCells)
     lua.run("map:clearTiles()");
     const Shot later = shot();
     EXPECT_EQ(later.count(Color::pink) + later.count(Color::yellow), 0);
+}
+
+TEST_F(MapDrawingTest, TileWaitsForAWalkerToItsNorthEast)
+{
+    const TilePtr northEast = g_map.getTile(center.translated(1, -1));
+    g_map.getTile(center)->setFill(Color::red);
+    northEast->setFill(Color::blue);
+    const auto firstFill = [&] {
+        record();
+        for (const DrawObject& object : g_drawPool.get(DrawPoolType::MAP)->takeFrame()) {
+            if (object.coords && !object.state.texture)
+                return Rgba(object.state.color);
+        }
+        return Rgba(Color::alpha);
+    };
+    EXPECT_EQ(firstFill(), Rgba(Color::red));
+    northEast->addWalkingCreature(std::make_shared<Monster>());
+    EXPECT_EQ(firstFill(), Rgba(Color::blue));
+}
+
+TEST_F(MapDrawingTest, CursorIsTheFirstLoadedOneThatFitsTheTile)
+{
+    files.add("cursor.png", encodePng(*makeImage({4, 4}, Color::white)));
+    for (const char* name : {"attack", "containercursor", "quicklootcursor", "walk"})
+        g_mouse.addCursor(name, "/cursor", {});
+    const auto cursorAt = [](int dx) { return findActionCursor(*g_map.getTile(center.translated(dx, 1))); };
+    putItem(TestItem::wall, center.translated(-1, 1));
+    putItem(corpseId, center.translated(1, 1));
+    for (const int dx : {2, 3})
+        putItem(TestItem::bag, center.translated(dx, 1));
+    placeCreature(std::make_shared<Monster>(), 1, center.translated(2, 1));
+    placeCreature(std::make_shared<Npc>(), 2, center.translated(3, 1));
+
+    EXPECT_EQ(cursorAt(-1), -1);
+    for (const auto& [dx, name] : {std::pair(0, "walk"), std::pair(1, "containercursor"), std::pair(2, "attack"),
+                                   std::pair(3, "containercursor")}) {
+        ASSERT_NE(g_mouse.getCursorId(name), -1);
+        EXPECT_EQ(cursorAt(dx), g_mouse.getCursorId(name)) << dx;
+    }
+    selectVersion(860, {Feature::QuickLootCursor});
+    EXPECT_EQ(cursorAt(1), g_mouse.getCursorId("quicklootcursor"));
+    g_mouse.terminate();
 }
 
 TEST_F(MapDrawingTest, ShaderFadesOutBeforeTheNextOneTakesOver)

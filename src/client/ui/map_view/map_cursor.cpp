@@ -6,18 +6,7 @@
 #include "framework/window/mouse.h"
 #include "framework/window/platform_window.h"
 
-namespace {
-
-/// False when the scripts have loaded no cursor of that name.
-bool showCursor(const std::string& name)
-{
-    const int id = g_mouse.getCursorId(name);
-    if (id != -1)
-        g_window.setMouseCursor(id);
-    return id != -1;
-}
-
-bool showActionCursor(const Tile& tile)
+int findActionCursor(const Tile& tile)
 {
     const CreaturePtr creature = tile.getTopCreature();
     const ThingPtr thing = tile.getTopUseThing();
@@ -32,18 +21,21 @@ bool showActionCursor(const Tile& tile)
         {tile.isWalkable(), "walk"},
     };
     for (const auto& [applies, name] : choices) {
-        if (applies && showCursor(name))
-            return true;
+        if (const int id = applies ? g_mouse.getCursorId(name) : -1; id != -1)
+            return id;
     }
-    return false;
+    return -1;
 }
-
-} // namespace
 
 void showCursorForTile(const Tile* tile)
 {
-    if (g_mouse.isCursorChanged() || (tile && showActionCursor(*tile)))
+    if (g_mouse.isCursorChanged())
         return;
-    if (!showCursor("default"))
+    int id = tile ? findActionCursor(*tile) : -1;
+    if (id == -1)
+        id = g_mouse.getCursorId("default");
+    if (id == -1)
         g_window.restoreMouseCursor();
+    else
+        g_window.setMouseCursor(id);
 }
