@@ -129,6 +129,8 @@ TEST_P(Example, APlayerWalksIntoTheHouseClimbsTheStairsAndTalks)
         return groundAt(shot, -1, -4) == "roof" && groundAt(shot, -5, -4) == "grass" &&
                groundAt(shot, -6, 2) == "water";
     }));
+    EXPECT_TRUE(screenShows([](const Shot& shot) { return shot.at(467, 310) == Rgba(0, 188, 0); }))
+        << "the bar over the player's head";
 
     ASSERT_NO_FATAL_FAILURE(walk({{"Up", "at 102,100,7"},
                                   {"Up", "at 102,99,7"},

@@ -38,12 +38,14 @@ constexpr std::string_view texturedFragment = R"(
         gl_FragColor = texture2D(u_Tex0, v_TexCoord) * vec4(u_Color.rgb, u_Color.a * u_Opacity);
     })";
 
+// The clamp changes no pixel. It keeps Mesa's software renderer off its shortcut for constant colours, which draws
+// nothing when the target is the window.
 constexpr std::string_view solidColorFragment = R"(
     uniform lowp vec4 u_Color;
     uniform lowp float u_Opacity;
     void main()
     {
-        gl_FragColor = vec4(u_Color.rgb, u_Color.a * u_Opacity);
+        gl_FragColor = vec4(u_Color.rgb, clamp(u_Color.a * u_Opacity, 0.0, 1.0));
     })";
 
 constexpr std::string_view replaceColorFragment = R"(
