@@ -1,0 +1,131 @@
+#include "targets.h"
+
+#include "client/assets/sprite_manager.h"
+#include "client/assets/thing_type_manager.h"
+#include "client/game/local_player.h"
+#include "client/map/map.h"
+#include "client/map/minimap.h"
+#include "framework/net/input_message.h"
+#include "support/client_assets/asset_writers.h"
+#include "support/client_protocol/reader_session.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::array<uint16_t, 16> versions = {740,  760,  772,  792,  854,  860,  963,  1036,
+                                               1098, 1200, 1281, 1320, 1340, 1412, 1523, 1530};
+constexpr size_t featureBytes = (Qvn::gameFeatureCount + 7) / 8;
+
+std::vector<Feature> takeFeatures(std::string_view& input)
+{
+    std::vector<Feature> features;
+    for (size_t first = 0; first < Qvn::gameFeatureCount; first += 8) {
+        const unsigned bits = takeByte(input);
+        for (size_t number = first; number < std::min<size_t>(first + 8, Qvn::gameFeatureCount); ++number) {
+            if (bits >> (number - first) & 1)
+                features.push_back(static_cast<Feature>(number));
+        }
+    }
+    return features;
+}
+
+/// Measuring a type builds its first texture. Only a few, since a small file may declare many huge ones.
+void buildSomeTextures()
+{
+    for (const ThingCategory category : {ThingCategory::Item, ThingCategory::Creature, ThingCategory::Effect}) {
+        int budget = 2;
+        for (const ThingTypePtr& type : g_things.getThingTypes(category)) {
+            if (type->getAnimationPhases() > 0 && budget-- > 0)
+                type->getExactSize();
+        }
+    }
+}
+
+/// The first byte chooses which of a good set of files the rest of the input replaces.
+FuzzTarget makeAssetsTarget(const TestAssetOptions& options, const std::function<void(unsigned variant)>& load)
+{
+    const auto assets = std::make_shared<TestAssets>(options);
+    const AssetFiles files =
+        isUsingProtobuf() ? makeCatalogAssets(standardThings()) : makeLegacyAssets(standardThings());
+    FuzzTarget target;
+    for (const auto& [name, bytes] : files)
+        target.seeds.push_back(static_cast<char>(target.seeds.size()) + bytes);
+    target.run = [=](std::string_view input) {
+        const unsigned choice = takeByte(input);
+        const auto& [name, good] = *std::next(files.begin(), choice % files.size());
+        assets->files.add("/things/" + name, input);
+        g_things.init();
+        load(choice / files.size());
+        buildSomeTextures();
+        unloadTestAssets();
+        assets->files.add("/things/" + name, good);
+    };
+    return target;
+}
+
+} // namespace
+
+/// A version, a bit for each feature, and one message to a player who stands on a small map.
+FuzzTarget makeMessagesTarget()
+{
+    const auto session = std::make_shared<ReaderSession>();
+    std::filesystem::create_symlink("/dev/null", "packet.log");
+    const auto run = [session](std::string_view input) {
+        const uint16_t version = versions[takeByte(input) % versions.size()];
+        session->select(version, takeFeatures(input));
+        const Position centre(100, 100, 7);
+        g_map.setCentralPosition(centre);
+        session->pave({99, 99, 7}, 3, 3);
+        placeCreature(session->player, TestSession::playerId, centre);
+
+        session->protocol->parseMessage(messageOf(std::string(input.substr(0, 60'000))));
+        session->advance(1000, 500);
+        session->lua.takeEvents();
+        g_minimap.clean();
+    };
+
+    FuzzTarget target{run, {}};
+    const std::string creature = "16:97 32:0 32:1073741825 'Rat' 64 02 01 4*00 2*00 16:200 2*00 01";
+    for (const std::string& fields : {"64 100,100,7 16:100 " + creature + " 8*16:65535", "6a 101,100,7 " + creature,
+                                      std::string("6d 100,100,7 01 101,100,7 66 16:65535 be bf 3*16:65535")})
+        target.seeds.push_back('\5' + std::string(featureBytes, '\0') + wire(fields));
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        for (const auto& [version, features] : {std::pair('\10', '\0'), std::pair('\17', '\xff')})
+            target.seeds.push_back(version + std::string(featureBytes, features) + static_cast<char>(opcode) +
+                                   wire("60*00"));
+    }
+    return target;
+}
+
+FuzzTarget makeLegacyAssetsTarget()
+{
+    return makeAssetsTarget({.version = versions[5]}, [](unsigned variant) {
+        std::vector<Feature> features;
+        if (variant & 8)
+            features = {Feature::WideSpriteIds, Feature::SpriteAlpha, Feature::EnhancedAnimations,
+                        Feature::FrameGroups};
+        selectVersion(versions[(variant + 5) % 9], features);
+        g_things.loadDat("/things/korvu");
+        g_sprites.loadSpr("/things/korvu");
+    });
+}
+
+FuzzTarget makeCatalogAssetsTarget()
+{
+    return makeAssetsTarget({.version = versions.back()}, [](unsigned) { g_things.loadAppearances("/things/"); });
+}
+
+FuzzTarget makeMinimapTarget()
+{
+    const auto world = std::make_shared<TestWorld>();
+    const MountedResources& files = world->assets.files;
+    world->pave({60, 60, 7}, 8, 8);
+    g_minimap.saveQvmm("/seed.qvmm");
+    const auto run = [world, &files](std::string_view input) {
+        files.add("/input.qvmm", input);
+        g_minimap.loadQvmm("/input.qvmm");
+        g_minimap.clean();
+    };
+    return {run, {files.written.read("seed.qvmm")}};
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One way in which bytes from outside reach the client. A process runs one target only.
+struct FuzzTarget {
+    /// Must return for any bytes: refusing them is fine, a crash, a hang or a leak is not.
+    std::function<void(std::string_view input)> run;
+    /// Well-formed inputs for the fuzzer to start from.
+    std::vector<std::string> seeds;
+};
+
+std::vector<std::string> fuzzTargetNames();
+
+/// The target owns its fixtures.
+FuzzTarget makeFuzzTarget(std::string_view name);
+
+// framework_targets.cpp
+FuzzTarget makeFramesTarget();
+FuzzTarget makeRelayTarget();
+FuzzTarget makeRecordingTarget();
+FuzzTarget makeQvmlTarget();
+FuzzTarget makeHtmlTarget();
+FuzzTarget makeImageTarget();
+FuzzTarget makeArchiveTarget();
+
+// client_targets.cpp
+FuzzTarget makeMessagesTarget();
+FuzzTarget makeLegacyAssetsTarget();
+FuzzTarget makeCatalogAssetsTarget();
+FuzzTarget makeMinimapTarget();
+
+/// Takes the first byte off an input, to choose a variant with; 0 when there is none.
+inline unsigned takeByte(std::string_view& input)
+{
+    if (input.empty())
+        return 0;
+    const auto byte = static_cast<unsigned char>(input.front());
+    input.remove_prefix(1);
+    return byte;
+}
