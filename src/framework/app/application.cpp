@@ -24,6 +24,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/module_manager.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/util/strings.h"
 #include "framework/window/mouse.h"
@@ -78,6 +79,7 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
     initWindow();
     g_ui.init();
     initGraphics();
+    g_sounds.init();
     g_appState.graphicsFrames().reset();
     g_appState.processingFrames().reset();
 
@@ -156,6 +158,7 @@ void Application::terminate()
     g_threadPool.terminate();
     exit_signals::restoreDefaults();
 
+    g_sounds.terminate();
     g_mouse.terminate();
     g_shaders.terminate();
     g_drawPool.terminate();

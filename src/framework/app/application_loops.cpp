@@ -12,6 +12,7 @@
 #include "framework/net/connection.h"
 #include "framework/platform/exit_signals.h"
 #include "framework/script/lua_events.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/util/scope_exit.h"
 #include "framework/window/platform_window.h"
 
@@ -152,6 +153,7 @@ void Application::poll()
 
     collectUnusedResources();
     pollEvents();
+    g_sounds.poll();
     g_particles.poll();
     g_mapTextDispatcher.poll();
 }

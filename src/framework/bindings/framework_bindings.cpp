@@ -49,7 +49,13 @@ void bindNetworkSubsystem(LuaInterface& lua)
     bindOutputMessage(lua);
 }
 
-void bindSoundSubsystem([[maybe_unused]] LuaInterface& lua) {}
+void bindSoundSubsystem(LuaInterface& lua)
+{
+    bindSoundManager(lua);
+    bindSoundSource(lua);
+    bindSoundEffect(lua);
+    bindSoundChannel(lua);
+}
 
 // A base class is bound before the classes that derive from it.
 void bindWidgetSubsystem(LuaInterface& lua)

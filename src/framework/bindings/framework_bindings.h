@@ -44,6 +44,10 @@ void bindInputMessage(LuaInterface& lua);
 void bindOutputMessage(LuaInterface& lua);
 
 // Sound
+void bindSoundManager(LuaInterface& lua);
+void bindSoundSource(LuaInterface& lua);
+void bindSoundEffect(LuaInterface& lua);
+void bindSoundChannel(LuaInterface& lua);
 
 // Widgets
 void bindUIManager(LuaInterface& lua);

@@ -1,5 +1,6 @@
 #include "framework/core/clock.h"
 #include "framework/script/lua_events.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/ui/widget.h"
 
 namespace {
@@ -38,7 +39,8 @@ void UIWidget::removeSound(int event)
 
 void UIWidget::playSound(int event) const
 {
-    [[maybe_unused]] const auto sound = m_extras->sounds.find(event);
+    if (const auto sound = m_extras->sounds.find(event); sound != m_extras->sounds.end())
+        g_sounds.playUISound(sound->second);
 }
 
 bool UIWidget::propagateOnKeyText(std::string_view text)

@@ -32,6 +32,7 @@ RunningApplication::RunningApplication(const ApplicationOptions& options)
     if (options.prepare)
         options.prepare(work);
 
+    setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("XDG_DATA_HOME", written.path().c_str(), 1);
     g_resources.init("korvu");
     if (!mountWorkDir(options.workDir.empty() ? work.path() : options.workDir) ||
