@@ -16,6 +16,7 @@ namespace {
 
 constexpr Rgba loginButton(0x3f, 0x7a, 0x46);
 constexpr Rgba healthBar(0xc8, 0x44, 0x3c);
+constexpr Rgba keyCap(0x34, 0x41, 0x5a);
 constexpr Rgba speech(239, 239, 0);
 
 /// The middle of the tile that lies this far from the player's, in the example's window of 15 by 11 tiles.
@@ -147,6 +148,11 @@ TEST_P(Example, APlayerWalksIntoTheHouseClimbsTheStairsAndTalks)
         screenShows([](const Shot& shot) { return shot.count(speech) > 0 && groundAt(shot, 6, -3) == "darkness"; }));
 
     ASSERT_NO_FATAL_FAILURE(walk({{"Down", "at 104,97,7"}}));
+    m_display.xdotool("key F1");
+    EXPECT_TRUE(screenShows(keyCap));
+    m_display.xdotool("key F1");
+    EXPECT_TRUE(screenShows([](const Shot& shot) { return shot.count(keyCap) < 20; }));
+
     enter("day");
     EXPECT_TRUE(screenShows([](const Shot& shot) { return groundAt(shot, 5, 2) != "darkness"; }));
     const Point target = tilePoint(-2, 1);

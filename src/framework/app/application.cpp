@@ -14,6 +14,7 @@
 #include "framework/graphics/text/font_manager.h"
 #include "framework/graphics/text/ttf_loader.h"
 #include "framework/graphics/texture/texture_manager.h"
+#include "framework/html/html_manager.h"
 #include "framework/net/connection.h"
 #include "framework/net/http/http.h"
 #include "framework/net/http/login_http.h"
@@ -146,6 +147,7 @@ void Application::terminate()
     m_client->terminate();
 
     g_particles.terminate();
+    g_html.terminate();
     g_ui.terminate();
 
     g_threadPool.wait();

@@ -68,8 +68,6 @@ void bindWidgetSubsystem(LuaInterface& lua)
     bindParticlesWidget(lua);
 }
 
-void bindHtmlSubsystem([[maybe_unused]] LuaInterface& lua) {}
-
 } // namespace
 
 void bindFramework(LuaInterface& lua)
@@ -81,5 +79,5 @@ void bindFramework(LuaInterface& lua)
     bindNetworkSubsystem(lua);
     bindSoundSubsystem(lua);
     bindWidgetSubsystem(lua);
-    bindHtmlSubsystem(lua);
+    bindHtmlManager(lua);
 }

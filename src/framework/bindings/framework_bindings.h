@@ -58,3 +58,4 @@ void bindQrCode(LuaInterface& lua);
 void bindParticlesWidget(LuaInterface& lua);
 
 // HTML
+void bindHtmlManager(LuaInterface& lua);

@@ -33,6 +33,8 @@ public:
     virtual void scheduleTask(HtmlTask task) = 0;
     /// Has the outermost fit-content ancestors measured again and, if asked, the widget and its siblings placed again.
     virtual void updateFitContentAncestors(bool schedulePositions) = 0;
+    /// The same after a child was added, moved or removed, for the widget itself and its children too.
+    virtual void onChildListChange(bool schedulePositions) = 0;
     virtual void invalidateFitContentHeight() = 0;
     /// Keeps a "width" or "height" that was set on the widget from being undone by the document's styles.
     virtual void recordSize(std::string_view property, std::string_view value) = 0;
@@ -53,7 +55,7 @@ public:
     // What scripts ask of the document.
 
     virtual std::string getHtmlId() const = 0;
-    /// Builds a fragment under the widget and gives its first widget.
+    /// Builds a fragment under the widget and gives its last top-level widget.
     virtual UIWidgetPtr createWidgets(const std::string& html) = 0;
     virtual UIWidgetPtr querySelector(const std::string& selector) = 0;
     virtual UIWidgetList querySelectorAll(const std::string& selector) = 0;

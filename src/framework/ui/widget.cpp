@@ -78,6 +78,8 @@ void UIWidget::internalDestroy()
     if (Extras* extras = m_extras.find()) {
         for (const auto& [name, callback] : std::exchange(extras->onDestroyCallbacks, {}))
             callback();
+        if (const UIWidgetPtr bar = extras->scrollBar.lock(); bar && !bar->isDestroyed())
+            bar->destroy();
     }
     onDestroy();
     callLuaField("onDestroy");

@@ -51,6 +51,8 @@ public:
     void insertChild(int index, const UIWidgetPtr& child);
     /// Adds a child made from markup: at the index left by `insert`, once, and otherwise at the end.
     void addCreatedChild(const UIWidgetPtr& child);
+    /// Sets that index, or with -1 clears it, and gives the former one.
+    int exchangeInsertIndex(int index) { return std::exchange(m_insertIndex, index); }
     void removeChild(const UIWidgetPtr& child);
     void removeChildByIndex(int index);
     void removeChildren();
@@ -482,7 +484,7 @@ public:
     void setDisplay(DisplayType display);
     /// Switches between no display and the one that the widget had.
     void setConditionIf(bool condition);
-    /// Sets the clipping; a change to "scroll" also puts a "VerticalScrollBar" beside the widget.
+    /// Sets the clipping; "scroll" also puts a "VerticalScrollBar" beside the widget, for the rest of its life.
     void setOverflow(std::string_view text);
     void setPlacement(std::string_view text);
     void setPositionType(PositionType type);
@@ -645,6 +647,7 @@ private:
     struct Extras {
         std::unordered_map<int, int> sounds;
         std::unordered_map<std::string, std::function<void()>> onDestroyCallbacks;
+        std::weak_ptr<UIWidget> scrollBar;
     };
 
     void internalDestroy();

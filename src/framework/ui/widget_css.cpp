@@ -147,13 +147,14 @@ void UIWidget::setOverflow(std::string_view text)
 /// The bar is a sibling, so a widget without a parent gets none.
 void UIWidget::createScrollBar()
 {
-    if (!m_parent)
+    if (const UIWidgetPtr former = m_extras->scrollBar.lock(); !m_parent || (former && !former->isDestroyed()))
         return;
     const UIWidgetPtr self = asUIWidget();
     const UIWidgetPtr parent = m_parent;
     const UIWidgetPtr bar = g_ui.createWidget("VerticalScrollBar", nullptr);
     if (!bar)
         return;
+    m_extras.edit().scrollBar = bar;
     bar->setDisplay(getDisplay());
     bar->editCss().inFlow = false;
     parent->insertChild(m_childIndex + 1, bar);

@@ -1,4 +1,5 @@
 #include "framework/ui/widget.h"
+#include "framework/util/scope_exit.h"
 
 // The hooks are copied before each call, because destroying the widget drops them.
 
@@ -45,8 +46,8 @@ UIWidgetPtr UIWidget::append(const std::string& html)
 
 UIWidgetPtr UIWidget::insert(int index, const std::string& html)
 {
-    if (m_html)
-        m_insertIndex = index;
+    const UIWidgetPtr self = asUIWidget();
+    const stdext::scoped_value pending(m_insertIndex, index);
     return append(html);
 }
 

@@ -25,7 +25,7 @@ auto holdUpdates(const UILayoutPtr& layout)
 
 /// Runs a change of the document's tree, if both widgets are in a document.
 template<class Change>
-void mirrorInDocument(UIWidget& parent, const UIWidget& child, bool schedulePositions, const Change& change)
+void mirrorInDocument(const UIWidget& parent, const UIWidget& child, bool schedulePositions, const Change& change)
 {
     const HtmlHooksPtr parentNode = parent.getHtmlHooks();
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the change may destroy the child.
@@ -33,7 +33,7 @@ void mirrorInDocument(UIWidget& parent, const UIWidget& child, bool schedulePosi
     if (!parentNode || !childNode)
         return;
     change(*parentNode, *childNode);
-    parent.updateFitContentAncestors(schedulePositions);
+    parentNode->onChildListChange(schedulePositions);
 }
 
 bool isPermutationOfChildren(const UIWidget& parent, const UIWidgetList& widgets)
@@ -210,7 +210,7 @@ void UIWidget::reorderChildren(const UIWidgetList& children)
             if (const HtmlHooksPtr childNode = child->m_html)
                 node->insertChild(*childNode, HtmlHooks::atEnd);
         }
-        updateFitContentAncestors(false);
+        node->onChildListChange(false);
     }
     updateChildrenIndexStates();
     updateLayout();

@@ -8,6 +8,7 @@
 namespace {
 
 const std::string noText;
+uint64_t editCount = 0;
 
 } // namespace
 
@@ -92,6 +93,13 @@ const std::string& HtmlNode::getAttribute(std::string_view name) const
     return attribute ? attribute->value : noText;
 }
 
+void HtmlNode::setAttribute(std::string_view name, std::string value)
+{
+    removeAttribute(name);
+    m_attributes.push_back({stdext::lowercase(name), std::move(value)});
+    ++editCount;
+}
+
 bool HtmlNode::removeAttribute(std::string_view name)
 {
     const HtmlAttribute* attribute = findAttribute(name);
@@ -100,6 +108,7 @@ bool HtmlNode::removeAttribute(std::string_view name)
     if (attribute->name == "id")
         documentIndex().removeId(*this);
     m_attributes.erase(m_attributes.begin() + (attribute - m_attributes.data()));
+    ++editCount;
     return true;
 }
 
@@ -127,6 +136,11 @@ void HtmlNode::appendTextContent(std::string& out) const
         out += m_text;
     for (const HtmlNodePtr& child : m_children)
         child->appendTextContent(out);
+}
+
+uint64_t HtmlNode::getEditCount()
+{
+    return editCount;
 }
 
 std::string HtmlNode::outerHTML() const
@@ -241,6 +255,7 @@ void HtmlNode::adopt(size_t index)
     child.m_index.reset();
     documentIndex().addSubtree(child);
     m_childrenRanked = false;
+    ++editCount;
 }
 
 void HtmlNode::disown(HtmlNode& child)
@@ -252,6 +267,7 @@ void HtmlNode::disown(HtmlNode& child)
         child.m_nextSibling->m_prevSibling = child.m_prevSibling;
     child.m_parent = child.m_prevSibling = child.m_nextSibling = nullptr;
     m_childrenRanked = false;
+    ++editCount;
 }
 
 void HtmlNode::removeChild(const HtmlNodePtr& child)

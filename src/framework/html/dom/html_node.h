@@ -53,6 +53,8 @@ public:
     const std::vector<HtmlAttribute>& getAttributes() const { return m_attributes; }
     const std::string& getAttribute(std::string_view name) const;
     bool hasAttribute(std::string_view name) const { return findAttribute(name) != nullptr; }
+    /// Not for "id" and "class", which the document has indexed.
+    void setAttribute(std::string_view name, std::string value);
     bool removeAttribute(std::string_view name);
 
     /// The node's own value of a CSS property, else the cascaded one of the first state that has it, else empty.
@@ -61,6 +63,8 @@ public:
     std::string textContent() const;
     /// Escapes nothing, and writes every empty element as "<tag />".
     std::string outerHTML() const;
+    /// Of all nodes together. While it stays the same, so does the markup of every node.
+    static uint64_t getEditCount();
 
     HtmlNode* getParent() const { return m_parent; }
     HtmlNode* getPrevSibling() const { return m_prevSibling; }

@@ -1,0 +1,71 @@
+#include "framework/html/dom/html_node.h"
+#include "framework/html/layout/task_queue.h"
+#include "support/comparison.h"
+#include "support/html/html_fixture.h"
+
+namespace {
+
+void addPage(HtmlSession& session, const std::string& container, std::string_view row, int rows)
+{
+    std::string page = "<html><" + container + " style='width: 300'>";
+    while (rows-- > 0)
+        page += row;
+    session.files.add("modules/m/page.html", page);
+}
+
+uint32_t loadAndLayOut(HtmlSession& session)
+{
+    const uint32_t page = g_html.load("m", "page.html", nullptr);
+    while (g_htmlTasks.size() > 0)
+        session.settle();
+    return page;
+}
+
+void destroy(HtmlSession& session, uint32_t page)
+{
+    g_html.destroy(page);
+    session.settle();
+    session.lua.run("collectgarbage() collectgarbage()");
+}
+
+bench::Comparison::Side loading(const std::string& container, std::string_view row, int rows)
+{
+    return [=](benchmark::State& state) {
+        HtmlSession session;
+        addPage(session, container, row, rows);
+        while (state.KeepRunning()) {
+            const uint32_t page = loadAndLayOut(session);
+            state.PauseTiming();
+            destroy(session, page);
+            state.ResumeTiming();
+        }
+    };
+}
+
+constexpr std::string_view block = "<div title=row>Some text</div>";
+constexpr std::string_view tableRow = "<tr><td>Name</td><td>Value</td></tr>";
+
+double countSurvivors()
+{
+    HtmlSession session;
+    addPage(session, "table", tableRow, 2);
+    std::vector<std::weak_ptr<void>> watched;
+    for (int round = 0; round < 1'000; ++round) {
+        const uint32_t page = loadAndLayOut(session);
+        g_html.findHtml(page)->root->anyInSubtree([&](HtmlNode& node) {
+            watched.insert(watched.end(), {node.weak_from_this(), node.widget});
+            return false;
+        });
+        destroy(session, page);
+    }
+    return static_cast<double>(std::ranges::count(watched, false, &std::weak_ptr<void>::expired));
+}
+
+const bench::Comparison list("Loading a list of 1,000 blocks against 100", 25, loading("div", block, 1'000),
+                             loading("div", block, 100));
+// Only reported: the size pass of every cell lays the whole table out.
+const bench::Comparison table("Loading a table of 200 rows against 20", std::numeric_limits<double>::infinity(),
+                              loading("table", tableRow, 200), loading("table", tableRow, 20));
+const bench::Limit survivors("Nodes and widgets alive after 1,000 loads", 0, countSurvivors);
+
+} // namespace

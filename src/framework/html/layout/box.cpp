@@ -1,0 +1,214 @@
+#include "framework/html/layout/box.h"
+
+#include "framework/html/layout/task_queue.h"
+
+#include <cmath>
+
+namespace html_layout {
+
+namespace {
+
+Sides sidesOf(const Edges<int>& edges, Axis axis)
+{
+    return {startOf(edges, axis), endOf(edges, axis)};
+}
+
+} // namespace
+
+int nearest(double length)
+{
+    return stdext::saturate_cast<int>(std::round(length));
+}
+
+int percentOf(int percent, Pixels whole)
+{
+    return nearest(percent * static_cast<double>(whole) / 100);
+}
+
+Sides margins(const UIWidget& widget, Axis axis)
+{
+    return sidesOf(widget.getBox().margin, axis);
+}
+
+Sides paddings(const UIWidget& widget, Axis axis)
+{
+    return sidesOf(widget.getBox().padding, axis);
+}
+
+Sides borders(const UIWidget& widget, Axis axis)
+{
+    return sidesOf(widget.getBorderWidths(), axis);
+}
+
+Pixels sizeOf(const UIWidget& widget, Axis axis)
+{
+    return axis == Axis::Horizontal ? widget.getWidth() : widget.getHeight();
+}
+
+Pixels knownSize(const UIWidget& widget, Axis axis)
+{
+    const Pixels size = sizeOf(widget, axis);
+    return size >= 0 ? size : atLeastZero(specOf(widget, axis).resolved);
+}
+
+Pixels contentSize(const UIWidget& widget, Axis axis)
+{
+    return atLeastZero(sizeOf(widget, axis) - paddings(widget, axis).sum());
+}
+
+Pixels outerSize(const UIWidget& widget, Axis axis)
+{
+    return sizeOf(widget, axis) + margins(widget, axis).sum();
+}
+
+Pixels naturalTextSize(const UIWidget& widget, Axis axis)
+{
+    return along(widget.getTextState().unwrappedSize, axis);
+}
+
+void resize(UIWidget& widget, Axis axis, Pixels size)
+{
+    if (axis == Axis::Horizontal)
+        widget.resizeWidth(toInt(size));
+    else
+        widget.resizeHeight(toInt(size));
+}
+
+const SizeSpec& specOf(const UIWidget& widget, Axis axis)
+{
+    return axis == Axis::Horizontal ? widget.getCss().widthSpec : widget.getCss().heightSpec;
+}
+
+SizeSpec& editSpec(UIWidget& widget, Axis axis)
+{
+    return axis == Axis::Horizontal ? widget.editCss().widthSpec : widget.editCss().heightSpec;
+}
+
+bool isAutomatic(const SizeSpec& spec)
+{
+    return spec.unit == SizeUnit::Auto || spec.unit == SizeUnit::FitContent;
+}
+
+bool isRelative(const SizeSpec& spec)
+{
+    return isAutomatic(spec) || spec.unit == SizeUnit::Percent;
+}
+
+bool needsResolution(const SizeSpec& spec)
+{
+    return spec.dirty && spec.resolvedGeneration != g_htmlTasks.getGeneration();
+}
+
+void markDirty(SizeSpec& spec)
+{
+    spec.dirty = true;
+    spec.resolvedGeneration = 0;
+}
+
+void markResolved(UIWidget& widget, Axis axis)
+{
+    SizeSpec& spec = editSpec(widget, axis);
+    spec.resolved = toInt(sizeOf(widget, axis));
+    spec.resolvedGeneration = g_htmlTasks.getGeneration();
+    spec.dirty = false;
+}
+
+void resolveSize(UIWidget& widget, Axis axis, Pixels size)
+{
+    resize(widget, axis, size);
+    markResolved(widget, axis);
+}
+
+ForcedFitContent::ForcedFitContent(UIWidget& widget, Axis axis)
+    : m_spec(editSpec(widget, axis)), m_unit(std::exchange(m_spec.unit, SizeUnit::FitContent))
+{
+    markDirty(m_spec);
+}
+
+bool isInlineLevel(const UIWidget& widget)
+{
+    using enum DisplayType;
+    const DisplayType display = widget.getDisplay();
+    return display == Inline || display == InlineBlock || display == InlineFlex || display == InlineGrid;
+}
+
+bool isBlockBox(const UIWidget& widget)
+{
+    using enum DisplayType;
+    const DisplayType display = widget.getDisplay();
+    return isBlockLevelDisplay(display) || (display >= Table && display <= TableRow) || display == TableCaption;
+}
+
+bool isFlexContainer(const UIWidget& widget)
+{
+    return isFlexDisplay(widget.getDisplay());
+}
+
+bool isTablePart(const UIWidget& widget)
+{
+    return widget.getDisplay() >= DisplayType::Table && widget.getDisplay() <= DisplayType::TableCaption;
+}
+
+bool isRowGroup(const UIWidget& widget)
+{
+    return widget.getDisplay() >= DisplayType::TableRowGroup && widget.getDisplay() <= DisplayType::TableFooterGroup;
+}
+
+bool isDisplayed(const UIWidget& widget)
+{
+    return widget.getDisplay() != DisplayType::None;
+}
+
+bool isAbsolute(const UIWidget& widget)
+{
+    return widget.getCss().positionType == PositionType::Absolute;
+}
+
+bool isFloating(const UIWidget& widget)
+{
+    return widget.getCss().floatType != FloatType::None;
+}
+
+bool isInNormalFlow(const UIWidget& widget)
+{
+    return widget.getCss().inFlow && !isFloating(widget) && !isAbsolute(widget);
+}
+
+bool isFlexItem(const UIWidget& widget)
+{
+    return widget.getParent() && isFlexContainer(*widget.getParent()) && !isAbsolute(widget);
+}
+
+Axis mainAxisOf(const UIWidget& flexContainer)
+{
+    const FlexDirection direction = flexContainer.getCss().flex.direction;
+    const bool row = direction == FlexDirection::Row || direction == FlexDirection::RowReverse;
+    return row ? Axis::Horizontal : Axis::Vertical;
+}
+
+bool isTextNode(const UIWidget& widget)
+{
+    return widget.isOnHtml() && widget.getHtmlHooks()->isTextNode();
+}
+
+bool hasText(const UIWidget& widget)
+{
+    return !widget.getText().empty();
+}
+
+std::string styleOf(const UIWidget& widget, std::string_view property)
+{
+    return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : std::string();
+}
+
+UIWidgetPtr getPositionParent(const UIWidget& widget)
+{
+    UIWidgetPtr ancestor = widget.getParent();
+    if (!isAbsolute(widget))
+        return ancestor;
+    while (ancestor && ancestor->getParent() && ancestor->getCss().positionType == PositionType::Static)
+        ancestor = ancestor->getParent();
+    return ancestor;
+}
+
+} // namespace html_layout

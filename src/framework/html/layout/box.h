@@ -1,0 +1,122 @@
+#pragma once
+
+#include "framework/ui/widget.h"
+
+// A widget as the layout passes see it: one axis at a time.
+//
+// Any change of a rect may run scripts. So the passes walk copies of child lists, and whoever calls a pass holds the
+// widget alive.
+namespace html_layout {
+
+/// Wide enough for any sum of the lengths that a page can state.
+using Pixels = int64_t;
+
+enum class Axis : uint8_t { Horizontal, Vertical };
+inline constexpr Axis bothAxes[] = {Axis::Horizontal, Axis::Vertical};
+
+/// The left and right, or the top and bottom, of something.
+struct Sides {
+    Pixels start = 0;
+    Pixels end = 0;
+
+    Pixels sum() const { return start + end; }
+};
+
+constexpr auto& startOf(auto& edges, Axis axis)
+{
+    return axis == Axis::Horizontal ? edges.left : edges.top;
+}
+
+constexpr auto& endOf(auto& edges, Axis axis)
+{
+    return axis == Axis::Horizontal ? edges.right : edges.bottom;
+}
+
+constexpr Pixels along(Size size, Axis axis)
+{
+    return axis == Axis::Horizontal ? size.width() : size.height();
+}
+
+constexpr Pixels atLeastZero(Pixels length)
+{
+    return length > 0 ? length : 0;
+}
+
+constexpr int toInt(Pixels length)
+{
+    return stdext::saturate_cast<int>(length);
+}
+
+/// Halves go away from zero.
+int nearest(double length);
+int percentOf(int percent, Pixels whole);
+
+// Geometry.
+
+Sides margins(const UIWidget& widget, Axis axis);
+Sides paddings(const UIWidget& widget, Axis axis);
+Sides borders(const UIWidget& widget, Axis axis);
+Pixels sizeOf(const UIWidget& widget, Axis axis);
+/// The resolved size stands in for a negative one; never below 0.
+Pixels knownSize(const UIWidget& widget, Axis axis);
+/// Without the paddings; never below 0.
+Pixels contentSize(const UIWidget& widget, Axis axis);
+/// With the margins.
+Pixels outerSize(const UIWidget& widget, Axis axis);
+/// Of the text on one line.
+Pixels naturalTextSize(const UIWidget& widget, Axis axis);
+void resize(UIWidget& widget, Axis axis, Pixels size);
+
+// CSS sizes.
+
+const SizeSpec& specOf(const UIWidget& widget, Axis axis);
+SizeSpec& editSpec(UIWidget& widget, Axis axis);
+/// "auto" or "fit-content".
+bool isAutomatic(const SizeSpec& spec);
+/// Automatic, or a percentage.
+bool isRelative(const SizeSpec& spec);
+/// Dirty, and not yet resolved in this flush.
+bool needsResolution(const SizeSpec& spec);
+void markDirty(SizeSpec& spec);
+void markResolved(UIWidget& widget, Axis axis);
+/// Resizes the widget and marks the axis resolved.
+void resolveSize(UIWidget& widget, Axis axis, Pixels size);
+
+/// Makes one axis a dirty "fit-content" until the scope ends, when it gets its unit back.
+class ForcedFitContent {
+public:
+    ForcedFitContent(UIWidget& widget, Axis axis);
+    ForcedFitContent(const ForcedFitContent&) = delete;
+    ForcedFitContent& operator=(const ForcedFitContent&) = delete;
+    ~ForcedFitContent() { m_spec.unit = m_unit; }
+
+private:
+    SizeSpec& m_spec;
+    SizeUnit m_unit;
+};
+
+// Kinds of boxes.
+
+bool isInlineLevel(const UIWidget& widget);
+/// Takes a line of its own when content is measured.
+bool isBlockBox(const UIWidget& widget);
+bool isFlexContainer(const UIWidget& widget);
+/// A table, or any part of one.
+bool isTablePart(const UIWidget& widget);
+bool isRowGroup(const UIWidget& widget);
+bool isDisplayed(const UIWidget& widget);
+bool isAbsolute(const UIWidget& widget);
+bool isFloating(const UIWidget& widget);
+/// Neither floating, nor absolute, nor the scroll bar of a sibling.
+bool isInNormalFlow(const UIWidget& widget);
+bool isFlexItem(const UIWidget& widget);
+Axis mainAxisOf(const UIWidget& flexContainer);
+bool isTextNode(const UIWidget& widget);
+bool hasText(const UIWidget& widget);
+/// Empty for a widget that was not built from HTML.
+std::string styleOf(const UIWidget& widget, std::string_view property);
+
+/// The parent; for an absolute widget the nearest positioned ancestor, or else the outermost one.
+UIWidgetPtr getPositionParent(const UIWidget& widget);
+
+} // namespace html_layout

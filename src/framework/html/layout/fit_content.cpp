@@ -1,0 +1,162 @@
+#include "framework/html/layout/fit_content.h"
+
+#include "framework/html/layout/flex_layout.h"
+#include "framework/html/layout/size_pass.h"
+#include "framework/html/layout/task_queue.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/util/scope_exit.h"
+
+#include <algorithm>
+
+namespace html_layout {
+
+namespace {
+
+using enum Axis;
+
+bool waitsForSize(const UIWidget& widget, Axis axis)
+{
+    return needsResolution(specOf(widget, axis)) && isRelative(specOf(widget, axis));
+}
+
+Extent currentExtent(UIWidget& child, const UIWidget& container)
+{
+    if (isTextNode(child)) {
+        if (specOf(container, Horizontal).unit == SizeUnit::FitContent && naturalTextSize(child, Horizontal) > 0)
+            return {naturalTextSize(child, Horizontal),
+                    std::max(naturalTextSize(child, Vertical), sizeOf(child, Vertical))};
+        updateHtmlSize(child);
+    }
+    return {child.getWidth(), child.getHeight()};
+}
+
+bool needsMeasuring(const UIWidget& child, Extent current)
+{
+    if (child.getDisplay() >= DisplayType::Inline && child.getDisplay() <= DisplayType::TableCaption)
+        return true;
+    return std::ranges::any_of(bothAxes, [&](Axis axis) {
+        return (current[axis] < 1 && specOf(child, axis).resolved < 0) || waitsForSize(child, axis);
+    });
+}
+
+Extent measureContentOf(UIWidget& child)
+{
+    if (!child.hasChildren())
+        return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
+
+    Extent content;
+    {
+        SizeSpec& width = editSpec(child, Horizontal);
+        std::optional<Pixels> available;
+        if (width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0)
+            available = contentSize(child, Horizontal);
+        const stdext::scoped_value restored(width, SizeSpec(width));
+        width.unit = SizeUnit::FitContent;
+        content = measureFitContent(child, available);
+    }
+    if (isFlexContainer(child))
+        layoutFlex(child);
+    for (const Axis axis : bothAxes)
+        content[axis] = std::max(content[axis], sizeOf(child, axis));
+    return content;
+}
+
+/// With the margins.
+Extent measureChild(UIWidget& child, const UIWidget& container)
+{
+    Extent extent = currentExtent(child, container);
+    Extent content = needsMeasuring(child, extent) ? measureContentOf(child) : Extent();
+    for (const Axis axis : bothAxes) {
+        const int resolved = specOf(child, axis).resolved;
+        if (extent[axis] < 1)
+            extent[axis] = resolved >= 0 ? resolved : content[axis];
+        else
+            extent[axis] = std::max(extent[axis], content[axis]);
+        extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
+    }
+    return extent;
+}
+
+} // namespace
+
+void LineStack::addInline(Extent box)
+{
+    if (m_line.width > 0 && m_availableWidth > 0 && m_line.width + box.width > m_availableWidth)
+        finish();
+    m_line = {m_line.width + box.width, std::max(m_line.height, box.height)};
+}
+
+void LineStack::addBlock(Extent box)
+{
+    finish();
+    m_line = box;
+    finish();
+}
+
+Extent LineStack::finish()
+{
+    const Extent line = std::exchange(m_line, {});
+    m_total = {std::max(m_total.width, line.width), m_total.height + line.height};
+    return m_total;
+}
+
+Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
+{
+    const bool flex = isFlexContainer(widget);
+    const Axis mainAxis = mainAxisOf(widget);
+    const bool unbounded = specOf(widget, Horizontal).unit == SizeUnit::FitContent;
+    LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
+
+    bool first = true;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (!isInNormalFlow(*child))
+            continue;
+        Extent box = measureChild(*child, widget);
+        if (!std::exchange(first, false) && flex)
+            box[mainAxis] += flexGap(widget, mainAxis);
+        if (flex ? mainAxis == Vertical : isBlockBox(*child))
+            lines.addBlock(box);
+        else
+            lines.addInline(box);
+    }
+
+    Extent content = lines.finish();
+    for (const Axis axis : bothAxes) {
+        if (waitsForSize(widget, axis))
+            resolveSize(widget, axis, atLeastZero(content[axis] + paddings(widget, axis).sum()));
+    }
+    return content;
+}
+
+void updateAfterContentChange(UIWidget& container, bool schedulePositions)
+{
+    for (const Axis axis : bothAxes) {
+        UIWidget* outermost = nullptr;
+        for (UIWidget* box = &container; box && box->isOnHtml(); box = box->getParent().get()) {
+            if (specOf(*box, axis).unit == SizeUnit::FitContent)
+                outermost = box;
+        }
+        if (outermost)
+            outermost->applySize(axis == Horizontal, SizeUnit::FitContent, specOf(*outermost, axis).value);
+    }
+    if (schedulePositions)
+        placeContentAgain(container);
+}
+
+void placeContentAgain(const UIWidget& container)
+{
+    if (&container != g_ui.getRootWidget().get())
+        g_htmlTasks.scheduleChildPositions(container);
+}
+
+void invalidateFitContentHeight(const UIWidget& widget)
+{
+    for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
+        if (specOf(*box, Vertical).unit != SizeUnit::FitContent)
+            return;
+        markDirty(editSpec(*box, Vertical));
+        g_htmlTasks.schedule(*box, HtmlSizeTask);
+    }
+}
+
+} // namespace html_layout

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/html/layout/box.h"
+
+namespace html_layout {
+
+struct Extent {
+    Pixels width = 0;
+    Pixels height = 0;
+
+    Pixels& operator[](Axis axis) { return axis == Axis::Horizontal ? width : height; }
+};
+
+/// Adds up boxes that run in lines, or take a line each.
+class LineStack {
+public:
+    /// Lines never wrap without a positive `availableWidth`.
+    explicit LineStack(Pixels availableWidth) : m_availableWidth(availableWidth) {}
+
+    void addInline(Extent box);
+    void addBlock(Extent box);
+    Extent finish();
+
+private:
+    Pixels m_availableWidth;
+    Extent m_line;
+    Extent m_total;
+};
+
+/// Gives the extent of the children, and sizes the widget by it on each axis that waits for a size. A child without
+/// a display counts, so the blocks around it keep the room for it.
+Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth = std::nullopt);
+
+/// Has the outermost fit-content box of each axis, from `container` upward, measured again.
+void updateAfterContentChange(UIWidget& container, bool schedulePositions);
+/// Queues the children for the position pass, except those of the root widget.
+void placeContentAgain(const UIWidget& container);
+/// Queues the unbroken chain of ancestors whose height follows their content.
+void invalidateFitContentHeight(const UIWidget& widget);
+
+} // namespace html_layout

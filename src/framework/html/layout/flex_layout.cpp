@@ -1,0 +1,434 @@
+#include "framework/html/layout/flex_layout.h"
+
+#include "framework/core/logger.h"
+#include "framework/html/layout/flex_line.h"
+#include "framework/html/layout/size_pass.h"
+#include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
+#include "framework/util/scope_exit.h"
+
+#include <algorithm>
+
+namespace html_layout {
+
+namespace {
+
+using enum Axis;
+
+constexpr int maxNestingDepth = 32;
+int nestingDepth = 0;
+
+/// A container lays each of its items out several times, so the work multiplies with every level of nesting.
+/// Past this many runs in one flush the sizes have long settled, and one more run from the queue has to do.
+bool admitNestedRun(UIWidget& container)
+{
+    constexpr int maxRunsPerFlush = 256;
+    NodeHooks* hooks = NodeHooks::of(container);
+    if (!hooks)
+        return true;
+    HtmlLayoutState& state = hooks->getLayoutState();
+    if (std::exchange(state.flexGeneration, g_htmlTasks.getGeneration()) != g_htmlTasks.getGeneration())
+        state.nestedFlexRuns = 0;
+    if (state.nestedFlexRuns < maxRunsPerFlush) {
+        ++state.nestedFlexRuns;
+        return true;
+    }
+    g_htmlTasks.schedule(container, HtmlSizeTask);
+    return false;
+}
+
+double real(Pixels length)
+{
+    return static_cast<double>(length);
+}
+
+/// Less `inset`. Limits below 1 do not count.
+Limits limitsOf(const UIWidget& widget, Axis axis, Pixels inset = 0)
+{
+    Limits limits;
+    if (const Pixels minimum = along(widget.getMinSize(), axis); minimum > 0)
+        limits.minimum = real(atLeastZero(minimum - inset));
+    if (const Pixels maximum = along(widget.getMaxSize(), axis); maximum > 0)
+        limits.maximum = real(atLeastZero(maximum - inset));
+    return limits;
+}
+
+bool isLeftAutomaticByPage(const UIWidget& widget, Axis axis)
+{
+    const std::string value = styleOf(widget, axis == Horizontal ? "width" : "height");
+    return value.empty() || value == "auto";
+}
+
+/// The size of the rect for a length that includes the borders.
+Pixels withoutBorders(const UIWidget& widget, Axis axis, double length)
+{
+    return atLeastZero(nearest(length) - borders(widget, axis).sum());
+}
+
+double withBorders(const UIWidget& widget, Axis axis)
+{
+    return real(sizeOf(widget, axis) + borders(widget, axis).sum());
+}
+
+SizeSpec pixelSpec(Pixels size)
+{
+    return {.value = toInt(size), .resolved = toInt(size)};
+}
+
+void markDescendantsDirty(const UIWidget& widget)
+{
+    for (const UIWidgetPtr& child : widget.getChildren()) {
+        if (!isDisplayed(*child))
+            continue;
+        for (const Axis axis : bothAxes) {
+            if (isRelative(specOf(*child, axis)))
+                markDirty(editSpec(*child, axis));
+        }
+        markDescendantsDirty(*child);
+    }
+}
+
+void sizeChildren(const UIWidget& widget)
+{
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren()))
+        updateHtmlSize(*child);
+}
+
+void sizeToContent(UIWidget& widget, Axis axis)
+{
+    const ForcedFitContent measuring(widget, axis);
+    updateHtmlSize(widget);
+}
+
+/// The narrowest content box around the widget, up to the first one whose width is stated.
+Pixels containingBlockWidth(const UIWidget& widget)
+{
+    Pixels width = 0;
+    for (const UIWidget* box = widget.getParent().get(); box; box = box->getParent().get()) {
+        const Pixels content = contentSize(*box, Horizontal);
+        if (content == 0)
+            continue;
+        width = width > 0 ? std::min(width, content) : content;
+        if (const SizeUnit unit = specOf(*box, Horizontal).unit; unit == SizeUnit::Px || unit == SizeUnit::Percent)
+            break;
+    }
+    return width;
+}
+
+class FlexLayout {
+public:
+    explicit FlexLayout(UIWidget& container);
+
+    void run()
+    {
+        collectItems();
+        if (!m_items.empty()) {
+            breakIntoLines();
+            layOutMainAxis();
+            if (m_main == Horizontal)
+                remeasureHeights();
+            layOutCrossAxis();
+            const UIWidgetList moved = applyRects();
+            fitContainer();
+            layOutAgain(moved);
+        }
+        for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
+            if (isAbsolute(*child))
+                updateHtmlSize(*child);
+        }
+    }
+
+private:
+    bool followsContent(Axis axis) const;
+    Limits contentLimits(Axis axis) const { return limitsOf(m_container, axis, paddings(m_container, axis).sum()); }
+    void collectItems();
+    void premeasureWidthInColumn(UIWidget& child) const;
+    FlexItem measureItem(const UIWidgetPtr& child) const;
+    void breakIntoLines();
+    void measureLines();
+    double sumOfLines() const;
+    void layOutMainAxis();
+    void remeasureHeights();
+    void layOutCrossAxis();
+    /// Gives the items that have children and whose rects changed.
+    UIWidgetList applyRects() const;
+    void fitContainer();
+    static void layOutAgain(const UIWidgetList& items);
+
+    UIWidget& m_container;
+    FlexStyle m_style;
+    Axis m_main;
+    Axis m_cross;
+    bool m_wraps;
+    bool m_reversed;
+    bool m_mainAuto = false; ///< The container takes this size from its content.
+    bool m_crossAuto = false;
+    double m_mainSpace;
+    double m_crossSpace;
+    double m_contentMainSize = 0;
+    double m_contentCrossSize = 0;
+    std::vector<FlexItem> m_items;
+    std::vector<FlexLine> m_lines;
+};
+
+FlexLayout::FlexLayout(UIWidget& container)
+    : m_container(container), m_style(container.getCss().flex), m_main(mainAxisOf(container)),
+      m_cross(m_main == Horizontal ? Vertical : Horizontal), m_wraps(m_style.wrap != FlexWrap::NoWrap),
+      m_reversed(m_style.direction == FlexDirection::RowReverse || m_style.direction == FlexDirection::ColumnReverse),
+      m_mainSpace(real(contentSize(container, m_main))), m_crossSpace(real(contentSize(container, m_cross)))
+{
+    const bool sizedByParent =
+        isFlexItem(container) && sizeOf(container, m_main) > 0 && mainAxisOf(*container.getParent()) == m_main;
+    const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
+                           !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
+    m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
+
+    if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0)) {
+        const Sides margin = margins(container, Horizontal);
+        const Pixels width = containingBlockWidth(container) - atLeastZero(margin.start) - atLeastZero(margin.end);
+        if (const Pixels space = atLeastZero(width) - paddings(container, Horizontal).sum(); space > 0)
+            m_mainSpace = real(space);
+    }
+}
+
+bool FlexLayout::followsContent(Axis axis) const
+{
+    const SizeUnit unit = specOf(m_container, axis).unit;
+    return unit == SizeUnit::FitContent ||
+           (unit == SizeUnit::Auto && (axis == Vertical || m_container.getDisplay() == DisplayType::InlineFlex));
+}
+
+void FlexLayout::collectItems()
+{
+    for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
+        if (!m_container.hasChild(child) || !takesPartInFlex(*child))
+            continue;
+        updateHtmlSize(*child);
+        if (m_main == Vertical && isAutomatic(specOf(*child, Horizontal)))
+            premeasureWidthInColumn(*child);
+        const FlexBasisKind basis = child->getCss().flex.basis.kind;
+        if ((basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && isAutomatic(specOf(*child, m_main)))
+            sizeToContent(*child, m_main);
+        m_items.push_back(measureItem(child));
+    }
+    std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
+}
+
+/// The height of an item depends on the width that it is going to get.
+void FlexLayout::premeasureWidthInColumn(UIWidget& child) const
+{
+    if (m_wraps)
+        return sizeToContent(child, Horizontal);
+    if (m_crossSpace <= 0 || resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) != AlignSelf::Stretch)
+        return;
+
+    const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
+    const Pixels width = withoutBorders(child, Horizontal, room);
+    const stdext::scoped_value stretched(editSpec(child, Horizontal), pixelSpec(width));
+    resize(child, Horizontal, width);
+    if (isAutomatic(specOf(child, Vertical)))
+        markDirty(editSpec(child, Vertical));
+    markDescendantsDirty(child);
+    updateHtmlSize(child);
+}
+
+FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
+{
+    const auto measure = [&](Axis axis, double space) {
+        const SizeSpec& spec = specOf(*child, axis);
+        const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
+        const bool isStated = spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Percent;
+        const Sides margin = margins(*child, axis);
+        return FlexSpan{.size = isStated && stated >= 0 ? stated : withBorders(*child, axis),
+                        .startMargin = real(margin.start),
+                        .endMargin = real(margin.end),
+                        .limits = limitsOf(*child, axis)};
+    };
+
+    FlexItem item{child, child->getCss().flex, measure(m_main, m_mainSpace), measure(m_cross, m_crossSpace)};
+    item.measuredMainSize = item.main.size;
+    switch (const FlexBasis basis = item.style.basis; basis.kind) {
+    case FlexBasisKind::Px: item.baseSize = basis.value; break;
+    case FlexBasisKind::Percent: item.baseSize = basis.value * m_mainSpace / 100; break;
+    default: item.baseSize = item.measuredMainSize;
+    }
+    item.main.size = item.main.limits.apply(item.baseSize);
+    item.cross.size = item.cross.limits.apply(item.cross.size);
+    item.autoCrossSize =
+        isAutomatic(specOf(*child, m_cross)) || (child->isOnHtml() && isLeftAutomaticByPage(*child, m_cross));
+
+    item.autoStartMargin = startOf(child->getBox().marginAuto, m_main);
+    item.autoEndMargin = endOf(child->getBox().marginAuto, m_main);
+    if (m_reversed) {
+        std::swap(item.autoStartMargin, item.autoEndMargin);
+        std::swap(item.main.startMargin, item.main.endMargin);
+    }
+    return item;
+}
+
+void FlexLayout::breakIntoLines()
+{
+    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), m_wraps ? m_mainSpace : 0);
+    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
+    measureLines();
+    if (m_crossAuto)
+        m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
+}
+
+void FlexLayout::measureLines()
+{
+    for (FlexLine& line : m_lines)
+        line.crossSize = !m_crossAuto && m_lines.size() == 1 ? m_crossSpace : line.measureCrossSize();
+}
+
+double FlexLayout::sumOfLines() const
+{
+    double sum = real(flexGap(m_container, m_cross) * (std::ssize(m_lines) - 1));
+    for (const FlexLine& line : m_lines)
+        sum += line.crossSize;
+    return sum;
+}
+
+void FlexLayout::layOutMainAxis()
+{
+    for (FlexLine& line : m_lines) {
+        if (m_mainAuto)
+            line.growToContent();
+        const double length = m_mainAuto ? contentLimits(m_main).apply(line.getLength()) : m_mainSpace;
+        line.justify(length, m_style.justifyContent, m_reversed);
+        m_contentMainSize = std::max(m_contentMainSize, line.getLength());
+    }
+}
+
+/// Texts wrap differently in the widths that the items of a row have got.
+void FlexLayout::remeasureHeights()
+{
+    std::vector<std::pair<FlexItem*, bool>> pending;
+    for (FlexItem& item : m_items) {
+        if (!item.autoCrossSize)
+            continue;
+        const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
+        const bool resized = item.widget->getWidth() != width;
+        if (resized) {
+            resize(*item.widget, Horizontal, width);
+            markDescendantsDirty(*item.widget);
+        }
+        pending.emplace_back(&item, resized);
+    }
+
+    for (const auto& [item, resized] : pending) {
+        UIWidget& child = *item->widget;
+        const bool stale = resized || child.getHeight() <= 0;
+        if (stale && isFlexContainer(child)) {
+            const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
+            layoutFlex(child);
+        } else if (stale) {
+            child.updateText();
+            sizeChildren(child);
+        }
+        item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
+    }
+    measureLines();
+}
+
+void FlexLayout::layOutCrossAxis()
+{
+    m_contentCrossSize = sumOfLines();
+    const double freeSpace = m_crossSpace - m_contentCrossSize;
+    const Spread spread =
+        spreadLines(m_style.alignContent, freeSpace, m_lines.size(), real(flexGap(m_container, m_cross)));
+    if (m_style.wrap == FlexWrap::WrapReverse)
+        std::ranges::reverse(m_lines);
+
+    double offset = spread.start;
+    for (FlexLine& line : m_lines) {
+        if (m_style.alignContent == AlignContent::Stretch && freeSpace > 0)
+            line.crossSize += freeSpace / real(std::ssize(m_lines));
+        line.alignItems(offset, m_style.alignItems);
+        offset += line.crossSize + spread.spacing;
+    }
+}
+
+UIWidgetList FlexLayout::applyRects() const
+{
+    UIWidgetList moved;
+    for (const FlexItem& item : m_items) {
+        UIWidget& child = *item.widget;
+        const FlexSpan& x = m_main == Horizontal ? item.main : item.cross;
+        const FlexSpan& y = m_main == Horizontal ? item.cross : item.main;
+        const Rect rect(m_container.getPaddingRect().topLeft() + Point(nearest(x.position), nearest(y.position)),
+                        toInt(withoutBorders(child, Horizontal, x.size)),
+                        toInt(withoutBorders(child, Vertical, y.size)));
+        if (m_container.hasChild(item.widget) && child.setRect(rect) && child.hasChildren())
+            moved.push_back(item.widget);
+    }
+    return moved;
+}
+
+void FlexLayout::fitContainer()
+{
+    const auto fit = [this](Axis axis, double content) {
+        const double wanted = nearest(content + real(paddings(m_container, axis).sum()));
+        const Pixels size = nearest(limitsOf(m_container, axis).apply(wanted));
+        const bool differs = size != sizeOf(m_container, axis);
+        if (differs)
+            resize(m_container, axis, size);
+        return differs;
+    };
+    const bool mainChanged = m_mainAuto && fit(m_main, m_contentMainSize);
+    const bool crossChanged = m_crossAuto && fit(m_cross, m_contentCrossSize);
+
+    const UIWidgetPtr& parent = m_container.getParent();
+    if (!(mainChanged || crossChanged) || !parent || isAbsolute(m_container))
+        return;
+    for (const Axis axis : bothAxes) {
+        if (isAutomatic(specOf(*parent, axis)))
+            markDirty(editSpec(*parent, axis));
+    }
+    parent->scheduleHtmlTask(HtmlSizeTask);
+}
+
+void FlexLayout::layOutAgain(const UIWidgetList& items)
+{
+    for (const UIWidgetPtr& item : items)
+        markDescendantsDirty(*item);
+    for (const UIWidgetPtr& item : items) {
+        if (!isFlexContainer(*item)) {
+            sizeChildren(*item);
+            continue;
+        }
+        // A nested container keeps the size that it has just been given.
+        const stdext::scoped_value width(editSpec(*item, Horizontal), pixelSpec(atLeastZero(item->getWidth())));
+        const stdext::scoped_value height(editSpec(*item, Vertical), pixelSpec(atLeastZero(item->getHeight())));
+        layoutFlex(*item);
+    }
+}
+
+} // namespace
+
+void layoutFlex(UIWidget& container)
+{
+    if (container.getCss().flexLayoutActive)
+        return;
+    if (nestingDepth >= maxNestingDepth)
+        return g_logger.warning("LayoutFlex: maximum nesting depth ({}) exceeded, skipping layout", maxNestingDepth);
+    if (nestingDepth > 0 && !admitNestedRun(container))
+        return;
+
+    const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
+    const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
+    FlexLayout(container).run();
+}
+
+bool takesPartInFlex(const UIWidget& child)
+{
+    return isDisplayed(child) && !isAbsolute(child) && child.getCss().inFlow;
+}
+
+Pixels flexGap(const UIWidget& container, Axis axis)
+{
+    const FlexStyle& style = container.getCss().flex;
+    return axis == Horizontal ? style.columnGap : style.rowGap;
+}
+
+} // namespace html_layout

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/html/layout/box.h"
+
+namespace html_layout {
+
+/// Sets the rects of the container's children, and its own size where that follows the content. Does nothing while
+/// the container is being laid out already.
+void layoutFlex(UIWidget& container);
+
+bool takesPartInFlex(const UIWidget& child);
+/// Between two boxes that follow each other along this axis.
+Pixels flexGap(const UIWidget& container, Axis axis);
+
+} // namespace html_layout

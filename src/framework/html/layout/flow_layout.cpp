@@ -1,0 +1,374 @@
+#include "framework/html/layout/flow_layout.h"
+
+#include "framework/html/layout/absolute_box.h"
+#include "framework/html/layout/flow_context.h"
+#include "framework/html/node_hooks.h"
+#include "framework/ui/layout/anchor_layout.h"
+
+#include <algorithm>
+
+namespace html_layout {
+
+namespace {
+
+using enum Fw::AnchorEdge;
+
+struct Placement {
+    Fw::AlignmentFlag alignment;
+    Fw::AnchorEdge first;
+    Fw::AnchorEdge second;
+};
+
+constexpr Placement placements[] = {
+    {Fw::AlignTopLeft, AnchorLeft, AnchorTop},
+    {Fw::AlignTopRight, AnchorRight, AnchorTop},
+    {Fw::AlignBottomLeft, AnchorLeft, AnchorBottom},
+    {Fw::AlignBottomRight, AnchorRight, AnchorBottom},
+    {Fw::AlignTopCenter, AnchorTop, AnchorHorizontalCenter},
+    {Fw::AlignBottomCenter, AnchorBottom, AnchorHorizontalCenter},
+    {Fw::AlignLeftCenter, AnchorLeft, AnchorVerticalCenter},
+    {Fw::AlignRightCenter, AnchorRight, AnchorVerticalCenter},
+    {Fw::AlignCenter, AnchorVerticalCenter, AnchorHorizontalCenter},
+};
+
+/// Knows its target itself, because an element's id may be "next" or "parent", or be shared with a sibling.
+class SiblingAnchor final : public UIAnchor {
+public:
+    SiblingAnchor(Fw::AnchorEdge edge, UIWidget& target, Fw::AnchorEdge targetEdge)
+        : UIAnchor(edge, target.getId(), targetEdge), m_target(target.asUIWidget())
+    {
+    }
+
+    UIWidgetPtr getTargetWidget(const UIWidgetPtr& widget, const UIWidgetPtr& /*parent*/) const override
+    {
+        UIWidgetPtr target = m_target.lock();
+        return target && target->getParent() == widget->getParent() ? target : nullptr;
+    }
+
+private:
+    std::weak_ptr<UIWidget> m_target;
+};
+
+/// The widget's own value, or that of the nearest of the table parts around it.
+std::string getTableCellStyle(const UIWidget& widget, std::string_view property)
+{
+    std::string value = styleOf(widget, property);
+    for (const UIWidget* part = widget.getParent().get(); value.empty() && part && isTablePart(*part);
+         part = part->getParent().get())
+        value = styleOf(*part, property);
+    return value;
+}
+
+/// Works out the anchors of one widget; changes nothing.
+class FlowLayout {
+public:
+    explicit FlowLayout(const UIWidget& widget)
+        : m_widget(widget), m_parent(*widget.getParent()), m_flow(widget), m_previous(m_flow.getPrevious())
+    {
+    }
+
+    std::vector<UIAnchorPtr> findAnchors() &&
+    {
+        if (m_widget.getCss().placement != Fw::AlignNone)
+            anchorByPlacement();
+        else if (m_parent.getDisplay() == DisplayType::TableCell)
+            anchorInCell();
+        else if (isAbsolute(m_widget))
+            anchorAbsolute();
+        else if (!anchorAligned())
+            anchorInFlow();
+        return std::move(m_anchors);
+    }
+
+private:
+    void toParent(Fw::AnchorEdge edge) { m_anchors.push_back(std::make_shared<UIAnchor>(edge, "parent", edge)); }
+
+    void toSibling(Fw::AnchorEdge edge, UIWidget& sibling, Fw::AnchorEdge siblingEdge)
+    {
+        m_anchors.push_back(std::make_shared<SiblingAnchor>(edge, sibling, siblingEdge));
+    }
+
+    /// To an edge of the sibling, or without one to the parent's top. A cleared widget has its top already.
+    void anchorTop(UIWidget* sibling, Fw::AnchorEdge siblingEdge = AnchorBottom)
+    {
+        if (m_cleared)
+            return;
+        if (sibling)
+            toSibling(AnchorTop, *sibling, siblingEdge);
+        else
+            toParent(AnchorTop);
+    }
+
+    void anchorLeft(UIWidget* sibling)
+    {
+        if (sibling)
+            toSibling(AnchorLeft, *sibling, AnchorRight);
+        else
+            toParent(AnchorLeft);
+    }
+
+    bool continuesInlineRun() const { return m_previous && isInlineLevel(*m_previous) && isInlineLevel(m_widget); }
+
+    void anchorByPlacement();
+    void anchorInCell();
+    void anchorAbsolute();
+    bool anchorAligned();
+    bool alignInline(bool sameLine);
+    bool justifyBlock();
+    void anchorInFlow();
+    void anchorFloat(FloatSide side);
+    void anchorInTable();
+    void anchorInline();
+    void anchorBlock();
+    bool anchorBesideFloats();
+
+    const UIWidget& m_widget;
+    const UIWidget& m_parent;
+    FlowContext m_flow;
+    UIWidget* m_previous;
+    bool m_cleared = false;
+    std::vector<UIAnchorPtr> m_anchors;
+};
+
+void FlowLayout::anchorByPlacement()
+{
+    const Placement* placement = std::ranges::find(placements, m_widget.getCss().placement, &Placement::alignment);
+    if (placement != std::end(placements)) {
+        toParent(placement->first);
+        toParent(placement->second);
+    }
+}
+
+void FlowLayout::anchorInCell()
+{
+    UIWidget* above = continuesInlineRun() ? m_flow.findInlineWrapTarget() : m_previous;
+    if (m_previous && !above) {
+        anchorLeft(m_previous);
+        return toSibling(AnchorVerticalCenter, *m_previous, AnchorVerticalCenter);
+    }
+
+    const std::string align = getTableCellStyle(m_widget, "text-align");
+    if (align == "center")
+        toParent(AnchorHorizontalCenter);
+    else
+        toParent(align == "right" ? AnchorRight : AnchorLeft);
+
+    // Only a box that is alone in its cell is aligned vertically.
+    const std::string verticalAlign = above || m_flow.hasNext() ? "" : getTableCellStyle(m_widget, "vertical-align");
+    if (verticalAlign == "middle" || verticalAlign == "center")
+        toParent(AnchorVerticalCenter);
+    else if (verticalAlign == "bottom")
+        toParent(AnchorBottom);
+    else
+        anchorTop(above);
+}
+
+void FlowLayout::anchorAbsolute()
+{
+    const Edges<SizeSpec>& offsets = m_widget.getCss().offsets;
+    if (isSet(offsets.left) || !isSet(offsets.right))
+        toParent(AnchorLeft);
+    if (isSet(offsets.right))
+        toParent(AnchorRight);
+    if (isSet(offsets.top) || !isSet(offsets.bottom))
+        toParent(AnchorTop);
+    if (isSet(offsets.bottom))
+        toParent(AnchorBottom);
+}
+
+/// False when the parent aligns nothing, and the general flow applies.
+bool FlowLayout::anchorAligned()
+{
+    const bool inBlock = m_parent.getDisplay() == DisplayType::Block;
+    if (!inBlock && m_parent.getDisplay() != DisplayType::InlineBlock)
+        return false;
+
+    UIWidget* above = continuesInlineRun() ? m_flow.findInlineWrapTarget() : m_previous;
+    const bool sameLine = m_previous && !above;
+    const bool aligned = isInlineLevel(m_widget) ? alignInline(sameLine) : justifyBlock();
+
+    if (inBlock ? styleOf(m_parent, "align-items") == "center" : styleOf(m_parent, "vertical-align") == "middle") {
+        toParent(AnchorVerticalCenter);
+        return true;
+    }
+    if (aligned && sameLine)
+        toSibling(AnchorVerticalCenter, *m_previous, AnchorVerticalCenter);
+    else if (aligned)
+        anchorTop(above);
+    return aligned;
+}
+
+bool FlowLayout::alignInline(bool sameLine)
+{
+    const Fw::AlignmentFlag align = m_parent.getTextAlign();
+    if (align != Fw::AlignCenter && align != Fw::AlignLeft && align != Fw::AlignRight)
+        return false;
+    if (align == Fw::AlignRight && sameLine)
+        m_anchors.push_back(std::make_shared<UIAnchor>(AnchorRight, "next", AnchorLeft));
+    else if (align == Fw::AlignRight)
+        toParent(AnchorRight);
+    else if (sameLine)
+        anchorLeft(m_previous);
+    else
+        toParent(align == Fw::AlignCenter ? AnchorHorizontalCenter : AnchorLeft);
+    return true;
+}
+
+bool FlowLayout::justifyBlock()
+{
+    switch (m_parent.getCss().justifyItems) {
+    case JustifyItems::Center: toParent(AnchorHorizontalCenter); return true;
+    case JustifyItems::Start: toParent(AnchorLeft); return true;
+    case JustifyItems::End: toParent(AnchorRight); return true;
+    default: return false;
+    }
+}
+
+void FlowLayout::anchorInFlow()
+{
+    if (UIWidget* target = m_flow.findClearTarget()) {
+        anchorTop(target);
+        m_cleared = true;
+    }
+
+    using enum DisplayType;
+    const DisplayType context = m_parent.getDisplay();
+    const bool ignoresFloats = context >= Flex && context <= TableRow;
+    if (isFloating(m_widget) && !ignoresFloats) {
+        anchorFloat(floatSideOf(m_widget));
+    } else if (context == Grid || context == InlineGrid || (context >= TableCell && context <= TableCaption)) {
+        anchorLeft(m_previous);
+        m_cleared = m_cleared && m_previous;
+        anchorTop(m_previous, AnchorTop);
+    } else if (isTablePart(m_parent)) {
+        anchorInTable();
+    } else if (isFlexContainer(m_parent)) {
+        return;
+    } else if (isInlineLevel(m_widget)) {
+        anchorInline();
+    } else {
+        anchorBlock();
+    }
+}
+
+void FlowLayout::anchorFloat(FloatSide side)
+{
+    UIWidget* neighbour = m_flow.findLastFloat(side);
+    if (side == FloatSide::Left) {
+        anchorLeft(neighbour);
+    } else if (neighbour) {
+        toSibling(AnchorRight, *neighbour, AnchorLeft);
+    } else {
+        toParent(AnchorRight);
+        // Level with a block that stands beside a left float.
+        const UIWidget* left = m_flow.findLastFloat(FloatSide::Left);
+        if (left && m_previous && left->getChildIndex() < m_previous->getChildIndex() && !isInlineLevel(*m_previous))
+            neighbour = m_previous;
+    }
+    anchorTop(neighbour, AnchorTop);
+}
+
+/// For a child of a table, a row group or a row.
+void FlowLayout::anchorInTable()
+{
+    using enum DisplayType;
+    if (m_parent.getDisplay() == TableRow) {
+        toParent(AnchorTop);
+        return anchorLeft(m_previous);
+    }
+
+    const DisplayType role = m_parent.getDisplay() == Table ? m_widget.getDisplay() : TableRow;
+    toParent(AnchorLeft);
+    if (role == TableColumnGroup || role == TableColumn) {
+        toParent(AnchorTop);
+        return toParent(AnchorBottom);
+    }
+    toParent(AnchorRight);
+    if (role == TableCaption || !m_previous)
+        toParent(AnchorTop);
+    else
+        anchorTop(m_previous);
+}
+
+/// For the first box of the flow. True when it has gone beside a left float.
+bool FlowLayout::anchorBesideFloats()
+{
+    UIWidget* left = m_flow.findLastFloat(FloatSide::Left);
+    if (!left && m_flow.findLastFloat(FloatSide::Right))
+        toParent(AnchorRight);
+    else
+        anchorLeft(left);
+    return left != nullptr;
+}
+
+void FlowLayout::anchorInline()
+{
+    const Pixels available = contentSize(m_parent, Axis::Horizontal);
+    const Pixels width = outerSize(m_widget, Axis::Horizontal) + paddings(m_widget, Axis::Horizontal).sum();
+    const bool wraps = available > 0 && m_flow.measureCurrentLine().width + width > available;
+    if (!wraps && continuesInlineRun()) {
+        anchorLeft(m_previous);
+        return anchorTop(m_previous, AnchorTop);
+    }
+    if (wraps || m_previous)
+        toParent(AnchorLeft);
+    else
+        anchorBesideFloats();
+    anchorTop(m_previous);
+}
+
+void FlowLayout::anchorBlock()
+{
+    if (m_previous)
+        toParent(AnchorLeft);
+    else if (anchorBesideFloats())
+        toParent(AnchorRight);
+    UIWidget* tallest = m_flow.measureCurrentLine().tallest;
+    anchorTop(tallest ? tallest : m_previous);
+}
+
+bool stretches(const std::vector<UIAnchorPtr>& anchors)
+{
+    const auto has = [&](Fw::AnchorEdge edge) {
+        return std::ranges::count(anchors, edge, &UIAnchor::getAnchoredEdge) > 0;
+    };
+    return (has(AnchorLeft) && has(AnchorRight)) || (has(AnchorTop) && has(AnchorBottom));
+}
+
+/// The passes read the sizes of all boxes, but the positions only of inline and floating ones. Where new anchors
+/// change neither, one update at the end of the turn serves all the children.
+bool laterPassesDependOn(const UIWidget& widget, const std::vector<UIAnchorPtr>& anchors)
+{
+    NodeHooks* parent = NodeHooks::of(*widget.getParent());
+    if (!parent)
+        return true;
+    bool& stretchesChildren = parent->getLayoutState().stretchesChildren;
+    stretchesChildren = stretchesChildren || stretches(anchors);
+    return stretchesChildren || isInlineLevel(widget) || isFloating(widget);
+}
+
+} // namespace
+
+void updateHtmlPosition(UIWidget& widget)
+{
+    const UIAnchorLayoutPtr layout = widget.getAnchoredLayout();
+    if (!layout || !widget.isOnHtml() || !widget.getCss().inFlow)
+        return;
+    layout->clearAnchors(widget);
+    if (!isDisplayed(widget))
+        return;
+    const std::vector<UIAnchorPtr> anchors = FlowLayout(widget).findAnchors();
+    if (anchors.empty())
+        return;
+
+    layout->disableUpdates();
+    for (const UIAnchorPtr& anchor : anchors)
+        layout->setAnchor(widget.asUIWidget(), anchor);
+    layout->enableUpdates();
+    if (laterPassesDependOn(widget, anchors))
+        layout->update();
+    else
+        layout->updateLater();
+}
+
+} // namespace html_layout

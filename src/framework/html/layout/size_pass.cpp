@@ -1,0 +1,208 @@
+#include "framework/html/layout/size_pass.h"
+
+#include "framework/html/layout/absolute_box.h"
+#include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/flex_layout.h"
+#include "framework/html/layout/table_columns.h"
+#include "framework/html/layout/table_layout.h"
+#include "framework/html/layout/task_queue.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace html_layout {
+
+namespace {
+
+using enum Axis;
+
+constexpr Pixels unavailable = -1;
+
+bool hasInlineSiblings(const UIWidget& widget)
+{
+    return widget.getParent() && isInlineLevel(widget) &&
+           std::ranges::any_of(widget.getParent()->getChildren(), [&](const UIWidgetPtr& sibling) {
+               return sibling.get() != &widget && isInlineLevel(*sibling) && isInNormalFlow(*sibling);
+           });
+}
+
+void sizeText(UIWidget& widget, const UIWidget& parent)
+{
+    const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
+    const Pixels natural = naturalTextSize(widget, Horizontal);
+    const Pixels room = contentSize(parent, Horizontal);
+    const bool wrapsInCell = parent.getDisplay() == DisplayType::TableCell && room > 0 && room < natural;
+
+    Pixels width = parent.getWidth();
+    if (parentFits)
+        width = wrapsInCell ? room : natural;
+    else if (natural > 0 && hasInlineSiblings(widget))
+        width = std::min(width, natural);
+    widget.editTextState().verticalAutoResize = true;
+    widget.editTextState().horizontalAutoResize = parentFits && !wrapsInCell;
+
+    if (width != widget.getWidth()) {
+        resize(widget, Horizontal, width);
+        if (hasInlineSiblings(widget)) {
+            g_htmlTasks.scheduleChildPositions(parent);
+            if (!parentFits)
+                invalidateFitContentHeight(widget);
+        }
+    }
+    widget.updateText();
+}
+
+void applyPercentSizes(UIWidget& widget, Extent available)
+{
+    bool changed = false;
+    for (const Axis axis : bothAxes) {
+        const SizeSpec& spec = specOf(widget, axis);
+        const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec);
+        const bool fills = axis == Horizontal && spec.unit == SizeUnit::Auto && !isFlexItem(widget) &&
+                           (needsResolution(spec) || isBlockLevelDisplay(widget.getDisplay()));
+        if (available[axis] < 0 || !(percent || fills))
+            continue;
+        resolveSize(widget, axis, percent ? percentOf(spec.value, available[axis]) : available[axis]);
+        changed = true;
+    }
+    if (!changed || isFlexContainer(widget))
+        return;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (child->getCss().inFlow)
+            applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
+    }
+}
+
+/// From the heights that its items have now.
+Pixels measureFlexHeight(UIWidget& container)
+{
+    const bool row = mainAxisOf(container) == Horizontal;
+    if (row && container.getCss().flex.wrap != FlexWrap::NoWrap && container.getWidth() > 0) {
+        layoutFlex(container);
+        return atLeastZero(container.getHeight());
+    }
+    Pixels height = 0;
+    bool first = true;
+    for (const UIWidgetPtr& child : container.getChildren()) {
+        if (!takesPartInFlex(*child))
+            continue;
+        const Pixels outer = atLeastZero(child->getHeight()) + margins(*child, Vertical).sum();
+        const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
+        height = row ? std::max(height, outer) : height + gap + outer;
+    }
+    height += paddings(container, Vertical).sum();
+    return height > 0 ? height : atLeastZero(container.getHeight());
+}
+
+void fitFlexItem(UIWidget& item, Axis axis)
+{
+    // Measuring and laying out would otherwise feed each other with changes of one pixel.
+    constexpr Pixels tolerance = 1;
+
+    const ForcedFitContent measuring(item, axis);
+    const Pixels padding = paddings(item, axis).sum();
+    Pixels size = axis == Vertical && isFlexContainer(item) ? measureFlexHeight(item)
+                                                            : atLeastZero(measureFitContent(item)[axis] + padding);
+    if (size == 0 && hasText(item))
+        size = atLeastZero(naturalTextSize(item, axis) + padding);
+    if (std::abs(size - sizeOf(item, axis)) > tolerance)
+        resize(item, axis, size);
+    markResolved(item, axis);
+}
+
+/// Whether a flex container takes this size of its child from the child's content.
+bool isMeasuredByFlex(const UIWidget& widget, const UIWidget& container, Axis axis)
+{
+    return isFlexContainer(container) && isAutomatic(specOf(widget, axis)) &&
+           (axis == Horizontal || mainAxisOf(container) == Vertical);
+}
+
+bool dependsOnParent(const UIWidget& widget, const UIWidget& parent, Axis axis)
+{
+    const SizeSpec& spec = specOf(widget, axis);
+    if (needsResolution(spec) &&
+        (spec.unit == SizeUnit::Percent || (spec.unit == SizeUnit::Auto && axis == Horizontal)))
+        return true;
+    return parent.getCss().flexLayoutActive && !isAbsolute(widget) && isMeasuredByFlex(widget, parent, axis) &&
+           (spec.dirty || spec.resolved < 0 || sizeOf(widget, axis) < 1);
+}
+
+void resolveAgainstParent(UIWidget& widget)
+{
+    const UIWidgetPtr reference = getPositionParent(widget);
+    Extent available{unavailable, unavailable};
+    for (const Axis axis : bothAxes) {
+        if (isMeasuredByFlex(widget, *reference, axis)) {
+            fitFlexItem(widget, axis);
+            continue;
+        }
+        available[axis] = sizeOf(*reference, axis);
+        if (available[axis] >= 0 && !isAbsolute(widget))
+            available[axis] -= paddings(*reference, axis).sum();
+    }
+    applyPercentSizes(widget, available);
+}
+
+void clearDirtyMarks(UIWidget& widget)
+{
+    for (const Axis axis : bothAxes)
+        editSpec(widget, axis).dirty = false;
+}
+
+void layoutEnclosingTable(const UIWidget& part)
+{
+    UIWidgetPtr table = part.getParent();
+    while (table && table->getDisplay() != DisplayType::Table)
+        table = table->getParent();
+    if (table)
+        layoutTable(*table);
+}
+
+void sizeContent(UIWidget& widget)
+{
+    if (!widget.hasChildren() && !hasText(widget))
+        return clearDirtyMarks(widget);
+    if (isFlexContainer(widget)) {
+        layoutFlex(widget);
+        return clearDirtyMarks(widget);
+    }
+
+    if (std::ranges::any_of(bothAxes, [&](Axis axis) {
+            return specOf(widget, axis).unit == SizeUnit::FitContent && needsResolution(specOf(widget, axis));
+        }))
+        measureFitContent(widget);
+
+    if (widget.getDisplay() == DisplayType::Table) {
+        layoutTable(widget);
+        computeAndApplyTableColumns(widget);
+    } else if (isTablePart(widget)) {
+        layoutEnclosingTable(widget);
+    }
+    if (widget.isOnHtml() && hasText(widget))
+        widget.updateText();
+}
+
+} // namespace
+
+void updateHtmlSize(UIWidget& widget)
+{
+    const UIWidgetPtr parent = widget.getParent();
+    if (!parent || !widget.getCss().inFlow)
+        return;
+    if (isTextNode(widget) || styleOf(widget, "inherit-text") == "true")
+        return sizeText(widget, *parent);
+
+    if (dependsOnParent(widget, *parent, Horizontal) || dependsOnParent(widget, *parent, Vertical))
+        resolveAgainstParent(widget);
+    if (isAbsolute(widget)) {
+        const UIWidgetPtr positionParent = getPositionParent(widget);
+        if (!positionParent)
+            return;
+        if (!positionParent->getCss().flexLayoutActive)
+            updateHtmlSize(*positionParent);
+        sizeAbsoluteBox(widget, *positionParent);
+    }
+    sizeContent(widget);
+}
+
+} // namespace html_layout

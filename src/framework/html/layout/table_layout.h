@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/ui/declarations.h"
+
+namespace html_layout {
+
+/// Puts the cells of a table on a grid, and sizes the cells, rows, row groups, captions and the table by it.
+/// The position pass places them.
+void layoutTable(UIWidget& table);
+
+/// From 1 to 1000.
+size_t columnSpanOf(const UIWidget& cell);
+UIWidgetList cellsOf(const UIWidget& row);
+
+} // namespace html_layout

@@ -1,0 +1,80 @@
+#include "framework/html/layout/task_queue.h"
+
+#include "framework/core/event_dispatcher.h"
+#include "framework/html/layout/flow_layout.h"
+#include "framework/html/layout/size_pass.h"
+#include "framework/html/node_hooks.h"
+
+HtmlTaskQueue g_htmlTasks;
+
+void HtmlTaskQueue::schedule(UIWidget& widget, HtmlTask task)
+{
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks)
+        return;
+    uint8_t& tasks = hooks->getLayoutState().tasks;
+    if (tasks == 0)
+        m_queue.push_back(widget.asUIWidget());
+    tasks |= task;
+    if (!std::exchange(m_flushPosted, true))
+        postFlush();
+}
+
+void HtmlTaskQueue::scheduleChildPositions(const UIWidget& parent)
+{
+    // Nearly every style key of every child asks for this; they all stay queued until a task runs.
+    NodeHooks* hooks = NodeHooks::of(parent);
+    if (hooks && std::exchange(hooks->getLayoutState().childrenQueuedAt, m_tasksRun) == m_tasksRun)
+        return;
+    for (const UIWidgetPtr& child : parent.getChildren())
+        schedule(*child, HtmlPositionTask);
+}
+
+void HtmlTaskQueue::clear()
+{
+    m_queue.clear();
+    m_flushPosted = false;
+}
+
+void HtmlTaskQueue::postFlush()
+{
+    // Deferred events run until none is left, and a flush and a geometry handler can set each other off for ever.
+    if (std::exchange(m_turn, g_dispatcher.getTurn()) != g_dispatcher.getTurn())
+        m_flushesInTurn = 0;
+    if (++m_flushesInTurn <= TurnLimit::maxRuns)
+        g_dispatcher.deferEvent([this] { flush(); });
+    else
+        g_dispatcher.addEvent([this] { flush(); });
+}
+
+void HtmlTaskQueue::flush()
+{
+    size_t budget = maxWidgetsPerFlush;
+    for (int cycle = 0; cycle < maxCyclesPerFlush && budget > 0 && !m_queue.empty(); ++cycle) {
+        // What the passes ask for lands behind the rest of this cycle.
+        const auto end = m_queue.begin() + static_cast<ptrdiff_t>(std::min(budget, m_queue.size()));
+        const UIWidgetList batch(m_queue.begin(), end);
+        m_queue.erase(m_queue.begin(), end);
+        budget -= batch.size();
+        for (const UIWidgetPtr& widget : batch)
+            runTasks(*widget);
+    }
+    ++m_generation;
+
+    m_flushPosted = !m_queue.empty();
+    if (m_flushPosted)
+        g_dispatcher.addEvent([this] { flush(); });
+}
+
+void HtmlTaskQueue::runTasks(UIWidget& widget)
+{
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks)
+        return;
+    ++m_tasksRun;
+    const uint8_t tasks = std::exchange(hooks->getLayoutState().tasks, 0);
+    if ((tasks & HtmlSizeTask) != 0)
+        html_layout::updateHtmlSize(widget);
+    if ((tasks & HtmlPositionTask) != 0)
+        html_layout::updateHtmlPosition(widget);
+}

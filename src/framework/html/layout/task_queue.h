@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/ui/html_hooks.h"
+
+/// The widgets that wait for the size pass or the position pass. They are served at the end of the turn, each once
+/// however often it was asked for; what one flush cannot finish is left for the next turn. Script thread only.
+class HtmlTaskQueue {
+public:
+    static constexpr size_t maxWidgetsPerFlush = 2048;
+    static constexpr int maxCyclesPerFlush = 48;
+
+    /// Ignores widgets that were not built from HTML.
+    void schedule(UIWidget& widget, HtmlTask task);
+    void scheduleChildPositions(const UIWidget& parent);
+    void clear();
+
+    size_t size() const { return m_queue.size(); }
+    /// Grows with each flush. A size that was resolved in this generation is not resolved again.
+    uint32_t getGeneration() const { return m_generation; }
+
+private:
+    void postFlush();
+    void flush();
+    void runTasks(UIWidget& widget);
+
+    UIWidgetList m_queue;
+    bool m_flushPosted = false;
+    uint32_t m_generation = 1;
+    uint64_t m_tasksRun = 0;
+    uint64_t m_turn = 0;
+    int m_flushesInTurn = 0;
+};
+
+extern HtmlTaskQueue g_htmlTasks;

@@ -1,0 +1,221 @@
+#include "framework/html/dom/html_node.h"
+#include "support/html/html_fixture.h"
+
+using Events = std::vector<std::string>;
+
+namespace {
+
+class HtmlBuilderTest : public HtmlTest {
+protected:
+    HtmlBuilderTest()
+    {
+        load(R"(
+            &accent: #112233
+            TextEdit < UIWidget
+            QtCheckBox < UIWidget
+            QtComboBox < UIWidget
+            CheckBox < UIWidget
+            Broken < UINothing
+            Blue < UIWidget
+              color: #0000ff)");
+        log.clear();
+        // Notes the calls of a hook without its widget.
+        lua.run(R"(
+            calls = {}
+            function watch(hook)
+              UIWidget[hook] = function(_, ...) table.insert(calls, {hook, ...}) end
+            end
+            function ids(widgets)
+              local list = {}
+              for i, widget in ipairs(widgets) do list[i] = widget:getId() end
+              return table.concat(list, ' ')
+            end)");
+    }
+
+    Events takeCalls()
+    {
+        Events calls;
+        while (lua.eval("#calls") != "0")
+            calls.push_back(lua.eval("unpack(table.remove(calls, 1))"));
+        return calls;
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlBuilderTest, DocumentsAreLoadedFoundAndDestroyedById)
+{
+    files.add("modules/m/empty.html", "");
+    files.add("modules/m/two.html", "<html><div id=a></div><div id=b></div><!-- end --></html>");
+    EXPECT_EQ(lua.eval("g_html.load('m', 'empty.html'), g_html.load('m', 'two.html'), g_html.load('m', 'two.html')"),
+              "0, 1, 2");
+    EXPECT_EQ(lua.eval("g_html.getRootWidget(1):getId(), g_html.getRootWidget(1):getDisplay()"), "'b', 1");
+
+    lua.run("g_html.destroy(1) g_html.destroy(1)");
+    EXPECT_EQ(lua.eval("root:getChildCount(), g_html.getRootWidget(1)"), "2, nil");
+    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', g_html.getRootWidget(2), 1)"), "nil");
+    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', nil, 2), g_html.createWidgetFromHTML('<b>', root, 2)"),
+              "nil, nil");
+}
+
+TEST_F(HtmlBuilderTest, AFailedLoadReachesTheScriptAndLeavesNoDocument)
+{
+    files.add("modules/m/link.html", "<link href=gone.css><html><b></b></html>");
+    files.add("modules/m/broken.html", "<html><b id=a></b><broken></broken>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"g_html.load('m', 'gone.html')", "unable to open file '/modules/m/gone.html'"},
+        {"g_html.addGlobalStyle('/gone.css')", "unable to open file '/gone.css'"},
+        {"g_html.load('m', 'link.html')", "unable to open file '/modules/m/gone.css'"},
+        {"g_html.load('m', 'broken.html')", "unable to create widget of type 'UINothing'"},
+    };
+    for (const auto& [code, error] : cases)
+        EXPECT_NE(lua.errorOf(code).find(error), std::string::npos) << code;
+    EXPECT_FALSE(g_html.findHtml(1) || g_html.findHtml(2));
+    EXPECT_TRUE(find("a"));
+}
+
+TEST_F(HtmlBuilderTest, TagsChooseStyles)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<input type=radio>", "QtCheckBox"}, {"<input type=Checkbox>", "TextEdit"},
+        {"<select></select>", "QtComboBox"},  {"<blue></blue>", "Blue"},
+        {"<textarea></textarea>", "UIHTML"},  {"<unknown></unknown>", "UIHTML"},
+    };
+    for (const auto& [html, style] : cases) {
+        open(html);
+        EXPECT_EQ(g_html.getRootWidget(page)->getStyleName(), style) << html;
+    }
+}
+
+TEST_F(HtmlBuilderTest, DeclarationsReachTheWidgetInTheirOrderOfRank)
+{
+    files.add("modules/m/linked.css",
+              "b { color: #ff0000 !important } u { color: $accent } u:hover { color: #00ff00 }");
+    open("<link href=linked.css><html><b id=a></b><b id=b style='color: #010101'>x</b>"
+         "<b id=c class='none Blue' style='color: #010101'></b><u id=d style='width: 9; height: 9; placement: 0'></u>"
+         "<b id=e layout='type: grid'></b></html>");
+    const auto colorOf = [](const UIWidgetPtr& widget) { return stdext::to_string(widget->getColor()); };
+    EXPECT_EQ(colorOf(find("a")), "#ff0000ff");
+    EXPECT_EQ(colorOf(find("b")->getFirstChild()), "#010101ff");
+    EXPECT_EQ(colorOf(find("c")), "#0000ffff");
+    EXPECT_EQ(colorOf(find("d")), "#112233ff");
+    EXPECT_EQ(lua.eval("e:getLayout():isUIGridLayout(), b:getFirstChild():isPhantom()"), "true, true");
+    moveMouse(find("d")->getCenter());
+    EXPECT_EQ(colorOf(find("d")), "#00ff00ff");
+}
+
+TEST_F(HtmlBuilderTest, HooksComeInOrderWithTheirArguments)
+{
+    lua.run("for _, hook in ipairs{'__childFor', 'addOptionFromHtml', '__scriptHtml', '__applyOrBindHtmlAttribute',"
+            "'__onHtmlProcessFinished', 'onCreateByHTML'} do watch(hook) end");
+    open("<script>go()</script><html><select *color=c><option value=1>One</option>"
+         "<b *for='x in y' *for-finished=f></b></select></html>");
+    const std::string markup = R"('<select *color="c"><option value="1">One</option><b /></select>')";
+    EXPECT_EQ(takeCalls(), (Events{
+                               "'addOptionFromHtml', 'One', '1'",
+                               "'__childFor', 'm', 'x in y', '<b />', 0, 'f'",
+                               "'__scriptHtml', 'm', 'go()', '<script>go()</script>'",
+                               "'__applyOrBindHtmlAttribute', '*color', 'c', true, 'm', " + markup,
+                               "'__onHtmlProcessFinished', {}",
+                               "'onCreateByHTML', 'select', {*color='c'}, 'm', " + markup,
+                           }));
+}
+
+TEST_F(HtmlBuilderTest, AttributesAreTranslatedOrWithheld)
+{
+    lua.run("function UIWidget.__applyOrBindHtmlAttribute(_, name, value) table.insert(calls, {name, value}) end");
+    const std::pair<const char*, Events> cases[] = {
+        {"<b *if=a *style=b value=c></b>", {"'*condition-if', 'a'", "'*mergeStyle', 'b'", "'text', 'c'"}},
+        {"<checkbox value=c></checkbox>", {"'value', 'c'"}},
+        {"<img *src=a width=8 hspace=1>", {"'*image-source', 'a'", "'image-width', '8'"}},
+        {"<td id=a onclick=b anchor=c bgcolor=red *for=d style=e class=f></td>", {}},
+        {"<b>{{ name }}</b>", {"'*text', 'name'"}},
+        {"<b style='inherit-text: true'>{{ name }}</b>", {"'*text', 'name'"}},
+    };
+    for (const auto& [html, calls] : cases) {
+        open(html);
+        EXPECT_EQ(takeCalls(), calls) << html;
+    }
+    EXPECT_EQ(lua.eval("g_html.getRootWidget(page):getText(), g_html.getRootWidget(page):hasChildren()"),
+              "'name', false");
+}
+
+TEST_F(HtmlBuilderTest, RadioGroupsBelongToTheDocument)
+{
+    open("<input type=radio name=a>");
+    lua.run(R"(
+        groups = {}
+        UIRadioGroup = { create = function()
+          local group = UIWidget.create()
+          group.size = 0
+          function group:addWidget() self.size = self.size + 1 end
+          table.insert(groups, group)
+          return group
+        end })");
+    open("<div id=p><input type=radio name=a><input type=radio name=a><input type=radio></div>");
+    lua.run("p:append('<input type=radio name=a><input type=radio name=b>')");
+    EXPECT_EQ(lua.eval("#groups, groups[1].size, groups[2].size"), "2, 3, 1");
+    g_html.destroy(page);
+    EXPECT_EQ(lua.eval("groups[1]:isDestroyed(), groups[2]:isDestroyed()"), "true, false");
+}
+
+TEST_F(HtmlBuilderTest, EveryTopLevelElementOfAFragmentJoinsTheDocument)
+{
+    open("<style>u { opacity: 0.5 }</style><div id=p style='color: #123456'><b id=a></b><b id=b></b></div>");
+    lua.run("watch('__onHtmlProcessFinished') htmlId = p:getHtmlId()");
+    EXPECT_EQ(lua.eval("p:insert(2, ' <u id=x></u><u id=y></u><!-- --> '):getId()"), "'y'");
+    EXPECT_EQ(lua.eval("ids(p:getChildren()), ids(p:querySelectorAll('#a + #x, #x + #y, #y + #b'))"),
+              "'a x y b', 'x y b'");
+    EXPECT_EQ(lua.eval("p.x:getOpacity(), p:getHtmlId() == htmlId, calls[1][2].color == htmlId"), "0.5, true, true");
+    EXPECT_EQ(find("x")->getColor(), Color("#123456"));
+
+    // An index that no widget has used is not kept for the next one.
+    lua.run("p:prepend('<!-- -->') g_ui.createWidget('UIWidget', p):setId('z')");
+    EXPECT_EQ(lua.eval("p:remove('u'), ids(p:getChildren()), p:querySelector('u')"), "2, 'a b z', nil");
+    EXPECT_EQ(lua.eval("p:html('<u id=n></u>'):getId(), ids(p:querySelectorAll('*'))"), "'n', 'n'");
+}
+
+TEST_F(HtmlBuilderTest, TheLaterOfTwoElementsKeepsTheirId)
+{
+    open("<div id=p><b id=x></b><b id=x></b></div>");
+    EXPECT_EQ(lua.eval("ids(p:getChildren())"), "'html_2 x'");
+    EXPECT_EQ(log.texts(), Events{"[m] Duplicate id 'x' detected. Widget id reassigned to 'html_2'."});
+}
+
+TEST_F(HtmlBuilderTest, HooksMayEditAndDestroyWhatIsBeingBuilt)
+{
+    const char* html = "<script>s</script><html><div id=p><u *for=x></u><b k=v>t</b></div><div><b></b></div></html>";
+    const char* deeds[] = {"w:destroy()", "w:destroyChildren()", "g_html.destroy(page + 1)", "w:html('<u></u>')",
+                           "root:destroyChildren()"};
+    for (const char* hook : {"__childFor", "__scriptHtml", "__applyOrBindHtmlAttribute", "onCreateByHTML", "onCreate",
+                             "onIdChange", "onLayoutUpdate"}) {
+        for (const char* deed : deeds) {
+            SCOPED_TRACE(fmt::format("{}: {}", hook, deed));
+            lua.set("page", page);
+            lua.run(fmt::format("function UIWidget.{0}(w) if w:isOnHtml() or '{0}' == 'onCreate' then "
+                                "UIWidget.{0} = nil {1} end end",
+                                hook, deed));
+            open(html);
+            lua.run(fmt::format("UIWidget.{} = nil", hook));
+            g_html.destroy(page);
+            EXPECT_EQ(lua.eval("root:getChildCount()"), "0");
+        }
+    }
+    EXPECT_EQ(log.errors(), Events());
+}
+
+TEST_F(HtmlBuilderTest, DestroyingADocumentReleasesEveryNodeAndWidget)
+{
+    open("<div><table><tr><td>a</td></tr></table><div style='display: flex'><b>b</b></div></div>");
+    g_html.getRootWidget(page)->append("<b>c</b><b>d</b>");
+    std::vector<std::weak_ptr<void>> watched;
+    g_html.findHtml(page)->root->anyInSubtree([&](HtmlNode& node) {
+        watched.insert(watched.end(), {node.weak_from_this(), node.widget});
+        return false;
+    });
+
+    g_html.destroy(page);
+    settle();
+    lua.run("collectgarbage() collectgarbage()");
+    EXPECT_EQ(std::ranges::count(watched, false, &std::weak_ptr<void>::expired), 0);
+}

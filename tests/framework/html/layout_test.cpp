@@ -1,0 +1,264 @@
+#include "framework/html/layout/task_queue.h"
+#include "framework/util/strings.h"
+#include "support/html/html_fixture.h"
+
+namespace {
+
+struct Page {
+    const char* what;
+    /// Of the "div" with the id "p" that holds the content. It is 200 x 100, unless this says otherwise.
+    const char* style;
+    const char* content;
+    const char* rects;
+    const char* change = nullptr; ///< A script that runs once the page has settled.
+};
+
+class HtmlLayoutTest : public HtmlTest {
+protected:
+    /// In the content "i" is a block and "b" an inline block, both 40 x 10.
+    void check(std::initializer_list<Page> pages)
+    {
+        for (const Page& page : pages) {
+            SCOPED_TRACE(page.what);
+            open(fmt::format("<style>i, b {{ width: 40; height: 10; display: block }} b {{ display: inline-block }}"
+                             "</style><html><div id=p style='width: 200; height: 100; {}'>{}</div></html>",
+                             page.style, page.content));
+            if (page.change) {
+                lua.run(page.change);
+                settle();
+            }
+            std::string ids;
+            for (const std::string& rect : stdext::split(page.rects, ","))
+                ids += rect.substr(0, rect.find(':')) + " ";
+            EXPECT_EQ(rectsOf(ids), page.rects);
+        }
+        EXPECT_EQ(log.texts(), std::vector<std::string>());
+    }
+};
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    while (count-- > 0)
+        result += text;
+    return result;
+}
+
+} // namespace
+
+TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)
+{
+    check({
+        {"auto fills the content box", "padding: 10", "<div id=a><i></i><i id=b></i></div>",
+         "p: 0 0 220 100, a: 10 10 200 20, b: 10 20 40 10"},
+        {"a percentage rounds to the nearest", "width: 201", "<i id=a style='width: 50%; height: 25%'></i>",
+         "a: 0 0 101 25"},
+        {"margins collapse", "",
+         "<i style='margin-bottom: 10'></i><i id=a style='margin: 6 0 10'></i><i id=b style='margin-top: -6'></i>",
+         "a: 0 20 40 10, b: 0 34 40 10"},
+        {"auto margins", "", "<i id=a style='margin: 0 auto'></i><i id=b style='margin-left: auto'></i>",
+         "a: 80 0 40 10, b: 160 10 40 10"},
+        {"justify-items", "justify-items: end", "<i id=a></i>", "a: 160 0 40 10"},
+        {"a shifted box leaves the flow alone", "",
+         "<i id=a style='position: relative; top: 5; left: 7'></i><i id=b></i>", "a: 7 5 40 10, b: 0 10 40 10"},
+        {"no display takes no place but is measured", "height: auto", "<i style='display: none'></i><i id=a></i>",
+         "p: 0 0 200 20, a: 0 0 40 10"},
+        {"fit-content", "width: fit-content; height: auto; padding: 2", "<i></i><i style='width: 70'></i>",
+         "p: 0 0 74 24"},
+        {"text wraps and pushes on", "width: 60", "<div id=a>aaaa bbbb cccc</div><i id=b></i>",
+         "a: 0 0 60 36, b: 0 36 40 10"},
+        {"ids that are anchor keywords", "", "<i id=next></i><i id=parent></i><i id=a></i>",
+         "parent: 0 10 40 10, a: 0 20 40 10"},
+        {"placement", "", "<i id=a></i>", "a: 160 90 40 10", "a:setPlacement('bottom-right')"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
+{
+    check({
+        {"centred by default", "", "<b id=a></b><b id=b></b>", "a: 60 0 40 10, b: 100 0 40 10"},
+        {"left, wrapping", "width: 100; height: auto; text-align: left", "<b id=a></b><b id=b></b><b id=c></b>",
+         "p: 0 0 100 20, a: 0 0 40 10, b: 40 0 40 10, c: 0 10 40 10"},
+        {"a line takes its largest top margin", "text-align: left",
+         "<b id=a style='margin-top: 4; margin-right: 3'></b><b id=b style='margin-top: 9'></b>",
+         "a: 0 9 40 10, b: 43 9 40 10"},
+        {"a centred line shares its middle", "", "<b id=a></b><b id=b style='height: 30'></b><i id=c></i>",
+         "a: 60 10 40 10, b: 100 0 40 30, c: 0 30 40 10"},
+        {"align-items", "align-items: center", "<b id=a></b>", "a: 80 45 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, FloatsLineUpAtTheEdges)
+{
+    check({
+        {"side by side; right floats share a pixel", "",
+         "<i id=a style='float: left'></i><i id=b style='float: left'></i>"
+         "<i id=c style='float: right'></i><i id=d style='float: inline-end'></i>",
+         "a: 0 0 40 10, b: 40 0 40 10, c: 160 0 40 10, d: 121 0 40 10"},
+        {"a block beside a left float is stretched", "", "<i style='float: left'></i><i id=a></i>", "a: 40 0 160 10"},
+        {"clear goes below the lower float", "",
+         "<i style='float: left'></i><i style='float: right; height: 30'></i><i></i><i id=a style='clear: both'></i>",
+         "a: 0 30 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, AnOffsetOfAnAbsoluteBoxCountsOnce)
+{
+    const char* both =
+        "<div id=a style='position: absolute; left: 10; right: 20; top: 5; height: 10; margin-left: 3'></div>";
+    check({
+        {"left and right", "position: relative", both, "a: 10 5 170 10"},
+        {"after further size passes", "position: relative", both, "a: 30 5 150 10",
+         "a:setTop(5) settle() a:setLeft(30)"},
+        {"a percentage", "position: relative",
+         "<i id=a style='position: absolute; left: 10%; bottom: 10%; height: auto'><i></i></i>", "a: 20 80 40 10"},
+        {"inline, with text", "position: relative",
+         "<u id=a style='position: absolute; left: 4; top: 6; width: auto'>x</u>", "a: 4 6 10 0"},
+        {"a negative offset", "position: relative", "<div id=a style='position: absolute; left: -5'><i></i></div>",
+         "a: -5 0 40 10"},
+        {"from the edge of the positioned ancestor", "position: relative; padding: 8; margin: 20",
+         "<i></i><div><i id=a style='position: absolute; top: 5; right: 5'></i></div>", "a: 191 25 40 10"},
+        {"no size pass: opposite offsets stretch", "position: relative",
+         "<i id=a style='position: absolute; left: 10; right: 10; margin-left: 2'></i>", "a: 12 0 188 10"},
+        {"no positioned ancestor", "margin: 20", "<i id=a style='position: absolute; right: 0; bottom: 0'></i>",
+         "a: 360 290 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
+{
+    const char* three = "<i id=a></i><i id=b></i><i id=c></i>";
+    check({
+        {"grow, up to a maximum", "display: flex; width: 180",
+         "<i id=a style='flex-grow: 1; max-width: 50'></i><i id=b style='flex-grow: 3'></i>",
+         "a: 0 0 50 10, b: 50 0 130 10"},
+        {"shrink by base size", "display: flex; width: 360",
+         "<i id=a style='width: 100'></i><i id=b style='width: 300'></i>", "a: 0 0 90 10, b: 90 0 270 10"},
+        {"wrap", "display: flex; flex-wrap: wrap; gap: 10; width: 90; height: auto", three,
+         "p: 0 0 90 30, a: 0 0 40 10, b: 50 0 40 10, c: 0 20 40 10"},
+        {"wrap-reverse, lines at the end", "display: flex; flex-wrap: wrap-reverse; align-content: end; width: 90",
+         three, "a: 0 90 40 10, c: 0 80 40 10"},
+        {"space-around", "display: flex; justify-content: space-around; gap: 10", three,
+         "a: 15 0 40 10, b: 85 0 40 10, c: 155 0 40 10"},
+        {"space-between, centred", "display: flex; justify-content: space-between; align-items: center", three,
+         "a: 0 45 40 10, b: 80 45 40 10, c: 160 45 40 10"},
+        {"reverse and order", "display: flex; flex-direction: row-reverse",
+         "<i id=a style='order: 1'></i><i id=b style='margin-right: 5; align-self: end'></i>",
+         "a: 115 0 40 10, b: 155 90 40 10"},
+        {"an auto margin takes the room", "display: flex", "<i id=a style='margin-left: auto; flex-grow: 1'></i>",
+         "a: 160 0 40 10"},
+        {"stretch; borders come off", "display: flex", "<i id=a style='height: auto; border: 2 red'></i>",
+         "a: 0 0 36 96"},
+        {"a column that fits its content",
+         "display: flex; flex-direction: column; height: auto; row-gap: 5; padding: 2 0 3",
+         "<i></i><div id=a>aaaa</div><i id=b style='height: 30'></i>", "p: 0 0 200 67, a: 0 17 200 12, b: 0 34 40 30"},
+        {"text wraps in the width that its item gets", "display: flex; width: 100; height: auto",
+         "<i style='flex: none'></i><div id=a style='flex: 1'>aaaa bbbb</div>", "p: 0 0 100 24, a: 40 0 60 24"},
+        {"nested", "display: flex",
+         "<i></i><div id=a style='display: flex; flex: 1; justify-content: end'><i id=b></i></div>",
+         "a: 40 0 160 100, b: 160 0 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
+{
+    check({
+        {"fixed, then evenly", "",
+         "<table id=t style='width: 200'><tr><td id=a style='width: 50'><i></i></td><td id=b><i></i></td></tr>"
+         "<tr id=r><td id=c><i style='height: 30'></i></td><td id=d><i></i></td></tr></table>",
+         "t: 0 0 200 40, a: 0 0 50 10, b: 50 0 150 10, r: 0 10 200 30, c: 0 10 50 30, d: 50 10 150 30"},
+        {"colspan", "",
+         "<table style='width: 180'><tr><td id=a colspan=2><i></i></td><td id=b><i></i></td></tr>"
+         "<tr><td><i></i></td><td id=c><i></i></td><td><i></i></td></tr></table>",
+         "a: 0 0 120 10, b: 120 0 60 10, c: 60 10 60 10"},
+        {"a rowspan shares its height", "",
+         "<table id=t style='width: 200'><tr><td id=a rowspan=5><i style='height: 60'></i></td><td><i></i></td></tr>"
+         "<tr id=r><td><i></i></td></tr></table>",
+         "t: 0 0 200 60, a: 0 0 100 30, r: 0 30 200 30"},
+        {"too wide", "",
+         "<table style='width: 100'><tr><td id=a style='width: 80'><i></i></td><td id=b style='width: "
+         "80'><i></i></td></tr></table>",
+         "a: 0 0 50 10, b: 50 0 50 10"},
+        {"alignment in a cell", "",
+         "<table style='width: 200'><tbody><tr valign=bottom><td align=right style='height: 50'><i "
+         "id=a></i></td></tr></tbody></table>",
+         "a: 160 40 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, PagesFollowLaterChanges)
+{
+    const char* list = "<i id=a></i><i id=b></i><i id=c></i>";
+    check({
+        {"removal", "height: auto", list, "p: 0 0 200 20, c: 0 10 40 10", "b:destroy()"},
+        {"insertion", "height: auto", list, "p: 0 0 200 50, x: 0 10 40 10, y: 0 20 40 10, b: 0 30 40 10",
+         "p:insert(2, '<i id=x></i><i id=y></i>')"},
+        {"moving", "", list, "c: 0 0 40 10, a: 0 10 40 10, b: 0 20 40 10", "c:lower()"},
+        {"a child grows", "height: auto", list, "p: 0 0 200 45, b: 0 25 40 10", "a:setHeight(25)"},
+        {"a flex container is resized", "display: flex; justify-content: end", list, "c: 260 0 40 10",
+         "p:setWidth(300)"},
+        {"a flex item goes", "display: flex; height: auto", list, "c: 40 0 40 10", "a:destroy()"},
+        {"a flex container is moved", "display: flex", list, "b: 40 30 40 10", "p:setMarginTop(30)"},
+        {"a line is narrowed", "text-align: left", "<b></b><b id=a></b>", "a: 0 10 40 10",
+         "p:setWidth(60) a:setWidth(40)"},
+        {"a row is added", "", "<table id=t style='width: 200'><tr><td><i></i></td></tr></table>",
+         "t: 0 0 200 20, a: 0 10 200 10", "t:append('<tr><td id=a><i></i></td></tr>')"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, TheScrollBarIsNoContentAndLivesAsLongAsItsWidget)
+{
+    load("VerticalScrollBar < UIWidget\n  size: 8 8");
+    lua.record("UIWidget", {"setVerticalScrollBar", "setStep", "setPixelsScroll"});
+    open("<div id=p style='width: 100'><div id=a style='width: 100; height: 50; overflow: scroll'></div></div>");
+    EXPECT_EQ(lua.takeEvents().size(), 3U);
+    const UIWidgetPtr bar = find("a")->getNextWidget();
+    EXPECT_EQ(bar->getRect(), Rect(92, 0, 8, 50));
+
+    lua.run("a:setOverflow('auto') a:setOverflow('scroll') p:setHeight('auto') settle()");
+    EXPECT_EQ(lua.eval("p:getChildCount(), a:isClipping(), p:getHeight()"), "2, true, 50");
+    lua.run("a:destroy()");
+    EXPECT_TRUE(bar->isDestroyed());
+}
+
+TEST_F(HtmlLayoutTest, AFlushLeavesWhatItCannotFinishToTheNextTurn)
+{
+    open("<div id=p style='height: 10'>" + repeated("<div></div>", 2999) + "</div>");
+    EXPECT_EQ(g_htmlTasks.size(), 3000 - HtmlTaskQueue::maxWidgetsPerFlush);
+    settle();
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+
+    // Each placement asks for another one; the turn must end all the same.
+    open("<div id=p><b id=a></b></div>");
+    lua.run("runs = 0 function p.onLayoutUpdate() runs = runs + 1 a:setPlacement('center') end a:setPlacement('top')");
+    settle();
+    EXPECT_EQ(lua.eval("runs >= 48"), "true");
+    EXPECT_EQ(g_htmlTasks.size(), 1U);
+}
+
+TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)
+{
+    open(repeated("<div style='display: flex; width: 9; height: 9'>", 33) + "x");
+    EXPECT_TRUE(log.contains("LayoutFlex: maximum nesting depth (32) exceeded, skipping layout"));
+
+    // With automatic sizes each level multiplies the work.
+    open(repeated("<div style='display: flex'>", 30) + "<b id=a style='width: 9; height: 7'>");
+    for (int turn = 0; turn < 10 && g_htmlTasks.size() > 0; ++turn)
+        settle();
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+    EXPECT_EQ(rectOf("a"), "0 0 9 7");
+}
+
+TEST_F(HtmlLayoutTest, ExtremeLengthsAreSurvived)
+{
+    for (const char* number : {"2147483647", "-2147483648", "2147483647%"}) {
+        for (const char* display : {"block", "inline-block", "flex", "table"}) {
+            open(fmt::format("<style>.x {{ margin: {0}; padding: {0}; width: {0}; left: {0}; right: {0}; gap: {0};"
+                             "line-height: {0}; flex: 3e38 3e38 {0}; position: relative }} #a {{ position: absolute }}"
+                             "</style><div class=x style='display: {1}'><tr class=x><td class=x colspan={0}>a</td>"
+                             "<td class=x>b</td></tr><b class=x>c</b><div class=x id=a>d</div></div>",
+                             number, display));
+        }
+    }
+    EXPECT_EQ(log.errors(), std::vector<std::string>());
+}

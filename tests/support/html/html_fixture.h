@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/html/html_manager.h"
+#include "support/ui/ui_fixture.h"
+
+/// The toolkit with the HTML layer. Every tag makes a plain widget. A global sheet gives "div" and the table tags
+/// their usual displays and automatic sizes; it also has the classes "box" (an inline block) and "left" (aligns text).
+class HtmlSession : public UiSession {
+public:
+    HtmlSession();
+    ~HtmlSession();
+    HtmlSession(const HtmlSession&) = delete;
+    HtmlSession& operator=(const HtmlSession&) = delete;
+
+    /// Destroys the last page, loads the text (in "html", if it has none) as a file of the module "m", and settles.
+    /// Each widget with an id becomes a script global of that name, and the document's id the global `page`.
+    void open(std::string_view html);
+    /// "a: 0 0 10 10, b: 0 10 10 10" for the ids "a b".
+    std::string rectsOf(std::string_view ids) const;
+
+    uint32_t page = 0;
+};
+
+class HtmlTest : public testing::Test, public HtmlSession {};
