@@ -63,6 +63,7 @@ struct BareNode : HtmlHooks {
     void detach() override {}
     void scheduleTask(HtmlTask) override {}
     void updateFitContentAncestors(bool) override {}
+    void onChildListChange(bool /*schedulePositions*/) override {}
     void invalidateFitContentHeight() override {}
     void recordSize(std::string_view, std::string_view) override {}
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout&) override { return nullptr; }
