@@ -5,6 +5,7 @@
 #include "client/assets/sprite_manager.h"
 #include "client/assets/thing_type_manager.h"
 #include "client/game/game.h"
+#include "client/game/game_sound_world.h"
 #include "client/map/map.h"
 #include "client/map/minimap.h"
 #include "client/map/satellite_map.h"
@@ -22,6 +23,7 @@ void Client::init()
     g_map.init();
     g_minimap.init();
     g_game.init();
+    g_soundWorld.init();
     g_things.init();
 }
 
@@ -30,6 +32,7 @@ void Client::terminate()
     setMapWidget(nullptr);
     g_game.terminate();
     g_map.terminate();
+    g_soundWorld.terminate();
     g_minimap.clean();
     g_satelliteMap.clear();
     // Texture builds on the pool still read the sprite sources.

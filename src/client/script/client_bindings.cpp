@@ -41,6 +41,7 @@ void bindSession(LuaInterface& lua)
     bindProtocolGame(lua);
     bindContainer(lua);
     bindLocalPlayer(lua);
+    bindSoundDebug(lua);
 }
 
 void bindGameWidgets(LuaInterface& lua)

@@ -39,6 +39,8 @@ void bindProtocolGame(LuaInterface& lua);
 void bindContainer(LuaInterface& lua);
 void bindGame(LuaInterface& lua);
 void bindLocalPlayer(LuaInterface& lua);
+/// The debug snapshot of g_sounds.
+void bindSoundDebug(LuaInterface& lua);
 
 // Widgets
 /// g_client, and the global functions that reach the game's map widget.
