@@ -7,6 +7,7 @@ using Texts = std::vector<std::string>;
 
 /// A bare number is an X key code to xdotool, which then presses that key and no modifier with it.
 const std::string keypad5 = "84";
+const std::string keypadPeriod = "91";
 const std::string rightCtrl = "105";
 const std::string rightAlt = "108";
 
@@ -61,6 +62,14 @@ TEST_F(RealInput, KeypadGivesKeysOrTextByNumLock)
     EXPECT_EQ(send("keydown Shift_L key " + keypad5 + " keyup Shift_L"), stroke(146, "", " with 4"));
     EXPECT_EQ(send("key Num_Lock"), stroke(18));
     EXPECT_EQ(send("key " + keypad5), Texts{"text 5"});
+}
+
+TEST_F(RealInput, KeyComesUpAsWhatItWentDown)
+{
+    send("keydown " + keypadPeriod);
+    ASSERT_TRUE(g_window.isKeyPressed(Fw::KeyDelete));
+    send("key Num_Lock keyup " + keypadPeriod);
+    EXPECT_FALSE(g_window.isKeyPressed(Fw::KeyDelete));
 }
 
 TEST_F(RealInput, OtherLayoutsMapBySymbolThenByPlace)

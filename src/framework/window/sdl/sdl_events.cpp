@@ -72,8 +72,9 @@ bool SDLWindow::handleKey(const SDL_KeyboardEvent& event)
     const Fw::Key key = translateVirtualKey(event.keysym.sym, event.keysym.scancode, event.keysym.mod & KMOD_NUM);
     m_keypadKeyDown = event.type == SDL_KEYDOWN && key >= Fw::KeyKeypad0;
 
+    Fw::Key& heldKey = m_heldKeys[event.keysym.scancode];
     if (event.type == SDL_KEYUP) {
-        m_input.processKeyUp(key);
+        m_input.processKeyUp(std::exchange(heldKey, Fw::KeyNone));
         return true;
     }
     if (key == Fw::KeyF4 && (getKeyboardModifiers() & Fw::AltModifier)) {
@@ -81,8 +82,10 @@ bool SDLWindow::handleKey(const SDL_KeyboardEvent& event)
             requestClose();
         return false;
     }
-    if (!event.repeat)
+    if (!event.repeat) {
+        heldKey = key;
         m_input.processKeyDown(key);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <SDL_events.h>
 #include <SDL_video.h>
 
+#include <array>
 #include <optional>
 
 /// The window on SDL2. Its private functions and plain members belong to the main thread.
@@ -68,6 +69,8 @@ private:
     /// Where the window was before it went fullscreen; empty while it is not.
     std::optional<Rect> m_windowedRect;
     Size m_appliedMinimumSize;
+    /// By scan code, what each key went down as. Num Lock or the layout may change before it comes up again.
+    std::array<Fw::Key, SDL_NUM_SCANCODES> m_heldKeys{};
     /// The last key pressed was a keypad digit that counts as a key, not as text.
     bool m_keypadKeyDown = false;
     /// As of its last press.

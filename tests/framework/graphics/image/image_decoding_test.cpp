@@ -180,6 +180,38 @@ TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
     EXPECT_FALSE(Image::loadFromMemory(file));
 }
 
+TEST(ImageDecoding, JpegScansNeedTheTablesThatTheyUse)
+{
+    const auto segment = [](char marker, const std::string& body) {
+        return std::string{'\xFF', marker} + pngNumber(body.size() + 2).substr(2) + body;
+    };
+    // One grey block. Each table has the single code 0, which stands for "no difference" and for "end of block".
+    const auto jpeg = [&](char frameMarker, const std::string& rest) {
+        return "\xFF\xD8" + segment('\xDB', bytesOf({0}) + std::string(64, '\1')) +
+               segment(frameMarker, bytesOf({8, 0, 8, 0, 8, 1, 1, 0x11, 0})) + rest + "\xFF\xD9";
+    };
+    const auto scan = [&](uint8_t tables, uint8_t first, uint8_t last, uint8_t bits) {
+        return segment('\xDA', bytesOf({1, 1, tables, first, last, bits})) + bytesOf({0});
+    };
+    const std::string dc = segment('\xC4', bytesOf({0x00, 1}) + std::string(16, '\0'));
+    const std::string ac = segment('\xC4', bytesOf({0x10, 1}) + std::string(16, '\0'));
+    constexpr char baseline = '\xC0';
+    constexpr char progressive = '\xC2';
+
+    const std::tuple<const char*, std::string, bool> cases[] = {
+        {"baseline", jpeg(baseline, dc + ac + scan(0x00, 0, 63, 0)), true},
+        {"no DC table", jpeg(baseline, ac + scan(0x00, 0, 63, 0)), false},
+        {"another AC table", jpeg(baseline, dc + ac + scan(0x01, 0, 63, 0)), false},
+        {"no scan", jpeg(baseline, dc + ac), false},
+        {"progressive, naming tables that it does not use",
+         jpeg(progressive, dc + scan(0x03, 0, 0, 0x01) + scan(0x33, 0, 0, 0x10) + ac + scan(0x30, 1, 63, 0)), true},
+        {"progressive, no DC table", jpeg(progressive, ac + scan(0x00, 0, 0, 0)), false},
+        {"progressive, late AC table", jpeg(progressive, dc + scan(0x00, 0, 0, 0) + scan(0x00, 1, 63, 0) + ac), false},
+    };
+    for (const auto& [name, file, loads] : cases)
+        EXPECT_EQ(Image::loadFromMemory(file) != nullptr, loads) << name;
+}
+
 TEST(ImageDecoding, GifFramesKeepTheirDisposalAndSlowShortDelays)
 {
     const auto image = Image::loadFromMemory(makeGif(2, {{{0, 0}, 0}, {{1}, 1}, {{3, 2}, 2, 3}, {{2}, 7000}}));
