@@ -40,8 +40,10 @@ AttachedEffectPtr AttachedEffect::clone() const
 
     if (!m_imagePath.empty()) {
         copy->m_texture = g_textures.getTexture(m_imagePath, m_smooth);
-        if (AnimatedTexture* animation = asAnimated(copy->m_texture))
+        if (AnimatedTexture* animation = asAnimated(copy->m_texture)) {
+            animation->setOnMap(true);
             animation->restart();
+        }
     }
     return copy;
 }
