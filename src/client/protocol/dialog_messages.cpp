@@ -75,3 +75,8 @@ void parseOfflineTrainingDialog(ProtocolGame& protocol, InputMessage& /*message*
     if (const LocalPlayerPtr& player = protocol.getLocalPlayer())
         player->callLuaField("onMultiOfflineTrainingDialog");
 }
+
+void parseServerError(InputMessage& message)
+{
+    forwardFields<uint8_t, std::string>(message, "onServerError");
+}

@@ -3,6 +3,7 @@
 #include "client/game/game.h"
 #include "client/game/requests/request.h"
 #include "client/protocol/reading.h"
+#include "framework/core/clock.h"
 #include "framework/core/logger.h"
 #include "framework/net/network_error.h"
 
@@ -107,5 +108,15 @@ bool ProtocolGame::sendExtendedOpcode(uint8_t opcode, const std::string& buffer)
         return false;
     }
     Request(static_self_cast<Protocol>(), ClientOpcode::ExtendedOpcode).u8(opcode).string(buffer).send();
+    return true;
+}
+
+bool ProtocolGame::admitPartyAnalysis()
+{
+    constexpr int64_t intervalMillis = 1000;
+    const int64_t now = g_clock.realMillis();
+    if (now - m_lastPartyAnalysis < intervalMillis)
+        return false;
+    m_lastPartyAnalysis = now;
     return true;
 }

@@ -49,6 +49,8 @@ public:
 
     /// The session's player as of the connect; null on a protocol that a script made without a session.
     const std::shared_ptr<LocalPlayer>& getLocalPlayer() const { return m_localPlayer; }
+    /// True at most once a second: the scripts get no more party analyses than that.
+    bool admitPartyAnalysis();
     void enableExtendedOpcodes() { m_extendedOpcodesEnabled = true; }
     bool hasSentLoginPacket() const { return m_loginPacketSent; }
     bool isMapKnown() const { return m_mapKnown; }
@@ -77,4 +79,5 @@ private:
     bool m_gameInitialized = false;
     bool m_mapKnown = false;
     bool m_firstRecv = true;
+    int64_t m_lastPartyAnalysis = 0;
 };

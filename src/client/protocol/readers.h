@@ -148,3 +148,109 @@ void parseEditList(InputMessage& message);
 void parseTutorialHint(InputMessage& message);
 void parseAutomapFlag(InputMessage& message);
 void parseOfflineTrainingDialog(ProtocolGame& protocol, InputMessage& message);
+void parseServerError(InputMessage& message);
+
+// bestiary_messages.cpp
+void parseBestiaryRaces(InputMessage& message);
+void parseBestiaryOverview(InputMessage& message);
+void parseBestiaryMonsterData(InputMessage& message);
+void parseBestiaryCharmsData(InputMessage& message);
+void parseCyclopediaTracker(InputMessage& message);
+
+// bosstiary_messages.cpp
+void parseSendBosstiary(InputMessage& message);
+void parseBosstiarySlots(InputMessage& message);
+void parseBossCooldown(InputMessage& message);
+
+// character_messages.cpp
+void parseBlessDialog(InputMessage& message);
+void parseRestingAreaState(InputMessage& message);
+void parseVirtueData(ProtocolGame& protocol, InputMessage& message);
+void parseClientEvent(ProtocolGame& protocol, InputMessage& message);
+void parseHighscores(InputMessage& message);
+void parseExivaOptions(InputMessage& message);
+
+// cyclopedia_messages.cpp
+void parseCyclopediaCharacterInfo(InputMessage& message);
+
+// cyclopedia_combat_messages.cpp
+void parseCyclopediaCombatStats(InputMessage& message);
+void parseCyclopediaOffenceStats(InputMessage& message);
+void parseCyclopediaDefenceStats(InputMessage& message);
+void parseCyclopediaMiscStats(InputMessage& message);
+
+// daily_reward_messages.cpp
+void parseDailyRewardCollectionState(InputMessage& message);
+void parseOpenRewardWall(InputMessage& message);
+void parseDailyReward(InputMessage& message);
+void parseRewardHistory(InputMessage& message);
+
+// forge_messages.cpp
+void parseForgeData(InputMessage& message);
+void parseOpenForge(InputMessage& message);
+void parseBrowseForgeHistory(InputMessage& message);
+void parseCloseForgeWindow(InputMessage& message);
+void parseForgeResult(InputMessage& message);
+
+// house_messages.cpp
+void parseHouseAuctionMessage(InputMessage& message);
+void skipOpcodeC6(InputMessage& message);
+void skipOpcodeC7(InputMessage& message);
+
+// imbuement_messages.cpp
+void parseImbuementWindow(InputMessage& message);
+void parseCloseImbuementWindow(InputMessage& message);
+void parseImbuementTracker(InputMessage& message);
+
+// market_messages.cpp
+void parseMarketEnter(InputMessage& message);
+void parseMarketEnterLegacy(InputMessage& message);
+void parseMarketDetail(InputMessage& message);
+void parseMarketBrowse(InputMessage& message);
+
+// prey_messages.cpp
+void parsePreyFreeRerolls(InputMessage& message);
+void parsePreyTimeLeft(InputMessage& message);
+void parsePreyData(InputMessage& message);
+void parsePreyRerollPrice(InputMessage& message);
+
+// proficiency_messages.cpp
+void parseWeaponProficiency(InputMessage& message);
+void parseWeaponProficiencyExperience(InputMessage& message);
+void parseWeaponProficiencyReshapeOffers(InputMessage& message);
+void skipOpcodeBB(InputMessage& message);
+
+// quest_messages.cpp
+void parseQuestLog(InputMessage& message);
+void parseQuestLine(InputMessage& message);
+void parseQuestTracker(InputMessage& message);
+
+// store_messages.cpp
+bool hasSecondStoreLayout();
+void parseExtraResourceBalances(ProtocolGame& protocol, InputMessage& message);
+void parseStoreError(InputMessage& message);
+void parseStoreOfferDescription(InputMessage& message);
+void parseCoinBalance(InputMessage& message);
+void parseStoreCompletePurchase(InputMessage& message);
+void parseStoreCategories(ProtocolGame& protocol, InputMessage& message);
+void parseStoreTransactionHistory(InputMessage& message);
+
+// store_offer_messages.cpp
+void parseStoreOffers(InputMessage& message);
+
+// task_board_messages.cpp
+void parseTaskBoardData(ProtocolGame& protocol, InputMessage& message);
+void parseSoulsealsData(InputMessage& message);
+
+// tracker_messages.cpp
+void parseSupplyStash(InputMessage& message);
+void parsePartyAnalyzer(ProtocolGame& protocol, InputMessage& message);
+void parseQuickLootContainers(InputMessage& message);
+void parseImpactTracker(InputMessage& message);
+void parseSupplyTracker(InputMessage& message);
+void parseLootStats(InputMessage& message);
+void parseKillTracker(InputMessage& message);
+void skipOpcodeCD(InputMessage& message);
+
+// wheel_messages.cpp
+void parseOpenWheelWindow(InputMessage& message);

@@ -35,6 +35,41 @@ inline uint64_t readU64OrU32(InputMessage& message, bool wide)
     return wide ? message.getU64() : message.getU32();
 }
 
+/// For the few flags of which only the value 1 is true.
+inline bool readIsOne(InputMessage& message)
+{
+    return message.getU8() == 1;
+}
+
+template<class Field>
+Field readField(InputMessage& message)
+{
+    if constexpr (std::is_same_v<Field, std::string>)
+        return message.getString();
+    else if constexpr (std::is_same_v<Field, double>)
+        return message.getDouble();
+    else if constexpr (std::is_same_v<Field, bool>)
+        return readFlag(message);
+    else if constexpr (sizeof(Field) <= 2)
+        return static_cast<Field>(readU16OrU8(message, sizeof(Field) == 2));
+    else
+        return static_cast<Field>(readU64OrU32(message, sizeof(Field) == 8));
+}
+
+/// A field that only some messages carry; the others give 0, false or the empty text.
+template<class Field>
+Field readFieldIf(InputMessage& message, bool present)
+{
+    return present ? readField<Field>(message) : Field();
+}
+
+/// Scripts get it as an array of the fields.
+template<class... Fields>
+std::tuple<Fields...> readTuple(InputMessage& message)
+{
+    return {readField<Fields>(message)...};
+}
+
 inline void skipString(InputMessage& message)
 {
     message.discard(message.getU16());
@@ -69,4 +104,11 @@ template<class... Args>
 void fireGameEvent(std::string_view event, const Args&... args)
 {
     g_lua.callGlobalField("g_game", event, args...);
+}
+
+/// Reads these fields and fires the event with them as its arguments.
+template<class... Fields>
+void forwardFields(InputMessage& message, std::string_view event)
+{
+    std::apply([event](const auto&... fields) { fireGameEvent(event, fields...); }, readTuple<Fields...>(message));
 }

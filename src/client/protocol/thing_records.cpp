@@ -1,6 +1,7 @@
 #include "client/protocol/thing_records.h"
 
 #include "client/assets/thing_type_manager.h"
+#include "client/game/requests/request.h"
 #include "client/map/map.h"
 #include "client/protocol/reading.h"
 #include "client/things/attached_effect.h"
@@ -212,4 +213,9 @@ void readOutfitDecorations(InputMessage& message, Outfit& outfit)
     outfit.aura = message.getU16();
     outfit.effect = message.getU16();
     outfit.shader = message.getString();
+}
+
+uint8_t readTier(InputMessage& message, uint16_t itemId)
+{
+    return readFieldIf<uint8_t>(message, isClassifiedItem(itemId));
 }

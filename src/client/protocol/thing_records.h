@@ -22,6 +22,9 @@ ItemPtr getItem(InputMessage& message);
 /// For a record whose id has been read.
 ItemPtr getItemWithId(InputMessage& message, uint16_t id);
 
+/// The byte that follows the id of an item whose type comes in tiers; 0, with nothing read, for any other id.
+uint8_t readTier(InputMessage& message, uint16_t itemId);
+
 /// The four colours of a mount, which the client does not show.
 inline constexpr size_t mountColorsSize = 4;
 
