@@ -34,6 +34,18 @@ bench::Comparison::Side parsing(int items, int keysEach, int variables)
     };
 }
 
+/// Scripts' lists are stored like this, with their positions as keys.
+bench::Comparison::Side parsingAndCloning(int keys)
+{
+    return [=](benchmark::State& state) {
+        std::string text;
+        for (int key = 1; key <= keys; ++key)
+            text += fmt::format("{}: value\n", key);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(QVMLDocument::parseText(text, "bench")->clone());
+    };
+}
+
 double allocationsAddedByALargeTable()
 {
     const std::string text = makeList(100, 10, 1);
@@ -48,6 +60,8 @@ const bench::Comparison list("QVML: 20,000 list items against a tenth", 15, pars
                              parsing(2'000, 0, 0));
 const bench::Comparison keys("QVML: 2,000 items of ten keys under 200 variables against a tenth", 15,
                              parsing(2'000, 10, variableCount), parsing(200, 10, variableCount / 10));
+const bench::Comparison siblings("QVML: 20,000 keys on one level against a tenth", 20, parsingAndCloning(20'000),
+                                 parsingAndCloning(2'000));
 const bench::Limit tableCopies("QVML: allocations added by a table of 200 variables", 0, allocationsAddedByALargeTable);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/qvml/qvml_node.h"
 
+#include "framework/qvml/qvml_child_adder.h"
 #include "framework/qvml/qvml_emitter.h"
 
 #include <algorithm>
@@ -110,8 +111,9 @@ QVMLNodePtr QVMLNode::clone() const
     copy->m_unique = m_unique;
     copy->m_null = m_null;
     copy->m_children.reserve(m_children.size());
+    QVMLChildAdder adder(copy);
     for (const QVMLNodePtr& child : m_children)
-        copy->addChild(child->clone());
+        adder.add(child->clone());
     return copy;
 }
 

@@ -1,6 +1,6 @@
 // Markup nodes as script tables, which is how scripts read and write their settings.
 
-#include "framework/qvml/qvml_node.h"
+#include "framework/qvml/qvml_child_adder.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_value.h"
 #include "framework/util/cast.h"
@@ -40,6 +40,15 @@ void pushScalar(const QVMLNode& node)
         g_lua.pushText(node.value<std::string>());
 }
 
+/// Pops the child's value into the table below. A list item with a colon in it is unique, yet has no key.
+void storeChild(const QVMLNode& child, int& position)
+{
+    if (child.isUnique() && !child.tag().empty())
+        g_lua.storeField(child.tag());
+    else
+        g_lua.storeElement(position++);
+}
+
 /// The node's value, else the table of its children, else nil.
 void pushQvmlNodeValue(const QVMLNode& node)
 {
@@ -57,10 +66,7 @@ void pushQvmlNodeValue(const QVMLNode& node)
             g_lua.pop();
             continue;
         }
-        if (child->isUnique())
-            g_lua.storeField(child->tag());
-        else
-            g_lua.storeElement(position++);
+        storeChild(*child, position);
         stored = true;
     }
     if (!stored) {
@@ -72,15 +78,16 @@ void pushQvmlNodeValue(const QVMLNode& node)
 class NodeReader {
 public:
     /// False for a table that contains itself or is too deep or too large.
-    bool readChildren(int index, QVMLNode& node)
+    bool readChildren(int index, const QVMLNodePtr& node)
     {
         const void* table = lua_topointer(g_lua.state(), index);
         if (m_open.size() >= maxDepth || std::find(m_open.begin(), m_open.end(), table) != m_open.end())
             return false;
 
         m_open.push_back(table);
+        QVMLChildAdder adder(node);
         for (LuaTableWalk walk(index); walk.next();) {
-            if (++m_nodeCount > maxNodes || !readChild(g_lua.textAt(walk.keyIndex()), walk.valueIndex(), node)) {
+            if (++m_nodeCount > maxNodes || !readChild(g_lua.textAt(walk.keyIndex()), walk.valueIndex(), adder)) {
                 walk.abandon();
                 return false;
             }
@@ -94,7 +101,7 @@ private:
     /// A few tables that each hold the next one twice would otherwise unfold without bound.
     static constexpr size_t maxNodes = 1'000'000;
 
-    bool readChild(const std::string& tag, int index, QVMLNode& parent)
+    bool readChild(const std::string& tag, int index, QVMLChildAdder& adder)
     {
         const QVMLNodePtr child = tag.empty() ? QVMLNode::create() : QVMLNode::createKey(tag);
         const LuaType type = g_lua.typeAt(index);
@@ -102,9 +109,9 @@ private:
             child->setValue(g_lua.booleanAt(index) ? "true" : "false");
         else if (type != LuaType::Table)
             child->setValue(g_lua.textAt(index));
-        else if (!readChildren(index, *child))
+        else if (!readChildren(index, child))
             return false;
-        parent.addChild(child);
+        adder.add(child);
         return true;
     }
 
@@ -126,15 +133,12 @@ void LuaValue<QVMLNodePtr>::push(const QVMLNodePtr& node)
     int position = firstListPosition;
     for (const QVMLNodePtr& child : node->children()) {
         pushQvmlNodeValue(*child);
-        if (child->isUnique() && !child->tag().empty())
-            g_lua.storeField(child->tag());
-        else
-            g_lua.storeElement(position++);
+        storeChild(*child, position);
     }
 }
 
 bool LuaValue<QVMLNodePtr>::read(int index, QVMLNodePtr& node)
 {
     node = QVMLNode::createKey("");
-    return g_lua.typeAt(index) == LuaType::Table && NodeReader().readChildren(index, *node);
+    return g_lua.typeAt(index) == LuaType::Table && NodeReader().readChildren(index, node);
 }

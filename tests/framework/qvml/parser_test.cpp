@@ -44,6 +44,20 @@ TEST(QVMLParser, ReadsLinesAndNesting)
         EXPECT_EQ(outline(text), expected) << text;
 }
 
+TEST(QVMLParser, RepeatedTagsFollowTheSameRulesAmongManySiblings)
+{
+    std::string keys;
+    std::string keysOutline;
+    for (int number = 0; number < 200; ++number) {
+        keys += fmt::format("k{}:\n", number);
+        keysOutline += fmt::format("k{}: ", number);
+    }
+    const QVMLDocumentPtr document =
+        QVMLDocument::parseText("a: 1\n" + keys + "b: 1\nc\n- x\nb: 2\nc\na: 2\n- y\n", "a.qvml");
+    EXPECT_EQ(outline(*document), "a:<2> " + keysOutline + "b:<2> c <x> c <y>");
+    EXPECT_EQ(outline(*document->clone()), outline(*document));
+}
+
 TEST(QVMLParser, ReadsBlockTexts)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {

@@ -167,12 +167,12 @@ i: "12"
 empty:
 list:
   - x
-  - y
+  - y:1
 - first
 )",
                                                         "/test.qvml")));
     EXPECT_EQ(lua.eval("node"), "{a=-12, b='1-2', c=3.5, d='True', e=false, f='-', g=1735689600000, "
-                                "h='9007199254740993', i='12', list={[2]='x', [3]='y'}, [2]='first'}");
+                                "h='9007199254740993', i='12', list={[2]='x', [3]='y:1'}, [2]='first'}");
 }
 
 TEST_F(Values, TablesBecomeNodesUnlessTheyHaveNoEnd)
