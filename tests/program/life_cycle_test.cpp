@@ -97,6 +97,23 @@ TEST_F(ProgramTest, TerminationSignalClosesInOrder)
     EXPECT_EQ(said(run), "<run><close true><terminate>");
 }
 
+TEST_F(ProgramTest, OsExitFlushesAndEndsAtOnceWithoutExitHandlers)
+{
+    // The window's thread is still using what the handlers and destructors of a normal exit take down.
+    ProgramRun run(workDirWith(R"(
+        local ffi = require('ffi')
+        ffi.cdef('int on_exit(void* handler, void* argument); void abort();')
+        function g_app.onFps()
+            ffi.C.on_exit(ffi.C.abort, nil)
+            notes = io.open('notes', 'w')
+            notes:write('buffered')
+            os.exit(3)
+        end
+    )"));
+    EXPECT_EQ(run.wait(), 3) << run.output();
+    EXPECT_EQ(m_work.read("notes"), "buffered");
+}
+
 TEST_F(ProgramTest, RestartPassesTheSameArgumentsOnce)
 {
     m_work.write("first", "");

@@ -5,12 +5,24 @@
 #include "framework/script/lua_reference.h"
 #include "framework/util/scope_exit.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 constinit LuaInterface g_lua;
 constinit std::atomic<bool> luainternal::stateOpen{false};
 
 namespace {
 
 int globalEnvironmentSlot = LUA_NOREF;
+
+/// Takes the place of os.exit, which would destroy the globals that the other threads are still using.
+int exitAtOnce(lua_State* state)
+{
+    const bool failure = lua_isboolean(state, 1) && lua_toboolean(state, 1) == 0;
+    const int status = lua_isboolean(state, 1) ? static_cast<int>(failure) : luaL_optint(state, 1, EXIT_SUCCESS);
+    static_cast<void>(std::fflush(nullptr));
+    std::_Exit(status);
+}
 
 } // namespace
 
@@ -25,6 +37,10 @@ void LuaInterface::init()
     if (!m_state)
         g_logger.fatal("Unable to create lua state");
     luaL_openlibs(m_state);
+    lua_getglobal(m_state, "os");
+    lua_pushcfunction(m_state, &exitAtOnce);
+    storeField("exit");
+    pop();
     lua_pushvalue(m_state, LUA_GLOBALSINDEX);
     globalEnvironmentSlot = luaL_ref(m_state, LUA_REGISTRYINDEX);
 

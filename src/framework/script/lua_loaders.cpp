@@ -6,6 +6,8 @@
 #include "framework/util/exception.h"
 #include "framework/util/strings.h"
 
+#include <algorithm>
+
 using namespace luainternal;
 
 namespace {
@@ -37,22 +39,24 @@ int globalDofile(lua_State* state)
     return lua_gettop(state) - 1;
 }
 
-void runDirectoryScripts(lua_State* state, const std::string& directory, bool recursive, std::string_view filter)
+/// Orders paths as a walk meets them that enters each directory where its name sorts.
+bool comesFirstInWalk(std::string_view a, std::string_view b)
 {
-    for (const std::string& name : g_resources.listDirectoryFiles(directory)) {
-        const std::string path = fmt::format("{}/{}", directory, name);
-        if (recursive && g_resources.directoryExists(path)) {
-            runDirectoryScripts(state, path, recursive, filter);
-        } else if (name.ends_with(".lua") && stdext::contains(name, filter)) {
-            g_lua.loadScriptFile(path);
-            lua_call(state, 0, 0);
-        }
-    }
+    const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c); };
+    return std::ranges::lexicographical_compare(a, b, {}, rank, rank);
 }
 
 int globalDofiles(lua_State* state)
 {
-    runDirectoryScripts(state, g_lua.textAt(1), g_lua.booleanAt(2), g_lua.textViewAt(3));
+    const std::string_view filter = g_lua.textViewAt(3);
+    std::vector<std::string> paths = g_resources.listDirectoryFiles(g_lua.textAt(1), true, false, g_lua.booleanAt(2));
+    std::ranges::sort(paths, comesFirstInWalk);
+    for (const std::string& path : paths) {
+        if (path.ends_with(".lua") && stdext::contains(g_resources.getFileName(path), filter)) {
+            g_lua.loadScriptFile(path);
+            lua_call(state, 0, 0);
+        }
+    }
     return 0;
 }
 

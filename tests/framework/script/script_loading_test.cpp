@@ -3,6 +3,8 @@
 #include "framework/script/lua_exception.h"
 #include "support/resources/mounted_resources.h"
 
+#include <filesystem>
+
 namespace {
 
 class Loading : public ScriptTest {
@@ -44,11 +46,12 @@ TEST_F(Loading, FailuresAreRaisedToScriptsAndLoggedForNativeCode)
 
 TEST_F(Loading, DofilesRunsADirectoryInOrder)
 {
-    for (const std::string name : {"b.lua", "a_test.lua", "m/c_test.lua", "notes.txt"})
+    for (const std::string name : {"b.lua", "a_test.lua", "m/c_test.lua", "m.lua", "notes.txt"})
         files.add("/dir/" + name, "ran = ran .. ' " + name + "'");
+    std::filesystem::create_directory_symlink("..", files.work.path("dir/m/back"));
     expectValues({
-        {"ran = ''; dofiles('/dir'); return ran", "' a_test.lua b.lua'"},
-        {"ran = ''; dofiles('/dir', true); return ran", "' a_test.lua b.lua m/c_test.lua'"},
+        {"ran = ''; dofiles('/dir'); return ran", "' a_test.lua b.lua m.lua'"},
+        {"ran = ''; dofiles('/dir', true); return ran", "' a_test.lua b.lua m/c_test.lua m.lua'"},
         {"ran = ''; dofiles('/dir', true, '_test', 'extra'); return ran", "' a_test.lua m/c_test.lua'"},
     });
 }
