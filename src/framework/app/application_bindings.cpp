@@ -4,9 +4,10 @@
 void bindApplication(LuaInterface& lua)
 {
     lua.bindSingleton("g_app", g_appState)
-        .method("setName", &AppState::setName)
-        .method("setCompactName", &AppState::setCompactName)
-        .method("setOrganizationName", &AppState::setOrganizationName)
+        .function("setName", [](std::string_view name) { g_appState.setName(std::string(name)); })
+        .function("setCompactName", [](std::string_view name) { g_appState.setCompactName(std::string(name)); })
+        .function("setOrganizationName",
+                  [](std::string_view name) { g_appState.setOrganizationName(std::string(name)); })
         .method("isRunning", &AppState::isRunning)
         .method("isStopping", &AppState::isStopping)
         .method("getName", &AppState::getName)

@@ -41,7 +41,7 @@ void Application::resize(const Size& size)
 {
     const Size scaled = size / getHUDScale();
     g_graphics.setViewportSize(size);
-    if (const UIWidgetPtr root = g_ui.getRootWidget()) {
+    if (const UIWidgetPtr& root = g_ui.getRootWidget()) {
         const InputEventScope scope;
         root->setSize(scaled);
     }

@@ -211,18 +211,20 @@ bool Crypt::rsaSetPublicKey(std::string_view n, std::string_view e)
 {
     BigNumber modulus = parseKeyNumber(n);
     BigNumber exponent = parseKeyNumber(e);
-    if (!modulus || !exponent)
+    if (!m_rsa->modulus && !(modulus && exponent))
         return false;
-    m_rsa->modulus = std::move(modulus);
-    m_rsa->publicExponent = std::move(exponent);
+    if (modulus)
+        m_rsa->modulus = std::move(modulus);
+    if (exponent)
+        m_rsa->publicExponent = std::move(exponent);
     return true;
 }
 
-bool Crypt::rsaSetPrivateKey(std::string_view p, std::string_view q, std::string_view d)
+bool Crypt::rsaSetPrivateKey(std::string_view /*p*/, std::string_view /*q*/, std::string_view d)
 {
     // The factors would only speed up an operation that runs once a login.
     BigNumber exponent = parseKeyNumber(d);
-    if (!exponent || !parseKeyNumber(p) || !parseKeyNumber(q))
+    if (!exponent || !m_rsa->modulus)
         return false;
     BN_set_flags(exponent.get(), BN_FLG_CONSTTIME);
     m_rsa->privateExponent = std::move(exponent);

@@ -32,8 +32,10 @@ public:
     /// "" for a damaged or foreign value. Throws for text that is not base64.
     std::string decrypt(std::string_view scrambled) const;
 
-    /// The numbers are decimal. On failure the key stays as it was.
+    /// The numbers are decimal; one that does not read keeps its former value. False, with nothing changed, when the
+    /// key would be left without one of them.
     bool rsaSetPublicKey(std::string_view n, std::string_view e);
+    /// Needs the public key first.
     bool rsaSetPrivateKey(std::string_view p, std::string_view q, std::string_view d);
     /// The modulus in bytes; 0 without a public key.
     int rsaGetSize() const;

@@ -60,13 +60,23 @@ struct RealListing {
 
         resources.addSearchPath(directory, true);
         inside.push_back(directory);
-        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-            if (fs::is_directory(entry.status()) && recursive)
-                walk(entry.path());
-            else
-                entries.push_back(namesOnly ? entry.path().filename() : entry.path());
-        }
+        std::error_code error;
+        fs::directory_iterator entry(directory, error);
+        if (error)
+            throw fs::filesystem_error("directory_iterator::directory_iterator", directory, error);
+        for (; entry != fs::end(entry); entry.increment(error))
+            visit(entry->path());
+        if (error)
+            throw fs::filesystem_error("directory_iterator::operator++", directory, error);
         inside.pop_back();
+    }
+
+    void visit(const fs::path& path)
+    {
+        if (fs::is_directory(fs::status(path)) && recursive)
+            walk(path);
+        else
+            entries.push_back(namesOnly ? path.filename() : path);
     }
 };
 

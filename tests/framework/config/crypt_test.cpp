@@ -57,9 +57,12 @@ TEST(CryptTest, RsaRefusesBadKeysAndBlocks)
     EXPECT_EQ(crypt.rsaGetSize(), 0);
     EXPECT_FALSE(crypt.rsaEncrypt({}));
 
-    crypt.rsaSetPublicKey(modulus, "65537");
     for (const std::string& bad : std::vector<std::string>{"", "0", "-3233", "key", std::string(100'000, '7')})
         EXPECT_FALSE(crypt.rsaSetPublicKey(bad, "17") || crypt.rsaSetPublicKey("3233", bad));
+    EXPECT_FALSE(crypt.rsaSetPrivateKey("61", "53", "2753"));
+    EXPECT_EQ(crypt.rsaGetSize(), 0);
+
+    crypt.rsaSetPublicKey(modulus, "65537");
     EXPECT_EQ(crypt.rsaGetSize(), 64);
 
     for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(63, 1), std::vector<uint8_t>(64, 0xff)}) {
@@ -67,6 +70,17 @@ TEST(CryptTest, RsaRefusesBadKeysAndBlocks)
         EXPECT_FALSE(crypt.rsaEncrypt(block));
         EXPECT_EQ(block, bad);
     }
+}
+
+TEST(CryptTest, RsaNumberThatIsLeftOutKeepsItsFormerValue)
+{
+    Crypt crypt;
+    crypt.rsaSetPublicKey(modulus, "3");
+    crypt.rsaSetPublicKey("", "17");
+    crypt.rsaSetPublicKey("3233", "");
+    std::vector<uint8_t> block{0, 65};
+    ASSERT_TRUE(crypt.rsaEncrypt(block));
+    EXPECT_EQ(block, (std::vector<uint8_t>{2790 / 256, 2790 % 256}));
 }
 
 TEST(CryptTest, OpensOnlyWhatTheKeySigned)

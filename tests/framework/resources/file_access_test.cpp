@@ -181,6 +181,7 @@ TEST_F(Listing, ARealDirectoryIsMountedAsItIsWalked)
     EXPECT_EQ(g_resources.readFileContents("/a"), "work");
     EXPECT_EQ(g_resources.getDirectoryFiles(files.home.path(), false, true), Texts{file});
     EXPECT_EQ(g_resources.readFileContents("/a"), "listed");
+    EXPECT_THROW(g_resources.getDirectoryFiles(file, false, true), std::system_error);
 }
 
 TEST_F(Checksums, ASingleFilesIsKeptPerSpellingOnceItSucceeds)

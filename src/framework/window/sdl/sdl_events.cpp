@@ -10,7 +10,7 @@ void SDLWindow::poll()
     if (!isMainThread() || !m_window)
         return;
 
-    const StatsTimer timer(StatsMain, "PollWindow");
+    const StatsTimer timer(StatsRender, "PollWindow");
     m_input.repeatKeys();
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
