@@ -60,9 +60,10 @@ template<class... Args>
 void fireWithChoices(InputMessage& message, std::string_view event, const Args&... args)
 {
     const auto imbuements = readList(message, message.getU16(), readImbuement);
-    const auto items = readList(message, message.getU32(), [](InputMessage& in) {
-        return std::apply(makeItem, readTuple<uint16_t, uint16_t>(in));
-    });
+    // Not readList: the count has 32 bits, so the list grows only with the entries that are really there.
+    std::vector<ItemPtr> items;
+    for (uint32_t count = message.getU32(); count > 0; --count)
+        items.push_back(std::apply(makeItem, readTuple<uint16_t, uint16_t>(message)));
     fireGameEvent(event, args..., imbuements, items);
 }
 
