@@ -56,12 +56,10 @@ void drawThroughFrameBuffer(int edge, const Rect& screen, const TexturePtr& text
 void ThingType::draw(const Point& dest, int layer, int x, int y, int z, int phase, const Color& color, bool drawFrame,
                      LightSink* lights)
 {
-    if (m_phases == 0)
-        return;
-
-    const PhaseTexture* built = requestPhase(phase % m_phases);
+    const PhaseTexture* built = m_phases > 0 ? requestPhase(phase % m_phases) : nullptr;
     const PhaseFrame* frame = built ? built->findFrame(frameIndex(layer, x, y, z)) : nullptr;
     if (!frame) {
+        // A shader or an opacity that was meant for this draw must not fall to the next thing.
         g_drawPool.revertOnceParameters();
         return;
     }

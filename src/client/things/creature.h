@@ -203,7 +203,7 @@ private:
     void nextWalkUpdate();
     void updateWalkAnimation();
     TilePtr findWalkingTile() const;
-    void setWalkingTile(TilePtr tile);
+    void setWalkingTile(const TilePtr& tile);
     void updateJump();
     void finishDisappearance();
 

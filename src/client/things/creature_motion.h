@@ -38,8 +38,8 @@ struct CreatureWalk {
     StepTiming timing;
     int walkedPixels = 0;
     Point offset;
-    /// The tile that draws the creature meanwhile.
-    TilePtr tile;
+    /// The tile that draws the creature meanwhile. Weak, because it owns the creature for that time.
+    std::weak_ptr<Tile> tile;
     /// The step's next update, or the cycle of a march on the spot.
     EventPtr updateEvent;
     /// Brings the feet to rest unless another step follows.

@@ -134,7 +134,7 @@ TilePtr Creature::findWalkingTile() const
     const Position position = getPosition();
     if (m_walk.walkedPixels < spriteSize / 2) {
         if (m_direction == Qvn::NorthWest)
-            return m_walk.tile ? m_walk.tile : g_map.getTile(position);
+            return m_walk.tile.expired() ? g_map.getTile(position) : m_walk.tile.lock();
         if (m_direction == Qvn::SouthEast)
             return g_map.getTile(position.translated(-1, -1));
     }
@@ -146,19 +146,21 @@ TilePtr Creature::findWalkingTile() const
     return g_map.getOrCreateTile(position.translated(pixel.x / spriteSize - 1, pixel.y / spriteSize - 1));
 }
 
-void Creature::setWalkingTile(TilePtr tile)
+void Creature::setWalkingTile(const TilePtr& tile)
 {
-    if (tile == m_walk.tile)
+    const TilePtr oldTile = m_walk.tile.lock();
+    if (tile == oldTile)
         return;
 
     const CreaturePtr self = asCreature();
-    if (const TilePtr oldTile = std::exchange(m_walk.tile, std::move(tile)))
+    m_walk.tile = tile;
+    if (oldTile)
         oldTile->removeWalkingCreature(self);
-    if (!m_walk.tile)
+    if (!tile)
         return;
-    m_walk.tile->addWalkingCreature(self);
+    tile->addWalkingCreature(self);
     if (m_cameraFollowing)
-        g_map.notifyTileUpdate(m_walk.tile->getPosition());
+        g_map.notifyTileUpdate(tile->getPosition());
 }
 
 void Creature::terminateWalk()
@@ -182,7 +184,8 @@ void Creature::terminateWalk()
 
 int Creature::getDrawElevation() const
 {
-    if (!m_walk.tile) {
+    const TilePtr crossed = m_walk.tile.lock();
+    if (!crossed) {
         const TilePtr& tile = g_map.getTile(getPosition());
         return tile ? tile->getDrawElevation() : 0;
     }
@@ -198,7 +201,7 @@ int Creature::getDrawElevation() const
             return static_cast<int>(start + (end - start) * std::clamp(progress, 0.0F, 1.0F));
         }
     }
-    return m_walk.tile->getDrawElevation();
+    return crossed->getDrawElevation();
 }
 
 void Creature::setStaticWalking(uint16_t interval)

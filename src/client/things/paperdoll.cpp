@@ -133,8 +133,6 @@ void Paperdoll::draw(const Point& dest, int phase, bool mounted, bool onTop, Col
         type->draw(point, 0, frame.direction, frame.addon, frame.pose, frame.phase, color);
         drawColorMasks(*type, point, frame, {m_head, m_body, m_legs, m_feet});
     }
-    // A type without phases draws nothing, and must not leave the shader or the opacity to the wearer.
-    g_drawPool.revertOnceParameters();
 }
 
 void Paperdoll::drawLight(const Point& dest, bool mounted, LightSink& lights) const

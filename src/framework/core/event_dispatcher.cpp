@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 EventDispatcher g_dispatcher{EventDispatcher::Role::Logic};
@@ -94,7 +95,12 @@ public:
     }
 
     size_t size() const { return m_heap.size(); }
-    void clear() { m_heap.clear(); }
+
+    void cancelAll()
+    {
+        for (const Entry& entry : std::exchange(m_heap, {}))
+            entry.event->cancel();
+    }
 
 private:
     struct Entry {
@@ -172,8 +178,9 @@ void EventDispatcher::shutdown()
     // Taken out under the locks, but destroyed outside them.
     mergeEvents();
     mergeDeferredEvents();
-    m_work->pending.clear();
-    m_work->schedule.clear();
+    // Cancelled, not just dropped: an object that keeps the handle of an event that holds it would never be freed.
+    m_work->pending.runAll([](const EventPtr& event) { event->cancel(); });
+    m_work->schedule.cancelAll();
     m_work->deferred.clear();
 }
 

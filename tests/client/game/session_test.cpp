@@ -269,6 +269,21 @@ TEST_F(Session, ALostTargetIsAnsweredWithACancel)
     EXPECT_EQ(s.lua.eval("g_game.isAttacking(), g_game.getAttackingCreature()"), "false, <Monster>");
 }
 
+TEST_F(Session, AnAttackOutlastsAMoveOfItsTargetButNotItsDisappearance)
+{
+    s.restart(1098, {Feature::AttackSequence});
+    const CreaturePtr rat = addMonster("rat", 11);
+    g_game.attack(rat);
+    moveCreature(rat, rat->getPosition().translated(1, 0));
+    s.advance(1);
+    s.expectSent({"a1 32:11 32:11"});
+
+    g_map.removeThing(rat);
+    s.advance(1);
+    s.expectSent({"a1 32:0 32:11"});
+    EXPECT_EQ(g_game.getAttackingCreature(), nullptr);
+}
+
 TEST_F(Session, TheServersModesAreAllAnnouncedAndNotSentBack)
 {
     g_game.processPlayerModes({});

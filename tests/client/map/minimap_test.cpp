@@ -5,6 +5,7 @@
 #include "support/graphics/render_fixture.h"
 #include "support/resources/archives.h"
 
+#include <cmath>
 #include <zlib.h>
 
 namespace {

@@ -1,3 +1,4 @@
+#include "framework/graphics/particles/particle_manager.h"
 #include "framework/graphics/shader/shader_manager.h"
 #include "things_fixture.h"
 
@@ -195,6 +196,64 @@ TEST_F(DrawingTest, AnImageEffectKeepsItsPathAndMovesToTheEnd)
     }
     context.render([] {}, DrawPoolType::MAP);
     EXPECT_EQ(shoot(*creature, DrawPoolType::FOREGROUND).count(Color::yellow), 0);
+}
+
+TEST_F(DrawingTest, PulseAndFadeSwingTheirEffectAndLeaveTheOwnerAlone)
+{
+    files.add("/halo.png", encodePng(*makeImage({4, 4}, Color::yellow)));
+    lua.run(R"(
+        g_attachedEffects.registerByImage(1, 'halo', '/halo', false)
+        halo = g_attachedEffects.getById(1)
+        halo:setOffset(10, 10)
+        halo:setPulse(0, 100, 100)
+        creature:attachEffect(halo))");
+
+    // The offset grows with the picture.
+    const std::pair<int, Rect> sizes[] = {
+        {0, inCell(-10, -10, 4, 4)},
+        {50, inCell(-15, -15, 6, 6)},
+        {50, inCell(-20, -20, 8, 8)},
+        {100, inCell(-10, -10, 4, 4)},
+    };
+    for (const auto& [wait, bounds] : sizes) {
+        clock.advance(wait);
+        EXPECT_EQ(shoot(*creature).boundsOf(Color::yellow), bounds);
+        EXPECT_EQ(bodyBounds(), inCell(4, 4, 24, 24));
+    }
+
+    // A fade takes the place of the fixed opacity.
+    lua.run("halo:setPulse(0, 0, 0); halo:setOpacity(0.1); halo:setFade(20, 80, 100)");
+    for (const auto& [wait, level] : {std::pair{0, 51}, {40, 153}, {40, 255}, {60, 102}}) {
+        clock.advance(wait);
+        EXPECT_NEAR(shoot(*creature).at(cell.translated(-9, -9)).r, level, 2);
+        EXPECT_EQ(bodyBounds(), inCell(4, 4, 24, 24));
+    }
+}
+
+TEST_F(DrawingTest, ParticlesShowAtTheirOwnerUntilTheyAreDetached)
+{
+    files.add("/dots.qvps", "Particle\n  name: dot\n  position-radius: 0\n  velocity: 0\n  acceleration: 0\n"
+                            "  duration: 100\n  size: 8 8\n  colors: #ff0000\n  colors-stops: 0\n"
+                            "Effect\n  name: dots\n  System\n    Emitter\n      particle-type: dot\n"
+                            "      burst-count: 1\n");
+    ASSERT_TRUE(g_particles.importParticle("/dots"));
+
+    const ThingPtr owners[] = {creature, Item::create(TestItem::ground)};
+    for (const ThingPtr& owner : owners) {
+        lua.set("owner", owner);
+        lua.run("owner:attachParticleEffect('dots'); owner:attachParticleEffect('dots')");
+        clock.advance(100);
+        g_particles.poll();
+        EXPECT_EQ(lua.eval("owner:detachParticleEffectByName('rain'), owner:detachParticleEffectByName('dots')"),
+                  "false, true");
+        EXPECT_EQ(shoot(*owner).boundsOf(Color::red), inCell(-4, -4, 8, 8));
+
+        lua.run("owner:clearAttachedParticlesEffect()");
+        g_particles.poll();
+        EXPECT_EQ(shoot(*owner).count(Color::red), 0);
+        EXPECT_TRUE(g_particles.getRunningEffects().empty());
+    }
+    g_particles.terminate();
 }
 
 TEST_F(DrawingTest, APaperdollSurvivesAReloadAndLeavesNoStateBehind)

@@ -151,7 +151,7 @@ TEST_F(DispatcherTest, ShutdownRunsEventsButDropsTimersAndDeferredWork)
 {
     const auto captured = std::make_shared<int>();
     g_dispatcher.addEvent([this] { g_dispatcher.addEvent(note('a')); });
-    g_dispatcher.scheduleEvent([captured] { ++*captured; }, 0);
+    const ScheduledEventPtr keptHandle = g_dispatcher.scheduleEvent([captured] { ++*captured; }, 0);
     g_dispatcher.deferEvent([captured] { ++*captured; });
     int passes = 0;
     EventCallback endless = [&] {
