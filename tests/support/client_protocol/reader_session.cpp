@@ -105,6 +105,11 @@ void ReaderSession::expectMessages(const std::vector<MessageCase>& cases)
     }
 }
 
+std::string ReaderSession::event(std::string_view name, std::string_view arguments)
+{
+    return fmt::format("{}({})", name, lua.eval(arguments));
+}
+
 std::string ReaderSession::packetLog() const
 {
     return directory.exists("packet.log") ? directory.read("packet.log") : "";

@@ -41,6 +41,9 @@ public:
     /// For each case: selects its version, expects its events from `read`, and tries its cuts.
     void expectMessages(const std::vector<MessageCase>& cases);
 
+    /// An event as it is recorded. The arguments are script expressions, so a table's keys may come in any order.
+    std::string event(std::string_view name, std::string_view arguments);
+
     /// The content of "packet.log".
     std::string packetLog() const;
 
