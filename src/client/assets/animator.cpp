@@ -92,16 +92,20 @@ int Animator::nextLoopPhase()
 
 void Animator::calculateSynchronousPhase(int64_t now)
 {
+    // The walk must use the very durations that make up the total, or it can end before the clock's place.
+    std::vector<int> durations(m_timing.durations.size());
     int64_t total = 0;
-    for (int phase = 0; phase < getAnimationPhases(); ++phase)
-        total += drawDuration(phase);
+    for (int phase = 0; phase < getAnimationPhases(); ++phase) {
+        durations[phase] = drawDuration(phase);
+        total += durations[phase];
+    }
     // A legacy file may give every phase the duration 0.
     if (total == 0)
         return;
 
     int64_t untilEnd = -(now % total);
     for (int phase = 0; phase < getAnimationPhases(); ++phase) {
-        untilEnd += drawDuration(phase);
+        untilEnd += durations[phase];
         if (untilEnd > 0) {
             m_phase = phase;
             m_phaseDurationLeft = static_cast<int>(untilEnd);

@@ -111,9 +111,10 @@ void applyMarket(const pb::AppearanceFlagMarket& source, const std::string& type
 AnimationTiming timingOf(const pb::SpriteAnimation& animation)
 {
     using Duration = AnimationTiming::PhaseDuration;
-    // The loop type doubles as the loop count, so a counted animation runs once.
+    // The loop type doubles as the loop count, so a counted animation runs once. An absent one reads as the schema's
+    // first value, ping-pong.
     AnimationTiming timing{.startPhase = static_cast<int8_t>(animation.default_start_phase()),
-                           .loopCount = static_cast<int8_t>(animation.has_loop_type() ? animation.loop_type() : 0),
+                           .loopCount = static_cast<int8_t>(animation.loop_type()),
                            .appearanceLoopCount = static_cast<int32_t>(animation.loop_count()),
                            .async = !animation.synchronized()};
     auto& durations = timing.durations;

@@ -31,7 +31,8 @@ bool buildsInBackground()
 ImagePtr loadCustomImage(const std::string& path)
 {
     try {
-        if (ImagePtr image = Image::load(path))
+        // Any thread or script may start the build, so a relative path cannot mean the running script's directory.
+        if (ImagePtr image = Image::load(path.starts_with('/') ? path : "/" + path))
             return image;
         throw stdext::exception("the file is no image");
     } catch (const std::exception& error) {

@@ -48,6 +48,14 @@ TEST(Animator, OnlyASynchronousOneCatchesUpWithTheClock)
     EXPECT_EQ(threePhases(0, false, 0, 0).getPhase(), 0);
 }
 
+TEST(Animator, CatchingUpFindsAPhaseWhateverDurationsAreDrawn)
+{
+    // The start phase takes no time, so only a search that finds nothing stays on it.
+    ManualClock clock(1'000'000);
+    for (int attempt = 0; attempt < 200; ++attempt, clock.advance(37))
+        ASSERT_EQ(Animator({.durations = {{0, 0}, {1, 1000}}}).getPhase(), 1);
+}
+
 TEST(Animator, StartsWithinItsPhases)
 {
     const ManualClock clock(0);

@@ -116,6 +116,7 @@ TEST_F(Appearances, AnimationsBorrowDurationsAndRunOnceWhenCounted)
     const AnimationTiming& moving = creature().getAnimator()->getTiming();
     EXPECT_THAT(moving.durations, ElementsAre(Duration{1, 1}, Duration{1, 1}));
     EXPECT_EQ(std::tie(moving.loopCount, moving.async), std::tuple(-1, false));
+    EXPECT_EQ(item(1).getIdleAnimator()->getTiming().loopCount, -1);
     EXPECT_TRUE(item(1).getIdleAnimator()->isEndless());
 }
 

@@ -1,8 +1,10 @@
+#include "client/assets/game_config.h"
 #include "client/assets/position.h"
 #include "client/client.h"
 #include "support/client_assets/asset_formats.h"
 #include "support/client_assets/test_assets.h"
 #include "support/core/log_capture.h"
+#include "support/graphics/render_fixture.h"
 #include "support/script/script_engine.h"
 
 #include <gmock/gmock.h>
@@ -64,6 +66,28 @@ TEST_F(AssetBindings, LegacyFilesAnnounceThemselves)
               "true, 2712847316, 287454020");
     EXPECT_EQ(lua.eval("g_things.loadDat('/missing'), g_sprites.loadSpr('/missing')"), "false, false");
     EXPECT_THAT(lua.takeEvents(), ElementsAre("onLoadDat('/things/korvu.dat')", "onLoadSpr('/things/korvu.spr')"));
+}
+
+TEST_F(AssetBindings, ACwmFileAnnouncesItself)
+{
+    lua.record("g_sprites");
+    g_gameConfig.setSetup({.spriteSize = 64});
+    files.add("/large.cwm", makeCwmFile({{"1", ""}, {"2", ""}}));
+    EXPECT_EQ(lua.eval("g_sprites.loadSpr('/large'), g_sprites.getSpritesCount(), g_sprites.getSprSignature()"),
+              "true, 2, 0");
+    EXPECT_THAT(lua.takeEvents(), ElementsAre("onLoadCWMSpr('/large.cwm')"));
+    g_gameConfig.setSetup({});
+}
+
+TEST_F(AssetBindings, ARelativeCustomImageLiesBelowTheRootWhoeverAsksFirst)
+{
+    loadTestAssets(files);
+    files.add("/tweaks.qvml", "items\n  110\n    image: whole\n");
+    files.add("/whole.png", encodePng(*makeImage({32, 32}, Color::red)));
+    files.add("/module/measure.lua", "size = Item.create(110):getExactSize()");
+    lua.run("g_things.loadQvml('/tweaks') dofile('/module/measure')");
+    EXPECT_EQ(lua.eval("size"), "32");
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
 
 TEST_F(AssetBindings, LookupsAnswerTheNullTypeWhichCannotBeChanged)
