@@ -79,8 +79,3 @@ void GameSoundWorld::resetSoundState()
 {
     g_sounds.resetSoundState();
 }
-
-void GameSoundWorld::resetAmbientState()
-{
-    g_sounds.resetSoundState();
-}

@@ -18,7 +18,6 @@ public:
     void invalidateAmbientPosition(const Position& position) override;
     void requestAmbientRebuild() override;
     void resetSoundState() override;
-    void resetAmbientState() override;
 };
 
 extern GameSoundWorld g_soundWorld;

@@ -42,8 +42,6 @@ void Map::terminate()
 void Map::clean()
 {
     cleanDynamicThings();
-    if (m_soundObserver)
-        m_soundObserver->resetAmbientState();
 }
 
 void Map::cleanDynamicThings()

@@ -43,10 +43,8 @@ public:
     virtual void invalidateAmbientPosition(const Position& position) = 0;
     /// The centre has jumped, or tiles were dropped.
     virtual void requestAmbientRebuild() = 0;
-    /// The session's world is gone: protocol and ambient sounds end.
+    /// The session's world is gone: the ambient sounds end, and the listener's position is forgotten.
     virtual void resetSoundState() = 0;
-    /// The whole map was cleaned: the listener's position is forgotten too.
-    virtual void resetAmbientState() = 0;
 
 protected:
     ~MapSoundObserver() = default;

@@ -113,7 +113,6 @@ private:
     }
     void requestAmbientRebuild() override { m_heard.insert("all sounds"); }
     void resetSoundState() override { m_heard.insert("silence"); }
-    void resetAmbientState() override { m_heard.insert("no listener"); }
 
     std::set<std::string> m_heard;
 };

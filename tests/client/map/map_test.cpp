@@ -75,7 +75,7 @@ TEST_F(MapTest, TellsViewsAndSoundsWhatHasChanged)
     EXPECT_EQ(listener.take(), (Texts{"all sounds", "refresh"}));
 
     g_map.clean();
-    EXPECT_EQ(listener.take(), (Texts{"no listener", "refresh", "silence", "unfollow"}));
+    EXPECT_EQ(listener.take(), (Texts{"refresh", "silence", "unfollow"}));
 }
 
 TEST_F(MapTest, IsAwareOfWhatAppearsInItsRange)
