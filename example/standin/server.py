@@ -8,7 +8,7 @@ import things
 import village
 import wire
 from view import View
-from wire import ProtocolError, pack, text
+from wire import ProtocolError, text
 from world import PLAYER, Creature, World
 
 KEY_STEPS = {0x65: 0, 0x66: 1, 0x67: 2, 0x68: 3, 0x6A: 4, 0x6B: 5, 0x6C: 6, 0x6D: 7}
@@ -43,6 +43,7 @@ class Session:
             self.plan([PATH_STEPS[code] for code in request.take(request.number("B")) if code in PATH_STEPS])
         elif opcode == STOP:
             self.plan([])
+            print(f"{self.player.name} stops", flush=True)
         elif opcode == TALK:
             request.number("B")  # every mode is heard as plain speech
             self.world.say(self.player, request.text())
@@ -104,8 +105,8 @@ class Server:
 
     def refusal(self, name, password):
         """The first login under a name sets its password, for as long as the server runs."""
-        if not name.isalpha() or not password:
-            return "Enter a name of letters only, and any password."
+        if not name.strip() or not name.isprintable() or not password:
+            return "Enter a name and a password."
         digest = hashlib.pbkdf2_hmac("sha256", password.encode(), self.salt, 10_000)
         if not secrets.compare_digest(self.passwords.setdefault(name, digest), digest):
             return "That is not the password that this name was first used with."

@@ -189,6 +189,15 @@ TEST_P(Example, EveryEndOfASessionLeadsBackToALoginThatWorks)
     closeCleanly();
 }
 
+TEST_P(Example, AnArrowKeyEndsTheWalkOfAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    const Point target = tilePoint(-7, -2);
+    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1 key Down", m_window, target.x, target.y));
+    EXPECT_TRUE(m_server->waitForOutput("Ada stops"));
+    closeCleanly();
+}
+
 INSTANTIATE_TEST_SUITE_P(ClientVersion, Example, testing::Values(860, 1412), testing::PrintToStringParamName());
 
 } // namespace

@@ -29,7 +29,11 @@ end
 --- or the player would take one more step after the key is released.
 function walk(direction, isRepeat)
   stopWalking()
-  g_game.getLocalPlayer():stopAutoWalk()
+  local player = g_game.getLocalPlayer()
+  if player:isAutoWalking() then
+    player:stopAutoWalk()
+    g_game.stop() -- the server has the whole path, and would walk it to its end
+  end
   if not tryStep(direction) and not isRepeat then
     waitingDirection = direction
     retryEvent = g_dispatcher.cycleEvent(retryStep, 10)
