@@ -20,7 +20,9 @@ void HtmlManager::terminate()
 uint32_t HtmlManager::load(const std::string& moduleName, const std::string& fileName, const UIWidgetPtr& parent)
 {
     const HtmlNodePtr root = HtmlNode::parse(readModuleFile(moduleName, fileName));
-    if (root->getChildren().empty())
+    // There is no root widget any more while the program shuts down.
+    const UIWidgetPtr host = parent ? parent : g_ui.getRootWidget();
+    if (root->getChildren().empty() || !host)
         return 0;
 
     const auto document = std::make_shared<HtmlDocument>();
@@ -31,7 +33,7 @@ uint32_t HtmlManager::load(const std::string& moduleName, const std::string& fil
 
     // After a failure the script never learns the id, so it could not destroy the document.
     stdext::scope_exit unregister([&] { m_documents.erase(document->id); });
-    WidgetBuilder(*document, parent ? parent : g_ui.getRootWidget()).build(*root);
+    WidgetBuilder(*document, host).build(*root);
     unregister.dismiss();
     return document->id;
 }

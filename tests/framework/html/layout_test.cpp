@@ -157,6 +157,11 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
         {"nested", "display: flex",
          "<i></i><div id=a style='display: flex; flex: 1; justify-content: end'><i id=b></i></div>",
          "a: 40 0 160 100, b: 160 0 40 10"},
+        {"items follow a container that is stretched beside a float", "",
+         "<i style='float: left'></i><i id=a style='display: flex; width: 90'><i id=b></i></i>",
+         "a: 40 0 160 10, b: 40 0 40 10"},
+        {"an absolute child stays where it is pinned", "position: relative",
+         "<i></i><i style='display: flex'><i id=a style='position: absolute; bottom: 0'></i></i>", "a: 0 90 40 10"},
     });
 }
 
@@ -234,6 +239,17 @@ TEST_F(HtmlLayoutTest, AFlushLeavesWhatItCannotFinishToTheNextTurn)
     settle();
     EXPECT_EQ(lua.eval("runs >= 48"), "true");
     EXPECT_EQ(g_htmlTasks.size(), 1U);
+}
+
+TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
+{
+    open("<style>.flex { display: flex; padding: 2 } .share { flex: 1 }</style>"
+         "<div style='width: 380; height: 280'><div style='display: flex; justify-content: center'>"
+         "<div class=flex style='flex-grow: 1'><div class=share>x yy</div>"
+         "<div id=a class='flex share' style='flex-direction: column'>"
+         "<div class=share>x yy</div><div class=share>x yy</div><div>aaa bb cccc</div>");
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+    EXPECT_EQ(rectOf("a"), "190 2 188 48");
 }
 
 TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)

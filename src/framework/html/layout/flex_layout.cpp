@@ -17,23 +17,63 @@ using enum Axis;
 
 constexpr int maxNestingDepth = 32;
 int nestingDepth = 0;
+/// The widgets that the outermost running layout has queued for the size pass.
+UIWidgetList requeued;
+
+void requeue(UIWidget& widget)
+{
+    if (g_htmlTasks.scheduleTentatively(widget))
+        requeued.push_back(widget.asUIWidget());
+}
+
+void appendSubtreeRects(const UIWidget& widget, std::vector<Rect>& rects)
+{
+    rects.push_back(widget.getRect());
+    for (const UIWidgetPtr& child : widget.getChildren())
+        appendSubtreeRects(*child, rects);
+}
+
+/// Null for a widget that was not built from HTML.
+FlexHistory* historyInThisFlush(const UIWidget& container)
+{
+    NodeHooks* hooks = NodeHooks::of(container);
+    if (!hooks)
+        return nullptr;
+    FlexHistory& history = hooks->getLayoutState().flex;
+    if (history.generation != g_htmlTasks.getGeneration())
+        history = {.generation = g_htmlTasks.getGeneration()};
+    return &history;
+}
+
+/// A nested container that is stretched shrinks to its content during every run, and so asks for another one.
+/// Once a run only repeats the result of the last, that would go on for ever.
+void dropFutileRequests(const UIWidget& container)
+{
+    const UIWidgetList asked = std::exchange(requeued, {});
+    FlexHistory* history = historyInThisFlush(container);
+    if (!history)
+        return;
+    const std::vector<Rect> former = std::exchange(history->result, {});
+    if (asked.empty())
+        return;
+    appendSubtreeRects(container, history->result);
+    if (history->result != former)
+        return;
+    for (const UIWidgetPtr& widget : asked) {
+        if (widget != container.getParent())
+            HtmlTaskQueue::withdraw(*widget);
+    }
+}
 
 /// A container lays each of its items out several times, so the work multiplies with every level of nesting.
 /// Past this many runs in one flush the sizes have long settled, and one more run from the queue has to do.
 bool admitNestedRun(UIWidget& container)
 {
     constexpr int maxRunsPerFlush = 256;
-    NodeHooks* hooks = NodeHooks::of(container);
-    if (!hooks)
+    FlexHistory* history = historyInThisFlush(container);
+    if (!history || history->nestedRuns++ < maxRunsPerFlush)
         return true;
-    HtmlLayoutState& state = hooks->getLayoutState();
-    if (std::exchange(state.flexGeneration, g_htmlTasks.getGeneration()) != g_htmlTasks.getGeneration())
-        state.nestedFlexRuns = 0;
-    if (state.nestedFlexRuns < maxRunsPerFlush) {
-        ++state.nestedFlexRuns;
-        return true;
-    }
-    g_htmlTasks.schedule(container, HtmlSizeTask);
+    requeue(container);
     return false;
 }
 
@@ -385,7 +425,7 @@ void FlexLayout::fitContainer()
         if (isAutomatic(specOf(*parent, axis)))
             markDirty(editSpec(*parent, axis));
     }
-    parent->scheduleHtmlTask(HtmlSizeTask);
+    requeue(*parent);
 }
 
 void FlexLayout::layOutAgain(const UIWidgetList& items)
@@ -418,6 +458,8 @@ void layoutFlex(UIWidget& container)
     const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
     const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
     FlexLayout(container).run();
+    if (nestingDepth == 1)
+        dropFutileRequests(container);
 }
 
 bool takesPartInFlex(const UIWidget& child)

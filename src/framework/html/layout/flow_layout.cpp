@@ -336,21 +336,38 @@ bool stretches(const std::vector<UIAnchorPtr>& anchors)
 }
 
 /// The passes read the sizes of all boxes, but the positions only of inline and floating ones. Where new anchors
-/// change neither, one update at the end of the turn serves all the children.
-bool laterPassesDependOn(const UIWidget& widget, const std::vector<UIAnchorPtr>& anchors)
+/// change neither, one update at the end of the turn serves all the children. True in that case.
+bool deferPlacement(const UIWidget& widget, bool stretched)
 {
     NodeHooks* parent = NodeHooks::of(*widget.getParent());
     if (!parent)
-        return true;
-    bool& stretchesChildren = parent->getLayoutState().stretchesChildren;
-    stretchesChildren = stretchesChildren || stretches(anchors);
-    return stretchesChildren || isInlineLevel(widget) || isFloating(widget);
+        return false;
+    HtmlLayoutState& state = parent->getLayoutState();
+    state.stretchesChildren = state.stretchesChildren || stretched;
+    state.placementDeferred = !state.stretchesChildren && !isInlineLevel(widget) && !isFloating(widget);
+    return state.placementDeferred;
+}
+
+/// An absolute box may hang on a far ancestor, and a flex container in between that moved later would drag it along.
+void catchUpOnPlacements(const UIWidget& widget)
+{
+    UIWidgetList ancestors;
+    for (UIWidgetPtr box = widget.getParent(); box; box = box->getParent())
+        ancestors.push_back(box);
+    for (auto box = ancestors.rbegin(); box != ancestors.rend(); ++box) {
+        NodeHooks* hooks = NodeHooks::of(**box);
+        const UILayoutPtr layout = (*box)->getLayout();
+        if (hooks && layout && std::exchange(hooks->getLayoutState().placementDeferred, false))
+            layout->update();
+    }
 }
 
 } // namespace
 
 void updateHtmlPosition(UIWidget& widget)
 {
+    if (isAbsolute(widget))
+        catchUpOnPlacements(widget);
     const UIAnchorLayoutPtr layout = widget.getAnchoredLayout();
     if (!layout || !widget.isOnHtml() || !widget.getCss().inFlow)
         return;
@@ -361,14 +378,25 @@ void updateHtmlPosition(UIWidget& widget)
     if (anchors.empty())
         return;
 
+    const bool stretched = stretches(anchors);
+    const bool deferred = deferPlacement(widget, stretched);
+    const auto setAnchors = [&] {
+        for (const UIAnchorPtr& anchor : anchors) {
+            if (widget.getAnchoredLayout() == layout)
+                layout->setAnchor(widget.asUIWidget(), anchor);
+        }
+    };
+    // Flex items follow their container only while its size stays the same, so it must move before it is stretched.
+    if (stretched && isFlexContainer(widget))
+        return setAnchors();
+
     layout->disableUpdates();
-    for (const UIAnchorPtr& anchor : anchors)
-        layout->setAnchor(widget.asUIWidget(), anchor);
+    setAnchors();
     layout->enableUpdates();
-    if (laterPassesDependOn(widget, anchors))
-        layout->update();
-    else
+    if (deferred)
         layout->updateLater();
+    else
+        layout->update();
 }
 
 } // namespace html_layout

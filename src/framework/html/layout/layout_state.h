@@ -3,6 +3,7 @@
 #include "framework/ui/style/css.h"
 
 #include <optional>
+#include <vector>
 
 /// What the size pass did to one margin of an absolute widget.
 struct OffsetMargin {
@@ -11,13 +12,20 @@ struct OffsetMargin {
     SizeSpec offset;   ///< The offset at that time.
 };
 
+/// The runs of one flex container in one flush.
+struct FlexHistory {
+    uint32_t generation = 0;
+    int nestedRuns = 0;         ///< As part of another flex layout.
+    std::vector<Rect> result{}; ///< Of the subtree after the last run of its own, if that asked for more work.
+};
+
 /// What the layout passes remember about a widget, beyond its CSS properties.
 struct HtmlLayoutState {
-    uint8_t tasks = 0; ///< Bits of `HtmlTask`. The widget is in the queue while any is set.
+    uint8_t tasks = 0; ///< The task queue's bits. The widget is in the queue while any is set.
     /// How many tasks had run when all children were last queued for placement.
     std::optional<uint64_t> childrenQueuedAt;
     bool stretchesChildren = false; ///< Some child has been anchored on two opposite sides.
-    int nestedFlexRuns = 0;         ///< As part of another flex layout, in the flush of `flexGeneration`.
-    uint32_t flexGeneration = 0;
+    bool placementDeferred = false; ///< Some child may not have followed its new anchors yet.
+    FlexHistory flex;
     Edges<std::optional<OffsetMargin>> offsetMargins;
 };

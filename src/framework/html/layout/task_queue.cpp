@@ -5,19 +5,44 @@
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/node_hooks.h"
 
+namespace {
+
+// Further bits beside those of `HtmlTask`.
+constexpr uint8_t tentativeSizeTask = 4;
+constexpr uint8_t inQueue = 8;
+
+} // namespace
+
 HtmlTaskQueue g_htmlTasks;
 
 void HtmlTaskQueue::schedule(UIWidget& widget, HtmlTask task)
 {
+    addTasks(widget, task);
+}
+
+bool HtmlTaskQueue::scheduleTentatively(UIWidget& widget)
+{
+    return addTasks(widget, tentativeSizeTask) != 0;
+}
+
+void HtmlTaskQueue::withdraw(const UIWidget& widget)
+{
+    if (NodeHooks* hooks = NodeHooks::of(widget))
+        hooks->getLayoutState().tasks &= static_cast<uint8_t>(~tentativeSizeTask);
+}
+
+uint8_t HtmlTaskQueue::addTasks(UIWidget& widget, uint8_t bits)
+{
     NodeHooks* hooks = NodeHooks::of(widget);
     if (!hooks)
-        return;
+        return 0;
     uint8_t& tasks = hooks->getLayoutState().tasks;
-    if (tasks == 0)
+    const uint8_t former = std::exchange(tasks, static_cast<uint8_t>(tasks | bits | inQueue));
+    if (former == 0)
         m_queue.push_back(widget.asUIWidget());
-    tasks |= task;
     if (!std::exchange(m_flushPosted, true))
         postFlush();
+    return static_cast<uint8_t>(bits & ~former);
 }
 
 void HtmlTaskQueue::scheduleChildPositions(const UIWidget& parent)
@@ -73,7 +98,7 @@ void HtmlTaskQueue::runTasks(UIWidget& widget)
         return;
     ++m_tasksRun;
     const uint8_t tasks = std::exchange(hooks->getLayoutState().tasks, 0);
-    if ((tasks & HtmlSizeTask) != 0)
+    if ((tasks & (HtmlSizeTask | tentativeSizeTask)) != 0)
         html_layout::updateHtmlSize(widget);
     if ((tasks & HtmlPositionTask) != 0)
         html_layout::updateHtmlPosition(widget);

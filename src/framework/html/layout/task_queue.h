@@ -11,6 +11,10 @@ public:
 
     /// Ignores widgets that were not built from HTML.
     void schedule(UIWidget& widget, HtmlTask task);
+    /// A size task that `withdraw` can take back. False when the widget had such a task already, or gets none.
+    bool scheduleTentatively(UIWidget& widget);
+    /// Leaves the tasks that `schedule` gave the widget.
+    static void withdraw(const UIWidget& widget);
     void scheduleChildPositions(const UIWidget& parent);
     void clear();
 
@@ -19,6 +23,8 @@ public:
     uint32_t getGeneration() const { return m_generation; }
 
 private:
+    /// Gives the bits that were not set before.
+    uint8_t addTasks(UIWidget& widget, uint8_t bits);
     void postFlush();
     void flush();
     void runTasks(UIWidget& widget);
