@@ -44,7 +44,8 @@ void forEachFrame(std::string_view stream, SizeOf sizeOf, Take take)
     while (stream.size() >= 2) {
         const unsigned low = takeByte(stream);
         const auto field = static_cast<uint16_t>(low | takeByte(stream) << 8);
-        const size_t size = sizeOf(field);
+        size_t size = SIZE_MAX;
+        mayRefuse([&] { size = sizeOf(field); });
         if (size > stream.size())
             return;
         take(field, stdext::as_bytes(stream.substr(0, size)));

@@ -56,8 +56,10 @@ bool LzmaResult::exceededMemoryLimit() const
 
 LzmaResult decodeLzma(std::string_view input, std::string& output, size_t maxOutputSize)
 {
+    // Room for the largest dictionary that an encoder makes, 1.5 GiB; a header may claim up to four.
+    constexpr uint64_t memoryLimit = uint64_t{1600} << 20;
     Stream stream(stdext::as_bytes(input));
-    return decodeAll(stream, lzma_auto_decoder(&stream, UINT64_MAX, 0), output, maxOutputSize);
+    return decodeAll(stream, lzma_auto_decoder(&stream, memoryLimit, 0), output, maxOutputSize);
 }
 
 LzmaResult decodeLzmaAlone(std::string_view input, std::string& output, size_t maxOutputSize, uint64_t memoryLimit)
