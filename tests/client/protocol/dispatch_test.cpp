@@ -34,6 +34,21 @@ TEST_F(DispatchTest, AnUnknownOpcodeLosesTheRestWithAWarning)
     EXPECT_EQ(packetLog(), "");
 }
 
+TEST_F(DispatchTest, OnlyOpcodesThatNoServerSendsLackAReader)
+{
+    select(1511);
+    std::string unhandled;
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        const size_t warned = log.warnings().size();
+        feed(fmt::format("{:02x}", opcode));
+        if (log.warnings().size() > warned && log.warnings().back().find("Unhandled opcode") != std::string::npos)
+            unhandled += fmt::format("{:02X} ", opcode);
+    }
+    EXPECT_EQ(unhandled, "00 01 02 03 04 05 06 07 08 09 0C 0D 0E 10 12 13 20 21 22 23 24 25 26 27 2C 2D 2E 2F 30 31 "
+                         "39 3A 3B 3E 3F 40 41 42 44 45 46 47 48 49 4A 4C 4D 4E 4F 50 51 52 53 54 55 56 57 58 59 5A "
+                         "60 74 80 81 99 BC C2 C5 C9 CB DB E3 F7 FF ");
+}
+
 TEST_F(DispatchTest, AFailedSubMessageLosesOnlyItsOwnRestAndIsRecorded)
 {
     const size_t start = messageOf("")->getReadPos();
