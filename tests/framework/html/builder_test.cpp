@@ -1,6 +1,8 @@
 #include "framework/html/dom/html_node.h"
 #include "support/html/html_fixture.h"
 
+#include <algorithm>
+
 using Events = std::vector<std::string>;
 
 namespace {

@@ -15,7 +15,8 @@ RunningDispatchers::RunningDispatchers()
 
 RunningDispatchers::~RunningDispatchers()
 {
-    g_threadPool.wait();
+    // The workers must end before the process does, or what libraries keep for each thread is never freed.
+    g_threadPool.terminate();
     g_mapTextDispatcher.shutdown();
     g_dispatcher.shutdown();
     g_mainThreadDispatcher.shutdown();
