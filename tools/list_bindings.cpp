@@ -17,7 +17,8 @@ int thunkDistance(lua_State* state)
     if (!lua_iscfunction(state, 1) || !lua_getupvalue(state, 1, 1) || lua_type(state, -1) != LUA_TUSERDATA)
         return 0;
     const auto& binding = *static_cast<const luabinder::Binding*>(lua_touserdata(state, -1));
-    lua_pushnumber(state, static_cast<double>(reinterpret_cast<intptr_t>(binding.thunk) - reinterpret_cast<intptr_t>(&main)));
+    lua_pushnumber(state,
+                   static_cast<double>(reinterpret_cast<intptr_t>(binding.thunk) - reinterpret_cast<intptr_t>(&main)));
     return 1;
 }
 
