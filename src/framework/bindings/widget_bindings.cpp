@@ -351,8 +351,10 @@ void bindText(LuaClassBinder& widget)
 {
     widget.method("resizeToText", [](UIWidget& widget) { widget.resizeToText(); })
         .method("clearText", &UIWidget::clearText)
-        .method("setText", &UIWidget::setText)
-        .method("setColoredText", &UIWidget::setColoredText)
+        // These two take strings, because a view would end the text at its first zero byte.
+        .method("setText", [](UIWidget& widget, const std::string& text, bool silent) { widget.setText(text, silent); })
+        .method("setColoredText",
+                [](UIWidget& widget, const std::string& text, bool silent) { widget.setColoredText(text, silent); })
         .method("setTextAlign", &UIWidget::setTextAlign)
         .method("setTextOffset", &UIWidget::setTextOffset)
         .method("setTextWrap", &UIWidget::setTextWrap)

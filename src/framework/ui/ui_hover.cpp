@@ -37,7 +37,9 @@ void UIManager::updateHoveredText()
         return;
     g_dispatcher.deferEvent([this] {
         m_textHoverUpdateScheduled = false;
-        doUpdateHoveredText();
+        if (m_rootWidget &&
+            m_deferredTextHoverUpdates.admit("text hover update", m_rootWidget->getId(), TurnLimit::followUpRuns))
+            doUpdateHoveredText();
     });
 }
 

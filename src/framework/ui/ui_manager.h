@@ -108,6 +108,7 @@ private:
     bool m_hoverUpdateScheduled = false;
     bool m_textHoverUpdateScheduled = false;
     TurnLimit m_deferredHoverUpdates;
+    TurnLimit m_deferredTextHoverUpdates;
 };
 
 extern UIManager g_ui;

@@ -136,3 +136,9 @@ void UIWidget::deferOnce(bool Pending::*pending, std::function<void()> work)
         work();
     });
 }
+
+/// Asked by each deferred task whose handlers could request it again, on this widget or by way of another.
+bool UIWidget::admitFollowUp()
+{
+    return m_followUps.admit("deferred work", m_id, TurnLimit::followUpRuns);
+}

@@ -653,6 +653,7 @@ private:
     void internalDestroy();
     /// Runs the work at the end of the turn, unless `pending` says that it is waiting already.
     void deferOnce(bool Pending::*pending, std::function<void()> work);
+    bool admitFollowUp();
 
     bool canAdopt(const UIWidgetPtr& child) const;
     bool takeFromParent(const UIWidgetPtr& child);
@@ -731,6 +732,7 @@ private:
     QVMLNodePtr m_stateStyle; ///< What the last `updateStyle` applied.
     int m_styleDepth = 0;     ///< How many `applyStyle` calls are running.
     TurnLimit m_deferredRestyles;
+    TurnLimit m_followUps;
 
     Color m_color;
     float m_opacity = 1.0F;

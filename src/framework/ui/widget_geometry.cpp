@@ -32,7 +32,10 @@ bool UIWidget::setRect(const Rect& rect)
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
         shiftDescendants(newRect.topLeft() - oldRect.topLeft());
-    deferOnce(&Pending::geometryChange, [this, oldRect] { notifyGeometryChange(oldRect); });
+    deferOnce(&Pending::geometryChange, [this, oldRect] {
+        if (admitFollowUp())
+            notifyGeometryChange(oldRect);
+    });
     return true;
 }
 
@@ -73,7 +76,8 @@ void UIWidget::move(int x, int y)
     g_dispatcher.deferEvent([self = asUIWidget()] {
         const stdext::scope_exit done([&] { self->m_pending.move = false; });
         // Coming from the empty rect makes setRect see a change.
-        self->setRect(std::exchange(self->m_rect, Rect()));
+        if (self->admitFollowUp())
+            self->setRect(std::exchange(self->m_rect, Rect()));
     });
 }
 

@@ -50,7 +50,8 @@ void UIWidget::disableUpdateTemporarily()
     deferOnce(&Pending::layoutRelease, [this, layout = m_layout] {
         layout->enableUpdates();
         const stdext::scoped_value releasing(m_pending.layoutRelease, true);
-        updateLayout();
+        if (admitFollowUp())
+            updateLayout();
     });
 }
 

@@ -157,6 +157,8 @@ void UIWidget::updateChildrenIndexStates()
     m_pending.indexStates = true;
     g_dispatcher.deferEvent([self = asUIWidget()] {
         const stdext::scope_exit done([&] { self->m_pending.indexStates = false; });
+        if (!self->admitFollowUp())
+            return;
         for (const UIWidgetPtr& child : UIWidgetList(self->m_children)) {
             for (const Fw::WidgetState state : {Fw::FirstState, Fw::MiddleState, Fw::LastState, Fw::AlternateState})
                 child->updateState(state);

@@ -12,6 +12,17 @@
 
 namespace {
 
+/// Drawing, searching and destroying recurse once for each level, and must not run out of stack.
+constexpr int maxTreeLevels = 1024;
+
+int countLevels(const UIWidget& widget)
+{
+    int below = 0;
+    for (const UIWidgetPtr& child : widget.getChildren())
+        below = std::max(below, countLevels(*child));
+    return below + 1;
+}
+
 /// Keeps a layout, which may be null, from updating until the scope ends.
 auto holdUpdates(const UILayoutPtr& layout)
 {
@@ -242,13 +253,17 @@ void UIWidget::lower()
 
 bool UIWidget::canAdopt(const UIWidgetPtr& child) const
 {
+    int levels = countLevels(*child);
     for (const UIWidget* ancestor = this; ancestor; ancestor = ancestor->m_parent.get()) {
         if (ancestor == child.get()) {
             g_logger.traceWarning("attempt to add a UIWidget into itself or one of its descendants");
             return false;
         }
+        ++levels;
     }
-    return true;
+    if (levels > maxTreeLevels)
+        g_logger.traceWarning("attempt to nest UIWidgets more than {} levels deep", maxTreeLevels);
+    return levels <= maxTreeLevels;
 }
 
 /// True when the child is free to be linked. Its removal runs scripts, which may have other plans for it.

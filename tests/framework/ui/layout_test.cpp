@@ -147,6 +147,29 @@ TEST_F(LayoutTest, AnAnchorLoopIsReportedAndCut)
                 ElementsAre("Child 'a' of parent widget 'box' is recursively anchored to itself, please fix this"));
 }
 
+TEST_F(LayoutTest, HandlersThatSetThemselvesOffAgainComeToRest)
+{
+    const char* loops[][2] = {
+        {"", "function a:onGeometryChange() self:setWidth(self:getWidth() % 9 + 1) end a:setWidth(3)"},
+        {"layout:;  type: verticalBox;  fit-children: true",
+         "function box:onLayoutUpdate() a:setHeight(a:getHeight() % 9 + 1) end box:updateLayout()"},
+        {"", "UIWidget.create():setParent(a) UIWidget.create():setParent(b) "
+             "function a:onLayoutUpdate() b:setX(b:getX() + 1) end "
+             "function b:onLayoutUpdate() a:setX(a:getX() + 1) end a:updateLayout()"},
+    };
+    for (const auto& [parentKeys, code] : loops) {
+        SCOPED_TRACE(code);
+        loadPair(parentKeys, "", "");
+        log.clear();
+        lua.run(code);
+        settle();
+        EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr("1000 times in one turn")));
+        log.clear();
+        settle();
+        EXPECT_THAT(log.texts(), ElementsAre());
+    }
+}
+
 TEST_F(LayoutTest, RulesThatContradictEachOtherComeToRest)
 {
     const char* contradictions[][2] = {

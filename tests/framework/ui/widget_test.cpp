@@ -40,7 +40,10 @@ TEST_F(WidgetTest, RefusalsAreLoggedAndChangeNothing)
 {
     loadFamily();
     lua.run("gone = UIWidget.create() gone:setId('gone') gone:destroy()");
+    lua.run("tower = UIWidget.create() "
+            "for _ = 2, 1024 do local top = UIWidget.create() top:addChild(tower) tower = top end");
     const std::pair<const char*, const char*> refusals[] = {
+        {"parent:addChild(tower)", "more than 1024 levels deep"},
         {"parent:addChild(nil)", "attempt to add a null child into a UIWidget"},
         {"parent:addChild(gone)", "attempt to add a destroyed child into a UIWidget"},
         {"parent:addChild(a)", "attempt to add a child again into a UIWidget"},
@@ -70,6 +73,7 @@ TEST_F(WidgetTest, RefusalsAreLoggedAndChangeNothing)
         EXPECT_THAT(log.texts(), ElementsAre(HasSubstr(message)));
         EXPECT_EQ(g_ui.getRootWidget()->recursiveGetChildren(), before);
     }
+    lua.run("tower:destroy()");
     EXPECT_THAT(lua.errorOf("a:setLayout(nil)"), HasSubstr("attempt to set a nil layout to a widget"));
 }
 

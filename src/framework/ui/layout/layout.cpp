@@ -43,9 +43,11 @@ void UILayout::fitParent(const UIWidget& parent, Axis axis, int extent)
     g_dispatcher.deferEvent([self = static_self_cast<UILayout>(), horizontal] {
         const int latest = std::exchange(self->m_pendingExtent, std::nullopt).value_or(0);
         const UIWidgetPtr widget = self->getParentWidget();
-        if (widget && horizontal)
+        if (!widget || !self->m_deferredFits.admit("fit to the children", widget->getId(), TurnLimit::followUpRuns))
+            return;
+        if (horizontal)
             widget->resizeWidth(latest);
-        else if (widget)
+        else
             widget->resizeHeight(latest);
     });
 }

@@ -59,4 +59,5 @@ private:
     bool m_updateScheduled = false;
     std::optional<int> m_pendingExtent;
     TurnLimit m_deferredUpdates;
+    TurnLimit m_deferredFits;
 };
