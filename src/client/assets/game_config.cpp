@@ -88,6 +88,9 @@ constexpr auto setupKeys = std::to_array<SetupKey>({
 void readSection(const QVMLNode& section, const std::string& path, GameSetup& setup)
 {
     for (const QVMLNodePtr& node : section.children()) {
+        // Such a tag would pass for the path of a nested section.
+        if (stdext::contains(node->tag(), "/"))
+            continue;
         const std::string nodePath = path + "/" + node->tag();
         for (const SetupKey& key : setupKeys) {
             if (key.section == path && key.tag == node->tag()) {

@@ -23,6 +23,8 @@ protected:
 TEST_F(SetupFile, KeysCountInTheirOwnSectionAndKeepTheirWidth)
 {
     const GameSetup& setup = read(R"(max-z: 1
+game/map
+  max-z: 2
 game
   sprite-size: 300
   max-things: 2
