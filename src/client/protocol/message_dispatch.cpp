@@ -63,6 +63,7 @@ void ProtocolGame::throwDisconnected()
 void ProtocolGame::parseMessage(const InputMessagePtr& message)
 {
     const LuaObjectPtr keptAlive = shared_from_this();
+    m_arrivedAfterLogin = m_loginPacketSent;
     int opcode = noOpcode;
     int previousOpcode = noOpcode;
     try {

@@ -52,7 +52,9 @@ public:
     /// True at most once a second: the scripts get no more party analyses than that.
     bool admitPartyAnalysis();
     void enableExtendedOpcodes() { m_extendedOpcodesEnabled = true; }
-    bool hasSentLoginPacket() const { return m_loginPacketSent; }
+    /// Whether the message being read arrived after the login packet went out. What shares a message with the
+    /// challenge did not, and so is not protected by the session's key.
+    bool arrivedAfterLogin() const { return m_arrivedAfterLogin; }
     bool isMapKnown() const { return m_mapKnown; }
     void setMapKnown() { m_mapKnown = true; }
     /// Starts the game, once for a connection.
@@ -76,6 +78,7 @@ private:
     uint32_t m_receivedPacketBytes = 0;
     bool m_extendedOpcodesEnabled = false;
     bool m_loginPacketSent = false;
+    bool m_arrivedAfterLogin = false;
     bool m_gameInitialized = false;
     bool m_mapKnown = false;
     bool m_firstRecv = true;

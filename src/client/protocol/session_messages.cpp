@@ -142,7 +142,7 @@ void parseFeatures(ProtocolGame& protocol, InputMessage& message)
         const auto feature = static_cast<Feature>(message.getU8());
         const bool enabled = readFlag(message);
         // Any peer could otherwise obtain the password in the clear, without holding the server's key.
-        if (feature == Feature::EncryptedLogin && !enabled && !protocol.hasSentLoginPacket())
+        if (feature == Feature::EncryptedLogin && !enabled && !protocol.arrivedAfterLogin())
             continue;
         g_gameVersion.setFeature(feature, enabled);
     }

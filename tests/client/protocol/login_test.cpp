@@ -129,8 +129,10 @@ TEST_F(LoginTest, APeerCannotSwitchEncryptionOffBeforeTheLogin)
 {
     setServerKey();
     prepare(1098, {SessionKey, EncryptedLogin});
-    feed("43 16:2 8:63 00 8:12 01 1f 32:1 02");
+    // The pair behind the challenge comes in the clear too, and would expose the password of the next attempt.
+    feed("43 16:2 8:63 00 8:12 01 1f 32:1 02 43 16:1 8:63 00");
     EXPECT_TRUE(hasFeature(Mounts));
+    EXPECT_TRUE(hasFeature(EncryptedLogin));
     EXPECT_EQ(takeSent().at(0).find("session"), std::string::npos);
 
     feed("43 16:1 8:63 00");
