@@ -73,31 +73,31 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
     if (unit == SizeUnit::Auto && !fillsLine)
         unit = SizeUnit::FitContent;
 
-    SizeSpec spec{.unit = unit, .value = value};
+    SizeSpec length{.unit = unit, .value = value};
     const bool fixed = unit == SizeUnit::Px || unit == SizeUnit::Em;
     if (fixed) {
         const Size padding = m_html ? m_box.paddingSize() : Size();
-        spec.resolved = value;
-        spec.value = stdext::wrapping_add(value, isWidth ? padding.width() : padding.height());
-        setSize(isWidth ? Size(spec.value, getHeight()) : Size(getWidth(), spec.value));
+        length.resolved = value;
+        length.value = stdext::wrapping_add(value, isWidth ? padding.width() : padding.height());
+        setSize(isWidth ? Size(length.value, getHeight()) : Size(getWidth(), length.value));
     } else if (unit == SizeUnit::Percent) {
-        spec.dirty = css.display != DisplayType::Inline;
+        length.dirty = css.display != DisplayType::Inline;
     } else {
-        spec.dirty = unit == SizeUnit::FitContent || m_parent;
+        length.dirty = unit == SizeUnit::FitContent || m_parent;
     }
-    (isWidth ? css.widthSpec : css.heightSpec) = spec;
+    (isWidth ? css.widthSpec : css.heightSpec) = length;
 
-    if (spec.dirty || (fixed && isFlexDisplay(css.display)))
+    if (length.dirty || (fixed && isFlexDisplay(css.display)))
         scheduleHtmlTask(HtmlSizeTask);
     updateFitContentAncestors(true);
 }
 
 void UIWidget::setLineHeight(std::string_view text)
 {
-    SizeSpec spec = parseLength(normalisedWord(text));
-    spec.resolved = spec.value;
-    spec.dirty = true;
-    editCss().lineHeightSpec = spec;
+    SizeSpec length = parseLength(normalisedWord(text));
+    length.resolved = length.value;
+    length.dirty = true;
+    editCss().lineHeightSpec = length;
 }
 
 void UIWidget::setOffsetFromText(std::string_view side, std::string_view text)
@@ -106,9 +106,9 @@ void UIWidget::setOffsetFromText(std::string_view side, std::string_view text)
         editCss().offsets.*(*offset) = parseLength(text);
 }
 
-void UIWidget::setOffset(SizeSpec& spec, int pixels)
+void UIWidget::setOffset(SizeSpec& length, int pixels)
 {
-    spec = {.unit = SizeUnit::Px, .value = pixels};
+    length = {.unit = SizeUnit::Px, .value = pixels};
     scheduleHtmlTask(HtmlSizeTask);
     scheduleHtmlTask(HtmlPositionTask);
     updateLayout();
