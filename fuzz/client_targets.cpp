@@ -73,7 +73,10 @@ FuzzTarget makeMessagesTarget()
     std::filesystem::create_symlink("/dev/null", "packet.log");
     const auto run = [session](std::string_view input) {
         const uint16_t version = versions[takeByte(input) % versions.size()];
-        session->select(version, takeFeatures(input));
+        // The features come after the login, since some of them would make it ask for a key.
+        session->select(version);
+        for (const Feature feature : takeFeatures(input))
+            g_gameVersion.enableFeature(feature);
         const Position centre(100, 100, 7);
         g_map.setCentralPosition(centre);
         session->pave({99, 99, 7}, 3, 3);
