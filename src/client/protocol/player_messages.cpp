@@ -257,8 +257,7 @@ void parseSupplyStashAvailable(ProtocolGame& protocol, InputMessage& message)
 
 void parseCancelWalk(ProtocolGame& protocol, InputMessage& message)
 {
-    const uint8_t direction = std::min<uint8_t>(message.getU8(), Qvn::InvalidDirection);
-    PlayerUpdate{protocol}(&LocalPlayer::cancelWalk, static_cast<Qvn::Direction>(direction));
+    PlayerUpdate{protocol}(&LocalPlayer::cancelWalk, static_cast<Qvn::Direction>(message.getU8()));
 }
 
 void parseWalkWait(ProtocolGame& protocol, InputMessage& message)
