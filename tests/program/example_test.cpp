@@ -1,4 +1,5 @@
 #include "support/app/program_run.h"
+#include "support/core/running_dispatchers.h"
 #include "support/graphics/render_fixture.h"
 #include "support/util/project_paths.h"
 #include "support/window/virtual_display.h"
@@ -193,7 +194,13 @@ TEST_P(Example, AnArrowKeyEndsTheWalkOfAClick)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
     const Point target = tilePoint(-7, -2);
-    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1 key Down", m_window, target.x, target.y));
+    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1", m_window, target.x, target.y));
+    // Before the first step, the key might only call off the search for the path.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string heard = m_server->output();
+        return heard.find("Ada is at") != heard.rfind("Ada is at");
+    }));
+    m_display.xdotool("key Down");
     EXPECT_TRUE(m_server->waitForOutput("Ada stops"));
     closeCleanly();
 }

@@ -142,8 +142,11 @@ TEST_F(ProgramTest, CrashLeavesAReportWithASymbolicTrace)
         function g_app.onFps() ffi.C.raise(11) end
     )"));
     EXPECT_EQ(run.wait(), 128 + SIGSEGV);
-    EXPECT_THAT(m_work.read("crashreport.log"),
-                ContainsRegex("app name: Renamed\n.*exception: Access violation.*korvu\\(Application::logicLoop"));
+    const std::string report = m_work.read("crashreport.log");
+    EXPECT_THAT(report, ContainsRegex("app name: Renamed\n.*exception: Access violation"));
+#ifndef __SANITIZE_THREAD__ // under which the report's trace stays empty
+    EXPECT_THAT(report, ContainsRegex("korvu\\(Application::logicLoop"));
+#endif
 }
 
 } // namespace
