@@ -11,6 +11,7 @@ namespace {
 
 void takeScreenshot(ProtocolGame& protocol, uint8_t type)
 {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): scripts run meanwhile, and may replace it
     if (const LocalPlayerPtr player = protocol.getLocalPlayer())
         player->callLuaField("onTakeScreenshot", type);
 }
@@ -61,6 +62,7 @@ void parseVirtueData(ProtocolGame& protocol, InputMessage& message)
     if (kind == Virtues)
         return skipVirtues(message);
     const auto value = readFieldIf<uint8_t>(message, kind < Virtues);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): scripts run meanwhile, and may replace it
     const LocalPlayerPtr player = protocol.getLocalPlayer();
     if (player && kind == Harmony)
         player->setHarmony(value);

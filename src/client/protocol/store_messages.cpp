@@ -58,7 +58,7 @@ auto readHistoryEntry(InputMessage& message)
     const bool second = hasSecondStoreLayout();
     message.discard(second ? 4 : 0);
     const auto [time, mode, amount] = readTuple<uint32_t, uint8_t, int32_t>(message);
-    const std::tuple entry{time, mode, amount, second ? message.getU8() : 1, message.getString()};
+    std::tuple entry{time, mode, amount, second ? message.getU8() : 1, message.getString()};
     message.discard(second ? 1 : 0);
     return entry;
 }
@@ -75,6 +75,7 @@ void parseExtraResourceBalances(ProtocolGame& protocol, InputMessage& message)
     if (!readFlag(message))
         return;
     const size_t count = clientVersion() < 1281 ? 2 : hasFeature(Feature::FourthCoinBalance) ? 4 : 3;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): scripts run meanwhile, and may replace it
     const LocalPlayerPtr player = protocol.getLocalPlayer();
     uint8_t type = FirstCoinBalance;
     for (const uint32_t balance : readList(message, count, &InputMessage::getU32)) {

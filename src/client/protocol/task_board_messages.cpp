@@ -130,6 +130,7 @@ void parseWeeklyTaskData(ProtocolGame& protocol, InputMessage& message)
     progress.u32("pointsEarned", "soulsealsEarned");
 
     const bool begun = !kills.empty() || !deliveries.empty() || finished != 0;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): scripts run meanwhile, and may replace it
     const LocalPlayerPtr player = protocol.getLocalPlayer();
     progress.set("difficulty", begun ? difficultyStep(difficulty) : 0)
         .set("unlockedDifficulty", difficultyStep(unlocked))

@@ -38,6 +38,7 @@ auto holdUpdates(const UILayoutPtr& layout)
 template<class Change>
 void mirrorInDocument(const UIWidget& parent, const UIWidget& child, bool schedulePositions, const Change& change)
 {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): scripts run meanwhile, and may replace it
     const HtmlHooksPtr parentNode = parent.getHtmlHooks();
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the change may destroy the child.
     const HtmlHooksPtr childNode = child.getHtmlHooks();
