@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
@@ -80,6 +81,11 @@ Limit::Limit(std::string name, double bar, std::function<double()> measure)
 /// Without an argument, lists the rows. With a row's index, measures that row and prints it for scripts/bench.
 int main(int argc, char** argv)
 {
+    // glibc hands large freed blocks back to the kernel and keeps small ones, so a growth row's large side would pay
+    // for page faults that its tenth never meets. Keeping the memory compares the work alone.
+    mallopt(M_TRIM_THRESHOLD, 2'000'000'000);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 100 << 20);
     benchmark::Initialize(&argc, argv);
     if (argc < 2) {
         for (const auto& row : bench::rows())

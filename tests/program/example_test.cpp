@@ -190,6 +190,24 @@ TEST_P(Example, EveryEndOfASessionLeadsBackToALoginThatWorks)
     closeCleanly();
 }
 
+TEST_P(Example, ModulesReloadedDuringAGameKeepItGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    m_display.xdotool("key F5");
+    // The reloaded game module finds the game running and wires up the player again.
+    EXPECT_TRUE(screenShows(healthBar));
+    ASSERT_NO_FATAL_FAILURE(walk({{"Right", "at 103,101,7"}}));
+    enter("hello");
+    EXPECT_TRUE(serverLastSaid("Ada says 'hello'"));
+
+    m_display.xdotool("key Escape");
+    ASSERT_TRUE(m_client->waitForOutput("See you soon."));
+    m_display.xdotool("key F5");
+    ASSERT_TRUE(screenShows(loginButton));
+    ASSERT_NO_FATAL_FAILURE(logIn("hunter2"));
+    closeCleanly();
+}
+
 TEST_P(Example, AnArrowKeyEndsTheWalkOfAClick)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));

@@ -1,5 +1,5 @@
 -- The engine gives scripts no library, so the few names that the example needs are here.
-Key = { Escape = 1, Enter = 5, Up = 14, Down = 15, Left = 16, Right = 17, F1 = 128 }
+Key = { Escape = 1, Enter = 5, Up = 14, Down = 15, Left = 16, Right = 17, F1 = 128, F5 = 132 }
 Direction = { North = 0, East = 1, South = 2, West = 3 }
 LeftButton = 1
 

@@ -1,6 +1,11 @@
 local page, disconnect
 
 local function onKeyDown(_, key)
+  -- Reloading from within this handler is safe: the engine walks a copy of the handlers.
+  if key == Key.F5 then
+    g_modules.reloadModules()
+    return true
+  end
   if key ~= Key.F1 then return false end
   local window = g_html.getRootWidget(page)
   window:setVisible(not window:isVisible())
