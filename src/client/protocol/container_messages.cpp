@@ -133,6 +133,7 @@ void parsePlayerInventory(InputMessage& message)
     if (count > maxInventoryEntries)
         g_logger.warning("[parsePlayerInventory]: inventory size {} exceeds maximum allowed {}", count,
                          maxInventoryEntries);
+    // An oversized list is read all the same, so that the sub-messages after it are read in step.
     const std::vector<InventoryEntry> entries = readList(message, count, readInventoryEntry);
     const LocalPlayerPtr player = g_game.getLocalPlayer();
     if (!player || count > maxInventoryEntries)

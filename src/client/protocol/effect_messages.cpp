@@ -92,6 +92,7 @@ void readEffectList(InputMessage& message, const Position& position)
         }
         case EffectRecord::MissileOutwards:
         case EffectRecord::MissileInwards:
+            // An unknown missile drops only its own record, so that the records after it are read in step.
             readListedMissile(message, position, kind == EffectRecord::MissileOutwards);
             break;
         case EffectRecord::Sound: readSound(message, position, &SoundManager::playProtocolSoundEffect); break;

@@ -35,7 +35,7 @@ bool isOrdinaryRace(const RaceType& race)
 
 uint16_t getBountyTalismanBonus(uint16_t level, uint8_t kind)
 {
-    if (level == 0)
+    if (level == 0 || kind >= talismanKinds)
         return 0;
     const int bonus = level <= 15 ? 50 * level + 250 : level <= 55 ? 25 * level + 625 : 10 * level + 1450;
     return static_cast<uint16_t>(kind == talismanKinds - 1 ? 2 * bonus : bonus);

@@ -3,6 +3,7 @@
 #include "client/map/map.h"
 #include "support/client_protocol/reader_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -331,10 +332,18 @@ TEST_F(EventMessagesTest, PlayerStatistics)
     });
     EXPECT_EQ(player->getStoreExpBoostTime(), 60);
 
-    select(1281, {TotalCapacity});
-    player->setTotalCapacity(400);
-    read("a0 3*16:0 32:0 00 00 3*16:0 00 2*16:0");
-    EXPECT_EQ(player->getTotalCapacity(), 400U);
+    // The message always sets the total capacity: to what it carries, or to 0 when it carries none.
+    for (const auto& [version, fields, capacity] : std::vector<std::tuple<uint16_t, std::string, uint32_t>>{
+             {1098, "a0 2*16:0 16:0 32:500 32:0 00 00 2*16:0 00 00 16:0 00", 5},
+             {1281, "a0 3*16:0 32:0 00 00 3*16:0 00 2*16:0", 0},
+         }) {
+        select(version, {TotalCapacity});
+        player->setTotalCapacity(400);
+        lua.takeEvents();
+        EXPECT_THAT(read(fields), testing::Contains(fmt::format("onTotalCapacityChange({}, 400)", capacity)))
+            << version;
+        EXPECT_EQ(player->getTotalCapacity(), capacity);
+    }
 }
 
 TEST_F(EventMessagesTest, PlayerSkills)
