@@ -9,7 +9,9 @@ void bindHttp(LuaInterface& lua)
         .method("setEnableTimeOutOnReadWrite", &Http::setEnableTimeOutOnReadWrite)
         .method("addCustomHeader", &Http::addCustomHeader)
         .method("get", &Http::get)
-        .method("post", &Http::post)
+        // Scripts pass a fifth flag, which changes nothing.
+        .function("post", [](const std::string& url, const std::string& data, int timeout, bool isJson,
+                             bool /*unused*/) { return g_http.post(url, data, timeout, isJson); })
         .method("download", &Http::download)
         .method("downloadSha256", &Http::downloadSha256)
         .method("ws", &Http::ws)

@@ -13,7 +13,9 @@ void bindResources(LuaInterface& lua)
     lua.bindSingleton("g_resources", g_resources)
         .method("addSearchPath", &ResourceManager::addSearchPath)
         .method("setupUserWriteDir", &ResourceManager::setupUserWriteDir)
-        .method("setWriteDir", &ResourceManager::setWriteDir)
+        // The second argument that scripts pass changes nothing.
+        .function("setWriteDir",
+                  [](const std::string& directory, bool /*unused*/) { return g_resources.setWriteDir(directory); })
         .method("searchAndAddPackages", &ResourceManager::searchAndAddPackages)
         .method("removeSearchPath", &ResourceManager::removeSearchPath)
         .method("fileExists", &ResourceManager::fileExists)
