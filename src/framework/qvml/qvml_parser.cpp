@@ -110,11 +110,11 @@ std::string QVMLParser::parseBlock(std::string_view marker)
     std::string text;
     while (!m_unread.empty()) {
         const std::string_view line = peekLine();
-        if (!stdext::trimmed(line).empty()) {
-            if (line.find_first_not_of(' ') < indent)
-                break;
+        // Blanks beyond the indentation are text, even on a line that holds nothing else.
+        if (std::min(line.find_first_not_of(' '), line.size()) >= indent)
             text += line.substr(indent);
-        }
+        else if (!stdext::trimmed(line).empty())
+            break;
         text += '\n';
         getNextLine();
     }
