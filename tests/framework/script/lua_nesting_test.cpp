@@ -4,12 +4,12 @@
 
 namespace {
 
-class Coroutines : public testing::Test {
+class Nesting : public testing::Test {
 protected:
     ScriptEngine lua;
 };
 
-TEST_F(Coroutines, EndlessNestingEndsInAScriptError)
+TEST_F(Nesting, CoroutinesResumingEachOtherWithoutEndRaiseAnError)
 {
     lua.run(R"(
         function throughWrap() return coroutine.wrap(throughWrap)() end
@@ -29,7 +29,7 @@ TEST_F(Coroutines, EndlessNestingEndsInAScriptError)
     }
 }
 
-TEST_F(Coroutines, ResumesInTurnDoNotAddUp)
+TEST_F(Nesting, CoroutinesResumedInTurnDoNotAddUp)
 {
     lua.run(R"(
         function numbers(count)
@@ -46,7 +46,7 @@ TEST_F(Coroutines, ResumesInTurnDoNotAddUp)
     EXPECT_EQ(lua.eval("coroutine.resume(worker)"), "false, 'cannot resume dead coroutine'");
 }
 
-TEST_F(Coroutines, KeepTheInterpretersValuesAndErrorTexts)
+TEST_F(Nesting, GuardedFunctionsKeepTheInterpretersValuesAndErrorTexts)
 {
     lua.run(R"(
         local function reply(...) return reply(coroutine.yield(select('#', ...), ...)) end
@@ -66,12 +66,30 @@ TEST_F(Coroutines, KeepTheInterpretersValuesAndErrorTexts)
              Case{"local f = coroutine.wrap(function() end)\nf()\nf()", ":3: cannot resume dead coroutine"},
              Case{"\ncoroutine.resume(1)", ":2: bad argument #1 to 'resume' (coroutine expected)"},
              Case{"\ncoroutine.wrap({})", ":2: bad argument #1 to 'wrap' (function expected, got table)"},
+             Case{"\nstring.gsub('x')", ":2: bad argument #2 to 'gsub' (string expected, got no value)"},
+             Case{"\nlocal _ = ('x'):gsub('%', '')", ":2: malformed pattern (ends with '%')"},
          }) {
         const std::string error = lua.errorOf(row.code);
         EXPECT_TRUE(error.ends_with(row.ending)) << row.code << "\n gave: " << error;
-        EXPECT_EQ(error.find("coroutine:"), std::string::npos) << error;
+        EXPECT_EQ(error.find("nesting:"), std::string::npos) << error;
     }
     EXPECT_EQ(lua.eval("pcall(coroutine.wrap(function() error({code = 1}) end))"), "false, {code=1}");
+    EXPECT_EQ(lua.eval("('a-b'):gsub('%w', {a = 'x'}), string.gsub('ab', '.', function(c) return c:upper() end)"),
+              "'x-b', 'AB', 2");
+}
+
+TEST_F(Nesting, ReplacementsCallingGsubWithoutEndRaiseAnError)
+{
+    lua.run(R"(
+        function replace() return (string.gsub('a', '.', replace)) end
+        function lookUp() return (('a'):gsub('.', setmetatable({}, {__index = lookUp}))) end
+        function nest(depth) return depth == 0 and 'bottom' or (string.gsub('a', '.', function() return nest(depth - 1) end)) end
+    )");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(lua.errorOf("replace()"), "C stack overflow");
+        EXPECT_EQ(lua.errorOf("lookUp()"), "C stack overflow");
+        EXPECT_EQ(lua.eval("nest(100)"), "'bottom'");
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
-// A resume runs the coroutine on our C stack, above the resume that started the one running now. The
-// interpreter sets no limit to that nesting, so coroutines that each resume the next without end would
-// overflow the stack. Each resume therefore notes how deep it nests and refuses to go beyond the limit that
-// holds for native calls.
+// Two of the interpreter's functions run scripts on our C stack without a limit, so endless recursion through
+// them would overflow it and end the process:
+// - A resume runs the coroutine above the resume that started the one running now. Each resume notes how deep
+//   it nests and refuses to go beyond the limit that holds for native calls. A count, not the room left, bounds
+//   this: a level costs the stack little but a coroutine's memory, and each level adds its place to an error.
+// - string.gsub calls a replacement function with a large buffer of its own on the stack. It refuses to start
+//   when less than a quarter of the stack is left.
 //
-// The scripts' functions stay the interpreter's own: thin script functions check the depth and then hand
-// over in a tail call, so error texts keep the place and the name of the script's call.
+// The scripts' functions stay the interpreter's own: thin script functions check and then hand over in a tail
+// call, so error texts keep the place and the name of the script's call.
 
+#include "framework/platform/stack_room.h"
 #include "framework/script/lua_internal.h"
 
 namespace {
@@ -13,7 +17,7 @@ namespace {
 constexpr int maxNesting = 200;
 
 constexpr std::string_view guardSource = R"(
-local resume, wrap, type, enter, threadOf = ...
+local resume, wrap, gsub, type, enter, threadOf, descend = ...
 coroutine.resume = function(co, ...)
     enter(co)
     return resume(co, ...)
@@ -29,7 +33,17 @@ coroutine.wrap = function(body)
         return wrapped(...)
     end
 end
+string.gsub = function(...)
+    descend()
+    return gsub(...)
+end
 )";
+
+int overflow(lua_State* state)
+{
+    lua_pushliteral(state, "C stack overflow");
+    return lua_error(state);
+}
 
 /// Weak keys: a coroutine's depth goes with it.
 int depthTableSlot = LUA_NOREF;
@@ -55,10 +69,8 @@ int enter(lua_State* state)
     lua_pushthread(state);
     lua_rawget(state, -2);
     const int depth = static_cast<int>(lua_tointeger(state, -1)) + 1;
-    if (depth > maxNesting) {
-        lua_pushliteral(state, "C stack overflow");
-        return lua_error(state);
-    }
+    if (depth > maxNesting)
+        return overflow(state);
     lua_pop(state, 1);
     lua_pushvalue(state, 1);
     lua_pushinteger(state, depth);
@@ -74,9 +86,15 @@ int threadOf(lua_State* state)
     return 1;
 }
 
+int descend(lua_State* state)
+{
+    const StackRoom room = measureStackRoom();
+    return room.left < room.size / 4 ? overflow(state) : 0;
+}
+
 } // namespace
 
-void luainternal::openCoroutines(lua_State* state)
+void luainternal::openNestingGuards(lua_State* state)
 {
     lua_newtable(state);
     lua_newtable(state);
@@ -85,14 +103,18 @@ void luainternal::openCoroutines(lua_State* state)
     lua_setmetatable(state, -2);
     depthTableSlot = luaL_ref(state, LUA_REGISTRYINDEX);
 
-    if (luaL_loadbuffer(state, guardSource.data(), guardSource.size(), "=coroutine") != 0)
+    if (luaL_loadbuffer(state, guardSource.data(), guardSource.size(), "=nesting") != 0)
         lua_error(state);
     lua_getglobal(state, "coroutine");
     lua_getfield(state, -1, "resume");
     lua_getfield(state, -2, "wrap");
     lua_remove(state, -3);
+    lua_getglobal(state, "string");
+    lua_getfield(state, -1, "gsub");
+    lua_remove(state, -2);
     lua_getglobal(state, "type");
     lua_pushcfunction(state, &enter);
     lua_pushcfunction(state, &threadOf);
-    lua_call(state, 5, 0);
+    lua_pushcfunction(state, &descend);
+    lua_call(state, 7, 0);
 }
