@@ -50,8 +50,10 @@ TEST(StackRoom, ShrinksWithDepthOnTheMainThreadAndOnOthers)
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_GE(seen.size, size);
+#ifndef __SANITIZE_THREAD__ // which enlarges every thread's stack and spends much of it before the thread's function
     EXPECT_LT(seen.size, 2 * size);
     EXPECT_GT(seen.left, seen.size / 2);
+#endif
 }
 
 } // namespace
