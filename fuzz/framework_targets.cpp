@@ -142,7 +142,7 @@ struct RelayedSession {
 
 /// Relay frames that reach one session, whose packets are the game's frames. The session id's two low bits choose
 /// where a frame goes: 0 a ping answer, which no session sees; 1 this session; 2 a packet the game sends over it;
-/// 3 a session of that id, most likely one that does not exist.
+/// 3 another session, which does not exist.
 FuzzTarget makeRelayTarget()
 {
     const auto run = [message = InputMessage::create()](std::string_view input) {
@@ -163,7 +163,10 @@ FuzzTarget makeRelayTarget()
                 relayed.session->send(frame.payload);
                 context.io.poll();
                 return;
-            default: break;
+            default:
+                if (frame.sessionId == relayed.session->getId())
+                    frame.sessionId ^= 4;
+                break;
             }
             Session::deliver(context, frame);
             context.io.poll();
