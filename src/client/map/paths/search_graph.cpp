@@ -50,7 +50,7 @@ void SearchGraph::block(const Position& position)
 
 SearchNode** SearchGraph::findSlot(const Position& position) const
 {
-    const uint64_t key = blockKeyOf(position);
+    const Position key = blockKeyOf(position);
     if (!m_lastBlock || key != m_lastKey) {
         const auto found = m_blocks.find(key);
         if (found == m_blocks.end())
@@ -72,13 +72,9 @@ SearchNode*& SearchGraph::slotOf(const Position& position)
     return (*block)[indexInBlock(position)];
 }
 
-uint64_t SearchGraph::blockKeyOf(const Position& position)
+Position SearchGraph::blockKeyOf(const Position& position)
 {
-    // Any coordinates, negative ones too: 27 bits of each block column and row, and the floor.
-    constexpr uint64_t coordinateMask = (uint64_t{1} << (32 - blockShift)) - 1;
-    const auto column = static_cast<uint64_t>(static_cast<uint32_t>(position.x >> blockShift)) & coordinateMask;
-    const auto row = static_cast<uint64_t>(static_cast<uint32_t>(position.y >> blockShift)) & coordinateMask;
-    return column << (32 - blockShift + 8) | row << 8 | position.z;
+    return {position.x >> blockShift, position.y >> blockShift, position.z};
 }
 
 size_t SearchGraph::indexInBlock(const Position& position)

@@ -4,7 +4,6 @@
 #include "framework/util/flat_map.h"
 
 #include <array>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -58,22 +57,24 @@ private:
         SearchNode* node;
     };
 
-    /// Neighbouring positions share a block, so the look-ups of one expansion mostly touch one.
-    static constexpr int blockShift = 5;
+    /// Neighbouring positions share a block, so the look-ups of one expansion mostly touch one. Blocks are small,
+    /// as the background search stores every tile of a floor, however scattered they are.
+    static constexpr int blockShift = 3;
     static constexpr int blockSide = 1 << blockShift;
-    using Block = std::array<SearchNode*, static_cast<size_t>(blockSide* blockSide)>;
+    using Block = std::array<SearchNode*, size_t{blockSide} * blockSide>;
 
     /// The slot of a position, or null when its block was never made.
     SearchNode** findSlot(const Position& position) const;
     SearchNode*& slotOf(const Position& position);
-    static uint64_t blockKeyOf(const Position& position);
+    /// The block's column and row, and the floor.
+    static Position blockKeyOf(const Position& position);
     static size_t indexInBlock(const Position& position);
     void siftUp(size_t hole, Entry entry);
 
     std::deque<SearchNode> m_nodes;
-    stdext::flat_map<uint64_t, std::unique_ptr<Block>> m_blocks;
+    stdext::flat_map<Position, std::unique_ptr<Block>> m_blocks;
     /// The block of the last look-up, which the next one usually wants again.
-    mutable uint64_t m_lastKey = 0;
+    mutable Position m_lastKey;
     mutable Block* m_lastBlock = nullptr;
     size_t m_met = 0;
     /// A binary heap of our own: how it breaks ties decides between equal paths, and must not vary with the library.
