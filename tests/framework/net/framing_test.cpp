@@ -148,6 +148,16 @@ TEST_F(Framing, BothCompressionsAreRecognised)
     }
 }
 
+TEST_F(Framing, OnlyTheTopBitOfTheSequenceFieldMarksACompressedBody)
+{
+    // The rest of the field is the server's own count, which may be anything.
+    connect(1404, Sequenced);
+    peer.send(hexBytes("0900 ffffff7f 68656c6c6f"));
+    EXPECT_EQ(awaitBodies(1), Texts{"hello"});
+    peer.send(framing.frame(deflateWhole("packed"), true));
+    EXPECT_EQ(awaitBodies(1), Texts{"packed"});
+}
+
 TEST_F(Framing, AMalformedFrameEndsInOneError)
 {
     const auto encrypted = [](const char* header, const char* block) {
