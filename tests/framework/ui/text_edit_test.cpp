@@ -184,6 +184,16 @@ TEST_F(TextEditTest, TheMousePlacesTheCursorAndSelects)
         releaseMouse();
         EXPECT_EQ(state(), expected);
     }
+
+    // With Shift a double click takes the whole run on the side away from where the selection began.
+    g_window.getInput().setKeyboardModifiers(shift);
+    for (const auto& [x, expected] : {std::pair(22, "|[a_1  ]..b"), {82, "a_1  [..b]|"}}) {
+        click({x, 15});
+        pressMouse();
+        releaseMouse();
+        EXPECT_EQ(state(), expected);
+    }
+    g_window.getInput().setKeyboardModifiers(0);
 }
 
 TEST_F(TextEditTest, TabMovesTheFocusAndTypingFollowsIt)
@@ -196,6 +206,38 @@ TEST_F(TextEditTest, TabMovesTheFocusAndTypingFollowsIt)
     EXPECT_EQ(lua.eval("other:getText(), first:getText(), first:hasSelection()"), "'abc', 'xy', false");
     hitKey(Fw::KeyTab, shift);
     EXPECT_TRUE(find("first")->isFocused());
+}
+
+TEST_F(TextEditTest, FocusPlacesTheCursorAndAMouseFocusReachesEveryAncestor)
+{
+    // Each box also holds a sibling that has the focus first, so the path must be moved, not just found.
+    const auto nest = [this](std::string_view editKeys) {
+        g_ui.getRootWidget()->destroyChildren();
+        load(fmt::format("UIWidget\n  id: outer\n  rect: 0 0 300 300\n  UIWidget\n    id: inner\n"
+                         "    rect: 0 0 200 200\n    UITextEdit\n      id: e\n      rect: 10 10 100 20\n"
+                         "      text: abc\n{}    UIWidget\n      id: near\n      focusable: true\n"
+                         "  UIWidget\n    id: far\n    focusable: true",
+                         editKeys));
+        lua.run("outer:focusChild(far, 2) inner:focusChild(near, 2) e:setCursorPos(1) e:setSelection(0, 2)");
+    };
+    const struct {
+        const char* editKeys;
+        Fw::FocusReason reason;
+        const char* expected; ///< The cursor, whether `inner` and `outer` have the focus.
+    } cases[] = {
+        {"", Fw::KeyboardFocusReason, "3, false"},
+        {"", Fw::MouseFocusReason, "1, true"},
+        {"      editable: false\n", Fw::MouseFocusReason, "1, false"},
+    };
+    for (const auto& [editKeys, reason, expected] : cases) {
+        SCOPED_TRACE(fmt::format("reason {} ({})", static_cast<int>(reason), editKeys));
+        nest(editKeys);
+        lua.run(fmt::format("inner:focusChild(e, {})", static_cast<int>(reason)));
+        EXPECT_EQ(lua.eval("e:getCursorPos(), inner:isFocused() and outer:isFocused()"), expected);
+
+        lua.run("inner:focusChild(near, 2)");
+        EXPECT_EQ(lua.eval("e:isFocused(), e:hasSelection()"), "false, false");
+    }
 }
 
 TEST_F(TextEditTest, ScrollingFollowsTheCursorAndIsReportedWhenItChanges)
@@ -303,6 +345,15 @@ TEST_F(TextEditDrawingTest, TheCursorBlinksInAnActiveEditor)
     EXPECT_EQ(stdext::to_string(shot().boundsOf(Color::red)), "20 22 1 12");
     edit->disable();
     EXPECT_EQ(shot().count(Color::red), 0);
+}
+
+TEST_F(TextEditDrawingTest, ATransparentEditorStillShowsItsSelectionAndItsCursorThere)
+{
+    // A selected blank has a background but no picture, and the cursor stands before an undrawn glyph.
+    open("color: #00000000;selection-color: #00ff00;selection-background-color: #0000ff", "a[ ]|c");
+    const Shot frame = shot();
+    EXPECT_EQ(stdext::to_string(frame.boundsOf(Color::blue)), "20 10 10 12");
+    EXPECT_EQ(stdext::to_string(frame.boundsOf(Color::green)), "30 10 1 12");
 }
 
 TEST(RealInputTest, TextIsTypedSelectedCopiedAndPasted)
