@@ -209,7 +209,7 @@ int Creature::getCurrentAnimationPhase(bool mount) const
         return moving->getPhase() + type->getIdleAnimationPhases();
 
     const int phases = type->getAnimationPhases();
-    return phases > 0 ? getClockPhase(phases, std::lround(1000.0 / phases)) : 0;
+    return phases > 0 ? getClockPhase(phases, std::max<int64_t>(std::lround(1000.0 / phases), 1)) : 0;
 }
 
 void Creature::drawLight(const Point& dest, LightSink* lights)
