@@ -6,8 +6,11 @@
 #include "framework/net/client_profile.h"
 #include "framework/net/frame_codec.h"
 #include "framework/net/input_message.h"
+#include "framework/net/network_error.h"
 #include "framework/net/packet_player.h"
+#include "framework/net/proxy/proxy_context.h"
 #include "framework/net/proxy/relay_frame.h"
+#include "framework/net/proxy/session.h"
 #include "framework/qvml/qvml_document.h"
 #include "framework/resources/archive_reader.h"
 #include "framework/resources/lzma_decoder.h"
@@ -23,7 +26,11 @@
 
 #include <stb_image_write.h>
 
+#include <fmt/core.h>
+
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -89,21 +96,100 @@ FuzzTarget makeFramesTarget()
              wire("03 16:1 32:2147483648 04 4a 04 00 4*00 16:1 32:2147483649 04 4a 04 00 4*00")}};
 }
 
-/// Relay frames, whose payloads are the game's frames.
+/// What one relay session hands on, checked against its promise: each packet once, in order and as its first copy
+/// arrived, one close, and nothing after it.
+struct RelayedSession {
+    explicit RelayedSession(ProxyContext& context)
+        : session(std::make_shared<Session>(
+              context, 7171, 2,
+              [this](const net::SharedBytes& packet) {
+                  deliveredAfterClose |= !closings.empty();
+                  delivered.push_back(packet);
+              },
+              [this](const std::error_code& error) { closings.push_back(error); }))
+    {
+        session->start();
+        context.io.poll();
+    }
+
+    void onArrival(const relay::Frame& frame)
+    {
+        if (frame.packetId != relay::closePacketId)
+            firstCopies.try_emplace(frame.packetId, frame.payload.begin(), frame.payload.end());
+    }
+
+    /// The packets delivered since the last call.
+    std::vector<net::SharedBytes> takeDelivered()
+    {
+        if (closings.size() > 1 || deliveredAfterClose)
+            throw std::logic_error("a relay session went on after its close");
+        std::vector<net::SharedBytes> packets = std::exchange(delivered, {});
+        for (const net::SharedBytes& packet : packets) {
+            const auto copy = firstCopies.find(++deliveredCount);
+            if (copy == firstCopies.end() || copy->second != *packet)
+                throw std::logic_error(fmt::format("relayed packet {} is not the one that arrived", deliveredCount));
+        }
+        return packets;
+    }
+
+    SessionPtr session;
+    std::vector<net::SharedBytes> delivered;
+    std::vector<std::error_code> closings;
+    bool deliveredAfterClose = false;
+    std::map<uint32_t, std::vector<uint8_t>> firstCopies;
+    uint32_t deliveredCount = 0;
+};
+
+/// Relay frames that reach one session, whose packets are the game's frames. The session id's two low bits choose
+/// where a frame goes: 0 a ping answer, which no session sees; 1 this session; 2 a packet the game sends over it;
+/// 3 another session, which does not exist.
 FuzzTarget makeRelayTarget()
 {
     const auto run = [message = InputMessage::create()](std::string_view input) {
         FrameCodec codec;
+        ProxyContext context;
+        RelayedSession relayed(context);
         forEachFrame(input, std::identity(), [&](uint16_t, net::ByteView body) {
             if (body.size() < relay::headerSize)
                 return;
-            const net::ByteView payload = relay::parseFrame(body).payload;
-            forEachFrame(
-                stdext::as_text(payload), FrameCodec::getRemainingSize,
-                [&](uint16_t field, net::ByteView rest) { mayRefuse([&] { codec.unframe(field, rest, *message); }); });
+            relay::Frame frame = relay::parseFrame(body);
+            switch (frame.sessionId & 3) {
+            case 0: return;
+            case 1:
+                frame.sessionId = relayed.session->getId();
+                relayed.onArrival(frame);
+                break;
+            case 2:
+                relayed.session->send(frame.payload);
+                context.io.poll();
+                return;
+            default:
+                if (frame.sessionId == relayed.session->getId())
+                    frame.sessionId ^= 4;
+                break;
+            }
+            Session::deliver(context, frame);
+            context.io.poll();
+            for (const net::SharedBytes& packet : relayed.takeDelivered()) {
+                forEachFrame(stdext::as_text(*packet), FrameCodec::getRemainingSize,
+                             [&](uint16_t field, net::ByteView rest) {
+                                 mayRefuse([&] { codec.unframe(field, rest, *message); });
+                             });
+            }
         });
+        relayed.session->terminate(net::endOfFile());
+        context.io.poll();
+        relayed.takeDelivered();
+        if (relayed.closings.size() != 1)
+            throw std::logic_error("a relay session did not close");
     };
-    return {run, {wire("16:16 32:0 32:0 32:9 32:20 16:15 32:7 32:1 32:0 16:1 1e")}};
+    // Packets 2 and 1 of the session, a copy of 1, a packet sent, an unknown session's close, packet 3 with an
+    // acknowledgement, then the close.
+    return {run,
+            {wire("16:16 32:1 32:2 32:0 16:2 00 00  16:15 32:1 32:1 32:0 16:1 1e  16:15 32:1 32:1 32:0 16:1 1e "
+                  "16:16 32:2 32:0 32:0 16:2 01 02  16:12 32:7 32:4294967295 32:0 "
+                  "16:15 32:1 32:3 32:1 16:1 1e  16:12 32:1 32:4294967295 32:0"),
+             wire("16:16 32:0 32:0 32:9 32:20 16:15 32:7 32:1 32:0 16:1 1e")}};
 }
 
 FuzzTarget makeRecordingTarget()

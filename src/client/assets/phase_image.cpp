@@ -3,6 +3,7 @@
 #include "client/assets/sprite_manager.h"
 #include "framework/core/logger.h"
 #include "framework/graphics/image/image.h"
+#include "framework/util/bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,37 @@ std::vector<PhaseFrame> layOutFrames(const PhaseRecipe& recipe, Size grid)
     return frames;
 }
 
+/// The alpha bytes of two RGBA pixels read as one little-endian word. Frames are mostly runs of clear pixels, which
+/// the scans below step over two at a time.
+constexpr uint64_t pairAlphas = 0xFF000000FF000000;
+
+bool isVisible(const uint8_t* row, int x)
+{
+    return row[x * 4 + 3] != 0;
+}
+
+/// The first pixel of row[from..to] that is not fully transparent, or to + 1.
+int firstVisible(const uint8_t* row, int from, int to)
+{
+    int x = from;
+    while (x < to && (stdext::read_le<uint64_t>(row + x * 4) & pairAlphas) == 0)
+        x += 2;
+    while (x <= to && !isVisible(row, x))
+        ++x;
+    return x;
+}
+
+/// The last pixel of row[from..to] that is not fully transparent, or a position below from.
+int lastVisible(const uint8_t* row, int from, int to)
+{
+    int x = to;
+    while (x > from && (stdext::read_le<uint64_t>(row + (x - 1) * 4) & pairAlphas) == 0)
+        x -= 2;
+    while (x >= from && !isVisible(row, x))
+        --x;
+    return x;
+}
+
 void measureFrame(const Image& image, PhaseFrame& frame)
 {
     const Rect area = frame.cell.intersection(Rect(Point(), image.getSize()));
@@ -71,16 +103,11 @@ void measureFrame(const Image& image, PhaseFrame& frame)
     int bottom = frame.cell.top();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const uint8_t* row = image.getPixel(0, y);
-        const auto isVisible = [row](int x) { return row[x * 4 + 3] != 0; };
-
-        int first = area.left();
-        while (first <= area.right() && !isVisible(first))
-            ++first;
+        const int first = firstVisible(row, area.left(), area.right());
         if (first > area.right())
             continue;
-        int last = area.right();
-        while (last > right && !isVisible(last))
-            --last;
+        // Only what lies right of the widest row so far can widen the content.
+        const int last = lastVisible(row, std::max(right + 1, area.left()), area.right());
 
         left = std::min(left, first);
         right = std::max(right, last);

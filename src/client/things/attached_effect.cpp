@@ -3,14 +3,25 @@
 #include "client/assets/game_config.h"
 #include "client/assets/thing_type_manager.h"
 #include "client/things/sprite_drawing.h"
+#include "framework/core/logger.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
 #include "framework/graphics/shader/shader_manager.h"
 #include "framework/graphics/texture/texture_manager.h"
 #include "framework/script/lua_object_fields.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
+
+/// Drawing recurses once for each level of children, and must not run out of stack.
+constexpr int maxLevels = 64;
+/// Children may be shared, so a few effects can stand for very many draws.
+constexpr int maxEffectsDrawn = 4096;
+/// Reasons of measureLevels.
+constexpr int holdsParent = -1;
+constexpr int tooDeep = -2;
 
 AnimatedTexture* asAnimated(const TexturePtr& texture)
 {
@@ -18,6 +29,35 @@ AnimatedTexture* asAnimated(const TexturePtr& texture)
 }
 
 } // namespace
+
+/// Bounds one walk through an effect and its children. A child attached below a deep one cannot see the levels
+/// above it, so the limits are kept here as well as when attaching.
+class AttachedEffect::TreeWalk {
+public:
+    explicit TreeWalk(const AttachedEffect& root) : m_root(root) {}
+
+    /// False, with one warning for the root, when the next child lies beyond the limits.
+    bool enter()
+    {
+        if (m_level < maxLevels && m_visited < maxEffectsDrawn) {
+            ++m_level;
+            ++m_visited;
+            return true;
+        }
+        if (!std::exchange(m_root.m_reportedCut, true)) {
+            g_logger.warning("attached effect {} holds effects more than {} levels deep or more than {} in all; "
+                             "those are not drawn",
+                             m_root.m_id, maxLevels, maxEffectsDrawn);
+        }
+        return false;
+    }
+    void leave() { --m_level; }
+
+private:
+    const AttachedEffect& m_root;
+    int m_level = 1;
+    int m_visited = 1;
+};
 
 AttachedEffect::AttachedEffect(uint16_t id, std::string name, uint16_t thingId, ThingCategory category)
     : m_id(id), m_thingId(thingId), m_category(category), m_name(std::move(name))
@@ -29,10 +69,25 @@ AttachedEffect::AttachedEffect(uint16_t id, std::string name, std::string imageP
 {
 }
 
+AttachedEffect::~AttachedEffect()
+{
+    std::vector<AttachedEffectPtr> released = std::move(m_children);
+    while (!released.empty()) {
+        const AttachedEffectPtr child = std::move(released.back());
+        released.pop_back();
+        // A child that someone else still holds keeps its own children.
+        if (child.use_count() == 1) {
+            std::ranges::move(child->m_children, std::back_inserter(released));
+            child->m_children.clear();
+        }
+    }
+}
+
 AttachedEffectPtr AttachedEffect::clone() const
 {
     auto copy = std::make_shared<AttachedEffect>(*this);
     LuaObjectFields::copy(*this, *copy);
+    copy->m_reportedCut = false;
     copy->m_imageCursor = {0, g_clock.millis()};
     for (Timer* timer : {&copy->m_animationTimer, &copy->m_moveTimer, &copy->m_bounce.timer, &copy->m_pulse.timer,
                          &copy->m_fade.timer})
@@ -109,14 +164,37 @@ void AttachedEffect::setShader(std::string_view name)
 
 void AttachedEffect::attachEffect(const AttachedEffectPtr& child)
 {
-    if (child && !child->contains(*this))
+    if (!child)
+        return;
+    KnownLevels known;
+    const int levels = child->measureLevels(*this, maxLevels - 1, known);
+    if (levels == holdsParent)
+        g_logger.traceWarning("attempt to attach an attached effect to itself or to one of its children");
+    else if (levels == tooDeep)
+        g_logger.traceWarning("attempt to nest attached effects more than {} levels deep", maxLevels);
+    else
         m_children.push_back(child);
 }
 
-bool AttachedEffect::contains(const AttachedEffect& effect) const
+int AttachedEffect::measureLevels(const AttachedEffect& parent, int room, KnownLevels& known) const
 {
-    return this == &effect ||
-           std::ranges::any_of(m_children, [&](const AttachedEffectPtr& child) { return child->contains(effect); });
+    if (this == &parent)
+        return holdsParent;
+    if (room == 0)
+        return tooDeep;
+    // Only effects measured to the end are known, so shared children are measured once.
+    if (const auto found = known.find(this); found != known.end())
+        return found->second <= room ? found->second : tooDeep;
+
+    int levels = 1;
+    for (const AttachedEffectPtr& child : m_children) {
+        const int below = child->measureLevels(parent, room - 1, known);
+        if (below < 0)
+            return below;
+        levels = std::max(levels, below + 1);
+    }
+    known.emplace(this, levels);
+    return levels;
 }
 
 bool AttachedEffect::isShownInCurrentPool() const
@@ -125,6 +203,18 @@ bool AttachedEffect::isShownInCurrentPool() const
 }
 
 void AttachedEffect::draw(const Point& dest, bool onTop, LightSink* lights)
+{
+    TreeWalk walk(*this);
+    drawTree(dest, onTop, lights, walk);
+}
+
+void AttachedEffect::drawLight(const Point& dest, LightSink& lights) const
+{
+    TreeWalk walk(*this);
+    drawLightTree(dest, lights, walk);
+}
+
+void AttachedEffect::drawTree(const Point& dest, bool onTop, LightSink* lights, TreeWalk& walk)
 {
     if (m_transform)
         return;
@@ -139,11 +229,15 @@ void AttachedEffect::draw(const Point& dest, bool onTop, LightSink* lights)
         drawFrame(*frame, dest, lights);
     }
 
-    for (const AttachedEffectPtr& child : m_children)
-        child->draw(dest, onTop, lights);
+    for (const AttachedEffectPtr& child : m_children) {
+        if (!walk.enter())
+            break;
+        child->drawTree(dest, onTop, lights, walk);
+        walk.leave();
+    }
 }
 
-void AttachedEffect::drawLight(const Point& dest, LightSink& lights) const
+void AttachedEffect::drawLightTree(const Point& dest, LightSink& lights, TreeWalk& walk) const
 {
     ThingType* type = m_texture ? nullptr : getThingType();
     if (!m_transform && (m_texture || (type && type->getAnimationPhases() > 0))) {
@@ -153,8 +247,12 @@ void AttachedEffect::drawLight(const Point& dest, LightSink& lights) const
             type->draw(getDrawPoint(dest), 0, m_direction, 0, 0, 0, Color::white, false, &lights);
     }
 
-    for (const AttachedEffectPtr& child : m_children)
-        child->drawLight(dest, lights);
+    for (const AttachedEffectPtr& child : m_children) {
+        if (!walk.enter())
+            break;
+        child->drawLightTree(dest, lights, walk);
+        walk.leave();
+    }
 }
 
 std::optional<AttachedEffect::Frame> AttachedEffect::advanceAnimation(ThingType* type)

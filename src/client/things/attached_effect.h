@@ -13,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class ThingType;
@@ -23,6 +24,10 @@ public:
     AttachedEffect(uint16_t id, std::string name, uint16_t thingId, ThingCategory category);
     /// Only copies load the image.
     AttachedEffect(uint16_t id, std::string name, std::string imagePath, bool smooth);
+    AttachedEffect(const AttachedEffect&) = default;
+    AttachedEffect& operator=(const AttachedEffect&) = delete;
+    /// Releases a long line of children without recursing once per level.
+    ~AttachedEffect() override;
 
     /// A copy whose animation and motions start now. It shares the children.
     AttachedEffectPtr clone() const;
@@ -86,7 +91,7 @@ public:
     void setBounce(uint8_t minimum, uint8_t height, uint16_t speed) { m_bounce = {minimum, height, speed}; }
     void setPulse(uint8_t minimum, uint8_t height, uint16_t speed) { m_pulse = {minimum, height, speed}; }
     void setFade(uint8_t minimum, uint8_t height, uint16_t speed) { m_fade = {minimum, height, speed}; }
-    /// Adds a child, unless it is or contains this effect.
+    /// Adds a child, unless it is or contains this effect or would make the effects too deep to draw (warned).
     void attachEffect(const AttachedEffectPtr& child);
 
     /// One pass, children included. It advances the animation and counts the loops.
@@ -95,6 +100,14 @@ public:
     void drawLight(const Point& dest, LightSink& lights) const;
 
 private:
+    class TreeWalk;
+    using KnownLevels = std::unordered_map<const AttachedEffect*, int>;
+
+    /// This effect's levels, counting itself, if they fit in `room`; else a negative reason.
+    int measureLevels(const AttachedEffect& parent, int room, KnownLevels& known) const;
+    void drawTree(const Point& dest, bool onTop, LightSink* lights, TreeWalk& walk);
+    void drawLightTree(const Point& dest, LightSink& lights, TreeWalk& walk) const;
+
     /// What one draw shows: a phase of a thing type, or an image.
     struct Frame {
         ThingType* type = nullptr;
@@ -102,7 +115,6 @@ private:
         TexturePtr image{};
     };
 
-    bool contains(const AttachedEffect& effect) const;
     bool isShownInCurrentPool() const;
     /// Empty when the last cycle has just ended.
     std::optional<Frame> advanceAnimation(ThingType* type);
@@ -147,4 +159,6 @@ private:
     Light m_light;
     PainterShaderProgramPtr m_shader;
     std::vector<AttachedEffectPtr> m_children;
+    /// Whether a walk from this effect has already warned that it left children out.
+    mutable bool m_reportedCut = false;
 };

@@ -102,7 +102,17 @@ void Logger::logCallbackFailure(std::string_view text)
 void Logger::fatal(std::string_view text)
 {
     write(Fw::LogFatal, text, false);
+    end(text, fatalExitStatus);
+}
 
+void Logger::refuseToRun(std::string_view text)
+{
+    write(Fw::LogError, text, false);
+    end(text, 0);
+}
+
+void Logger::end(std::string_view text, int status)
+{
     // A second thread that fails waits here, so that it does not take the first one's box off the screen.
     static std::recursive_mutex ending;
     const std::lock_guard lock(ending);
@@ -113,7 +123,7 @@ void Logger::fatal(std::string_view text)
 
     // Other threads are still using the globals that a normal exit would destroy.
     static_cast<void>(std::fflush(nullptr));
-    std::_Exit(fatalExitStatus);
+    std::_Exit(status);
 }
 
 void Logger::write(Fw::LogLevel level, std::string_view text, bool notify)

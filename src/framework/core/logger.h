@@ -47,6 +47,9 @@ public:
     void error(std::string_view text) { log(Fw::LogError, text); }
     /// Logs, shows the message box and ends the process with status 255, without running static destructors.
     [[noreturn]] void fatal(std::string_view text);
+    /// Ends a process that this machine cannot run, which is no failure of ours: logs an error, shows the message box
+    /// as `fatal` does and ends the process with status 0.
+    [[noreturn]] void refuseToRun(std::string_view text);
 
     void traceDebug(std::string_view text) { logFunc(Fw::LogDebug, text, "Logger::traceDebug"); }
     void traceWarning(std::string_view text) { logFunc(Fw::LogWarning, text, "Logger::traceWarning"); }
@@ -119,6 +122,7 @@ private:
     struct State;
 
     void write(Fw::LogLevel level, std::string_view text, bool notify);
+    [[noreturn]] void end(std::string_view text, int status);
     void deliver(const LogMessage& message);
 
     std::unique_ptr<State> m_state;

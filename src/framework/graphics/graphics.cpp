@@ -95,6 +95,7 @@ void Graphics::deleteOnMainThread(std::function<void()> deletion) const
 
 void Graphics::refuseDriver() const
 {
-    g_logger.fatal("OpenGL 2.0 or newer is required.\n\nDetected: OpenGL {} ({})",
-                   m_version.empty() ? "unknown" : m_version, m_renderer.empty() ? "unknown renderer" : m_renderer);
+    g_logger.refuseToRun(fmt::format("OpenGL 2.0 or newer is required.\n\nDetected: OpenGL {} ({})",
+                                     m_version.empty() ? "unknown" : m_version,
+                                     m_renderer.empty() ? "unknown renderer" : m_renderer));
 }

@@ -4,7 +4,6 @@
 #include "framework/qvml/qvml_syntax.h"
 #include "framework/util/strings.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace qvml {
@@ -20,13 +19,6 @@ bool needsProtection(std::string_view text)
 {
     return text == nullValue || isBlockMarker(text) || isInlineList(text) || isQuoted(text) ||
            stdext::trimmed(text).size() != text.size();
-}
-
-/// A block would swallow the node's children, and it reads a line of white space as an empty one.
-bool fitsBlock(const QVMLNode& node, std::string_view text)
-{
-    const auto isBlank = [](std::string_view line) { return !line.empty() && stdext::trimmed(line).empty(); };
-    return node.size() == 0 && std::ranges::none_of(stdext::split_all(text, '\n'), isBlank);
 }
 
 /// Some texts have no quoted form: a backslash before "t" always turns into a tab.
@@ -51,7 +43,8 @@ std::optional<std::string> oneLineForm(const QVMLNode& node, const std::string& 
 
     const bool wantsBlock =
         isMultiLine(text) ? !isQuoted(text) : !isQuoted(node.rawValue()) && stdext::contains(text, "\\");
-    if (wantsBlock && fitsBlock(node, text))
+    // A block would swallow the node's children.
+    if (wantsBlock && node.size() == 0)
         return std::nullopt;
     if (isQuoted(node.rawValue()) && !isMultiLine(node.rawValue()))
         return node.rawValue();

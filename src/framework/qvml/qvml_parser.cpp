@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <fmt/compile.h>
+
 namespace {
 
 constexpr size_t none = std::string_view::npos;
@@ -72,7 +74,8 @@ void QVMLParser::parseLine(std::string_view line)
 void QVMLParser::parseNode(std::string_view line)
 {
     const QVMLNodePtr node = QVMLNode::create();
-    node->setSource(fmt::format("{}:{}", source(), m_currentLine));
+    // Formatted for every line of every file, so the format is compiled.
+    node->setSource(fmt::format(FMT_COMPILE("{}:{}"), source(), m_currentLine));
 
     const size_t separator = findSeparator(line);
     node->setUnique(separator != none);
@@ -110,11 +113,11 @@ std::string QVMLParser::parseBlock(std::string_view marker)
     std::string text;
     while (!m_unread.empty()) {
         const std::string_view line = peekLine();
-        if (!stdext::trimmed(line).empty()) {
-            if (line.find_first_not_of(' ') < indent)
-                break;
+        // Blanks beyond the indentation are text, even on a line that holds nothing else.
+        if (std::min(line.find_first_not_of(' '), line.size()) >= indent)
             text += line.substr(indent);
-        }
+        else if (!stdext::trimmed(line).empty())
+            break;
         text += '\n';
         getNextLine();
     }

@@ -47,6 +47,7 @@ void LuaInterface::init()
     LuaReference::stateChanged(true);
     luainternal::openCalls(m_state);
     luainternal::openCallbacks(m_state);
+    luainternal::openNestingGuards(m_state);
     luainternal::openLoaders(m_state);
     luainternal::openObjects(m_state);
     luainternal::stateOpen = true;

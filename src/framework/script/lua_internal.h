@@ -43,6 +43,7 @@ extern constinit std::atomic<bool> stateOpen;
 // Each topic's share of creating and closing the state.
 void openCalls(lua_State* state);
 void openCallbacks(lua_State* state);
+void openNestingGuards(lua_State* state);
 void openLoaders(lua_State* state);
 void openObjects(lua_State* state);
 void closeObjects();

@@ -2,8 +2,17 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
+#include "framework/util/scope_exit.h"
 
 #include <utility>
+
+namespace {
+
+/// The round of the deferred task that runs; 0 outside the toolkit's deferred work.
+thread_local int t_round = 0;
+uint64_t s_postponedTurn = 0;
+
+} // namespace
 
 bool TurnLimit::admit(std::string_view task, std::string_view widgetId, int limit)
 {
@@ -17,4 +26,23 @@ bool TurnLimit::admit(std::string_view task, std::string_view widgetId, int limi
     g_logger.warning("The {} of widget '{}' ran {} times in one turn and was stopped; its rules contradict each other",
                      task, widgetId, limit);
     return false;
+}
+
+void TurnLimit::defer(EventCallback work)
+{
+    const int round = t_round + 1;
+    if (round <= maxRounds) {
+        g_dispatcher.deferEvent([round, work = std::move(work)] {
+            const stdext::scoped_value running(t_round, round);
+            work();
+        });
+        return;
+    }
+    const uint64_t turn = g_dispatcher.getTurn();
+    if (std::exchange(s_postponedTurn, turn) != turn)
+        g_logger.warning("Widget work deferred {} rounds deep in one turn, the rest waits for the next; a handler "
+                         "keeps making more of it",
+                         maxRounds);
+    // As an event of the next turn it starts a new chain of rounds there.
+    g_dispatcher.addEvent(std::move(work));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/event.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -11,9 +13,17 @@ public:
     /// For work that follows from the rules and goes on only if handlers keep it going. It must outlast the rules, so
     /// that their last result is still acted on and one contradiction gives one warning.
     static constexpr int followUpRuns = 1000;
+    /// How deep work that the toolkit defers from its own deferred work may go in one turn. It must outlast the limits
+    /// of single tasks, each of which may take a few rounds a run, and the deepest tree that settles.
+    static constexpr int maxRounds = 10000;
 
     /// False once the task has run `limit` times in the current turn. The first refusal logs a warning.
     bool admit(std::string_view task, std::string_view widgetId, int limit = maxRuns);
+
+    /// Defers the toolkit's work to the end of the turn, one round after the deferred work that asks. Beyond
+    /// `maxRounds` it waits for the next turn instead, with one warning a turn: handlers that make a new widget on
+    /// every round reach no single widget's limit, yet must not keep the turn going.
+    static void defer(EventCallback work);
 
 private:
     uint64_t m_turn = 0;

@@ -1,4 +1,3 @@
-#include "framework/core/event_dispatcher.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
 #include "framework/window/platform_window.h"
@@ -24,7 +23,7 @@ void UIManager::updateHoveredWidget()
 {
     if (std::exchange(m_hoverUpdateScheduled, true))
         return;
-    g_dispatcher.deferEvent([this] {
+    TurnLimit::defer([this] {
         m_hoverUpdateScheduled = false;
         if (m_rootWidget && m_deferredHoverUpdates.admit("hover update", m_rootWidget->getId()))
             doUpdateHoveredWidget();
@@ -35,7 +34,7 @@ void UIManager::updateHoveredText()
 {
     if (!m_hoveredWidget || std::exchange(m_textHoverUpdateScheduled, true))
         return;
-    g_dispatcher.deferEvent([this] {
+    TurnLimit::defer([this] {
         m_textHoverUpdateScheduled = false;
         if (m_rootWidget &&
             m_deferredTextHoverUpdates.admit("text hover update", m_rootWidget->getId(), TurnLimit::followUpRuns))

@@ -1,6 +1,5 @@
 #include "framework/ui/widget.h"
 
-#include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/graphics/text/font_manager.h"
 #include "framework/script/lua_events.h"
@@ -131,7 +130,7 @@ void UIWidget::deferOnce(bool Pending::*pending, std::function<void()> work)
 {
     if (std::exchange(m_pending.*pending, true))
         return;
-    g_dispatcher.deferEvent([self = asUIWidget(), pending, work = std::move(work)] {
+    TurnLimit::defer([self = asUIWidget(), pending, work = std::move(work)] {
         self->m_pending.*pending = false;
         work();
     });

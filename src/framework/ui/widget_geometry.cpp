@@ -1,4 +1,3 @@
-#include "framework/core/event_dispatcher.h"
 #include "framework/script/lua_events.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
@@ -73,7 +72,7 @@ void UIWidget::move(int x, int y)
     m_rect.moveTo({x, y});
     if (std::exchange(m_pending.move, true))
         return;
-    g_dispatcher.deferEvent([self = asUIWidget()] {
+    TurnLimit::defer([self = asUIWidget()] {
         const stdext::scope_exit done([&] { self->m_pending.move = false; });
         // Coming from the empty rect makes setRect see a change.
         if (self->admitFollowUp())

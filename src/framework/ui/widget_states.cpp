@@ -1,4 +1,3 @@
-#include "framework/core/event_dispatcher.h"
 #include "framework/platform/platform.h"
 #include "framework/script/lua_events.h"
 #include "framework/ui/ui_manager.h"
@@ -155,7 +154,7 @@ void UIWidget::updateChildrenIndexStates()
         return;
     // The flag outlasts the walk: a restyle that reorders the children must not ask for yet another walk.
     m_pending.indexStates = true;
-    g_dispatcher.deferEvent([self = asUIWidget()] {
+    TurnLimit::defer([self = asUIWidget()] {
         const stdext::scope_exit done([&] { self->m_pending.indexStates = false; });
         if (!self->admitFollowUp())
             return;

@@ -118,6 +118,41 @@ TEST_F(Drawing, FramesShareTheSmallestAndSquarestGrid)
     EXPECT_EQ(item(120).getTexture(1), nullptr);
 }
 
+TEST_F(Drawing, KeepsEveryVisiblePixelOfAFrame)
+{
+    // Pixels in even and odd columns, alone or side by side, on the cell's edges and inside it.
+    const std::vector<std::vector<Point>> frames = {
+        {{0, 0}},
+        {{31, 31}},
+        {{13, 7}},
+        {{30, 2}, {31, 2}},
+        {{1, 30}, {30, 31}},
+        {{5, 0}, {6, 31}},
+        {{3, 10}, {28, 20}, {17, 5}},
+    };
+    TestAssetOptions options;
+    for (size_t index = 0; index < frames.size(); ++index) {
+        options.extraThings.push_back({.id = static_cast<uint16_t>(120 + index),
+                                       .paint = [pixels = frames[index]](Image& frame, const SpriteLayout::Index&) {
+                                           for (const Point& pixel : pixels)
+                                               fillRect(frame, {pixel, 1, 1}, Color::red);
+                                       }});
+    }
+    loadTestAssets(files, options);
+
+    for (size_t index = 0; index < frames.size(); ++index) {
+        SCOPED_TRACE(index);
+        Rect bounds(frames[index].front(), 1, 1);
+        for (const Point& pixel : frames[index])
+            bounds = bounds.united({pixel, 1, 1});
+        ThingType& type = item(static_cast<uint16_t>(120 + index));
+        const Shot shot = draw(type);
+        EXPECT_EQ(shot.count(Color::red), static_cast<int>(frames[index].size()));
+        EXPECT_EQ(shot.boundsOf(Color::red), bounds.translated(origin));
+        EXPECT_EQ(type.getExactSize(), 32 - std::min(bounds.left(), bounds.top()));
+    }
+}
+
 TEST_F(Drawing, ScalesAndAddsItsLightAtTheCentre)
 {
     loadTestAssets(files);

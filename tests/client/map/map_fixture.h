@@ -1,8 +1,10 @@
 #pragma once
 
 #include "client/client.h"
+#include "client/game/game.h"
 #include "client/map/map_observer.h"
 #include "client/things/effect.h"
+#include "framework/core/app_state.h"
 #include "support/client_map/test_world.h"
 #include "support/core/log_capture.h"
 #include "support/script/script_engine.h"
@@ -122,10 +124,24 @@ class MapTest : public testing::Test {
 protected:
     MapTest()
     {
+        resetSwitches();
         Client::registerLuaFunctions();
         g_map.setCentralPosition(here);
         lua.run("function at(x, y, z) return {x = x, y = y, z = z or 7} end here = at(100, 100)");
         log.clear();
+    }
+
+    /// Tests share the process when the binary runs whole, and these are the switches that some of them turn.
+    static void resetSwitches()
+    {
+        g_appState.optimize(true);
+        g_appState.forceEffectOptimization(true);
+        g_appState.setDrawEffectOnTop(false);
+        g_appState.setDrawTexts(true);
+        g_appState.setAnimatedTextScale(1.0F);
+        g_appState.setStaticTextScale(1.0F);
+        g_game.enableTileThingLuaCallback(false);
+        g_map.setFloatingEffect(true);
     }
 
     ScriptEngine lua;

@@ -103,6 +103,18 @@ TEST_F(TaskBoardMessagesTest, WeeklyDifficultyAndRemainingDays)
     EXPECT_EQ(lua.eval("week.totalTaskSlots, week.extraSlot"), "6, 0");
 }
 
+TEST_F(TaskBoardMessagesTest, WeeklyBoardBeforeThePlayerExistsHasLevel0)
+{
+    select(1530);
+    protocol = std::make_shared<KeepingProtocol>();
+    EXPECT_EQ(
+        read("5b 01 16:0 16:0 00 00 02 10*00 00 00 32:0 00 8*00"),
+        Events{event("onWeeklyTaskData",
+                     "{difficulty=0, currentPlayerLevel=0, remainingDays=0, totalTaskSlots=6, extraSlot=0, "
+                     "maxExperience=0, maxDeliveryExperience=0, completedKillTasks=0, completedDeliveryTasks=0, "
+                     "weeklyProgressFinished=0, unlockedDifficulty=1, pointsEarned=0, soulsealsEarned=0}, {}, {}")});
+}
+
 TEST_F(TaskBoardMessagesTest, ShopPassesNumbersAsText)
 {
     lua.run("function offer(fields) "

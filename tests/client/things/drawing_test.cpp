@@ -6,6 +6,15 @@ namespace {
 
 constexpr Rgba black(0, 0, 0);
 
+struct LightList final : LightSink {
+    void addLightSource(const Point& center, const Light& light) override
+    {
+        lights.push_back(fmt::format("{} {}: {}/{}", center.x, center.y, light.intensity, light.color));
+    }
+
+    Texts lights;
+};
+
 class DrawingTest : public ThingsRenderTest {
 protected:
     DrawingTest()
@@ -21,17 +30,14 @@ protected:
     static Color spark(int phase = 0) { return testColor(ThingCategory::Effect, TestEffect::spark, 0, 0, 0, phase); }
     static Rect inCell(int x, int y, int width, int height) { return {cell.translated(x, y), width, height}; }
     Rect bodyBounds() { return shoot(*creature).boundsOf(look(TestLook::monster)); }
-
-    CreaturePtr creature = makeCreature();
-};
-
-struct LightList final : LightSink {
-    void addLightSource(const Point& center, const Light& light) override
+    static Texts lightsOf(Thing& thing)
     {
-        lights.push_back(fmt::format("{} {}: {}/{}", center.x, center.y, light.intensity, light.color));
+        LightList list;
+        thing.drawLight(cell, &list);
+        return list.lights;
     }
 
-    Texts lights;
+    CreaturePtr creature = makeCreature();
 };
 
 Rgba tinted(Color base, Color tint)
@@ -275,12 +281,6 @@ TEST_F(DrawingTest, APaperdollSurvivesAReloadAndLeavesNoStateBehind)
 
 TEST_F(DrawingTest, LightsComeFromTheCreatureItsEffectsAndTheDark)
 {
-    const auto lightsOf = [](Thing& thing) {
-        LightList list;
-        thing.drawLight(cell, &list);
-        return list.lights;
-    };
-
     EXPECT_EQ(lightsOf(*creature), Texts{});
     creature->setLight({.intensity = 3, .color = 100});
     lua.run(R"(
@@ -296,6 +296,49 @@ TEST_F(DrawingTest, LightsComeFromTheCreatureItsEffectsAndTheDark)
     EXPECT_EQ(lightsOf(*own), Texts{});
     own->setPosition(here.translated(0, 0, 1));
     EXPECT_EQ(lightsOf(*own), Texts{"80 80: 2/215"});
+}
+
+TEST_F(DrawingTest, NestedEffectsStopAtTheirLimitsAndSaySo)
+{
+    // Every effect has a light, so the lights count the effects that a walk reached.
+    lua.run(R"(
+        function glow() local effect = AttachedEffect.create(1, 2); effect:setLight({intensity = 1}); return effect end
+        -- Built from the bottom, each attachment sees the levels below it.
+        tall = glow()
+        for level = 2, 64 do local parent = glow(); parent:attachEffect(tall); tall = parent end
+        creature:attachEffect(tall))");
+    EXPECT_EQ(lightsOf(*creature).size(), 64);
+    EXPECT_EQ(log.warnings(), Texts{});
+    lua.run("glow():attachEffect(tall)");
+    EXPECT_EQ(log.count("attempt to nest attached effects more than 64 levels deep"), 1);
+    lua.run("local a, b = glow(), glow(); a:attachEffect(b); b:attachEffect(a); a:attachEffect(a)");
+    EXPECT_EQ(log.count("attempt to attach an attached effect to itself or to one of its children"), 2);
+
+    const auto cutOff = [&](const char* build, size_t reached) {
+        log.clear();
+        lua.run(std::string("creature:clearAttachedEffects()\n") + build + "\ncreature:attachEffect(top)");
+        EXPECT_EQ(lightsOf(*creature).size(), reached) << build;
+        shoot(*creature);
+        EXPECT_EQ(log.count("attached effect 0 holds effects more than 64 levels deep or more than 4096 in all"), 1)
+            << build;
+    };
+    // Built from the top, no attachment sees the levels above it.
+    cutOff(R"(
+        top = glow()
+        local last = top
+        for level = 2, 100000 do local child = glow(); last:attachEffect(child); last = child end)",
+           64);
+    // Shared children stand for 2^40 draws.
+    cutOff(R"(
+        top = glow()
+        for level = 2, 40 do
+            local parent = glow(); parent:attachEffect(top); parent:attachEffect(top); top = parent
+        end)",
+           4096);
+
+    // The long line is released without recursing once a level.
+    lua.run("creature:clearAttachedEffects(); top = nil; tall = nil; collectgarbage()");
+    settle();
 }
 
 } // namespace

@@ -150,7 +150,10 @@ TEST_F(GameWidgetsDrawingTest, ThingsAreScaledIntoThePaddingRect)
     const Shot changed = shot();
     EXPECT_EQ(changed.boundsOf(testColor(Item, TestItem::arch)), Rect(50, 0, 64, 32));
     EXPECT_EQ(changed.count(testColor(Item, TestItem::tree)), 0);
-    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "70000, false");
+    // The id keeps its low 16 bits; the picture is looked up by the whole id, which has none.
+    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "4464, false");
+    lua.run("sprite:setSpriteId(-1)");
+    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "65535, false");
 }
 
 TEST_F(GameWidgetsDrawingTest, ItemNumbersSitInTheirCorners)

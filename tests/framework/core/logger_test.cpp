@@ -150,4 +150,19 @@ TEST_F(LoggerTest, FatalMessageEndsTheProcessFromAnyThreadWithoutExitHandlers)
     EXPECT_EXIT(fail(), testing::ExitedWithCode(255), "box: the end, logged: the end");
 }
 
+TEST_F(LoggerTest, RefusalToRunShowsTheBoxAndEndsTheProcessWithSuccess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refuse = [] {
+        claimLogicThread();
+        g_logger.setLevel(Fw::LogFatal);
+        g_logger.setFatalErrorDisplay([](std::string_view text) {
+            const LogMessage logged = g_logger.getHistory().back();
+            fmt::print(stderr, "box: {}, logged: {} at {}", text, logged.text, static_cast<int>(logged.level));
+        });
+        g_logger.refuseToRun("no driver");
+    };
+    EXPECT_EXIT(refuse(), testing::ExitedWithCode(0), "box: no driver, logged: no driver at 4");
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "framework/net/network_error.h"
+#include "framework/net/proxy/proxy_context.h"
 #include "framework/net/proxy/proxy_manager.h"
 #include "framework/net/proxy/proxy_selection.h"
+#include "support/core/log_capture.h"
 #include "support/net/network_fixture.h"
 #include "support/net/server_framing.h"
 
@@ -246,6 +248,37 @@ TEST_F(Relays, ScriptsSeeTheirStatistics)
     EXPECT_EQ(lua.eval("g_proxy.getProxies()[key], g_proxy.getPing()"), "0, 0");
     lua.run("g_proxy.removeProxy('127.0.0.1', port)");
     EXPECT_EQ(lua.eval("g_proxy.getProxies()"), "{}");
+}
+
+TEST(ProxySession, DeliversEachPacketOnceAndInOrder)
+{
+    const LogCapture log;
+    ProxyContext context;
+    std::vector<std::string> delivered;
+    const auto session = std::make_shared<Session>(
+        context, gamePort, 1,
+        [&](const net::SharedBytes& packet) { delivered.emplace_back(packet->begin(), packet->end()); }, nullptr);
+    session->start();
+    context.io.poll();
+
+    const auto deliver = [&](uint32_t sessionId, uint32_t packetId, std::string_view payload) {
+        Session::deliver(context, {sessionId, packetId, 0, stdext::as_bytes(payload)});
+        context.io.poll();
+    };
+    const uint32_t id = session->getId();
+    for (const auto& [packetId, payload] : std::vector<std::pair<uint32_t, std::string>>{
+             {0, "never"}, {2, "2"}, {4, "4"}, {3, "3"}, {4, "4 again"}, {1, "1"}, {2, "2 again"}, {5, "5"}})
+        deliver(id, packetId, payload);
+    deliver(id + 1, 6, "of another session");
+    deliver(id + 1, closeId, "");
+    EXPECT_EQ(delivered, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+    // The close has no handler to call, and what comes after it reaches nobody.
+    deliver(id, closeId, "");
+    deliver(id, 6, "too late");
+    EXPECT_EQ(delivered.size(), 5U);
+    EXPECT_TRUE(context.sessionsById.empty());
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
 TEST(ProxySelection, FillsOpenPlacesAndExchangesOnlyForAClearGain)

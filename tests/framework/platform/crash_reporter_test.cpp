@@ -78,6 +78,9 @@ TEST_F(CrashReporterTest, EachCrashAppendsAReportWithASymbolicTrace)
 
 TEST_F(CrashReporterTest, ReportsAStackOverflowOnAWorker)
 {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "under ThreadSanitizer a worker that overflows its stack dies before the report is written";
+#endif
     const auto crash = [this] {
         install();
         const volatile int depth = 0;

@@ -56,9 +56,6 @@ TEST(QVMLEmitter, EveryShortTextLoadsBackTheSame)
     raws.insert(raws.end(), {"x\r\n\r\ny", "\"\"x\ny\"\"", R"("\"x\ny\"")", "\"\"\\\n\"\""});
 
     for (const std::string& raw : raws) {
-        // A line of blanks needs quotes, and within quotes "\t" is always a tab.
-        if (raw == "\\t\n " || raw == " \n\\t")
-            continue;
         const QVMLDocumentPtr document = documentWith(raw);
         const QVMLDocumentPtr loaded = QVMLDocument::parseText(document->emit(), "");
         ASSERT_EQ(loaded->valueAt("a", "null"), document->valueAt("a", "")) << testing::PrintToString(raw);

@@ -170,6 +170,53 @@ TEST_F(LayoutTest, HandlersThatSetThemselvesOffAgainComeToRest)
     }
 }
 
+TEST_F(LayoutTest, NewWidgetsThatKeepSettingEachOtherOffWaitForTheNextTurn)
+{
+    // Each widget's handler makes the next one, so no widget runs twice; `wanted` widgets are made in all.
+    const char* chains[] = {
+        "function grow() made = made + 1 if made < wanted then local w = UIWidget.create() w.onGeometryChange = grow "
+        "w:resize(1, 1) end end",
+        "function grow() made = made + 1 if made < wanted then local w = UIWidget.create() "
+        "function w:onGeometryChange() if self:getX() == 5 then grow() else self:move(5, 5) end end "
+        "w:resize(1, 1) end end",
+        // The children also set off the box's layout, which has a limit of its own.
+        "function grow() made = made + 1 if made < wanted then local w = UIWidget.create() w.onGeometryChange = grow "
+        "w:setParent(box) w:resize(1, 1) end end",
+    };
+    const auto made = [this] { return std::stoi(lua.eval("made")); };
+    const auto postponements = [this] {
+        return std::ranges::count_if(log.warnings(), [](const std::string& text) {
+            return text.find("10000 rounds deep in one turn, the rest waits for the next") != std::string::npos;
+        });
+    };
+    for (const char* chain : chains) {
+        SCOPED_TRACE(chain);
+        loadPair("", "", "");
+        log.clear();
+        lua.run(chain);
+        lua.run("made, wanted = 0, 2000 grow()");
+        settle();
+        EXPECT_EQ(made(), 2000);
+        EXPECT_EQ(postponements(), 0);
+
+        lua.run("made, wanted = 0, math.huge grow()");
+        settle();
+        const int firstTurn = made();
+        EXPECT_EQ(postponements(), 1);
+        settle();
+        EXPECT_GT(made(), firstTurn);
+        EXPECT_EQ(postponements(), 2);
+
+        log.clear();
+        lua.run("wanted = 0");
+        settle();
+        const int stopped = made();
+        settle();
+        EXPECT_EQ(made(), stopped);
+        EXPECT_EQ(postponements(), 0);
+    }
+}
+
 TEST_F(LayoutTest, RulesThatContradictEachOtherComeToRest)
 {
     const char* contradictions[][2] = {

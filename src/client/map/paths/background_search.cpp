@@ -8,6 +8,7 @@
 #include "framework/core/thread_pool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,7 +61,7 @@ private:
 
         const float maxDistance = distanceBetween(m_start, m_goal) + maxDetour;
         while (++result.complexity < maxIterations) {
-            const SearchNode* node = m_graph.pop();
+            SearchNode* node = m_graph.pop();
             if (!node)
                 return;
             if (node->position == m_goal) {
@@ -105,8 +106,10 @@ private:
                              .unseenSteps = seen ? 0 : 1});
     }
 
-    void expand(const SearchNode& current)
+    void expand(SearchNode& current)
     {
+        if (std::exchange(current.expanded, true))
+            return;
         for (const Position& position : neighboursOf(current.position)) {
             SearchNode* node = isSearchable(position) ? nodeAt(position) : nullptr;
             if (!node || node->unseenSteps > maxUnseenSteps)

@@ -6,6 +6,7 @@
 #include "client/map/tile.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -23,8 +24,8 @@ public:
     {
         const SearchNode* found = nullptr;
         Qvn::PathFindResult failure = Qvn::PathFindResultNoWay;
-        for (const SearchNode* node = &m_graph.add({start}); node != nullptr; node = m_graph.pop()) {
-            if (std::cmp_greater(m_graph.size(), maxComplexity) || m_graph.size() > maxSearchPositions) {
+        for (SearchNode* node = &m_graph.add({start}); node != nullptr; node = m_graph.pop()) {
+            if (std::cmp_greater(m_graph.nodeCount(), maxComplexity) || m_graph.nodeCount() > maxSearchPositions) {
                 failure = Qvn::PathFindResultTooFar;
                 break;
             }
@@ -67,20 +68,33 @@ private:
         return enterable ? std::optional(terrain.speed) : std::nullopt;
     }
 
-    void expand(const SearchNode& current)
+    /// Null for a position that may not be entered. Each position's tile is read once, for all its neighbours.
+    /// The start is stored without a speed, which does not matter: no step costs less than nothing.
+    SearchNode* nodeAt(const Position& position)
     {
+        if (const std::optional<SearchNode*> known = m_graph.find(position))
+            return *known;
+        const std::optional<int> speed = speedIfEnterable(position);
+        if (!speed) {
+            m_graph.block(position);
+            return nullptr;
+        }
+        return &m_graph.add({.position = position, .cost = std::numeric_limits<float>::infinity(), .speed = *speed});
+    }
+
+    void expand(SearchNode& current)
+    {
+        if (std::exchange(current.expanded, true))
+            return;
         for (const Position& position : neighboursOf(current.position)) {
-            const std::optional<int> speed = isSearchable(position) ? speedIfEnterable(position) : std::nullopt;
-            if (!speed)
+            SearchNode* node = isSearchable(position) ? nodeAt(position) : nullptr;
+            if (!node)
                 continue;
 
             const float factor = isDiagonalStep(current.position, position) ? diagonalStepCost : straightStepCost;
-            const float cost = static_cast<float>(*speed) * factor + current.cost;
-            SearchNode* node = m_graph.find(position).value_or(nullptr);
-            if (node && cost >= node->cost)
+            const float cost = static_cast<float>(node->speed) * factor + current.cost;
+            if (cost >= node->cost)
                 continue;
-            if (!node)
-                node = &m_graph.add({position});
             node->cost = cost;
             node->reachFrom(current, cost + distanceBetween(position, m_goal));
             m_graph.push(*node);

@@ -6,9 +6,12 @@
 #include "client/map/tile.h"
 #include "client/things/creature.h"
 #include "framework/util/cast.h"
+#include "framework/util/flat_map.h"
 #include "framework/util/strings.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -85,7 +88,7 @@ public:
     ReachablePositions run(const Position& start, int maxSteps)
     {
         m_graph.push(m_graph.add({start}));
-        while (const SearchNode* node = m_graph.pop()) {
+        while (SearchNode* node = m_graph.pop()) {
             record(node->position, node->previous, node->total, node->steps);
             if (node->position == m_options.destination) {
                 if (!m_options.hasMargin)
@@ -95,7 +98,7 @@ public:
             if (node->steps < maxSteps && m_graph.size() < maxSearchPositions)
                 expand(*node);
         }
-        return std::move(m_result);
+        return takeResult();
     }
 
 private:
@@ -105,11 +108,35 @@ private:
         bool occupied = false;
     };
 
+    /// The start has no previous position and the direction -1.
+    struct Reached {
+        int cost;
+        int steps;
+        int direction;
+        Position previous;
+    };
+
+    /// Positions are written once for every time that they are taken from the open list, so their texts wait.
     void record(const Position& position, const SearchNode* previous, float total, int steps)
     {
-        m_result[position.toString()] = {stdext::saturate_cast<int>(total), steps,
-                                         previous ? getDirectionFromPos(previous->position, position) : -1,
-                                         previous ? previous->position.toString() : std::string()};
+        m_reached[position] = {stdext::saturate_cast<int>(total), steps,
+                               previous ? getDirectionFromPos(previous->position, position) : -1,
+                               previous ? previous->position : Position()};
+    }
+
+    ReachablePositions takeResult()
+    {
+        std::vector<std::pair<std::string, ReachablePositions::mapped_type>> entries;
+        entries.reserve(m_reached.size());
+        for (const auto& [position, reached] : m_reached) {
+            entries.emplace_back(
+                position.toString(),
+                ReachablePositions::mapped_type{reached.cost, reached.steps, reached.direction,
+                                                reached.direction < 0 ? std::string() : reached.previous.toString()});
+        }
+        // In order, the map is built in linear time.
+        std::ranges::sort(entries, {}, &decltype(entries)::value_type::first);
+        return {std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end())};
     }
 
     Cell readCell(const Position& position) const
@@ -157,8 +184,10 @@ private:
         return nullptr;
     }
 
-    void expand(const SearchNode& current)
+    void expand(SearchNode& current)
     {
+        if (std::exchange(current.expanded, true))
+            return;
         for (const Position& position : neighboursOf(current.position)) {
             SearchNode* node = isSearchable(position) ? nodeAt(position, current) : nullptr;
             if (!node)
@@ -177,7 +206,7 @@ private:
     ReachOptions m_options;
     float m_diagonalFactor = getDiagonalStepFactor();
     SearchGraph m_graph;
-    ReachablePositions m_result;
+    stdext::flat_map<Position, Reached> m_reached;
 };
 
 } // namespace

@@ -8,23 +8,79 @@
 void SearchNode::reachFrom(const SearchNode& from, float newTotal)
 {
     total = newTotal;
+    expanded = false;
     previous = &from;
     steps = from.steps + 1;
     if (unseenSteps != 0)
         unseenSteps = from.unseenSteps + 1;
 }
 
+namespace {
+
+/// Marks a blocked slot; an empty one was never met.
+SearchNode blockedSlot;
+
+} // namespace
+
 std::optional<SearchNode*> SearchGraph::find(const Position& position) const
 {
-    const auto found = m_byPosition.find(position);
-    return found != m_byPosition.end() ? std::optional(found->second) : std::nullopt;
+    SearchNode* const* slot = findSlot(position);
+    if (!slot || !*slot)
+        return std::nullopt;
+    return *slot != &blockedSlot ? *slot : nullptr;
 }
 
 SearchNode& SearchGraph::add(const SearchNode& node)
 {
     SearchNode& stored = m_nodes.emplace_back(node);
-    m_byPosition.emplace(node.position, &stored);
+    if (SearchNode*& slot = slotOf(node.position); !slot) {
+        slot = &stored;
+        ++m_met;
+    }
     return stored;
+}
+
+void SearchGraph::block(const Position& position)
+{
+    if (SearchNode*& slot = slotOf(position); !slot) {
+        slot = &blockedSlot;
+        ++m_met;
+    }
+}
+
+SearchNode** SearchGraph::findSlot(const Position& position) const
+{
+    const Position key = blockKeyOf(position);
+    if (!m_lastBlock || key != m_lastKey) {
+        const auto found = m_blocks.find(key);
+        if (found == m_blocks.end())
+            return nullptr;
+        m_lastKey = key;
+        m_lastBlock = found->second.get();
+    }
+    return &(*m_lastBlock)[indexInBlock(position)];
+}
+
+SearchNode*& SearchGraph::slotOf(const Position& position)
+{
+    if (SearchNode** slot = findSlot(position))
+        return *slot;
+    std::unique_ptr<Block>& block = m_blocks[blockKeyOf(position)];
+    block = std::make_unique<Block>();
+    m_lastKey = blockKeyOf(position);
+    m_lastBlock = block.get();
+    return (*block)[indexInBlock(position)];
+}
+
+Position SearchGraph::blockKeyOf(const Position& position)
+{
+    return {position.x >> blockShift, position.y >> blockShift, position.z};
+}
+
+size_t SearchGraph::indexInBlock(const Position& position)
+{
+    return static_cast<size_t>(position.y & (blockSide - 1)) * blockSide +
+           static_cast<size_t>(position.x & (blockSide - 1));
 }
 
 void SearchGraph::push(SearchNode& node)

@@ -3,7 +3,9 @@
 #include "client/assets/position.h"
 #include "framework/util/flat_map.h"
 
+#include <array>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct SearchNode {
     int steps = 0;
     /// How many unseen positions in a row end here.
     int unseenSteps = 0;
+    /// The ground speed, for a search whose costs are sums.
+    int speed = 0;
+    /// Whether the neighbours were relaxed from the present values, so that doing it again would change nothing.
+    bool expanded = false;
 
     /// Takes a better way, which leads through `from`.
     void reachFrom(const SearchNode& from, float newTotal);
@@ -32,11 +38,13 @@ class SearchGraph {
 public:
     /// Nothing for a position that was not met yet, null for a blocked one.
     std::optional<SearchNode*> find(const Position& position) const;
-    /// For a position that was not met yet.
+    /// Stored under its position unless that was met already; it is listed either way.
     SearchNode& add(const SearchNode& node);
-    void block(const Position& position) { m_byPosition.emplace(position, nullptr); }
+    void block(const Position& position);
     /// The positions that were met.
-    size_t size() const { return m_byPosition.size(); }
+    size_t size() const { return m_met; }
+    /// Those that were added, blocked ones left out.
+    size_t nodeCount() const { return m_nodes.size(); }
 
     /// Lists the node under its present total. Earlier entries for it stay.
     void push(SearchNode& node);
@@ -49,10 +57,26 @@ private:
         SearchNode* node;
     };
 
+    /// Neighbouring positions share a block, so the look-ups of one expansion mostly touch one. Blocks are small,
+    /// as the background search stores every tile of a floor, however scattered they are.
+    static constexpr int blockShift = 3;
+    static constexpr int blockSide = 1 << blockShift;
+    using Block = std::array<SearchNode*, size_t{blockSide} * blockSide>;
+
+    /// The slot of a position, or null when its block was never made.
+    SearchNode** findSlot(const Position& position) const;
+    SearchNode*& slotOf(const Position& position);
+    /// The block's column and row, and the floor.
+    static Position blockKeyOf(const Position& position);
+    static size_t indexInBlock(const Position& position);
     void siftUp(size_t hole, Entry entry);
 
     std::deque<SearchNode> m_nodes;
-    stdext::flat_map<Position, SearchNode*> m_byPosition;
+    stdext::flat_map<Position, std::unique_ptr<Block>> m_blocks;
+    /// The block of the last look-up, which the next one usually wants again.
+    mutable Position m_lastKey;
+    mutable Block* m_lastBlock = nullptr;
+    size_t m_met = 0;
     /// A binary heap of our own: how it breaks ties decides between equal paths, and must not vary with the library.
     std::vector<Entry> m_open;
 };

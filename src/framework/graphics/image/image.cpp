@@ -133,14 +133,27 @@ void Image::blit(const Point& position, const Image& other)
     if (m_bytesPerPixel != rgbaBytes || other.m_bytesPerPixel != rgbaBytes)
         return;
     const Rect area = Rect(position, other.m_size).intersection(Rect(Point(), m_size));
+    constexpr uint64_t firstAlpha = 0xFF000000;
+    constexpr uint64_t secondAlpha = firstAlpha << 32U;
+    constexpr size_t pairBytes = 2 * rgbaBytes;
     const size_t rowBytes = static_cast<size_t>(area.width()) * rgbaBytes;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const uint8_t* source = other.getPixel(area.left() - position.x, y - position.y);
         uint8_t* target = getPixel(area.left(), y);
-        for (size_t offset = 0; offset < rowBytes; offset += rgbaBytes) {
-            if (source[offset + 3] != 0)
+        // Two pixels at a time, since sprites are mostly runs of clear or of solid pixels. A clear one leaves
+        // what lies below it.
+        size_t offset = 0;
+        for (; offset + pairBytes <= rowBytes; offset += pairBytes) {
+            const auto pair = stdext::read_le<uint64_t>(source + offset);
+            if ((pair & firstAlpha) != 0 && (pair & secondAlpha) != 0)
+                std::memmove(target + offset, source + offset, pairBytes);
+            else if ((pair & firstAlpha) != 0)
                 std::memmove(target + offset, source + offset, rgbaBytes);
+            else if ((pair & secondAlpha) != 0)
+                std::memmove(target + offset + rgbaBytes, source + offset + rgbaBytes, rgbaBytes);
         }
+        if (offset < rowBytes && source[offset + 3] != 0)
+            std::memmove(target + offset, source + offset, rgbaBytes);
     }
 }
 

@@ -20,9 +20,10 @@ void ParticleEffect::load(const ParticleEffectTypePtr& type)
 {
     if (!type || !type->getNode())
         throw stdext::exception("effect type not found");
+    const auto liveParticles = std::make_shared<size_t>(0);
     for (const QVMLNodePtr& child : type->getNode()->children()) {
         if (child->tag() == "System")
-            m_systems.emplace_back(std::make_shared<ParticleSystem>())->load(child);
+            m_systems.emplace_back(std::make_shared<ParticleSystem>(liveParticles))->load(child);
     }
     m_effectType = type;
 }

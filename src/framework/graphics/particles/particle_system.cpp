@@ -23,7 +23,21 @@ std::unique_ptr<ParticleAffector> makeAffector(std::string_view tag)
 
 } // namespace
 
-ParticleSystem::ParticleSystem() : m_lastUpdateMicros(g_clock.micros()) {}
+ParticleSystem::ParticleSystem(std::shared_ptr<size_t> effectParticles)
+    : m_effectParticles(std::move(effectParticles)), m_lastUpdateMicros(g_clock.micros())
+{
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    *m_effectParticles -= m_particles.size();
+}
+
+void ParticleSystem::addParticle(Particle particle)
+{
+    m_particles.push_back(std::move(particle));
+    ++*m_effectParticles;
+}
 
 void ParticleSystem::load(const QVMLNodePtr& node)
 {
@@ -61,7 +75,7 @@ void ParticleSystem::step()
     for (const auto& affector : m_affectors)
         affector->update();
 
-    std::erase_if(m_particles, [](const Particle& particle) { return particle.isFinished(); });
+    *m_effectParticles -= std::erase_if(m_particles, [](const Particle& particle) { return particle.isFinished(); });
     for (Particle& particle : m_particles) {
         for (const auto& affector : m_affectors)
             affector->updateParticle(particle, particleStep);

@@ -80,8 +80,13 @@ void BitmapFont::load(const QVMLNodePtr& fontNode)
         throw stdext::exception("the first glyph must be between 0 and 255");
 
     TexturePtr texture = g_textures.getTexture(file, false);
-    if (!texture)
-        throw stdext::exception("cannot load the texture '{}'", file);
+    if (!texture) {
+        // The texture manager has said why. Texts keep their lines and height, so a layout made with the font holds.
+        m_metrics = metrics;
+        m_texture = nullptr;
+        m_glyphs = {};
+        return;
+    }
     if (cellSize.width() > texture->getWidth())
         throw stdext::exception("the glyph size is wider than the texture '{}'", file);
 

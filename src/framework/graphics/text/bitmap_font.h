@@ -45,7 +45,8 @@ public:
     explicit BitmapFont(std::string name);
     BitmapFont(std::string name, const Metrics& metrics, const GlyphTable& glyphs, TexturePtr texture);
 
-    /// Fills the font from the "Font" node of a descriptor; throws when that gives no usable font.
+    /// Fills the font from the "Font" node of a descriptor; throws when the descriptor is unusable. Without its
+    /// texture the font lays text out, with glyphs that take no room, and draws nothing.
     void load(const QVMLNodePtr& fontNode);
 
     /// The pen position of each byte within the text box, and the size of that box when asked for.

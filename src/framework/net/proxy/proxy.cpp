@@ -1,6 +1,5 @@
 #include "framework/net/proxy/proxy.h"
 
-#include "framework/net/network_error.h"
 #include "framework/net/proxy/proxy_context.h"
 #include "framework/net/proxy/session.h"
 #include "framework/net/resolve.h"
@@ -244,14 +243,7 @@ void Proxy::onFrame(net::ByteView body)
         return;
     }
 
-    const auto entry = m_context.sessionsById.find(frame.sessionId);
-    const SessionPtr session = entry != m_context.sessionsById.end() ? entry->second.lock() : nullptr;
-    if (!session)
-        return;
-    if (frame.packetId == relay::closePacketId)
-        session->terminate(net::endOfFile());
-    else
-        session->onProxyPacket(frame.packetId, frame.argument, frame.payload);
+    Session::deliver(m_context, frame);
 }
 
 void Proxy::ping()

@@ -7,16 +7,17 @@
 #include "framework/util/steady_time.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 /// A relay that never fills a gap must not be able to fill the memory instead.
 constexpr size_t maxReceivedBytes = size_t{64} << 20;
 
-size_t memoryOf(const net::SharedBytes& packet)
+size_t memoryOf(const std::vector<uint8_t>& packet)
 {
     constexpr size_t bookkeeping = 128;
-    return packet->size() + bookkeeping;
+    return packet.size() + bookkeeping;
 }
 
 } // namespace
@@ -113,6 +114,18 @@ void Session::onSend(net::ByteView packet)
         carrier.proxy->send(frame);
 }
 
+void Session::deliver(ProxyContext& context, const relay::Frame& frame)
+{
+    const auto entry = context.sessionsById.find(frame.sessionId);
+    const SessionPtr session = entry != context.sessionsById.end() ? entry->second.lock() : nullptr;
+    if (!session)
+        return;
+    if (frame.packetId == relay::closePacketId)
+        session->terminate(net::endOfFile());
+    else
+        session->onProxyPacket(frame.packetId, frame.argument, frame.payload);
+}
+
 void Session::onProxyPacket(uint32_t packetId, uint32_t acknowledgement, net::ByteView packet)
 {
     if (packetId < m_nextIncomingId)
@@ -120,12 +133,25 @@ void Session::onProxyPacket(uint32_t packetId, uint32_t acknowledgement, net::By
     m_unacknowledged.erase(m_unacknowledged.begin(), m_unacknowledged.upper_bound(acknowledgement));
     m_lastActivity = stdext::micros();
 
-    net::SharedBytes& slot = m_received[packetId];
-    if (slot)
+    // The packet that is due never waits: nothing that is waiting can have its id.
+    if (packetId == m_nextIncomingId) {
+        ++m_nextIncomingId;
+        hand(std::vector(packet.begin(), packet.end()));
+        deliverInOrder();
         return;
-    slot = std::make_shared<const std::vector<uint8_t>>(packet.begin(), packet.end());
-    m_receivedBytes += memoryOf(slot);
-    deliverInOrder();
+    }
+
+    // Early packets come mostly in order behind a gap, or in reverse order: either end of the map takes them
+    // without a search.
+    auto hint = m_received.end();
+    if (!m_received.empty() && packetId <= m_received.rbegin()->first) {
+        hint = packetId < m_received.begin()->first ? m_received.begin() : m_received.lower_bound(packetId);
+        if (hint->first == packetId)
+            return;
+    }
+    const auto entry = m_received.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(packetId),
+                                               std::forward_as_tuple(packet.begin(), packet.end()));
+    m_receivedBytes += memoryOf(entry->second);
     if (m_receivedBytes > maxReceivedBytes)
         terminate(net::protocolError());
 }
@@ -133,17 +159,24 @@ void Session::onProxyPacket(uint32_t packetId, uint32_t acknowledgement, net::By
 void Session::deliverInOrder()
 {
     while (!m_received.empty() && m_received.begin()->first == m_nextIncomingId) {
-        const auto entry = m_received.extract(m_received.begin());
+        auto entry = m_received.extract(m_received.begin());
         m_receivedBytes -= memoryOf(entry.mapped());
         ++m_nextIncomingId;
-        m_dataHandler(entry.mapped());
+        hand(std::move(entry.mapped()));
     }
+}
+
+void Session::hand(std::vector<uint8_t> packet)
+{
+    if (m_dataHandler)
+        m_dataHandler(std::make_shared<const std::vector<uint8_t>>(std::move(packet)));
 }
 
 void Session::close(const std::error_code& error)
 {
     m_context.sessionsById.erase(m_sessionId);
-    m_closeHandler(error);
+    if (m_closeHandler)
+        m_closeHandler(error);
     dropLostCarriers();
     for (const Carrier& carrier : m_carriers)
         carrier.proxy->closeSession(m_sessionId);

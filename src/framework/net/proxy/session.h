@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/net/wire.h"
+#include "framework/net/proxy/relay_frame.h"
 
 #include <atomic>
 #include <functional>
@@ -16,7 +16,8 @@ using SessionPtr = std::shared_ptr<Session>;
 /// until it is acknowledged; what comes back is delivered once and in order.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    /// Both are called on the proxy thread, which they must not block. The close handler's one call is the last.
+    /// Both are called on the proxy thread, which they must not block, and either may be empty. The close
+    /// handler's one call is the last.
     using DataHandler = std::function<void(const net::SharedBytes&)>;
     using CloseHandler = std::function<void(const std::error_code&)>;
 
@@ -32,6 +33,8 @@ public:
     void terminate(const std::error_code& error);
 
     // Proxy thread.
+    /// Hands a close or data frame that a proxy read to the session it names; other sessions' frames are dropped.
+    static void deliver(ProxyContext& context, const relay::Frame& frame);
     void onProxyPacket(uint32_t packetId, uint32_t acknowledgement, net::ByteView packet);
 
 private:
@@ -46,6 +49,7 @@ private:
     void selectProxies();
     void onSend(net::ByteView packet);
     void deliverInOrder();
+    void hand(std::vector<uint8_t> packet);
     void close(const std::error_code& error);
 
     ProxyContext& m_context;
@@ -57,7 +61,7 @@ private:
     std::atomic<bool> m_closed = false;
 
     std::vector<Carrier> m_carriers;
-    std::map<uint32_t, net::SharedBytes> m_received; ///< Packets that wait for an earlier one.
+    std::map<uint32_t, std::vector<uint8_t>> m_received; ///< Packets that wait for an earlier one.
     size_t m_receivedBytes = 0;
     std::map<uint32_t, net::SharedBytes> m_unacknowledged;
     uint32_t m_nextIncomingId = 1;

@@ -1,6 +1,5 @@
 #include "framework/ui/layout/layout.h"
 
-#include "framework/core/event_dispatcher.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
 
@@ -25,7 +24,7 @@ void UILayout::updateLater()
     if (isUpdateDisabled() || m_updateScheduled || m_parentWidget.expired())
         return;
     m_updateScheduled = true;
-    g_dispatcher.deferEvent([self = static_self_cast<UILayout>()] {
+    TurnLimit::defer([self = static_self_cast<UILayout>()] {
         self->m_updateScheduled = false;
         const UIWidgetPtr parent = self->getParentWidget();
         if (parent && self->m_deferredUpdates.admit("layout update", parent->getId()))
@@ -40,7 +39,7 @@ void UILayout::fitParent(const UIWidget& parent, Axis axis, int extent)
         return;
     if (std::exchange(m_pendingExtent, extent))
         return;
-    g_dispatcher.deferEvent([self = static_self_cast<UILayout>(), horizontal] {
+    TurnLimit::defer([self = static_self_cast<UILayout>(), horizontal] {
         const int latest = std::exchange(self->m_pendingExtent, std::nullopt).value_or(0);
         const UIWidgetPtr widget = self->getParentWidget();
         if (!widget || !self->m_deferredFits.admit("fit to the children", widget->getId(), TurnLimit::followUpRuns))

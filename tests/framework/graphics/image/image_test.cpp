@@ -26,6 +26,12 @@ TEST(Image, BlitSkipsTransparentPixelsAndClips)
         const Bytes& pixels = image.getPixels();
         EXPECT_EQ((Bytes{pixels[0], pixels[4], pixels[8], pixels[12]}), reds) << position.x << " " << position.y;
     }
+
+    // A row of any length, in which each clear pixel leaves the one below it.
+    const Image row(Size(5, 1), Bytes{1, 1, 1, 0, 2, 2, 2, 2, 3, 3, 3, 0, 4, 4, 4, 4, 5, 5, 5, 5});
+    Image image(Size(5, 1), Bytes(20, 9));
+    image.blit({0, 0}, row);
+    EXPECT_EQ(image.getPixels(), (Bytes{9, 9, 9, 9, 2, 2, 2, 2, 9, 9, 9, 9, 4, 4, 4, 4, 5, 5, 5, 5}));
 }
 
 TEST(Image, MaskKeepsExactlyOneColour)

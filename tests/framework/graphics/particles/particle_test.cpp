@@ -236,6 +236,24 @@ TEST_F(Particles, AbsurdNumbersTakeBoundedMemory)
     start({}, {"burst-rate: " + huge, "burst-count: 0"});
     step(3);
     EXPECT_TRUE(particles().empty());
+
+    // Systems are short to write, so the bound is for the whole effect.
+    const std::string system = "  System\n    Emitter\n      particle-type: dot\n      burst-count: 2147483647\n";
+    ASSERT_TRUE(import("Particle\n  name: dot\n  duration: 0.1\nEffect\n  name: many\n" + system + system + system));
+    effect = g_particles.createEffect("many");
+    const auto liveParticles = [this] {
+        size_t count = 0;
+        for (const ParticleSystemPtr& system : effect->getSystems())
+            count += system->getParticles().size();
+        return count;
+    };
+    step(1);
+    EXPECT_EQ(liveParticles(), ParticleSystem::maxParticles);
+    // The next bursts come a second later, when the room of the first particles is free again.
+    step(10);
+    EXPECT_EQ(liveParticles(), 0);
+    step(55);
+    EXPECT_EQ(liveParticles(), ParticleSystem::maxParticles);
 }
 
 TEST_F(Particles, AreDrawnAroundTheOrigin)

@@ -88,8 +88,8 @@ TEST_F(Fonts, FailedImportKeepsTheFontOfThatName)
 {
     ASSERT_TRUE(import("pixel"));
     const auto original = g_fonts.getFont("pixel");
-    for (const char* key : {"texture: missing", "glyph-size: 0 10", "glyph-size: 8 -1", "glyph-size: 17 10",
-                            "first-glyph: -1", "first-glyph: 256", "height: tall", "height: ~", "default: perhaps"}) {
+    for (const char* key : {"glyph-size: 0 10", "glyph-size: 8 -1", "glyph-size: 17 10", "first-glyph: -1",
+                            "first-glyph: 256", "height: tall", "height: ~", "default: perhaps"}) {
         log.clear();
         EXPECT_FALSE(import("pixel", {key})) << key;
         EXPECT_EQ(log.count("Unable to load font from file '/fonts/font': "), 1) << key;
@@ -198,6 +198,20 @@ TEST_F(FontDrawing, BitmapTextShowsItsGlyphsInTheColour)
     EXPECT_EQ(shot.boundsOf(Color::red), Rect(20, 30, 3 + 8 + 5, 8));
     EXPECT_EQ(shot.count(Color::red), 3 * 8 + 4 * 2);
     EXPECT_EQ(shot.at(35, 31), Rgba(Color::red));
+}
+
+TEST_F(FontDrawing, FontWithoutItsTextureLaysTextOutAndDrawsNothing)
+{
+    ASSERT_TRUE(import("ghost", {"texture: missing", "y-offset: 2", "spacing: 1 3", "fixed-glyph-width: 7"}));
+    EXPECT_EQ(log.errors(), (Texts{"Unable to load texture '/fonts/missing': unable to open file "
+                                   "'/fonts/missing.png': not found"}));
+    const auto font = g_fonts.getFont("ghost");
+    EXPECT_EQ(font, g_fonts.getDefaultFont());
+    EXPECT_FALSE(font->getTexture());
+    // Only the spacing takes room: between the glyphs of a line, and between the lines.
+    EXPECT_EQ(font->measureText("ab\ncd"), Size(1, 2 + 8 + 3 + 8));
+    EXPECT_EQ(font->getGlyph('a').size, Size(-1, -1));
+    EXPECT_EQ(context.render([&] { font->drawText("ab", {0, 0, 100, 20}, Color::red); }).count(Color::red), 0);
 }
 
 TEST_F(FontDrawing, StrokeSurroundsTheFillOfAnOutlineGlyph)
