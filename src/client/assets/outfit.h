@@ -38,11 +38,6 @@ struct Outfit {
     /// Bit 0 is the first addon, bit 1 the second.
     uint8_t addons = 0;
 
-    Color getHeadColor() const { return getOutfitColor(head); }
-    Color getBodyColor() const { return getOutfitColor(body); }
-    Color getLegsColor() const { return getOutfitColor(legs); }
-    Color getFeetColor() const { return getOutfitColor(feet); }
-
     bool isInvisible() const { return category == ThingCategory::Effect && auxId == invisibleEffectId; }
 
     bool operator==(const Outfit& other) const;

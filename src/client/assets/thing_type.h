@@ -174,7 +174,6 @@ public:
     bool hasExpireStop() const { return hasFlag(ThingFlag::ExpireStop); }
     bool isPodium() const { return hasFlag(ThingFlag::Podium); }
     bool isTopEffect() const { return hasFlag(ThingFlag::TopEffect); }
-    bool isDecoKit() const { return hasFlag(ThingFlag::DecoKit); }
     bool isAmmo() const { return hasFlag(ThingFlag::Ammo); }
     bool hasFloorChange() const { return hasFlag(ThingFlag::FloorChange); }
     bool isDualWield() const { return hasFlag(ThingFlag::DualWield); }

@@ -180,11 +180,6 @@ void AttachableObject::clearAttachedParticlesEffect()
         m_attachments->particles.clear();
 }
 
-bool AttachableObject::hasAttachedParticles() const
-{
-    return m_attachments && !m_attachments->particles.empty();
-}
-
 void AttachableObject::drawAttachedEffect(const Point& dest, const Point& destFollowingOwner, LightSink* lights,
                                           bool onTop)
 {

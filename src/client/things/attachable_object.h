@@ -38,7 +38,6 @@ public:
     void attachParticleEffect(const std::string& name);
     bool detachParticleEffectByName(const std::string& name);
     void clearAttachedParticlesEffect();
-    bool hasAttachedParticles() const;
 
     /// The widget that becomes the parent of every attached widget: the game's map widget. Held weakly.
     static void setWidgetHost(const UIWidgetPtr& host);

@@ -33,9 +33,7 @@ public:
     AttachedEffectPtr clone() const;
 
     uint16_t getId() const { return m_id; }
-    const std::string& getName() const { return m_name; }
     uint16_t getThingId() const { return m_thingId; }
-    ThingCategory getCategory() const { return m_category; }
     /// Null for an image, and for an id outside its table.
     ThingType* getThingType() const;
 

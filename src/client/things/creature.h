@@ -72,7 +72,6 @@ public:
     void turn(Qvn::Direction direction);
     bool isWalking() const { return m_walk.active; }
     Point getWalkOffset() const { return m_walk.offset; }
-    Qvn::Direction getLastStepDirection() const { return m_walk.direction; }
     const Position& getLastStepFromPosition() const { return m_walk.from; }
     const Position& getLastStepToPosition() const { return m_walk.to; }
     /// The elevation of the ground under the creature's picture.
@@ -84,7 +83,6 @@ public:
     bool isDisabledWalkAnimation() const { return m_walkAnimation.holds > 0; }
     /// A followed creature moves every turn and tells the map views about it.
     void setCameraFollowing(bool following) { m_cameraFollowing = following; }
-    bool isCameraFollowing() const { return m_cameraFollowing; }
 
     // Jumping: creature_jump.cpp
 

@@ -37,7 +37,6 @@ public:
     uint32_t getDurationTime() const;
     /// Stopping rounds the time left up to whole seconds.
     void setDurationRunning(bool running);
-    bool isDurationRunning() const { return m_durationRunning; }
 
     void setCharges(uint32_t charges) { m_charges = charges; }
     uint32_t getCharges() const { return m_charges; }

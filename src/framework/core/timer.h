@@ -11,7 +11,6 @@ public:
 
     void restart() { m_startMicros = g_clock.micros(); }
 
-    int64_t startMicros() const { return m_startMicros; }
     int64_t elapsedMicros() const { return g_clock.micros() - m_startMicros; }
     int64_t elapsedMillis() const { return elapsedMicros() / 1000; }
     float elapsedSeconds() const { return static_cast<float>(elapsedMicros()) * 1e-6F; }

@@ -68,9 +68,6 @@ public:
     std::string getAudioFileName(uint32_t id) const;
 
     const NumericSoundEffectInfo* findEffect(uint32_t id) const { return find(m_numericSoundEffects, id); }
-    const AmbienceStreamInfo* findAmbienceStream(uint32_t id) const { return find(m_ambienceStreams, id); }
-    const AmbienceObjectStreamInfo* findObjectStream(uint32_t id) const { return find(m_ambienceObjectStreams, id); }
-    const MusicTemplateInfo* findMusicTemplate(uint32_t id) const { return find(m_musicTemplates, id); }
 
     bool hasAmbientItems() const { return !m_appearanceAmbienceStreams.empty(); }
     std::span<const AmbienceObjectStreamInfo* const> getStreamsCounting(uint32_t appearanceId) const;

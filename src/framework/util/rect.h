@@ -73,7 +73,6 @@ public:
     constexpr void moveTop(T top) { moveTo({m_left, top}); }
     constexpr void moveRight(T right) { translate(sub(right, m_right), 0); }
     constexpr void moveBottom(T bottom) { translate(0, sub(bottom, m_bottom)); }
-    constexpr void moveHorizontalCenter(T x) { translate(sub(x, horizontalCenter()), 0); }
     constexpr void moveVerticalCenter(T y) { translate(0, sub(y, verticalCenter())); }
     constexpr void moveCenter(TPoint<T> point) { translate(point - center()); }
     constexpr void moveTo(TPoint<T> topLeft) { *this = TRect(topLeft, size()); }

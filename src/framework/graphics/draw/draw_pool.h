@@ -24,7 +24,6 @@ public:
     TextureAtlas* getAtlas() const { return m_atlas; }
     /// A disabled pool is not drawn.
     void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
     /// How large things are drawn in this pool. The pool only keeps it, across frames, for the code that draws.
     void setScaleFactor(float factor) { m_scaleFactor = factor; }
     float getScaleFactor() const { return m_scaleFactor; }

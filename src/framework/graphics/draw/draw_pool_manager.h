@@ -86,7 +86,6 @@ public:
     void setClipRect(const Rect& rect, bool onlyOnce = false) const;
     Rect getClipRect() const;
     void setCompositionMode(CompositionMode mode, bool onlyOnce = false) const;
-    CompositionMode getCompositionMode() const;
     void setBlendEquation(BlendEquation equation, bool onlyOnce = false) const;
     /// Does nothing while the painter's replace-colour program is set. The action runs before each draw.
     void setShaderProgram(const PainterShaderProgramPtr& program, bool onlyOnce = false, DrawAction action = {}) const;

@@ -158,11 +158,6 @@ void DrawPoolManager::setCompositionMode(CompositionMode mode, bool onlyOnce) co
         currentPool->states().setCompositionMode(mode, onlyOnce);
 }
 
-CompositionMode DrawPoolManager::getCompositionMode() const
-{
-    return currentState().compositionMode;
-}
-
 void DrawPoolManager::setBlendEquation(BlendEquation equation, bool onlyOnce) const
 {
     if (currentPool)

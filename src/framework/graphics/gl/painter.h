@@ -26,7 +26,6 @@ public:
 
     void setColor(const Color& color) { m_color = color; }
     void setOpacity(float opacity) { m_opacity = opacity; }
-    float getOpacity() const { return m_opacity; }
     void setTransformMatrix(const Matrix3& matrix) { m_transformMatrix = matrix; }
     /// Null selects the built-in programs. The program is borrowed until the next call or `resetState`.
     void setShaderProgram(PainterShaderProgram* program) { m_shaderProgram = program; }

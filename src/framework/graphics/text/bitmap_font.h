@@ -82,7 +82,6 @@ public:
 
     const std::string& getName() const { return m_name; }
     int getGlyphHeight() const { return m_metrics.glyphHeight; }
-    int getFirstGlyph() const { return m_metrics.firstGlyph; }
     int getYOffset() const { return m_metrics.yOffset; }
     const Size& getGlyphSpacing() const { return m_metrics.spacing; }
     const TexturePtr& getTexture() const { return m_texture; }

@@ -26,7 +26,6 @@ public:
 
     const std::string& getText() const { return m_text; }
     const BitmapFontPtr& getFont() const { return m_font; }
-    Fw::AlignmentFlag getAlign() const { return m_align; }
     /// (-1, -1) until there is a font.
     const Size& getTextSize() const { return m_textSize; }
 

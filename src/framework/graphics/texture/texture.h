@@ -37,8 +37,6 @@ public:
     int getWidth() const { return getSize().width(); }
     int getHeight() const { return getSize().height(); }
     bool isSmooth() const { return (m_sampling & Smooth) != 0; }
-    bool hasRepeat() const { return (m_sampling & Repeat) != 0; }
-    bool hasHardwareMipmaps() const { return (m_sampling & Mipmaps) != 0; }
     bool canCacheInAtlas() const { return m_atlasAllowed; }
     /// The OpenGL name; 0 until the texture has been uploaded.
     uint32_t getId() const { return m_id; }

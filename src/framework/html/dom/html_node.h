@@ -39,7 +39,6 @@ public:
     HtmlNode& operator=(const HtmlNode&) = delete;
     ~HtmlNode();
 
-    HtmlNodeType getType() const { return m_type; }
     bool isElement() const { return m_type == HtmlNodeType::Element; }
     bool isText() const { return m_type == HtmlNodeType::Text; }
     /// A text that was written between "{{" and "}}".
