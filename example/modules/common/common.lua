@@ -5,16 +5,23 @@ LeftButton = 1
 
 --- Adds handlers to the events of a global table or an object, and returns a function that removes them again.
 --- An event's field may hold a list of functions; the first one that returns a true value ends the event.
+--- A field that holds a single function, as `function g_game.onTalk() end` leaves it, becomes a list of one.
+local function handlerList(target, event)
+  local field = target[event]
+  if type(field) == 'table' then return field end
+  return { field }
+end
+
 function connect(target, handlers)
   for event, handler in pairs(handlers) do
-    local list = target[event] or {}
+    local list = handlerList(target, event)
     table.insert(list, handler)
     target[event] = list
   end
   return function()
     for event, handler in pairs(handlers) do
       local others = {}
-      for _, other in ipairs(target[event]) do
+      for _, other in ipairs(handlerList(target, event)) do
         if other ~= handler then table.insert(others, other) end
       end
       target[event] = others
