@@ -278,3 +278,19 @@ TEST_F(HtmlLayoutTest, ExtremeLengthsAreSurvived)
     }
     EXPECT_EQ(log.errors(), std::vector<std::string>());
 }
+
+TEST_F(HtmlLayoutTest, LinesPlacedAtTheEndOfTheTurnMeasureAsBefore)
+{
+    // Boxes that continue a line are placed together once the pass is over, unless the general flow needs to know
+    // where the lines stand.
+    check({
+        {"a centred line that wraps, then a block", "width: 100",
+         "<b id=a></b><b></b><b id=b></b><b id=c style='width: 10'></b><i id=d></i>",
+         "a: 10 0 40 10, b: 30 10 40 10, c: 70 10 10 10, d: 0 20 40 10"},
+        {"the general flow", "width: 100; text-align: justify", "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
+         "a: 0 0 40 10, b: 40 0 40 10, c: 0 10 40 10, d: 0 20 40 10"},
+        {"the general flow after a box grew", "width: 130; text-align: justify",
+         "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
+         "a: 0 0 60 10, b: 60 0 40 10, c: 0 10 40 10, d: 0 20 40 10", "a:setWidth(60)"},
+    });
+}

@@ -26,6 +26,8 @@ struct HtmlLayoutState {
     std::optional<uint64_t> childrenQueuedAt;
     bool stretchesChildren = false; ///< Some child has been anchored on two opposite sides.
     bool placementDeferred = false; ///< Some child may not have followed its new anchors yet.
+    /// Such a child is inline, so the lines that later children measure may lie elsewhere.
+    bool linesDeferred = false;
     FlexHistory flex;
     Edges<std::optional<OffsetMargin>> offsetMargins;
 };
