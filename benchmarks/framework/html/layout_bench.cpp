@@ -61,6 +61,12 @@ double countSurvivors()
     return static_cast<double>(std::ranges::count(watched, false, &std::weak_ptr<void>::expired));
 }
 
+constexpr std::string_view inlineBox = "<span></span>";
+
+// The boxes are placed together; what stays quadratic is the scan of the earlier boxes that tells each one whether it
+// wraps.
+const bench::Comparison line("Loading a centred line of 2,000 boxes against 200", 50, loading("div", inlineBox, 2'000),
+                             loading("div", inlineBox, 200));
 const bench::Comparison list("Loading a list of 1,000 blocks against 100", 25, loading("div", block, 1'000),
                              loading("div", block, 100));
 // Only reported: the size pass of every cell lays the whole table out.

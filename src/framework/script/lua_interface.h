@@ -118,6 +118,8 @@ public:
 
     /// For the script library's own sources.
     lua_State* state() const { return m_state; }
+    /// Grows with each call into a script function, so that native code can tell whether any script has run.
+    uint64_t getCallCount() const { return m_callCount; }
 
 private:
     friend class LuaNativeCall;
@@ -126,6 +128,7 @@ private:
 
     lua_State* m_state = nullptr;
     int m_nativeCallDepth = 0;
+    uint64_t m_callCount = 0;
     bool m_collecting = false;
 };
 

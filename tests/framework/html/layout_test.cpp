@@ -252,6 +252,23 @@ TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
     EXPECT_EQ(rectOf("a"), "190 2 188 48");
 }
 
+TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)
+{
+    // The text is stretched to its line, takes the height of its lines again and so asks for another run.
+    open("<div style='width: 380; height: 280'><div id=p style='display: flex; flex-wrap: wrap; width: 50%; "
+         "padding: 2'>x yy<div id=n style='display: flex; flex-direction: row-reverse; flex-wrap: wrap; width: 50%; "
+         "height: 40; flex-grow: 1; padding: 2'><div id=a>aa bb ccc</div><div>aa bb ccc</div></div></div></div>");
+    for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
+        settle();
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 190 44, n: 2 2 186 40, a: 96 4 90 36");
+
+    // What a script changes afterwards is laid out again.
+    lua.run("p:setWidth(300)");
+    settle();
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 2 2 300 40, a: 210 4 90 36");
+}
+
 TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)
 {
     open(repeated("<div style='display: flex; width: 9; height: 9'>", 33) + "x");
@@ -277,4 +294,20 @@ TEST_F(HtmlLayoutTest, ExtremeLengthsAreSurvived)
         }
     }
     EXPECT_EQ(log.errors(), std::vector<std::string>());
+}
+
+TEST_F(HtmlLayoutTest, LinesPlacedAtTheEndOfTheTurnMeasureAsBefore)
+{
+    // Boxes that continue a line are placed together once the pass is over, unless the general flow needs to know
+    // where the lines stand.
+    check({
+        {"a centred line that wraps, then a block", "width: 100",
+         "<b id=a></b><b></b><b id=b></b><b id=c style='width: 10'></b><i id=d></i>",
+         "a: 10 0 40 10, b: 30 10 40 10, c: 70 10 10 10, d: 0 20 40 10"},
+        {"the general flow", "width: 100; text-align: justify", "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
+         "a: 0 0 40 10, b: 40 0 40 10, c: 0 10 40 10, d: 0 20 40 10"},
+        {"the general flow after a box grew", "width: 130; text-align: justify",
+         "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
+         "a: 0 0 60 10, b: 60 0 40 10, c: 0 10 40 10, d: 0 20 40 10", "a:setWidth(60)"},
+    });
 }

@@ -12,10 +12,12 @@ namespace {
 
 bool matchesAttribute(const HtmlNode& node, const AttributeSelector& selector)
 {
+    if (selector.comparison == AttributeOperator::Exists)
+        return node.hasAttribute(selector.name);
     const std::string& value = node.getAttribute(selector.name);
     const std::string& wanted = selector.value;
     switch (selector.comparison) {
-    case AttributeOperator::Exists: return node.hasAttribute(selector.name);
+    case AttributeOperator::Exists: return true;
     case AttributeOperator::Equals: return value == wanted;
     case AttributeOperator::Includes: return std::ranges::count(stdext::split(value, stdext::whitespace), wanted) > 0;
     case AttributeOperator::Prefix: return value.starts_with(wanted);
@@ -200,15 +202,30 @@ const std::vector<ComplexSelector>& getParsedSelectors(std::string_view list)
 }
 
 template<class Found>
-void forEachMatch(const HtmlNodePtr& root, std::string_view selectors, Found found)
+void forEachMatch(const HtmlNodePtr& root, const std::vector<ComplexSelector>& selectors, Found found)
 {
     if (!root)
         return;
     Query query(*root);
-    for (const ComplexSelector& selector : getParsedSelectors(selectors)) {
+    for (const ComplexSelector& selector : selectors) {
         if (query.run(selector, found))
             return;
     }
+}
+
+template<class Found>
+void forEachMatch(const HtmlNodePtr& root, std::string_view selectors, Found found)
+{
+    forEachMatch(root, getParsedSelectors(selectors), found);
+}
+
+/// One selector finds each node once, unless its candidates come from the class index, which lists an element once
+/// for each time that its class attribute names the class.
+bool mayFindTwice(const std::vector<ComplexSelector>& selectors)
+{
+    return selectors.size() > 1 || std::ranges::any_of(selectors, [](const ComplexSelector& selector) {
+               return !selector.steps.front().compound.classes.empty();
+           });
 }
 
 } // namespace
@@ -216,8 +233,16 @@ void forEachMatch(const HtmlNodePtr& root, std::string_view selectors, Found fou
 std::vector<HtmlNodePtr> querySelectorAll(const HtmlNodePtr& root, std::string_view selectors)
 {
     std::vector<HtmlNodePtr> nodes;
+    const std::vector<ComplexSelector>& parsed = getParsedSelectors(selectors);
+    if (!mayFindTwice(parsed)) {
+        forEachMatch(root, parsed, [&](HtmlNode& node) {
+            nodes.push_back(node.shared_from_this());
+            return false;
+        });
+        return nodes;
+    }
     stdext::flat_set<const HtmlNode*> listed;
-    forEachMatch(root, selectors, [&](HtmlNode& node) {
+    forEachMatch(root, parsed, [&](HtmlNode& node) {
         if (listed.insert(&node).second)
             nodes.push_back(node.shared_from_this());
         return false;

@@ -240,7 +240,7 @@ void HtmlNode::insertChild(HtmlNodePtr child, size_t index)
     adopt(index);
 }
 
-void HtmlNode::adopt(size_t index)
+void HtmlNode::adopt(size_t index, Index& document)
 {
     HtmlNode& child = *m_children[index];
     child.m_parent = this;
@@ -253,7 +253,7 @@ void HtmlNode::adopt(size_t index)
         child.m_nextSibling->m_prevSibling = &child;
     }
     child.m_index.reset();
-    documentIndex().addSubtree(child);
+    document.addSubtree(child);
     m_childrenRanked = false;
     ++editCount;
 }

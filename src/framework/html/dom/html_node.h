@@ -107,7 +107,9 @@ private:
     void appendOuterHtml(std::string& out) const;
     Index& documentIndex();
     /// Links in and indexes the child that has just been put at this place of the list.
-    void adopt(size_t index);
+    void adopt(size_t index) { adopt(index, documentIndex()); }
+    /// The same, where `document` is already known to be the index of this node's root.
+    void adopt(size_t index, Index& document);
     void disown(HtmlNode& child);
     void rankChildren() const;
 

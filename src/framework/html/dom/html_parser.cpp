@@ -123,7 +123,15 @@ private:
 
     void append(HtmlNodeType type, std::string_view text, bool isExpression = false)
     {
-        current().appendChild(std::make_shared<HtmlNode>(type, text, isExpression));
+        appendTo(current(), std::make_shared<HtmlNode>(type, text, isExpression));
+    }
+
+    /// A new node can be no ancestor, and the root is known: the walks up that an insertion makes, which grow with
+    /// the depth of the open elements, are left out.
+    void appendTo(HtmlNode& parent, HtmlNodePtr node)
+    {
+        parent.m_children.push_back(std::move(node));
+        parent.adopt(parent.m_children.size() - 1, m_document);
     }
 
     void parseEndTag()
@@ -146,12 +154,12 @@ private:
         if (hasContent && (name == "script" || name == "style")) {
             element->m_text = m_input.takeThrough("</" + name + ">");
             if (m_openElements.empty())
-                m_root->appendChild(element);
+                appendTo(*m_root, element);
             else
                 m_deferredRawElements.push_back(element);
             return;
         }
-        current().appendChild(element);
+        appendTo(current(), element);
         if (hasContent && m_openElements.size() < maxOpenElements)
             m_openElements.push_back(element.get());
     }
@@ -229,11 +237,12 @@ private:
         auto& children = m_root->m_children;
         children.insert(children.begin(), m_deferredRawElements.begin(), m_deferredRawElements.end());
         for (size_t index = m_deferredRawElements.size(); index-- > 0;)
-            m_root->adopt(index);
+            m_root->adopt(index, m_document);
     }
 
     TextScanner m_input;
     HtmlNodePtr m_root = std::make_shared<HtmlNode>("root");
+    HtmlNode::Index& m_document = m_root->documentIndex();
     std::vector<HtmlNode*> m_openElements;
     std::vector<HtmlNodePtr> m_deferredRawElements;
 };

@@ -31,13 +31,22 @@ std::string_view TextScanner::takeBracketed(char open, char close)
 
 std::string_view TextScanner::takeUntilTopLevel(char separator)
 {
-    constexpr std::string_view brackets = "()[]{}";
-    using Depths = std::array<ptrdiff_t, brackets.size() / 2>;
+    // Every byte of every value passes here, so the brackets are told apart without a search.
+    std::array<ptrdiff_t, 3> depths{};
+    const auto count = [&](char c) {
+        switch (c) {
+        case '(': ++depths[0]; break;
+        case ')': --depths[0]; break;
+        case '[': ++depths[1]; break;
+        case ']': --depths[1]; break;
+        case '{': ++depths[2]; break;
+        case '}': --depths[2]; break;
+        default: break;
+        }
+    };
     const std::string_view mark = m_rest;
-    for (Depths depths{}; !atEnd() && (peek() != separator || depths != Depths{}); takeByteOrString()) {
-        if (const size_t bracket = brackets.find(peek()); bracket != std::string_view::npos)
-            depths[bracket / 2] += bracket % 2 == 0 ? 1 : -1;
-    }
+    for (; !atEnd() && (peek() != separator || depths != decltype(depths){}); takeByteOrString())
+        count(peek());
     return since(mark);
 }
 

@@ -1,10 +1,12 @@
 #include "framework/html/layout/flex_layout.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
+#include "framework/script/lua_interface.h"
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
@@ -63,6 +65,46 @@ void dropFutileRequests(const UIWidget& container)
         if (widget != container.getParent())
             HtmlTaskQueue::withdraw(*widget);
     }
+}
+
+std::vector<Rect> subtreeRects(const UIWidget& widget)
+{
+    std::vector<Rect> rects;
+    appendSubtreeRects(widget, rects);
+    return rects;
+}
+
+/// Whether nothing but the layout itself can have acted since the last run: no script has run, and no turn has gone
+/// by without one, in which the user might have changed a state.
+bool followsOnLastRun(const FlexRepeats& repeats)
+{
+    return repeats.scriptCalls == g_lua.getCallCount() && g_dispatcher.getTurn() - repeats.turn <= 1;
+}
+
+/// Where a container has left its subtree the same way several times in a row, with nothing else acting meanwhile,
+/// only the layout's own echo asks for another run: it would end as the last ones did.
+bool repeatsItself(const UIWidget& container)
+{
+    constexpr int maxRepeats = 3;
+    NodeHooks* hooks = NodeHooks::of(container);
+    if (!hooks)
+        return false;
+    const FlexRepeats& repeats = hooks->getLayoutState().flexRepeats;
+    return repeats.count >= maxRepeats && followsOnLastRun(repeats);
+}
+
+void recordRun(const UIWidget& container)
+{
+    NodeHooks* hooks = NodeHooks::of(container);
+    if (!hooks)
+        return;
+    FlexRepeats& repeats = hooks->getLayoutState().flexRepeats;
+    std::vector<Rect> outcome = subtreeRects(container);
+    const bool same = followsOnLastRun(repeats) && outcome == repeats.outcome;
+    repeats.count = same ? repeats.count + 1 : 0;
+    repeats.outcome = std::move(outcome);
+    repeats.scriptCalls = g_lua.getCallCount();
+    repeats.turn = g_dispatcher.getTurn();
 }
 
 /// A container lays each of its items out several times, so the work multiplies with every level of nesting.
@@ -455,11 +497,17 @@ void layoutFlex(UIWidget& container)
     if (nestingDepth > 0 && !admitNestedRun(container))
         return;
 
+    const bool outermost = nestingDepth == 0;
+    if (outermost && repeatsItself(container))
+        return;
+
     const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
     const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
     FlexLayout(container).run();
-    if (nestingDepth == 1)
+    if (outermost) {
         dropFutileRequests(container);
+        recordRun(container);
+    }
 }
 
 bool takesPartInFlex(const UIWidget& child)

@@ -62,12 +62,15 @@ std::string getTableCellStyle(const UIWidget& widget, std::string_view property)
 /// Works out the anchors of one widget; changes nothing.
 class FlowLayout {
 public:
-    explicit FlowLayout(const UIWidget& widget)
-        : m_widget(widget), m_parent(*widget.getParent()), m_flow(widget), m_previous(m_flow.getPrevious())
+    /// `linesStale`: earlier inline siblings may not stand where their anchors put them yet.
+    FlowLayout(const UIWidget& widget, bool linesStale)
+        : m_widget(widget), m_parent(*widget.getParent()), m_flow(widget), m_previous(m_flow.getPrevious()),
+          m_linesStale(linesStale)
     {
     }
 
-    std::vector<UIAnchorPtr> findAnchors() &&
+    /// Null when the anchors depend on where the lines stand and the siblings have to be placed first.
+    std::optional<std::vector<UIAnchorPtr>> findAnchors()
     {
         if (m_widget.getCss().placement != Fw::AlignNone)
             anchorByPlacement();
@@ -77,8 +80,12 @@ public:
             anchorAbsolute();
         else if (!anchorAligned())
             anchorInFlow();
+        if (m_needsLines)
+            return std::nullopt;
         return std::move(m_anchors);
     }
+
+    bool continuesInlineRun() const { return m_previous && isInlineLevel(*m_previous) && isInlineLevel(m_widget); }
 
 private:
     void toParent(Fw::AnchorEdge edge) { m_anchors.push_back(std::make_shared<UIAnchor>(edge, "parent", edge)); }
@@ -107,8 +114,6 @@ private:
             toParent(AnchorLeft);
     }
 
-    bool continuesInlineRun() const { return m_previous && isInlineLevel(*m_previous) && isInlineLevel(m_widget); }
-
     void anchorByPlacement();
     void anchorInCell();
     void anchorAbsolute();
@@ -122,10 +127,19 @@ private:
     void anchorBlock();
     bool anchorBesideFloats();
 
+    /// Only the general flow measures lines by the places of their boxes; aligned lines go by widths.
+    FlowContext::Line measureCurrentLine()
+    {
+        m_needsLines = m_needsLines || m_linesStale;
+        return m_flow.measureCurrentLine();
+    }
+
     const UIWidget& m_widget;
     const UIWidget& m_parent;
     FlowContext m_flow;
     UIWidget* m_previous;
+    bool m_linesStale;
+    bool m_needsLines = false;
     bool m_cleared = false;
     std::vector<UIAnchorPtr> m_anchors;
 };
@@ -305,7 +319,7 @@ void FlowLayout::anchorInline()
 {
     const Pixels available = contentSize(m_parent, Axis::Horizontal);
     const Pixels width = outerSize(m_widget, Axis::Horizontal) + paddings(m_widget, Axis::Horizontal).sum();
-    const bool wraps = available > 0 && m_flow.measureCurrentLine().width + width > available;
+    const bool wraps = available > 0 && measureCurrentLine().width + width > available;
     if (!wraps && continuesInlineRun()) {
         anchorLeft(m_previous);
         return anchorTop(m_previous, AnchorTop);
@@ -323,7 +337,7 @@ void FlowLayout::anchorBlock()
         toParent(AnchorLeft);
     else if (anchorBesideFloats())
         toParent(AnchorRight);
-    UIWidget* tallest = m_flow.measureCurrentLine().tallest;
+    UIWidget* tallest = measureCurrentLine().tallest;
     anchorTop(tallest ? tallest : m_previous);
 }
 
@@ -335,17 +349,37 @@ bool stretches(const std::vector<UIAnchorPtr>& anchors)
     return (has(AnchorLeft) && has(AnchorRight)) || (has(AnchorTop) && has(AnchorBottom));
 }
 
-/// The passes read the sizes of all boxes, but the positions only of inline and floating ones. Where new anchors
-/// change neither, one update at the end of the turn serves all the children. True in that case.
-bool deferPlacement(const UIWidget& widget, bool stretched)
+/// The passes read the sizes of all boxes, but the positions only of floats, and of inline boxes where the general
+/// flow measures a line. Where new anchors change neither, one update at the end of the turn serves all the
+/// children, so that a line of thousands of boxes is not placed again for each of them. True in that case.
+bool deferPlacement(const UIWidget& widget, bool stretched, bool continuesLine)
 {
     NodeHooks* parent = NodeHooks::of(*widget.getParent());
     if (!parent)
         return false;
     HtmlLayoutState& state = parent->getLayoutState();
     state.stretchesChildren = state.stretchesChildren || stretched;
-    state.placementDeferred = !state.stretchesChildren && !isInlineLevel(widget) && !isFloating(widget);
+    state.placementDeferred =
+        !state.stretchesChildren && !isFloating(widget) && (continuesLine || !isInlineLevel(widget));
+    state.linesDeferred = state.linesDeferred || (state.placementDeferred && continuesLine);
     return state.placementDeferred;
+}
+
+/// Puts the children where their anchors say before a pass reads where the lines stand.
+void placeDeferredLines(UIWidget& parent)
+{
+    NodeHooks* hooks = NodeHooks::of(parent);
+    if (!hooks || !std::exchange(hooks->getLayoutState().linesDeferred, false))
+        return;
+    hooks->getLayoutState().placementDeferred = false;
+    if (const UILayoutPtr& layout = parent.getLayout())
+        layout->update();
+}
+
+bool hasDeferredLines(const UIWidget& parent)
+{
+    NodeHooks* hooks = NodeHooks::of(parent);
+    return hooks && hooks->getLayoutState().linesDeferred;
 }
 
 /// An absolute box may hang on a far ancestor, and a flex container in between that moved later would drag it along.
@@ -374,12 +408,21 @@ void updateHtmlPosition(UIWidget& widget)
     layout->clearAnchors(widget);
     if (!isDisplayed(widget))
         return;
-    const std::vector<UIAnchorPtr> anchors = FlowLayout(widget).findAnchors();
+    const UIWidgetPtr parent = widget.getParent();
+    FlowLayout flow(widget, hasDeferredLines(*parent));
+    std::optional<std::vector<UIAnchorPtr>> found = flow.findAnchors();
+    if (!found) {
+        // Placing the siblings runs scripts, which may do anything to the widget; the pass starts again after it.
+        const UIWidgetPtr self = widget.asUIWidget();
+        placeDeferredLines(*parent);
+        return updateHtmlPosition(widget);
+    }
+    const std::vector<UIAnchorPtr> anchors = std::move(*found);
     if (anchors.empty())
         return;
 
     const bool stretched = stretches(anchors);
-    const bool deferred = deferPlacement(widget, stretched);
+    const bool deferred = deferPlacement(widget, stretched, flow.continuesInlineRun());
     const auto setAnchors = [&] {
         for (const UIAnchorPtr& anchor : anchors) {
             if (widget.getAnchoredLayout() == layout)

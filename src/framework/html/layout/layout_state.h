@@ -19,6 +19,16 @@ struct FlexHistory {
     std::vector<Rect> result{}; ///< Of the subtree after the last run of its own, if that asked for more work.
 };
 
+/// The last runs of a flex container that no other flex layout ran. A text that a container stretches takes the
+/// height of its lines again and asks for another run, which stretches it once more; containers may also resize
+/// each other in a ring.
+struct FlexRepeats {
+    std::vector<Rect> outcome; ///< The rects of the subtree after the last run.
+    uint64_t scriptCalls = 0;  ///< How many script calls had been made by the end of the last run.
+    uint64_t turn = 0;         ///< Of the dispatcher, at the last run.
+    int count = 0;             ///< Of runs in a row that found and left the subtree as the one before.
+};
+
 /// What the layout passes remember about a widget, beyond its CSS properties.
 struct HtmlLayoutState {
     uint8_t tasks = 0; ///< The task queue's bits. The widget is in the queue while any is set.
@@ -26,6 +36,9 @@ struct HtmlLayoutState {
     std::optional<uint64_t> childrenQueuedAt;
     bool stretchesChildren = false; ///< Some child has been anchored on two opposite sides.
     bool placementDeferred = false; ///< Some child may not have followed its new anchors yet.
+    /// Such a child is inline, so the lines that later children measure may lie elsewhere.
+    bool linesDeferred = false;
     FlexHistory flex;
+    FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
 };
