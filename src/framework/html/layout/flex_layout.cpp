@@ -18,9 +18,10 @@ namespace {
 using enum Axis;
 
 constexpr int maxNestingDepth = 32;
-int nestingDepth = 0;
+// Per thread, so that a layout run elsewhere can neither see nor disturb the one running here.
+thread_local int nestingDepth = 0;
 /// The widgets that the outermost running layout has queued for the size pass.
-UIWidgetList requeued;
+thread_local UIWidgetList requeued;
 
 void requeue(UIWidget& widget)
 {
