@@ -77,7 +77,7 @@ public:
 
     // The game's sounds: sound_manager_game.cpp
 
-    /// `directory` ends in its separator. False when the index or any of its sound banks could not be loaded.
+    /// `directory` ends in its separator. False when the index could not be read; a bank that fails is only logged.
     bool loadClientFiles(const std::string& directory);
     const SoundCatalog& getCatalog() const { return *m_catalog; }
     std::string getAudioFileNameById(uint32_t audioFileId) const;
