@@ -58,7 +58,8 @@ public:
 
     /// Decodes a short file once, for all later plays. Throws for a missing file and for one that is no Ogg file.
     void preload(const std::string& file);
-    /// A gain or pitch of 0 means 1. A file that cannot be opened gives a source too, which stops at a later poll.
+    /// A gain or pitch of 0 means 1. Null only while audio is switched off or the device has no source left. A file
+    /// that cannot be opened gives a source too, which stops at a later poll; without a device it never plays.
     SoundSourcePtr play(const std::string& file, float fadeTime = 0, float gain = 0, float pitch = 0);
     /// Plays beside whatever the channel plays, at `gain` (0 means 1) times the channel's gain.
     SoundSourcePtr playOnChannel(int channelId, const std::string& file, float gain);
