@@ -152,7 +152,8 @@ SoundSourcePtr SoundManager::playOnChannel(int channelId, const std::string& fil
 SoundSourcePtr SoundManager::startSource(const std::string& file, float fadeTime, float gain, float pitch,
                                          int channelId)
 {
-    if (!isAudioEnabled())
+    // Without a device the caller still gets a source, which never plays, so that scripts need not test for one.
+    if (!m_audioEnabled)
         return nullptr;
     const std::string path = resolveSoundFile(file);
     SoundSourcePtr source = createSoundSource(path);
@@ -176,12 +177,15 @@ SoundSourcePtr SoundManager::startSource(const std::string& file, float fadeTime
 SoundSourcePtr SoundManager::createSoundSource(const std::string& path)
 {
     try {
+        // Inert with a device means that the device has no source left.
         if (const auto preloaded = m_buffers.find(path); preloaded != m_buffers.end()) {
             auto source = std::make_shared<SoundSource>(m_device, preloaded->second);
-            return source->isInert() ? nullptr : source;
+            return m_device && source->isInert() ? nullptr : source;
         }
 
         auto stream = std::make_shared<StreamSoundSource>(m_device);
+        if (!m_device)
+            return stream;
         if (stream->isInert())
             return nullptr;
         m_pendingLoads.push_back({stream, g_threadPool.submit([path] { return loadOrLog(path); })});

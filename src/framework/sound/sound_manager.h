@@ -58,7 +58,8 @@ public:
 
     /// Decodes a short file once, for all later plays. Throws for a missing file and for one that is no Ogg file.
     void preload(const std::string& file);
-    /// A gain or pitch of 0 means 1. A file that cannot be opened gives a source too, which stops at a later poll.
+    /// A gain or pitch of 0 means 1. Null only while audio is switched off or the device has no source left. A file
+    /// that cannot be opened gives a source too, which stops at a later poll; without a device it never plays.
     SoundSourcePtr play(const std::string& file, float fadeTime = 0, float gain = 0, float pitch = 0);
     /// Plays beside whatever the channel plays, at `gain` (0 means 1) times the channel's gain.
     SoundSourcePtr playOnChannel(int channelId, const std::string& file, float gain);
@@ -77,7 +78,7 @@ public:
 
     // The game's sounds: sound_manager_game.cpp
 
-    /// `directory` ends in its separator. False when the index or any of its sound banks could not be loaded.
+    /// `directory` ends in its separator. False when the index could not be read; a bank that fails is only logged.
     bool loadClientFiles(const std::string& directory);
     const SoundCatalog& getCatalog() const { return *m_catalog; }
     std::string getAudioFileNameById(uint32_t audioFileId) const;

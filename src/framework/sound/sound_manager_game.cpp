@@ -23,12 +23,10 @@ bool SoundManager::loadClientFiles(const std::string& directory)
     try {
         const std::string index =
             g_resources.resolvePath(g_resources.guessFilePath(directory + "catalog-sound", "json"));
-        bool loadedAll = true;
-        SoundCatalog::forEachBank(g_resources.readFileContents(index), [&](const std::string& file) {
-            if (!loadSoundBank(directory, file))
-                loadedAll = false;
-        });
-        return loadedAll;
+        // A bank that fails has logged why; the others still load, and the walk as a whole succeeds.
+        SoundCatalog::forEachBank(g_resources.readFileContents(index),
+                                  [&](const std::string& file) { loadSoundBank(directory, file); });
+        return true;
     } catch (const std::exception& error) {
         if (getWorld().getClientVersion() >= firstVersionWithSounds)
             g_logger.warning("Failed to load '{}' (Sounds): {}", directory, error.what());

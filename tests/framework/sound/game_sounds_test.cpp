@@ -109,7 +109,8 @@ TEST_F(GameSounds, ADamagedCatalogueIsReportedAndKeepsWhatWasLoaded)
     files.add("/bad/good", encodeSoundBank(R"(sound { id: 1 filename: "one.ogg" })"));
     files.add("/bad/catalog-sound.json",
               R"([{"type": 5}, {}, {"type": "sounds", "file": "junk"}, {"type": "sounds", "file": "good"}])");
-    EXPECT_FALSE(g_sounds.loadClientFiles("/bad/"));
+    // Only the index decides the result: a bad bank is logged and the walk goes on to the next.
+    EXPECT_TRUE(g_sounds.loadClientFiles("/bad/"));
     EXPECT_EQ(log.count("Failed to load soundbank 'junk': "), 1);
     EXPECT_EQ(g_sounds.getAudioFileNameById(1), "one.ogg");
 }

@@ -343,8 +343,9 @@ TEST(NoSoundDevice, EveryScriptFunctionStaysSafe)
 
     g_sounds.init();
     lua.run("source, channel = SoundSource.create(), g_sounds.getChannel(1) g_sounds.preload('/beep') source:play()");
-    EXPECT_EQ(lua.eval("g_sounds.isAudioEnabled(), g_sounds.play('/beep'), channel:play('/beep'), source:isPlaying()"),
-              "false, nil, nil, false");
+    EXPECT_EQ(lua.eval("g_sounds.isAudioEnabled(), channel:play('/beep'), source:isPlaying()"), "false, nil, false");
+    // Scripts chain calls on what play gives, so a silent source comes back rather than nil.
+    EXPECT_EQ(lua.eval("g_sounds.play('/beep'):isPlaying(), g_sounds.play('/missing', 1):isPlaying()"), "false, false");
     EXPECT_EQ(log.errors(), Texts{"Unable to open audio device"});
 
     lua.run(R"(
