@@ -62,9 +62,12 @@ void FlowRules::measureLine()
 {
     const UIWidgetPtr previous = m_widget.getPrevWidget();
     const bool startsLine = !previous || isBlock(*previous);
-    const bool centred =
-        (m_parent.getTextAlign() == Fw::AlignCenter || m_parent.getCss().justifyItems == JustifyItems::Center) &&
-        (!previous || !isInline(*previous));
+    // The position pass centres the first box of every centred line on the parent, also of a line that wrapped;
+    // the boxes that follow it on the line hang on it, so it is moved by half of their width.
+    const bool centred = std::ranges::any_of(m_layout.getAnchors(m_widget), [](const UIAnchorPtr& anchor) {
+        return anchor->getAnchoredEdge() == Fw::AnchorHorizontalCenter &&
+               anchor->getHookedEdge() == Fw::AnchorHorizontalCenter && anchor->getHookedWidgetId() == "parent";
+    });
     if (!startsLine && !centred)
         return;
 
@@ -75,7 +78,8 @@ void FlowRules::measureLine()
     Pixels following = 0;
     const Pixels available = contentSize(m_parent, Horizontal);
     for (const UIWidgetPtr& sibling : followingSiblings(m_widget)) {
-        const Pixels width = paddings(*sibling, Horizontal).sum() + sibling->getMarginLeft() + sibling->getWidth();
+        // As wide as the position pass counts it when it decides where the line wraps.
+        const Pixels width = atLeastZero(sibling->getWidth()) + margins(*sibling, Horizontal).sum();
         const bool fits = available == 0 || outerSize(m_widget, Horizontal) + following + width <= available;
         if (!sibling->getCss().inFlow || isAbsolute(*sibling) || !isInline(*sibling) || !fits)
             break;
