@@ -75,9 +75,9 @@ TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)
 
 TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
 {
-    const std::string spaced =
-        "<b id=a style='margin: 0 5'></b>" + repeated("<b style='margin: 0 5'></b>", 3) +
-        "<b id=b style='margin: 0 5'></b><b style='margin: 0 5'></b><b id=c style='margin: 0 5'></b>";
+    const char* box = "<b style='margin: 3 5'></b>";
+    const std::string spaced = "<b id=a style='margin: 3 5'></b>" + repeated(box, 3) +
+                               "<b id=b style='margin: 3 5'></b>" + box + "<b id=c style='margin: 3 5'></b>";
     const std::string many =
         "<b id=a></b>" + repeated("<b></b>", 14) + "<b id=b></b>" + repeated("<b></b>", 103) + "<b id=c></b>";
     check({
@@ -90,8 +90,8 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
         {"a centred line shares its middle", "", "<b id=a></b><b id=b style='height: 30'></b><i id=c></i>",
          "a: 60 10 40 10, b: 100 0 40 30, c: 0 30 40 10"},
         {"align-items", "align-items: center", "<b id=a></b>", "a: 80 45 40 10"},
-        {"every centred line is centred as a whole, margins included", "", spaced.c_str(),
-         "a: 5 0 40 10, b: 30 10 40 10, c: 130 10 40 10"},
+        {"every centred line is centred as a whole, margins included", "height: auto", spaced.c_str(),
+         "p: 0 0 200 32, a: 5 3 40 10, b: 30 19 40 10, c: 130 19 40 10"},
         {"a long centred line wraps within its box", "width: 600; height: auto", many.c_str(),
          "p: 0 0 600 80, a: 0 0 40 10, b: 0 10 40 10, c: 560 70 40 10"},
     });
