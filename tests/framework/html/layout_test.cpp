@@ -92,6 +92,8 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
         {"align-items", "align-items: center", "<b id=a></b>", "a: 80 45 40 10"},
         {"every centred line is centred as a whole, margins included", "height: auto", spaced.c_str(),
          "p: 0 0 200 32, a: 5 3 40 10, b: 30 19 40 10, c: 130 19 40 10"},
+        {"a wrapped line on the left keeps its margins too", "height: auto; text-align: left", spaced.c_str(),
+         "p: 0 0 200 32, a: 5 3 40 10, b: 5 19 40 10, c: 105 19 40 10"},
         {"a long centred line wraps within its box", "width: 600; height: auto", many.c_str(),
          "p: 0 0 600 80, a: 0 0 40 10, b: 0 10 40 10, c: 560 70 40 10"},
     });
