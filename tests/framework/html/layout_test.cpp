@@ -75,6 +75,11 @@ TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)
 
 TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
 {
+    const char* box = "<b style='margin: 3 5'></b>";
+    const std::string spaced = "<b id=a style='margin: 3 5'></b>" + repeated(box, 3) +
+                               "<b id=b style='margin: 3 5'></b>" + box + "<b id=c style='margin: 3 5'></b>";
+    const std::string many =
+        "<b id=a></b>" + repeated("<b></b>", 14) + "<b id=b></b>" + repeated("<b></b>", 103) + "<b id=c></b>";
     check({
         {"centred by default", "", "<b id=a></b><b id=b></b>", "a: 60 0 40 10, b: 100 0 40 10"},
         {"left, wrapping", "width: 100; height: auto; text-align: left", "<b id=a></b><b id=b></b><b id=c></b>",
@@ -85,6 +90,12 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
         {"a centred line shares its middle", "", "<b id=a></b><b id=b style='height: 30'></b><i id=c></i>",
          "a: 60 10 40 10, b: 100 0 40 30, c: 0 30 40 10"},
         {"align-items", "align-items: center", "<b id=a></b>", "a: 80 45 40 10"},
+        {"every centred line is centred as a whole, margins included", "height: auto", spaced.c_str(),
+         "p: 0 0 200 32, a: 5 3 40 10, b: 30 19 40 10, c: 130 19 40 10"},
+        {"a wrapped line on the left keeps its margins too", "height: auto; text-align: left", spaced.c_str(),
+         "p: 0 0 200 32, a: 5 3 40 10, b: 5 19 40 10, c: 105 19 40 10"},
+        {"a long centred line wraps within its box", "width: 600; height: auto", many.c_str(),
+         "p: 0 0 600 80, a: 0 0 40 10, b: 0 10 40 10, c: 560 70 40 10"},
     });
 }
 
@@ -303,7 +314,7 @@ TEST_F(HtmlLayoutTest, LinesPlacedAtTheEndOfTheTurnMeasureAsBefore)
     check({
         {"a centred line that wraps, then a block", "width: 100",
          "<b id=a></b><b></b><b id=b></b><b id=c style='width: 10'></b><i id=d></i>",
-         "a: 10 0 40 10, b: 30 10 40 10, c: 70 10 10 10, d: 0 20 40 10"},
+         "a: 10 0 40 10, b: 25 10 40 10, c: 65 10 10 10, d: 0 20 40 10"},
         {"the general flow", "width: 100; text-align: justify", "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
          "a: 0 0 40 10, b: 40 0 40 10, c: 0 10 40 10, d: 0 20 40 10"},
         {"the general flow after a box grew", "width: 130; text-align: justify",

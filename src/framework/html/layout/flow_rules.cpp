@@ -61,10 +61,18 @@ FlowRules::FlowRules(const UIWidget& widget, const HtmlLayoutState& state, const
 void FlowRules::measureLine()
 {
     const UIWidgetPtr previous = m_widget.getPrevWidget();
-    const bool startsLine = !previous || isBlock(*previous);
-    const bool centred =
-        (m_parent.getTextAlign() == Fw::AlignCenter || m_parent.getCss().justifyItems == JustifyItems::Center) &&
-        (!previous || !isInline(*previous));
+    const auto anchored = [&](Fw::AnchorEdge edge, Fw::AnchorEdge targetEdge, bool toParent) {
+        return std::ranges::any_of(m_layout.getAnchors(m_widget), [&](const UIAnchorPtr& anchor) {
+            return anchor->getAnchoredEdge() == edge && anchor->getHookedEdge() == targetEdge &&
+                   (anchor->getHookedWidgetId() == "parent") == toParent;
+        });
+    };
+    // A line that wrapped hangs below the tallest box of the line before.
+    m_wrapped = previous && isInline(*previous) && anchored(Fw::AnchorTop, Fw::AnchorBottom, false);
+    const bool startsLine = !previous || isBlock(*previous) || m_wrapped;
+    // The position pass centres the first box of every centred line on the parent, also of a line that wrapped;
+    // the boxes that follow it on the line hang on it, so it is moved by half of their width.
+    const bool centred = anchored(Fw::AnchorHorizontalCenter, Fw::AnchorHorizontalCenter, true);
     if (!startsLine && !centred)
         return;
 
@@ -75,7 +83,8 @@ void FlowRules::measureLine()
     Pixels following = 0;
     const Pixels available = contentSize(m_parent, Horizontal);
     for (const UIWidgetPtr& sibling : followingSiblings(m_widget)) {
-        const Pixels width = paddings(*sibling, Horizontal).sum() + sibling->getMarginLeft() + sibling->getWidth();
+        // As wide as the position pass counts it when it decides where the line wraps.
+        const Pixels width = atLeastZero(sibling->getWidth()) + margins(*sibling, Horizontal).sum();
         const bool fits = available == 0 || outerSize(m_widget, Horizontal) + following + width <= available;
         if (!sibling->getCss().inFlow || isAbsolute(*sibling) || !isInline(*sibling) || !fits)
             break;
@@ -185,7 +194,8 @@ Pixels FlowRules::topMargin(const UIWidget& target) const
 {
     Pixels margin = spacingAt(Vertical, true).margin;
     if (isInline(m_widget))
-        margin = m_lineTopMargin + lineHeightOf(m_widget) - lineHeightOf(target) + findVerticalMiddle();
+        margin = m_lineTopMargin + lineHeightOf(m_widget) - lineHeightOf(target) + findVerticalMiddle() +
+                 (m_wrapped && target.getDisplay() == DisplayType::InlineBlock ? target.getMarginBottom() : 0);
     else if (!isParent(target) && isFloating(m_widget))
         margin -= target.getMarginTop();
     else if (!isParent(target) && isBlock(target))

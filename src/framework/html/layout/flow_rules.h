@@ -40,6 +40,7 @@ private:
     const UIAnchorLayout& m_layout;
     UIWidgetPtr m_positionParent;
     Pixels m_lineTopMargin = 0;
+    bool m_wrapped = false;    ///< The widget starts a line that did not fit on the one before.
     Pixels m_centredWidth = 0; ///< Of what follows on a centred line that this widget starts.
 };
 
