@@ -6,6 +6,7 @@
 #include <limits>
 #include <malloc.h>
 #include <map>
+#include <regex>
 #include <vector>
 
 namespace bench {
@@ -50,12 +51,31 @@ private:
     std::map<std::string, std::vector<double>> m_times;
 };
 
+/// A row whose floor is the same code on less input says so in its name: "against a tenth", "against 1,000",
+/// "against one of 200".
+bool comparesGrowth(const std::string& name)
+{
+    static const std::regex growth(R"(against (a tenth|(one of )?[0-9][0-9,]*)\b)");
+    return std::regex_search(name, growth);
+}
+
+/// glibc gives large freed blocks back to the kernel and keeps small ones, so a growth row's large side alone would
+/// pay for page faults. Other rows keep the allocator as the client has it, since their floor is other code.
+void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 2'000'000'000);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 100 << 20);
+}
+
 void run(const Row& row)
 {
     if (row.measure) {
         std::printf("limit\t%s\t%g\t%g\n", row.name.c_str(), row.bar, row.measure());
         return;
     }
+    if (comparesGrowth(row.name))
+        keepFreedMemory();
     for (const auto& [name, side] : {std::pair("ours", row.ours), std::pair("floor", row.floor)})
         benchmark::RegisterBenchmark(name, side)->MinTime(0.1)->Repetitions(3)->UseRealTime();
     BestTimes best;
@@ -81,11 +101,6 @@ Limit::Limit(std::string name, double bar, std::function<double()> measure)
 /// Without an argument, lists the rows. With a row's index, measures that row and prints it for scripts/bench.
 int main(int argc, char** argv)
 {
-    // glibc hands large freed blocks back to the kernel and keeps small ones, so a growth row's large side would pay
-    // for page faults that its tenth never meets. Keeping the memory compares the work alone.
-    mallopt(M_TRIM_THRESHOLD, 2'000'000'000);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TOP_PAD, 100 << 20);
     benchmark::Initialize(&argc, argv);
     if (argc < 2) {
         for (const auto& row : bench::rows())
