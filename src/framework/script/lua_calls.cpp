@@ -9,9 +9,6 @@ using namespace luainternal;
 
 namespace {
 
-/// The interpreter limits its own stack but not ours, which endless recursion through native
-/// functions would overflow first.
-constexpr int maxNativeCallDepth = 200;
 constexpr int failed = -1;
 constexpr std::string_view wrongResultCount = "function call didn't return the expected number of results";
 
@@ -61,8 +58,8 @@ int tracebackHandler(lua_State* state)
 int catchStandardExceptions(lua_State* state, lua_CFunction body, ErrorStyle style, std::string& error)
 {
     try {
-        if (LuaNativeCall::depth() > maxNativeCallDepth)
-            throw stdext::exception("C stack overflow");
+        if (LuaNativeCall::depth() > maxNesting)
+            throw stdext::exception(stackOverflow);
         return body(state);
     } catch (const stdext::exception& exception) {
         error = style == ErrorStyle::Bare ? exception.what() : fmt::format("C++ call failed: {}", exception.what());

@@ -37,6 +37,11 @@ private:
 
 namespace luainternal {
 
+/// The interpreter limits its own stack but not ours: native calls, and coroutines that resume one another, nest at
+/// most this deep, and beyond it fail with `stackOverflow`.
+constexpr int maxNesting = 200;
+constexpr const char* stackOverflow = "C stack overflow";
+
 /// False before init() and from the start of terminate() on, when only finalisers still run.
 extern constinit std::atomic<bool> stateOpen;
 

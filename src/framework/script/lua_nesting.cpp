@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int maxNesting = 200;
-
 constexpr std::string_view guardSource = R"(
 local resume, wrap, gsub, type, enter, threadOf, descend = ...
 coroutine.resume = function(co, ...)
@@ -41,7 +39,7 @@ end
 
 int overflow(lua_State* state)
 {
-    lua_pushliteral(state, "C stack overflow");
+    lua_pushstring(state, luainternal::stackOverflow);
     return lua_error(state);
 }
 
@@ -69,7 +67,7 @@ int enter(lua_State* state)
     lua_pushthread(state);
     lua_rawget(state, -2);
     const int depth = static_cast<int>(lua_tointeger(state, -1)) + 1;
-    if (depth > maxNesting)
+    if (depth > luainternal::maxNesting)
         return overflow(state);
     lua_pop(state, 1);
     lua_pushvalue(state, 1);

@@ -152,7 +152,7 @@ SoundSourcePtr SoundManager::playOnChannel(int channelId, const std::string& fil
 SoundSourcePtr SoundManager::startSource(const std::string& file, float fadeTime, float gain, float pitch,
                                          int channelId)
 {
-    // Without a device the caller still gets a source, which never plays, so that scripts need not test for one.
+    // Switched off, nothing plays. Without a device the caller still gets a source (see createSoundSource).
     if (!m_audioEnabled)
         return nullptr;
     const std::string path = resolveSoundFile(file);
@@ -177,6 +177,7 @@ SoundSourcePtr SoundManager::startSource(const std::string& file, float fadeTime
 SoundSourcePtr SoundManager::createSoundSource(const std::string& path)
 {
     try {
+        // Without a device the caller still gets a source, which never plays, so that scripts need not test for one.
         // Inert with a device means that the device has no source left.
         if (const auto preloaded = m_buffers.find(path); preloaded != m_buffers.end()) {
             auto source = std::make_shared<SoundSource>(m_device, preloaded->second);
