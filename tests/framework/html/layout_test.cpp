@@ -278,6 +278,13 @@ TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)
     lua.run("p:setWidth(300)");
     settle();
     EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 2 2 300 40, a: 210 4 90 36");
+
+    // And so is what native code changes in a later turn, with no script in between.
+    for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
+        settle();
+    g_ui.getRootWidget()->recursiveGetChildById("p")->setWidth("190");
+    settle();
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 194 44, n: 2 2 190 40, a: 100 4 90 36");
 }
 
 TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)

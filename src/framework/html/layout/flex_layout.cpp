@@ -75,11 +75,11 @@ std::vector<Rect> subtreeRects(const UIWidget& widget)
     return rects;
 }
 
-/// Whether nothing but the layout itself can have acted since the last run: no script has run, and no turn has gone
-/// by without one, in which the user might have changed a state.
+/// Whether nothing but the layout itself can have acted since the last run: no script has run, and the turn is the
+/// same, since the events of a new turn may have resized or restyled a widget without any script.
 bool followsOnLastRun(const FlexRepeats& repeats)
 {
-    return repeats.scriptCalls == g_lua.getCallCount() && g_dispatcher.getTurn() - repeats.turn <= 1;
+    return repeats.scriptCalls == g_lua.getCallCount() && g_dispatcher.getTurn() == repeats.turn;
 }
 
 /// Where a container has left its subtree the same way several times in a row, with nothing else acting meanwhile,
