@@ -64,11 +64,12 @@ TEST(Selectors, FindNodesInIndexOrderOrLastChildFirst)
 {
     const HtmlNodePtr root = HtmlNode::parse(R"(
         <ul id=U lang=en-GB>t<!-- c --><li id=A class='x y' data-v='one two'><b id=B /></li>
-            <li id=C class=x disabled /><p id=P aria-checked=1><!-- c --></p><li id=D aria-disabled=true /></ul>)");
+            <li id=C class='x x' disabled /><p id=P aria-checked=1><!-- c --></p><li id=D aria-disabled=true /></ul>)");
     for (const auto& [selector, ids] : Cases{
              {"*", "UDPCAB"},
              {"LI", "ACD"},
              {"p, .x, li", "PACD"},
+             {".x", "AC"},
              {"li.y.x, #P", "AP"},
              {"ul b, ul > p, ul > b", "BP"},
              {"li + li, p ~ *", "CD"},

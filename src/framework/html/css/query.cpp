@@ -219,13 +219,10 @@ void forEachMatch(const HtmlNodePtr& root, std::string_view selectors, Found fou
     forEachMatch(root, getParsedSelectors(selectors), found);
 }
 
-/// One selector finds each node once, unless its candidates come from the class index, which lists an element once
-/// for each time that its class attribute names the class.
+/// One selector finds each node once.
 bool mayFindTwice(const std::vector<ComplexSelector>& selectors)
 {
-    return selectors.size() > 1 || std::ranges::any_of(selectors, [](const ComplexSelector& selector) {
-               return !selector.steps.front().compound.classes.empty();
-           });
+    return selectors.size() > 1;
 }
 
 } // namespace

@@ -58,8 +58,11 @@ private:
     {
         if (!node.m_tag.empty() && node.m_tag != "root")
             edit(byTag[node.m_tag]);
-        for (const std::string& name : node.m_classes)
-            edit(byClass[name]);
+        // A class that the attribute names twice lists the element once, so that a query finds it once.
+        for (auto name = node.m_classes.begin(); name != node.m_classes.end(); ++name) {
+            if (std::find(node.m_classes.begin(), name, *name) == name)
+                edit(byClass[*name]);
+        }
     }
 };
 
