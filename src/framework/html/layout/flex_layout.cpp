@@ -50,7 +50,7 @@ FlexHistory* historyInThisFlush(const UIWidget& container)
 
 /// A nested container that is stretched shrinks to its content during every run, and so asks for another one.
 /// Once a run only repeats the result of the last, that would go on for ever.
-void dropFutileRequests(const UIWidget& container)
+void dropFutileRequests(const UIWidget& container, const std::vector<Rect>& outcome)
 {
     const UIWidgetList asked = std::exchange(requeued, {});
     FlexHistory* history = historyInThisFlush(container);
@@ -59,7 +59,7 @@ void dropFutileRequests(const UIWidget& container)
     const std::vector<Rect> former = std::exchange(history->result, {});
     if (asked.empty())
         return;
-    appendSubtreeRects(container, history->result);
+    history->result = outcome;
     if (history->result != former)
         return;
     for (const UIWidgetPtr& widget : asked) {
@@ -94,13 +94,12 @@ bool repeatsItself(const UIWidget& container)
     return repeats.count >= maxRepeats && followsOnLastRun(repeats);
 }
 
-void recordRun(const UIWidget& container)
+void recordRun(const UIWidget& container, std::vector<Rect> outcome)
 {
     NodeHooks* hooks = NodeHooks::of(container);
     if (!hooks)
         return;
     FlexRepeats& repeats = hooks->getLayoutState().flexRepeats;
-    std::vector<Rect> outcome = subtreeRects(container);
     const bool same = followsOnLastRun(repeats) && outcome == repeats.outcome;
     repeats.count = same ? repeats.count + 1 : 0;
     repeats.outcome = std::move(outcome);
@@ -506,8 +505,9 @@ void layoutFlex(UIWidget& container)
     const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
     FlexLayout(container).run();
     if (outermost) {
-        dropFutileRequests(container);
-        recordRun(container);
+        std::vector<Rect> outcome = subtreeRects(container);
+        dropFutileRequests(container, outcome);
+        recordRun(container, std::move(outcome));
     }
 }
 
