@@ -67,7 +67,7 @@ void HtmlTaskQueue::postFlush()
     if (std::exchange(m_turn, g_dispatcher.getTurn()) != g_dispatcher.getTurn())
         m_flushesInTurn = 0;
     if (++m_flushesInTurn <= TurnLimit::maxRuns)
-        g_dispatcher.deferEvent([this] { flush(); });
+        TurnLimit::defer([this] { flush(); });
     else
         g_dispatcher.addEvent([this] { flush(); });
 }
