@@ -10,8 +10,8 @@ find_package(OpenSSL 3 REQUIRED)
 find_package(Protobuf REQUIRED)
 find_package(PkgConfig REQUIRED)
 
-foreach(module freetype2 gl glew inih INIReader libarchive libcurl libdw liblzma libpcre2-8 libpng luajit openal physfs
-               qrcodegencpp sdl2 stb vorbisfile x11 zlib)
+foreach(module freetype2 gl glew inih INIReader libarchive libcurl libdw libgif libjpeg liblzma libpcre2-8 libpng luajit
+               openal physfs qrcodegencpp sdl2 vorbisfile x11 zlib)
     pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
 endforeach()
 

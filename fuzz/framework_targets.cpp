@@ -24,8 +24,6 @@
 #include "support/resources/archives.h"
 #include "support/util/files.h"
 
-#include <stb_image_write.h>
-
 #include <fmt/core.h>
 
 #include <filesystem>
@@ -58,17 +56,6 @@ void forEachFrame(std::string_view stream, SizeOf sizeOf, Take take)
         take(field, stdext::as_bytes(stream.substr(0, size)));
         stream.remove_prefix(size);
     }
-}
-
-std::string makeJpeg()
-{
-    const std::vector<uint8_t> pixels(16 * 16 * 3, 90);
-    std::string file;
-    const auto append = [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
-    };
-    stbi_write_jpg_to_func(append, &file, 16, 16, 3, pixels.data(), 80);
-    return file;
 }
 
 } // namespace
@@ -257,7 +244,8 @@ FuzzTarget makeImageTarget()
                                  pngChunk("IDAT", pngRows({"a", "a", "a"})) + pngChunk("IEND", "");
     return {[](std::string_view input) { Image::loadFromMemory(input); },
             {paletted, makeApng(2, 2, {{.rows = {row, row}}, {.rows = {row}, .y = 1, .dispose = 2, .blend = 1}}),
-             makeGif(3, {{.pixels = {0, 1, 2}}, {.pixels = {3, 1}, .disposal = 3}}, 0), makeJpeg()}};
+             makeGif(3, {{.pixels = {0, 1, 2}}, {.pixels = {3, 1}, .disposal = 3}}, 0),
+             makeJpeg(16, 16, {90, 90, 90}, 80)}};
 }
 
 FuzzTarget makeArchiveTarget()

@@ -1,8 +1,13 @@
 #include "support/graphics/image_files.h"
 
 #include "framework/util/bytes.h"
+#include "support/util/files.h"
 
+#include <fmt/core.h>
 #include <zlib.h>
+
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -90,8 +95,59 @@ std::string makeGif(int width, const std::vector<GifFrame>& frames, int repeats)
         file += "\x21\xFF\x0BNETSCAPE2.0\x03\x01" + gifShort(repeats) + '\0';
     for (const GifFrame& frame : frames) {
         file += bytesOf({0x21, 0xF9, 4, frame.disposal << 2 | 1}) + gifShort(frame.centiseconds) + bytesOf({3, 0});
-        file +=
-            bytesOf({0x2C, 0, 0, 0, 0}) + gifShort(frame.pixels.size()) + gifShort(1) + '\0' + gifRaster(frame.pixels);
+        file += '\x2C' + gifShort(frame.x) + gifShort(0) + gifShort(frame.pixels.size()) + gifShort(1) + '\0' +
+                gifRaster(frame.pixels);
     }
     return file + '\x3B';
+}
+
+std::string testPicture(int width, int height)
+{
+    std::string pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // A hard edge of red and blue near the right border, where chroma subsampling shows its faults.
+            const bool edge = x >= width - 3;
+            pixels += bytesOf({edge ? 255 : x * 255 / width, y * 255 / height, edge ? (x + y) % 2 * 255 : 128,
+                               (x + 2 * y) % 7 == 0 ? 0 : 255 - x});
+        }
+    }
+    return pixels;
+}
+
+std::string makePam(int width, int height, const std::string& pixels)
+{
+    return fmt::format("P7\nWIDTH {}\nHEIGHT {}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", width, height) +
+           pixels;
+}
+
+std::string convertImages(const std::vector<ConvertInput>& inputs, const std::string& options,
+                          const std::string& format)
+{
+    const TempDir dir;
+    std::string command = "convert";
+    for (size_t i = 0; i < inputs.size(); ++i)
+        command += fmt::format(" {} '{}'", inputs[i].options, dir.write(fmt::format("in{}", i), inputs[i].file));
+    command += fmt::format(" {} {}:'{}'", options, format, dir.path("out"));
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("failed: " + command);
+    return dir.read("out");
+}
+
+std::string convertImage(const std::string& file, const std::string& options, const std::string& format)
+{
+    return convertImages({{"", file}}, options, format);
+}
+
+std::string decodeWithImageMagick(const std::string& file)
+{
+    return convertImage(file, "-coalesce -colorspace sRGB -depth 8", "rgba");
+}
+
+std::string makeJpeg(int width, int height, const std::vector<int>& rgb, int quality)
+{
+    std::string pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels += bytesOf({rgb.at(0), rgb.at(1), rgb.at(2), 255});
+    return convertImage(makePam(width, height, pixels), fmt::format("-quality {}", quality), "jpg");
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Image files put together byte by byte, without the code under test.
+// Image files put together byte by byte or by ImageMagick, without the code under test.
 
 /// Bytes from numbers, and a 32-bit number as PNG stores it.
 std::string bytesOf(const std::vector<int>& values);
@@ -31,11 +31,30 @@ std::string makeApng(int width, int height, const std::vector<ApngFrame>& frames
                      const std::vector<std::string>& hiddenRows = {});
 
 struct GifFrame {
-    /// One row from the left edge; 0 is red, 1 green, 2 blue and 3 transparent.
+    /// One row from `x`; 0 is red, 1 green, 2 blue and 3 transparent.
     std::vector<int> pixels;
     int centiseconds = 5;
     int disposal = 0;
+    int x = 0;
 };
 
 /// A file one pixel high. A negative `repeats` leaves the looping extension out.
 std::string makeGif(int width, const std::vector<GifFrame>& frames, int repeats = -1);
+
+/// A picture of sharp edges, gradients and varied alpha, in RGBA, for codecs to lose detail of.
+std::string testPicture(int width, int height);
+/// A PAM file of RGBA pixels, which ImageMagick reads as they stand.
+std::string makePam(int width, int height, const std::string& pixels);
+
+/// ImageMagick's convert reads the files, each after its own options, and writes one file of `format`.
+struct ConvertInput {
+    std::string options;
+    std::string file;
+};
+std::string convertImages(const std::vector<ConvertInput>& inputs, const std::string& options,
+                          const std::string& format);
+std::string convertImage(const std::string& file, const std::string& options, const std::string& format);
+/// The RGBA bytes of every frame, composed, as ImageMagick decodes the file.
+std::string decodeWithImageMagick(const std::string& file);
+/// A picture of one colour.
+std::string makeJpeg(int width, int height, const std::vector<int>& rgb, int quality);

@@ -3,10 +3,14 @@
 #include "framework/util/bytes.h"
 #include "framework/util/handle.h"
 #include "framework/util/math.h"
+#include "framework/util/rect.h"
 
-#include <stb_image.h>
+#include <gif_lib.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -16,32 +20,28 @@ constexpr size_t imageDescriptorLength = 10;
 constexpr char extensionIntroducer = 0x21;
 constexpr char imageSeparator = 0x2C;
 constexpr char trailer = 0x3B;
-constexpr std::string_view graphicControlStart = "\x21\xF9\x04";
-constexpr size_t graphicControlLength = 8;
+constexpr int rgbaBytes = 4;
 
-/// Walks the blocks to count the frames and find the loop count, neither of which stb_image tells before
-/// it has decoded everything. It also keeps a copy of only those blocks that make the picture, so that
-/// stb_image cannot be led to read a file differently from this scan.
+/// Walks the blocks to count the frames and find the loop count before any pixel is decoded, so that the size
+/// of the whole animation is known before it is allocated.
 class GifScan {
 public:
     /// False when a block is unknown or runs past the data.
     bool run(std::string_view file)
     {
         m_rest = file;
-        if (!copyDescriptor(screenDescriptorLength, 10))
+        if (!skipDescriptor(screenDescriptorLength, 10))
             return false;
         while (!m_rest.empty() && m_rest.front() != trailer) {
             const char kind = m_rest.front();
             if (!(kind == extensionIntroducer ? readExtension() : kind == imageSeparator && readFrame()))
                 return false;
         }
-        m_pictureBlocks += trailer;
         return true;
     }
 
     int getFrameCount() const { return m_frameCount; }
     uint16_t getLoopCount() const { return m_loopCount; }
-    std::span<const uint8_t> getPictureBlocks() const { return stdext::as_bytes(m_pictureBlocks); }
 
 private:
     /// Empty when the data ends before.
@@ -63,49 +63,28 @@ private:
         return take(length + 1);
     }
 
-    bool copy(std::string_view block)
-    {
-        m_pictureBlocks += block;
-        return !block.empty();
-    }
-
-    /// Copies a descriptor together with the colour table that its flags announce.
-    bool copyDescriptor(size_t length, size_t flagsOffset)
+    /// A descriptor together with the colour table that its flags announce.
+    bool skipDescriptor(size_t length, size_t flagsOffset)
     {
         if (m_rest.size() < length)
             return false;
         const auto flags = static_cast<uint8_t>(m_rest[flagsOffset]);
-        return copy(take(length + ((flags & 0x80) ? size_t{6} << (flags & 7) : 0)));
+        return !take(length + ((flags & 0x80) ? size_t{6} << (flags & 7) : 0)).empty();
     }
 
     bool readFrame()
     {
         ++m_frameCount;
-        return copyDescriptor(imageDescriptorLength, 9) && copy(takeWithSubBlocks(1));
+        return skipDescriptor(imageDescriptorLength, 9) && !takeWithSubBlocks(1).empty();
     }
 
     bool readExtension()
     {
         const std::string_view block = takeWithSubBlocks(2);
-        if (block.starts_with(graphicControlStart))
-            copyGraphicControl(block);
-        else if (block.starts_with("\x21\xFF\x0BNETSCAPE2.0\x03\x01") || block.starts_with("\x21\xFF\x0B"
-                                                                                           "ANIMEXTS1.0\x03\x01"))
+        if (block.starts_with("\x21\xFF\x0BNETSCAPE2.0\x03\x01") || block.starts_with("\x21\xFF\x0B"
+                                                                                      "ANIMEXTS1.0\x03\x01"))
             readRepeats(stdext::read_le<uint16_t>(block.data() + 16));
         return !block.empty();
-    }
-
-    /// For "restore to previous", stb_image 2.27 reads in front of its buffer. What it does for "restore to
-    /// background" is to put back the canvas as it was before the frame, which is the effect wanted.
-    void copyGraphicControl(std::string_view block)
-    {
-        constexpr char disposalMask = 0x1C;
-        constexpr char restoreToBackground = 2 << 2;
-        constexpr char restoreToPrevious = 3 << 2;
-        std::string control(block.substr(0, graphicControlLength - 1));
-        if ((control[3] & disposalMask) == restoreToPrevious)
-            control[3] = static_cast<char>((control[3] & ~disposalMask) | restoreToBackground);
-        copy(control + '\0');
     }
 
     void readRepeats(uint16_t repeats)
@@ -114,51 +93,189 @@ private:
     }
 
     std::string_view m_rest;
-    std::string m_pictureBlocks;
     int m_frameCount = 0;
     uint16_t m_loopCount = 1;
 };
 
 /// Files made for browsers rely on very short delays being slowed down.
-uint16_t playedDelay(int milliseconds)
+uint16_t playedDelay(int centiseconds)
 {
+    const int milliseconds = centiseconds * 10;
     return milliseconds <= 10 ? 100 : stdext::saturate_cast<uint16_t>(milliseconds);
 }
 
-ImagePtr decodeFirstFrame(std::span<const uint8_t> data)
+void closeGif(GifFileType* file)
 {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const stdext::unique_handle<stbi_uc, stbi_image_free> pixels(
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, STBI_rgb_alpha));
-    return pixels ? std::make_shared<Image>(Size(width, height), 4, pixels.get()) : nullptr;
+    DGifCloseFile(file, nullptr);
 }
 
-ImagePtr decodeAllFrames(const GifScan& scan)
-{
-    const auto data = scan.getPictureBlocks();
-    int* delayTable = nullptr;
-    int width = 0;
-    int height = 0;
-    int frameCount = 0;
-    int channels = 0;
-    const stdext::unique_handle<stbi_uc, stbi_image_free> pixels(
-        stbi_load_gif_from_memory(data.data(), static_cast<int>(data.size()), &delayTable, &width, &height, &frameCount,
-                                  &channels, STBI_rgb_alpha));
-    if (!pixels)
-        return nullptr;
-    const stdext::unique_handle<int, stbi_image_free> delays(delayTable);
+using GifFile = stdext::unique_handle<GifFileType, closeGif>;
 
-    const Size size(width, height);
-    auto image = std::make_shared<Image>(size, 4, pixels.get());
-    image->setLoopCount(scan.getLoopCount());
-    if (frameCount > 1) {
-        for (int frame = 0; frame < frameCount; ++frame)
-            image->addFrame(std::make_shared<Image>(size, 4, pixels.get() + size.area() * 4 * frame),
-                            playedDelay(delayTable[frame]));
+int readFromMemory(GifFileType* file, GifByteType* out, int length)
+{
+    auto& rest = *static_cast<std::span<const uint8_t>*>(file->UserData);
+    const size_t count = std::min(rest.size(), static_cast<size_t>(std::max(length, 0)));
+    std::memcpy(out, rest.data(), count);
+    rest = rest.subspan(count);
+    return static_cast<int>(count);
+}
+
+/// Builds the frames as GIF89a has them shown: each frame is drawn over what the ones before it left, and its
+/// disposal says what it leaves for the next.
+class GifComposer {
+public:
+    GifComposer(GifFileType& file, uint16_t loopCount)
+        : m_file(file), m_canvas(std::make_shared<Image>(Size(file.SWidth, file.SHeight))), m_loopCount(loopCount)
+    {
     }
-    return image;
+
+    /// Reads records up to `frames` frames. False when the file is damaged or a frame does not fit the screen.
+    bool run(int frames)
+    {
+        while (m_frames.size() < static_cast<size_t>(frames)) {
+            GifRecordType record = UNDEFINED_RECORD_TYPE;
+            if (DGifGetRecordType(&m_file, &record) == GIF_ERROR)
+                return false;
+            if (record == IMAGE_DESC_RECORD_TYPE ? !readFrame() : record != EXTENSION_RECORD_TYPE || !readExtension())
+                return false;
+        }
+        return true;
+    }
+
+    /// The first frame, holding every frame when there are more. It is a copy, since an image that held itself
+    /// among its frames would never be freed.
+    ImagePtr takeImage(bool animated)
+    {
+        auto image = std::make_shared<Image>(*m_frames.front().image);
+        if (animated) {
+            image->setLoopCount(m_loopCount);
+            if (m_frames.size() > 1) {
+                for (Image::Frame& frame : m_frames)
+                    image->addFrame(std::move(frame.image), frame.delay);
+            }
+        }
+        return image;
+    }
+
+private:
+    bool readExtension()
+    {
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(&m_file, &code, &block) == GIF_ERROR)
+            return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &m_control) == GIF_ERROR)
+            m_control = noControl();
+        while (block) {
+            if (DGifGetExtensionNext(&m_file, &block) == GIF_ERROR)
+                return false;
+        }
+        return true;
+    }
+
+    bool readFrame()
+    {
+        if (DGifGetImageDesc(&m_file) == GIF_ERROR)
+            return false;
+        const GifImageDesc& frame = m_file.Image;
+        const Rect area(frame.Left, frame.Top, frame.Width, frame.Height);
+        const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : m_file.SColorMap;
+        if (!area.isValid() || !Rect(Point(), m_canvas->getSize()).contains(area) || !colors)
+            return false;
+
+        std::vector<GifPixelType> indices(static_cast<size_t>(area.width()) * area.height());
+        if (!readRows(area, indices))
+            return false;
+        const Image before = m_control.DisposalMode == DISPOSE_PREVIOUS ? *m_canvas : Image(Size());
+        draw(area, indices, paletteOf(*colors));
+        m_frames.push_back({std::make_shared<Image>(*m_canvas), playedDelay(m_control.DelayTime)});
+        dispose(area, before);
+        m_control = noControl();
+        return true;
+    }
+
+    /// Rows in the order of the file, put where they belong on an interlaced frame.
+    bool readRows(const Rect& area, std::vector<GifPixelType>& indices)
+    {
+        constexpr std::array<std::pair<int, int>, 4> interlacePasses = {{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
+        const auto readRow = [&](int row) {
+            return DGifGetLine(&m_file, &indices[static_cast<size_t>(row) * area.width()], area.width()) == GIF_OK;
+        };
+        if (!m_file.Image.Interlace) {
+            for (int row = 0; row < area.height(); ++row) {
+                if (!readRow(row))
+                    return false;
+            }
+            return true;
+        }
+        for (const auto& [first, step] : interlacePasses) {
+            for (int row = first; row < area.height(); row += step) {
+                if (!readRow(row))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    /// Indices past the table's end show black, as an empty entry would.
+    static std::array<uint32_t, 256> paletteOf(const ColorMapObject& colors)
+    {
+        std::array<uint32_t, 256> palette;
+        palette.fill(Color::black.packed());
+        const int count = std::clamp(colors.ColorCount, 0, 256);
+        for (int i = 0; i < count; ++i) {
+            const GifColorType& color = colors.Colors[i];
+            palette[i] = Color(color.Red, color.Green, color.Blue).packed();
+        }
+        return palette;
+    }
+
+    /// The transparent index leaves the canvas as it is.
+    void draw(const Rect& area, const std::vector<GifPixelType>& indices, const std::array<uint32_t, 256>& palette)
+    {
+        const int transparent = m_control.TransparentColor;
+        for (int y = 0; y < area.height(); ++y) {
+            const GifPixelType* row = &indices[static_cast<size_t>(y) * area.width()];
+            uint8_t* target = m_canvas->getPixel(area.left(), area.top() + y);
+            for (int x = 0; x < area.width(); ++x, target += rgbaBytes) {
+                if (row[x] != transparent)
+                    stdext::write_le(target, palette[row[x]]);
+            }
+        }
+    }
+
+    /// Restoring to the background leaves the area transparent, as browsers show it; restoring to the previous
+    /// picture puts back what the area held before this frame.
+    void dispose(const Rect& area, const Image& before)
+    {
+        const auto rowBytes = static_cast<size_t>(area.width()) * rgbaBytes;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            uint8_t* target = m_canvas->getPixel(area.left(), y);
+            if (m_control.DisposalMode == DISPOSE_BACKGROUND)
+                std::memset(target, 0, rowBytes);
+            else if (m_control.DisposalMode == DISPOSE_PREVIOUS)
+                std::memcpy(target, before.getPixel(area.left(), y), rowBytes);
+        }
+    }
+
+    static GraphicsControlBlock noControl() { return {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR}; }
+
+    GifFileType& m_file;
+    ImagePtr m_canvas;
+    std::vector<Image::Frame> m_frames;
+    GraphicsControlBlock m_control = noControl();
+    uint16_t m_loopCount;
+};
+
+/// `frames` is how many frames to read; the image has all of them, or is still when `animated` is false.
+ImagePtr decode(std::span<const uint8_t> data, int frames, bool animated, uint16_t loopCount)
+{
+    int error = 0;
+    const GifFile file(DGifOpen(&data, readFromMemory, &error));
+    if (!file)
+        return nullptr;
+    GifComposer composer(*file, loopCount);
+    return composer.run(frames) ? composer.takeImage(animated) : nullptr;
 }
 
 } // namespace
@@ -172,12 +289,13 @@ ImagePtr readGifImage(std::span<const uint8_t> data)
     if (!scan.run(file) || scan.getFrameCount() == 0)
         return nullptr;
     const Size size(stdext::read_le<uint16_t>(&data[6]), stdext::read_le<uint16_t>(&data[8]));
-    if (size.isEmpty() || size.area() > maxStbPixels)
+    if (size.isEmpty() || size.area() > maxDecodedPixels)
         return nullptr;
 
-    if (scan.getFrameCount() <= maxFrames && size.area() * scan.getFrameCount() <= maxStbPixels)
-        return decodeAllFrames(scan);
+    const int frames = scan.getFrameCount();
+    if (frames <= maxFrames && size.area() * frames <= maxDecodedPixels)
+        return decode(data, frames, true, scan.getLoopCount());
     g_logger.warning("GIF animation too large ({}x{}, {} frames); only the first frame is shown.", size.width(),
-                     size.height(), scan.getFrameCount());
-    return decodeFirstFrame(scan.getPictureBlocks());
+                     size.height(), frames);
+    return decode(data, 1, false, 0);
 }

@@ -14,5 +14,6 @@ ImagePtr readGifImage(std::span<const uint8_t> data);
 /// The bytes of a PNG file. Throws `stdext::exception`.
 std::string writePngImage(const Image& image);
 
-/// The most that stb_image may decode for one file, over all its frames.
-constexpr int64_t maxStbPixels = 16'777'216;
+/// The most pixels that a JPEG or GIF may decode to, over all its frames, so that a few bytes of header cannot
+/// ask for gigabytes.
+constexpr int64_t maxDecodedPixels = 16'777'216;

@@ -1,123 +1,156 @@
 #include "framework/graphics/image/image_codecs.h"
 #include "framework/util/bytes.h"
-#include "framework/util/handle.h"
 
-#include <stb_image.h>
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <bitset>
-#include <climits>
-#include <numeric>
+#include <csetjmp>
 
 namespace {
 
-constexpr uint8_t progressiveFrameMarker = 0xC2;
-constexpr uint8_t huffmanTablesMarker = 0xC4;
-constexpr uint8_t endOfImageMarker = 0xD9;
-constexpr uint8_t scanMarker = 0xDA;
+/// A progressive file of thousands of tiny scans would keep the decoder busy for minutes.
+constexpr int maxScans = 500;
 
-/// stb_image 2.27 writes past its arrays for a Huffman table of more than 256 codes, decodes with uninitialised
-/// memory in place of a table that was never defined, and gives such memory as the pixels of a file without a scan.
-class SegmentCheck {
-public:
-    bool accepts(uint8_t marker, std::span<const uint8_t> body)
-    {
-        m_progressive |= marker == progressiveFrameMarker;
-        m_hasScan |= marker == scanMarker;
-        if (marker == huffmanTablesMarker)
-            return defineTables(body);
-        return marker != scanMarker || hasTablesFor(body);
-    }
-
-    bool hasScan() const { return m_hasScan; }
-
-private:
-    /// A table's id is its number, with this bit for a table of AC coefficients.
-    static constexpr uint8_t acTable = 0x10;
-
-    bool defineTables(std::span<const uint8_t> tables)
-    {
-        constexpr size_t tableHeader = 17; // the id, then how many codes there are of each length
-        while (!tables.empty()) {
-            if (tables.size() < tableHeader)
-                return false;
-            const size_t codes = std::accumulate(tables.begin() + 1, tables.begin() + tableHeader, size_t{0});
-            if (codes > 256 || tableHeader + codes > tables.size())
-                return false;
-            m_defined.set(tables.front());
-            tables = tables.subspan(tableHeader + codes);
-        }
-        return true;
-    }
-
-    /// The header holds a count, an id and two table numbers for each component, then the first and the last
-    /// coefficient and the bit positions.
-    bool hasTablesFor(std::span<const uint8_t> scan) const
-    {
-        if (scan.empty() || scan.size() != 4 + size_t{2} * scan.front())
-            return false;
-        const auto range = scan.last<3>();
-        // A progressive scan carries either kind of coefficient, and refines DC values without a table.
-        const bool usesAc = !m_progressive || range[0] != 0;
-        const bool usesDc = !m_progressive || (range[0] == 0 && range[2] >> 4 == 0);
-        for (size_t component = 1; component <= scan.front(); ++component) {
-            const uint8_t numbers = scan[2 * component];
-            if ((usesDc && !m_defined[numbers >> 4]) || (usesAc && !m_defined[acTable | (numbers & 0x0F)]))
-                return false;
-        }
-        return true;
-    }
-
-    std::bitset<256> m_defined;
-    bool m_progressive = false;
-    bool m_hasScan = false;
+/// libjpeg reports an error by calling `error_exit`, which must not return; it leaves through `jump`.
+struct ErrorTrap {
+    jpeg_error_mgr manager{};
+    std::jmp_buf jump{};
+    std::bitset<JMSG_LASTMSGCODE> warnings;
 };
 
-/// A marker without a length, a stuffed byte or padding.
-bool standsAlone(uint8_t marker)
+/// What libjpeg learns while it decodes, which tells whether the picture came whole.
+struct Progress {
+    jpeg_progress_mgr manager{};
+    uint32_t componentsScanned = 0;
+};
+
+[[noreturn]] void leave(j_common_ptr decoder)
 {
-    return marker <= 0x01 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD8);
+    std::longjmp(reinterpret_cast<ErrorTrap*>(decoder->err)->jump, 1);
 }
 
-/// Runs before stb_image sees the data. It also refuses a file that is cut short, which would be padded with zeros.
-bool hasSoundSegments(std::span<const uint8_t> data)
+void noteWarning(j_common_ptr decoder, int level)
 {
-    SegmentCheck check;
-    size_t position = 0;
-    while (position + 1 < data.size()) {
-        const uint8_t marker = data[position + 1];
-        if (data[position] != 0xFF || standsAlone(marker)) {
-            ++position;
-            continue;
+    if (level < 0)
+        reinterpret_cast<ErrorTrap*>(decoder->err)->warnings.set(decoder->err->msg_code);
+}
+
+void ignoreMessage(j_common_ptr /*decoder*/) {}
+
+/// Called before each step of input, with the scan that the step belongs to at hand.
+void followScans(j_common_ptr common)
+{
+    const auto decoder = reinterpret_cast<j_decompress_ptr>(common);
+    if (decoder->input_scan_number > maxScans)
+        leave(common);
+    auto& progress = *reinterpret_cast<Progress*>(decoder->progress);
+    for (int i = 0; i < decoder->comps_in_scan; ++i)
+        progress.componentsScanned |= 1U << decoder->cur_comp_info[i]->component_index;
+}
+
+/// Warnings that leave the picture as its maker meant it.
+bool isHarmless(int warning)
+{
+    return warning == JWRN_EXTRANEOUS_DATA || warning == JWRN_JFIF_MAJOR || warning == JWRN_ADOBE_XFORM ||
+           warning == JWRN_BOGUS_ICC;
+}
+
+/// Each component has had a scan and, in a progressive file, every bit of every coefficient has come.
+bool isWhole(const jpeg_decompress_struct& decoder, const Progress& progress)
+{
+    if (progress.componentsScanned + 1 != 1U << decoder.num_components)
+        return false;
+    if (!decoder.progressive_mode)
+        return true;
+    for (int component = 0; component < decoder.num_components; ++component) {
+        for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
+            if (decoder.coef_bits[component][coefficient] != 0)
+                return false;
         }
-        if (marker == endOfImageMarker)
-            return check.hasScan();
-        if (position + 4 > data.size())
-            return false;
-        const size_t length = data[position + 2] << 8 | data[position + 3];
-        if (length < 2 || position + 2 + length > data.size())
-            return false;
-        if (!check.accepts(marker, data.subspan(position + 4, length - 2)))
-            return false;
-        position += 2 + length;
     }
-    return false;
+    return true;
+}
+
+/// A file without its end marker is shown when nothing of the picture is missing, as libjpeg shows it.
+bool isComplete(const ErrorTrap& trap, bool whole)
+{
+    for (int warning = 0; warning < JMSG_LASTMSGCODE; ++warning) {
+        if (trap.warnings[warning] && !isHarmless(warning) && warning != JWRN_JPEG_EOF)
+            return false;
+    }
+    return !trap.warnings[JWRN_JPEG_EOF] || whole;
+}
+
+/// Adobe's files store the inks inverted, others as they are; either way white is no ink.
+void inksToRgba(std::vector<uint8_t>& pixels, bool inverted)
+{
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const auto ink = [&](size_t channel) { return inverted ? pixels[i + channel] : 255 - pixels[i + channel]; };
+        const int black = ink(3);
+        for (size_t channel = 0; channel < 3; ++channel)
+            pixels[i + channel] = static_cast<uint8_t>((ink(channel) * black + 127) / 255);
+        pixels[i + 3] = 255;
+    }
+}
+
+/// Everything that libjpeg may jump out of. No object with a destructor is made in this frame after `setjmp`,
+/// and `pixels` lives in the caller's, so the jump skips nothing that owns memory.
+bool decode(jpeg_decompress_struct& decoder, ErrorTrap& trap, std::span<const uint8_t> data, Size& size,
+            std::vector<uint8_t>& pixels)
+{
+    if (setjmp(trap.jump))
+        return false;
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, data.data(), data.size());
+    if (jpeg_read_header(&decoder, TRUE) != JPEG_HEADER_OK)
+        return false;
+    size = Size(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height));
+    if (size.isEmpty() || size.area() > maxDecodedPixels)
+        return false;
+
+    const bool inks = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+    decoder.out_color_space = inks ? JCS_CMYK : JCS_EXT_RGBA;
+    Progress progress;
+    progress.manager.progress_monitor = followScans;
+    decoder.progress = &progress.manager;
+    jpeg_start_decompress(&decoder);
+
+    pixels.resize(size.area() * 4);
+    const size_t rowBytes = static_cast<size_t>(size.width()) * 4;
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = pixels.data() + decoder.output_scanline * rowBytes;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    // The progression state goes with the end of decoding, which may still meet the end of the file.
+    const bool whole = isWhole(decoder, progress);
+    jpeg_finish_decompress(&decoder);
+    if (!isComplete(trap, whole))
+        return false;
+    if (inks)
+        inksToRgba(pixels, decoder.saw_Adobe_marker);
+    return true;
 }
 
 } // namespace
 
 ImagePtr readJpegImage(std::span<const uint8_t> data)
 {
-    if (!stdext::as_text(data).starts_with("\xFF\xD8\xFF") || data.size() > INT_MAX || !hasSoundSegments(data))
+    if (!stdext::as_text(data).starts_with("\xFF\xD8\xFF"))
         return nullptr;
 
-    const int length = static_cast<int>(data.size());
-    int width = 0;
-    int height = 0;
-    if (!stbi_info_from_memory(data.data(), length, &width, &height, nullptr) || Size(width, height).isEmpty() ||
-        Size(width, height).area() > maxStbPixels)
-        return nullptr;
+    ErrorTrap trap;
+    jpeg_decompress_struct decoder{};
+    decoder.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = leave;
+    trap.manager.emit_message = noteWarning;
+    trap.manager.output_message = ignoreMessage;
 
-    const stdext::unique_handle<stbi_uc, stbi_image_free> pixels(
-        stbi_load_from_memory(data.data(), length, &width, &height, nullptr, STBI_rgb_alpha));
-    return pixels ? std::make_shared<Image>(Size(width, height), 4, pixels.get()) : nullptr;
+    Size size;
+    std::vector<uint8_t> pixels;
+    const bool decoded = decode(decoder, trap, data, size, pixels);
+    jpeg_destroy_decompress(&decoder);
+    return decoded ? std::make_shared<Image>(size, std::move(pixels)) : nullptr;
 }

@@ -3,9 +3,10 @@
 #include "support/core/log_capture.h"
 #include "support/graphics/image_files.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -46,15 +47,40 @@ std::string grey(int level, int alpha = 255)
 
 std::string makeJpeg()
 {
-    std::string pixels;
-    for (int i = 0; i < 16 * 8; ++i)
-        pixels += bytesOf({200, 100, 50});
-    std::string file;
-    const auto append = [](void* out, void* bytes, int length) {
-        static_cast<std::string*>(out)->append(static_cast<char*>(bytes), length);
-    };
-    stbi_write_jpg_to_func(append, &file, 16, 8, 3, pixels.data(), 100);
-    return file;
+    return ::makeJpeg(16, 8, {200, 100, 50}, 100);
+}
+
+/// Within 2 levels of each channel; the colour of a pixel that both show as fully transparent does not count.
+::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs)
+{
+    if (ours.size() != theirs.size())
+        return ::testing::AssertionFailure() << ours.size() << " bytes against " << theirs.size();
+    for (size_t pixel = 0; pixel + 4 <= ours.size(); pixel += 4) {
+        const auto channel = [&](std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[pixel + i]); };
+        const bool bothClear = channel(ours, 3) == 0 && channel(theirs, 3) == 0;
+        for (size_t i = 0; i < 4 && !bothClear; ++i) {
+            if (std::abs(channel(ours, i) - channel(theirs, i)) > 2)
+                return ::testing::AssertionFailure() << "pixel " << pixel / 4 << ", channel " << i << ": "
+                                                     << int{channel(ours, i)} << " against " << int{channel(theirs, i)};
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// Every frame back to back, as ImageMagick gives them.
+std::string allFramesOf(const ImagePtr& image)
+{
+    if (!image || !image->isAnimated())
+        return pixelsOf(image);
+    std::string frames;
+    for (const Image::Frame& frame : image->getFrames())
+        frames += pixelsOf(frame.image);
+    return frames;
+}
+
+::testing::AssertionResult decodesAsImageMagickDoes(const std::string& file)
+{
+    return nearlyEqual(allFramesOf(Image::loadFromMemory(file)), decodeWithImageMagick(file));
 }
 
 Texts oneFileOfEachKind()
@@ -95,6 +121,40 @@ TEST(ImageDecoding, PngOfEveryColourTypeAndDepthBecomesRgba)
         const std::string file =
             pngStart(2, 1, c.depth, c.colorType) + c.chunks + pngChunk("IDAT", pngRows({bytesOf(c.row)})) + pngEnd;
         EXPECT_EQ(pixelsOf(Image::loadFromMemory(file)), c.expected) << "type " << c.colorType << ", depth " << c.depth;
+    }
+}
+
+TEST(ImageDecoding, PngOfEveryColourTypeAndDepthMatchesImageMagick)
+{
+    constexpr int width = 7;
+    constexpr int height = 3;
+    std::mt19937 random(7);
+    const auto randomBytes = [&](size_t count) {
+        std::string bytes;
+        for (size_t i = 0; i < count; ++i)
+            bytes += static_cast<char>(random());
+        return bytes;
+    };
+    const struct {
+        int colorType;
+        int channels;
+        std::vector<int> depths;
+    } kinds[] = {{0, 1, {1, 2, 4, 8, 16}}, {2, 3, {8, 16}}, {3, 1, {1, 2, 4, 8}}, {4, 2, {8, 16}}, {6, 4, {8, 16}}};
+    for (const auto& kind : kinds) {
+        for (const int depth : kind.depths) {
+            std::string chunks;
+            if (kind.colorType == 3) {
+                // Every index of a full table, and a transparency table shorter than it.
+                const int entries = 1 << std::min(depth, 8);
+                chunks = pngChunk("PLTE", randomBytes(3 * entries)) + pngChunk("tRNS", randomBytes(entries / 2 + 1));
+            }
+            std::vector<std::string> rows;
+            for (int y = 0; y < height; ++y)
+                rows.push_back(randomBytes((width * kind.channels * depth + 7) / 8));
+            const std::string file =
+                pngStart(width, height, depth, kind.colorType) + chunks + pngChunk("IDAT", pngRows(rows)) + pngEnd;
+            EXPECT_TRUE(decodesAsImageMagickDoes(file)) << "type " << kind.colorType << ", depth " << depth;
+        }
     }
 }
 
@@ -171,6 +231,50 @@ TEST(ImageDecoding, JpegBecomesOpaqueRgba)
         EXPECT_NEAR(image->getPixel(15, 7)[channel], expected[channel], 2);
 }
 
+TEST(ImageDecoding, JpegOfEveryKindMatchesImageMagick)
+{
+    // An odd size, so that the last block column and row are partly outside the picture.
+    const std::string picture = makePam(37, 21, testPicture(37, 21));
+    const std::pair<const char*, const char*> kinds[] = {
+        {"baseline 4:2:0", "-sampling-factor 4:2:0"},
+        {"baseline 4:2:2", "-sampling-factor 4:2:2"},
+        {"baseline 4:4:4", "-sampling-factor 4:4:4"},
+        {"progressive 4:2:0", "-sampling-factor 4:2:0 -interlace Plane"},
+        {"progressive 4:2:2", "-sampling-factor 4:2:2 -interlace Plane"},
+        {"with restart markers", "-define jpeg:restart-interval=1"},
+        {"greyscale", "-colorspace Gray"},
+        {"CMYK", "-colorspace CMYK"},
+    };
+    for (const auto& [name, options] : kinds) {
+        const std::string file = convertImage(picture, std::string(options) + " -quality 90", "jpg");
+        const auto image = Image::loadFromMemory(file);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->getSize(), Size(37, 21)) << name;
+        EXPECT_TRUE(decodesAsImageMagickDoes(file)) << name;
+    }
+}
+
+TEST(ImageDecoding, JpegWhosePictureIsWholeButWhoseEndMarkerIsMissingIsShown)
+{
+    const std::string picture = makePam(37, 21, testPicture(37, 21));
+    for (const char* options : {"", "-interlace Plane"}) {
+        const std::string file = convertImage(picture, options, "jpg");
+        ASSERT_TRUE(file.ends_with("\xFF\xD9"));
+        const std::string whole = pixelsOf(Image::loadFromMemory(file));
+        EXPECT_EQ(pixelsOf(Image::loadFromMemory(file.substr(0, file.size() - 2))), whole) << options;
+        EXPECT_EQ(pixelsOf(Image::loadFromMemory(file.substr(0, file.size() - 1))), whole) << options;
+    }
+}
+
+TEST(ImageDecoding, ProgressiveJpegThatEndsBetweenItsScansGivesNoImage)
+{
+    const std::string file = convertImage(makePam(37, 21, testPicture(37, 21)), "-interlace Plane", "jpg");
+    // The start of each scan after the first.
+    for (size_t scan = file.find("\xFF\xDA", file.find("\xFF\xDA") + 2); scan != std::string::npos;
+         scan = file.find("\xFF\xDA", scan + 2))
+        EXPECT_FALSE(Image::loadFromMemory(file.substr(0, scan))) << "cut at " << scan;
+}
+
 TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
 {
     std::string file = makeJpeg();
@@ -180,7 +284,7 @@ TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
     EXPECT_FALSE(Image::loadFromMemory(file));
 }
 
-TEST(ImageDecoding, JpegScansNeedTheTablesThatTheyUse)
+TEST(ImageDecoding, JpegScansWithoutTheirTablesAreReadAsImageMagickReadsThem)
 {
     const auto segment = [](char marker, const std::string& body) {
         return std::string{'\xFF', marker} + pngNumber(body.size() + 2).substr(2) + body;
@@ -200,16 +304,21 @@ TEST(ImageDecoding, JpegScansNeedTheTablesThatTheyUse)
 
     const std::tuple<const char*, std::string, bool> cases[] = {
         {"baseline", jpeg(baseline, dc + ac + scan(0x00, 0, 63, 0)), true},
-        {"no DC table", jpeg(baseline, ac + scan(0x00, 0, 63, 0)), false},
-        {"another AC table", jpeg(baseline, dc + ac + scan(0x01, 0, 63, 0)), false},
+        // A sequential scan falls back on the standard tables, as frames of motion JPEG need.
+        {"no DC table", jpeg(baseline, ac + scan(0x00, 0, 63, 0)), true},
+        {"another AC table", jpeg(baseline, dc + ac + scan(0x01, 0, 63, 0)), true},
         {"no scan", jpeg(baseline, dc + ac), false},
         {"progressive, naming tables that it does not use",
          jpeg(progressive, dc + scan(0x03, 0, 0, 0x01) + scan(0x33, 0, 0, 0x10) + ac + scan(0x30, 1, 63, 0)), true},
         {"progressive, no DC table", jpeg(progressive, ac + scan(0x00, 0, 0, 0)), false},
         {"progressive, late AC table", jpeg(progressive, dc + scan(0x00, 0, 0, 0) + scan(0x00, 1, 63, 0) + ac), false},
     };
-    for (const auto& [name, file, loads] : cases)
+    for (const auto& [name, file, loads] : cases) {
         EXPECT_EQ(Image::loadFromMemory(file) != nullptr, loads) << name;
+        if (loads) {
+            EXPECT_TRUE(decodesAsImageMagickDoes(file)) << name;
+        }
+    }
 }
 
 TEST(ImageDecoding, GifFramesKeepTheirDisposalAndSlowShortDelays)
@@ -218,6 +327,58 @@ TEST(ImageDecoding, GifFramesKeepTheirDisposalAndSlowShortDelays)
     ASSERT_TRUE(image);
     EXPECT_EQ(framesOf(image), (Texts{red + red, green + red, green + blue, blue + red}));
     EXPECT_EQ(delaysOf(image), (std::vector{100, 100, 20, 65535}));
+}
+
+TEST(ImageDecoding, GifRestoreToBackgroundLeavesTheAreaTransparent)
+{
+    // The third frame is transparent where the second, which is disposed of, was drawn.
+    const auto image = Image::loadFromMemory(makeGif(2, {{{0, 0}}, {{1}, 5, 2}, {{3, 2}}, {{3}, 5, 2, 1}, {{3, 3}}}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(framesOf(image), (Texts{red + red, green + red, clear + blue, clear + blue, clear + clear}));
+}
+
+TEST(ImageDecoding, GifOfEachDisposalAndTransparencyMatchesImageMagick)
+{
+    // A picture, then a smaller frame with clear pixels over it, whose disposal the third frame shows.
+    const std::string base = makePam(9, 6, testPicture(9, 6));
+    std::string patch;
+    for (int i = 0; i < 4 * 3; ++i)
+        patch += i % 3 == 0 ? clear : bytesOf({0, 200, 40 * (i % 4), 255});
+    const std::string smaller = makePam(4, 3, patch);
+    const std::string last = makePam(3, 2, green + clear + blue + clear + red + green);
+    for (const char* disposal : {"Undefined", "None", "Background", "Previous"}) {
+        for (const char* interlace : {"None", "Line"}) {
+            const std::string file = convertImages({{"-dispose None -delay 20", base},
+                                                    {fmt::format("-dispose {} -page +3+2", disposal), smaller},
+                                                    {"-dispose None -page +2+1", last}},
+                                                   fmt::format("-loop 0 -interlace {}", interlace), "gif");
+            const auto image = Image::loadFromMemory(file);
+            ASSERT_TRUE(image) << disposal;
+            EXPECT_EQ(image->getFrames().size(), 3) << disposal;
+            EXPECT_TRUE(decodesAsImageMagickDoes(file)) << disposal << ", interlaced " << interlace;
+        }
+    }
+}
+
+TEST(ImageDecoding, DamagedGifGivesNoImage)
+{
+    const std::string file = makeGif(2, {{{0, 1}}, {{2, 3}}});
+    ASSERT_TRUE(Image::loadFromMemory(file));
+    std::string withoutColours = file;
+    withoutColours[10] = 0;
+    withoutColours.erase(13, 12);
+    std::string badCode = file;
+    // A clear code, then a code for a string that the table does not hold yet.
+    badCode[badCode.find("\x02\x80\x02") + 2] = '\x85';
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"frame partly outside the screen", makeGif(2, {{{0, 1}}, {{2, 3}, 5, 0, 1}})},
+        {"frame wholly outside the screen", makeGif(2, {{{0, 1}}, {{2}, 5, 0, 2}})},
+        {"no colour table", withoutColours},
+        {"bad LZW code", badCode},
+    };
+    for (const auto& [name, damaged] : cases)
+        EXPECT_FALSE(Image::loadFromMemory(damaged)) << name;
 }
 
 TEST(ImageDecoding, GifLoopCountIsTheNumberOfPlays)
@@ -240,12 +401,14 @@ TEST(ImageDecoding, GifOfTooManyFramesShowsTheFirst)
 TEST(ImageDecoding, FileThatIsCutShortGivesNoImage)
 {
     for (const std::string& file : oneFileOfEachKind()) {
-        ASSERT_TRUE(Image::loadFromMemory(file));
+        const std::string whole = pixelsOf(Image::loadFromMemory(file));
+        ASSERT_NE(whole, "no image");
         for (size_t length = 0; length < file.size(); ++length) {
-            // A GIF may end between two blocks.
+            // A GIF may end between two blocks, and a JPEG once the last of its picture has come.
             const bool endsBlock = file.starts_with("GIF") && length > 0 && file[length - 1] == '\0';
-            const bool loaded = Image::loadFromMemory(file.substr(0, length)) != nullptr;
-            EXPECT_TRUE(!loaded || endsBlock) << file.substr(1, 3) << " cut at " << length;
+            const auto image = Image::loadFromMemory(file.substr(0, length));
+            const bool pictureCame = file.starts_with("\xFF\xD8") && image && pixelsOf(image) == whole;
+            EXPECT_TRUE(!image || endsBlock || pictureCame) << file.substr(1, 3) << " cut at " << length;
         }
     }
 }

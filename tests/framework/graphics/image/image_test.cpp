@@ -1,11 +1,11 @@
 #include "framework/graphics/image/image.h"
 #include "framework/util/bytes.h"
 #include "support/core/log_capture.h"
+#include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
 #include "support/util/thrown_message.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <climits>
 
@@ -88,13 +88,8 @@ TEST(Image, SavedPngIsReadByAnotherDecoderAndSurvivesAFailedSave)
     EXPECT_EQ(thrownMessage([] { Image(Size(0, 2)).savePNG("/shot.png"); }), "failed to save PNG: invalid image");
 
     const std::string file = files.written.read("shot.png");
-    int width = 0;
-    int height = 0;
-    stbi_uc* decoded = stbi_load_from_memory(stdext::as_bytes(file).data(), static_cast<int>(file.size()), &width,
-                                             &height, nullptr, 4);
-    ASSERT_EQ(Size(width, height), Size(2, 2));
-    EXPECT_EQ(Bytes(decoded, decoded + 16), pixels);
-    stbi_image_free(decoded);
+    const std::string decoded = decodeWithImageMagick(file);
+    EXPECT_EQ(Bytes(decoded.begin(), decoded.end()), pixels);
 
     EXPECT_EQ(Image::load("/shot")->getPixels(), pixels);
     EXPECT_ANY_THROW(Image::load("/missing"));
