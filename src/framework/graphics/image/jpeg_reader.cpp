@@ -34,8 +34,10 @@ struct Progress {
 
 void noteWarning(j_common_ptr decoder, int level)
 {
-    if (level < 0)
-        reinterpret_cast<ErrorTrap*>(decoder->err)->warnings.set(decoder->err->msg_code);
+    // A code outside the table would make the bitset throw, which must not cross libjpeg's frames.
+    const int code = decoder->err->msg_code;
+    if (level < 0 && code >= 0 && code < JMSG_LASTMSGCODE)
+        reinterpret_cast<ErrorTrap*>(decoder->err)->warnings.set(code);
 }
 
 void ignoreMessage(j_common_ptr /*decoder*/) {}

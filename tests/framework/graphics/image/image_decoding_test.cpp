@@ -148,9 +148,9 @@ TEST(ImageDecoding, PngOfEveryColourTypeAndDepthMatchesImageMagick)
                 const int entries = 1 << std::min(depth, 8);
                 chunks = pngChunk("PLTE", randomBytes(3 * entries)) + pngChunk("tRNS", randomBytes(entries / 2 + 1));
             }
-            std::vector<std::string> rows;
-            for (int y = 0; y < height; ++y)
-                rows.push_back(randomBytes((width * kind.channels * depth + 7) / 8));
+            std::vector<std::string> rows(height);
+            for (std::string& row : rows)
+                row = randomBytes((width * kind.channels * depth + 7) / 8);
             const std::string file =
                 pngStart(width, height, depth, kind.colorType) + chunks + pngChunk("IDAT", pngRows(rows)) + pngEnd;
             EXPECT_TRUE(decodesAsImageMagickDoes(file)) << "type " << kind.colorType << ", depth " << depth;
