@@ -5,7 +5,9 @@
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace luainternal;
 
@@ -60,6 +62,9 @@ constexpr uint8_t knownAfter = 2;
 int indexHandlerFactorySlot = LUA_NOREF;
 int knownHandlesSlot = LUA_NOREF;
 size_t getterNameCount = 0;
+
+/// The shares of released handles whose objects running member calls still use.
+std::vector<LuaObjectPtr> heldShares;
 
 const ScriptClass* findClass(const std::type_info& type)
 {
@@ -222,7 +227,7 @@ int objectGarbageHandler(lua_State* state)
         lua_rawset(state, -3);
     }
     handle->lookups = 0;
-    handle->object.reset();
+    luabinder::ObjectInUse::release(handle->object);
     return 0;
 }
 
@@ -386,7 +391,35 @@ LuaObjectArgument luabinder::readObject(int index)
     return {.accepted = lua_isnoneornil(g_lua.state(), index)};
 }
 
-void* luabinder::Downcast::self(LuaObjectPtr& owner)
+void luabinder::ObjectInUse::release(LuaObjectPtr& share)
+{
+    static_assert(maxCalls > maxNesting);
+    if (std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) == s_objects.begin() + s_count) {
+        share.reset();
+        return;
+    }
+    heldShares.push_back(std::move(share));
+    s_anyHeld = true;
+}
+
+void luabinder::ObjectInUse::dropHeldShares()
+{
+    const auto inUse = [](const LuaObjectPtr& share) {
+        return std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) != s_objects.begin() + s_count;
+    };
+    // The destructors may run scripts, which may hold shares again.
+    std::vector<LuaObjectPtr> free;
+    std::erase_if(heldShares, [&](LuaObjectPtr& share) {
+        if (inUse(share))
+            return false;
+        free.push_back(std::move(share));
+        return true;
+    });
+    s_anyHeld = !heldShares.empty();
+    free.clear();
+}
+
+void* luabinder::Downcast::self(LuaObject*& object)
 {
     constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
     constexpr std::ptrdiff_t unrelated = unknown + 1;
@@ -402,7 +435,7 @@ void* luabinder::Downcast::self(LuaObjectPtr& owner)
             offset = part ? part - address : unrelated;
         }
         if (offset != unrelated) {
-            owner = handle->object;
+            object = handle->object.get();
             return address + offset;
         }
     } else if (!handle && !lua_isnil(g_lua.state(), selfIndex)) {

@@ -36,6 +36,21 @@ TEST_F(Objects, SurviveTheReleaseOfTheirHandleDuringAMethod)
     EXPECT_EQ(lua.eval("only:poke()"), "1");
 }
 
+TEST_F(Objects, ReleasedDuringTheirMethodAreFreedWhenItEnds)
+{
+    auto watched = std::make_shared<Square>();
+    const std::weak_ptr<Square> watch = watched;
+    g_lua.bindClass<Square>("Square").method("poke", [](Square& self) {
+        g_lua.callGlobalField("events", "onPoke");
+        return self.getSide();
+    });
+    lua.set("only", watched);
+    watched.reset();
+    lua.run("events = {onPoke = function() Square_mt.__gc(only) end}");
+    EXPECT_EQ(lua.eval("only:poke()"), "3");
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(Objects, ShareTheirFieldsWithNativeCodeButNotWithCopies)
 {
     square->setField("size", 5);
