@@ -5,7 +5,9 @@
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace luainternal;
 
@@ -29,7 +31,40 @@ struct Handle {
     size_t classId = 0;
     /// Tells a handle from other userdata of its size.
     const void* mark = &classes;
+    /// Lookups through it so far, up to `knownAfter`, when the table of known handles lists it.
+    uint8_t lookups = 0;
 };
+
+/// Made once for each class: the object metatable's "__index", which LuaJIT can compile. It answers what it can
+/// from tables alone and leaves the rest to the native handler (`slow`), which gives every answer the same way:
+/// a key it has not seen in text form, an operand that carries no metatable of this class, a handle not yet
+/// known or released, and a key for which a getter exists. `names` maps each key to "get_" .. key; `handles`
+/// maps each live handle to its object's address, by which `fieldsOf` finds the object's fields table.
+constexpr std::string_view indexHandlerSource = R"(
+local getmetatable, names, handles, fieldsOf, slow = getmetatable, ...
+return function(mt)
+    return function(self, key)
+        local name = names[key]
+        if name == nil or getmetatable(self) ~= mt then return slow(self, key) end
+        local object = handles[self]
+        if object == nil or mt.fieldmethods[name] ~= nil then return slow(self, key) end
+        local fields = fieldsOf[object]
+        if fields ~= nil then
+            local value = fields[key]
+            if value ~= nil then return value end
+        end
+        return mt.methods[key]
+    end
+end)";
+
+/// A handle pushed for one event is read once; listing it would cost more than that read.
+constexpr uint8_t knownAfter = 2;
+int indexHandlerFactorySlot = LUA_NOREF;
+int knownHandlesSlot = LUA_NOREF;
+size_t getterNameCount = 0;
+
+/// The shares of released handles whose objects running member calls still use.
+std::vector<LuaObjectPtr> heldShares;
 
 const ScriptClass* findClass(const std::type_info& type)
 {
@@ -48,6 +83,8 @@ Handle* handleAt(lua_State* state, int index)
 constexpr int fieldMethodsKey = lua_upvalueindex(1);
 constexpr int methodsKey = lua_upvalueindex(2);
 constexpr int accessorNames = lua_upvalueindex(3);
+/// The index handler's alone.
+constexpr int knownHandles = lua_upvalueindex(4);
 
 /// The frame of those two handlers.
 constexpr int selfIndex = 1;
@@ -66,26 +103,26 @@ const Handle* beginAccess(lua_State* state)
     return handle && lua_getmetatable(state, selfIndex) != 0 ? handle : nullptr;
 }
 
-/// Pushes prefix .. key. The names are remembered, up to a bound because scripts also make up keys.
-void pushAccessorName(lua_State* state, const char* prefix)
+/// Pushes prefix .. key. The names are remembered, up to a bound because scripts also make up keys; the index
+/// handler written in script shares the getters' names, so their table is emptied in place rather than replaced.
+void pushAccessorName(lua_State* state, const char* prefix, size_t& count)
 {
     lua_pushvalue(state, keyIndex);
     lua_rawget(state, accessorNames);
     if (!lua_isnil(state, -1)) [[likely]]
         return;
+    lua_pop(state, 1);
 
-    constexpr lua_Integer maxNames = 8192;
-    constexpr int countKey = 1;
-    lua_rawgeti(state, accessorNames, countKey);
-    const lua_Integer count = (lua_tointeger(state, -1) + 1) % maxNames;
-    lua_pop(state, 2);
-    if (count == 0) {
-        lua_newtable(state);
-        lua_replace(state, accessorNames);
+    constexpr size_t maxNames = 8192;
+    if (++count > maxNames) {
+        for (lua_pushnil(state); lua_next(state, accessorNames) != 0;) {
+            lua_pop(state, 1);
+            lua_pushvalue(state, -1);
+            lua_pushnil(state);
+            lua_rawset(state, accessorNames);
+        }
+        count = 1;
     }
-    lua_pushinteger(state, count);
-    lua_rawseti(state, accessorNames, countKey);
-
     lua_pushstring(state, prefix);
     lua_pushvalue(state, keyIndex);
     lua_concat(state, 2);
@@ -95,23 +132,34 @@ void pushAccessorName(lua_State* state, const char* prefix)
 }
 
 /// With the metatable on top, pushes the field methods and then the key's accessor or nil.
-bool pushAccessor(lua_State* state, const char* prefix)
+bool pushAccessor(lua_State* state, const char* prefix, size_t& nameCount)
 {
     lua_pushvalue(state, fieldMethodsKey);
     lua_rawget(state, -2);
-    pushAccessorName(state, prefix);
+    pushAccessorName(state, prefix, nameCount);
     lua_gettable(state, -2);
     return !lua_isnil(state, -1);
+}
+
+/// Lets the index handler written in script answer for this handle from now on.
+void makeKnown(lua_State* state, Handle& handle)
+{
+    dropForgottenFields(state);
+    lua_pushvalue(state, selfIndex);
+    lua_pushlightuserdata(state, handle.object.get());
+    lua_rawset(state, knownHandles);
 }
 
 /// A getter comes first, then the object's own field, then the class's method.
 int objectIndexHandler(lua_State* state)
 {
-    const Handle* handle = beginAccess(state);
+    auto* handle = const_cast<Handle*>(beginAccess(state));
     if (!handle)
         return 0;
+    if (handle->object && handle->lookups < knownAfter && ++handle->lookups == knownAfter)
+        makeKnown(state, *handle);
 
-    if (pushAccessor(state, "get_")) {
+    if (pushAccessor(state, "get_", getterNameCount)) {
         lua_pushvalue(state, selfIndex);
         return g_lua.dispatchCall(1, 1);
     }
@@ -143,7 +191,8 @@ int objectNewIndexHandler(lua_State* state)
         return 0;
     LuaObjectFields::noteAssignment(*object, g_lua.textViewAt(keyIndex));
 
-    if (pushAccessor(state, "set_")) {
+    static size_t setterNameCount = 0;
+    if (pushAccessor(state, "set_", setterNameCount)) {
         lua_pushvalue(state, selfIndex);
         lua_pushvalue(state, valueIndex);
         return g_lua.dispatchCall(2, 0);
@@ -167,8 +216,18 @@ int objectEqualityHandler(lua_State* state)
 int objectGarbageHandler(lua_State* state)
 {
     const LuaNativeCall call(state);
-    if (Handle* handle = handleAt(state, 1))
-        handle->object.reset();
+    Handle* handle = handleAt(state, 1);
+    if (!handle)
+        return 0;
+    if (handle->lookups == knownAfter) {
+        // A finalised handle stays a weak key until the next cycle, and its object's address may be reused.
+        lua_rawgeti(state, LUA_REGISTRYINDEX, knownHandlesSlot);
+        lua_pushvalue(state, 1);
+        lua_pushnil(state);
+        lua_rawset(state, -3);
+    }
+    handle->lookups = 0;
+    luabinder::ObjectInUse::release(handle->object);
     return 0;
 }
 
@@ -182,13 +241,39 @@ int getFieldsTable(LuaInterface* lua)
     return 1;
 }
 
-void storeAccessHandler(lua_State* state, const char* name, lua_CFunction handler)
+/// Pushes the native access handler, whose upvalues are the two keys, a table of accessor names and `extra`.
+void pushAccessHandler(lua_State* state, lua_CFunction handler, int names, int extra = 0)
 {
     lua_pushliteral(state, "fieldmethods");
     lua_pushliteral(state, "methods");
+    lua_pushvalue(state, names);
+    if (extra != 0)
+        lua_pushvalue(state, extra);
+    lua_pushcclosure(state, handler, extra != 0 ? 4 : 3);
+}
+
+/// Leaves the factory of index handlers in the registry.
+void makeIndexHandlerFactory(lua_State* state)
+{
     lua_newtable(state);
-    lua_pushcclosure(state, handler, 3);
-    lua_setfield(state, -2, name);
+    const int names = lua_gettop(state);
+    lua_newtable(state);
+    LuaRecord().field("__mode", "k");
+    lua_setmetatable(state, -2);
+    const int handles = lua_gettop(state);
+    lua_pushvalue(state, handles);
+    knownHandlesSlot = luaL_ref(state, LUA_REGISTRYINDEX);
+    getterNameCount = 0;
+
+    if (luaL_loadbuffer(state, indexHandlerSource.data(), indexHandlerSource.size(), "=index") != 0)
+        g_logger.fatal("Unable to load the index handler: {}", g_lua.popText());
+    lua_pushvalue(state, names);
+    lua_pushvalue(state, handles);
+    pushFieldsMirror(state);
+    pushAccessHandler(state, &native<objectIndexHandler>, names, handles);
+    lua_call(state, 4, 1);
+    indexHandlerFactorySlot = luaL_ref(state, LUA_REGISTRYINDEX);
+    lua_pop(state, 2);
 }
 
 /// Pushes the new global table className .. suffix.
@@ -214,8 +299,12 @@ int createClassTables(lua_State* state, const std::string& name, const std::stri
     pushClassTable(state, name, baseName, "_mt");
     const int metatable = lua_gettop(state);
 
+    lua_rawgeti(state, LUA_REGISTRYINDEX, indexHandlerFactorySlot);
+    lua_pushvalue(state, metatable);
+    lua_call(state, 1, 1);
+    lua_setfield(state, metatable, "__index");
     lua_rawgeti(state, LUA_REGISTRYINDEX, metamethodsSlot);
-    for (const char* metamethod : {"__index", "__newindex", "__eq", "__gc"}) {
+    for (const char* metamethod : {"__newindex", "__eq", "__gc"}) {
         lua_getfield(state, -1, metamethod);
         lua_setfield(state, metatable, metamethod);
     }
@@ -234,9 +323,13 @@ int createClassTables(lua_State* state, const std::string& name, const std::stri
 
 void luainternal::openObjects(lua_State* state)
 {
+    openFieldsMirror(state);
+    makeIndexHandlerFactory(state);
     lua_newtable(state);
-    storeAccessHandler(state, "__index", &native<objectIndexHandler>);
-    storeAccessHandler(state, "__newindex", &native<objectNewIndexHandler>);
+    lua_newtable(state);
+    pushAccessHandler(state, &native<objectNewIndexHandler>, lua_gettop(state));
+    lua_setfield(state, -3, "__newindex");
+    lua_pop(state, 1);
     lua_pushcfunction(state, &objectEqualityHandler);
     lua_setfield(state, -2, "__eq");
     lua_pushcfunction(state, &objectGarbageHandler);
@@ -298,7 +391,35 @@ LuaObjectArgument luabinder::readObject(int index)
     return {.accepted = lua_isnoneornil(g_lua.state(), index)};
 }
 
-void* luabinder::Downcast::self(LuaObjectPtr& owner)
+void luabinder::ObjectInUse::release(LuaObjectPtr& share)
+{
+    static_assert(maxCalls > maxNesting);
+    if (std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) == s_objects.begin() + s_count) {
+        share.reset();
+        return;
+    }
+    heldShares.push_back(std::move(share));
+    s_anyHeld = true;
+}
+
+void luabinder::ObjectInUse::dropHeldShares()
+{
+    const auto inUse = [](const LuaObjectPtr& share) {
+        return std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) != s_objects.begin() + s_count;
+    };
+    // The destructors may run scripts, which may hold shares again.
+    std::vector<LuaObjectPtr> free;
+    std::erase_if(heldShares, [&](LuaObjectPtr& share) {
+        if (inUse(share))
+            return false;
+        free.push_back(std::move(share));
+        return true;
+    });
+    s_anyHeld = !heldShares.empty();
+    free.clear();
+}
+
+void* luabinder::Downcast::self(LuaObject*& object)
 {
     constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
     constexpr std::ptrdiff_t unrelated = unknown + 1;
@@ -314,7 +435,7 @@ void* luabinder::Downcast::self(LuaObjectPtr& owner)
             offset = part ? part - address : unrelated;
         }
         if (offset != unrelated) {
-            owner = handle->object;
+            object = handle->object.get();
             return address + offset;
         }
     } else if (!handle && !lua_isnil(g_lua.state(), selfIndex)) {

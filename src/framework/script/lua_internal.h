@@ -53,6 +53,14 @@ void openLoaders(lua_State* state);
 void openObjects(lua_State* state);
 void closeObjects();
 
+/// The strong table from an object's address (a light userdata) to its fields table, which the index handler
+/// written in script reads. It holds an entry exactly while the object has a fields table.
+void openFieldsMirror(lua_State* state);
+void pushFieldsMirror(lua_State* state);
+/// Removes the entries of objects that died on another thread. Runs before the mirror is read from an unknown
+/// handle or written, because a new object may have taken such an address.
+void dropForgottenFields(lua_State* state);
+
 /// The main thread's environment as it was at start-up, whatever sandbox is in force now.
 void pushGlobalEnvironment(lua_State* state);
 

@@ -5,12 +5,45 @@
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_internal.h"
 
+#include <mutex>
+#include <vector>
+
 using namespace luainternal;
 
 namespace {
 
 constexpr uint32_t present = 0;
 uint32_t generation = 1;
+
+int fieldsMirrorSlot = LUA_NOREF;
+
+/// Owners whose fields were dropped on another thread; their mirror entries go before the next entry is made
+/// or looked up, since a new object may take the same address.
+std::mutex forgottenMutex;
+std::vector<const LuaObject*> forgottenOwners;
+constinit std::atomic<bool> anyForgotten{false};
+
+/// mirror[owner] = the value on top, which is popped.
+void setMirrorEntry(lua_State* state, const LuaObject* owner)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, fieldsMirrorSlot);
+    lua_pushlightuserdata(state, const_cast<LuaObject*>(owner));
+    lua_pushvalue(state, -3);
+    lua_rawset(state, -3);
+    lua_pop(state, 2);
+}
+
+void forgetMirrorEntry(const LuaObject* owner)
+{
+    if (LuaReference::mayTouchState()) {
+        lua_pushnil(g_lua.state());
+        setMirrorEntry(g_lua.state(), owner);
+        return;
+    }
+    const std::lock_guard lock(forgottenMutex);
+    forgottenOwners.push_back(owner);
+    anyForgotten = true;
+}
 
 bool mayStore(std::string_view key)
 {
@@ -53,10 +86,52 @@ void LuaInterface::invalidateEventCache()
         ++generation;
 }
 
+void luainternal::openFieldsMirror(lua_State* state)
+{
+    lua_newtable(state);
+    fieldsMirrorSlot = luaL_ref(state, LUA_REGISTRYINDEX);
+    const std::lock_guard lock(forgottenMutex);
+    forgottenOwners.clear();
+    anyForgotten = false;
+}
+
+void luainternal::pushFieldsMirror(lua_State* state)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, fieldsMirrorSlot);
+}
+
+void luainternal::dropForgottenFields(lua_State* state)
+{
+    if (!anyForgotten.load(std::memory_order_relaxed)) [[likely]]
+        return;
+    const std::lock_guard lock(forgottenMutex);
+    for (const LuaObject* owner : forgottenOwners) {
+        lua_pushnil(state);
+        setMirrorEntry(state, owner);
+    }
+    forgottenOwners.clear();
+    anyForgotten = false;
+}
+
+LuaObjectFields::~LuaObjectFields()
+{
+    if (hasTable())
+        forgetMirrorEntry(m_owner);
+}
+
+void LuaObjectFields::releaseTable()
+{
+    if (hasTable()) {
+        lua_pushnil(g_lua.state());
+        setMirrorEntry(g_lua.state(), m_owner);
+    }
+    m_table = {};
+}
+
 LuaObjectFields& LuaObjectFields::of(LuaObject& object)
 {
     if (!object.m_attachment)
-        object.m_attachment = std::make_unique<LuaObjectFields>();
+        object.m_attachment = std::make_unique<LuaObjectFields>(object);
     return *find(object);
 }
 
@@ -82,7 +157,11 @@ void LuaObjectFields::copy(const LuaObject& from, LuaObject& to)
 void LuaObjectFields::pushOrCreateTable()
 {
     if (!hasTable()) {
+        lua_State* state = g_lua.state();
+        dropForgottenFields(state);
         g_lua.pushTable();
+        lua_pushvalue(state, -1);
+        setMirrorEntry(state, m_owner);
         m_table = LuaReference::pop();
     }
     pushTable();

@@ -7,6 +7,11 @@
 /// Script thread only, but it may be destroyed on any thread.
 class LuaObjectFields : public LuaObject::Attachment {
 public:
+    explicit LuaObjectFields(const LuaObject& owner) : m_owner(&owner) {}
+    ~LuaObjectFields() override;
+    LuaObjectFields(const LuaObjectFields&) = delete;
+    LuaObjectFields& operator=(const LuaObjectFields&) = delete;
+
     /// Null until the first use, so that the many objects that scripts never touch stay small.
     static LuaObjectFields* find(const LuaObject& object)
     {
@@ -20,7 +25,7 @@ public:
     void pushTable() const { m_table.push(); }
     bool hasTable() const { return !m_table.isEmpty(); }
     void pushOrCreateTable();
-    void releaseTable() { m_table = {}; }
+    void releaseTable();
 
     bool isKnownMissing(std::string_view event) const;
     /// An event that was present once is never recorded as missing.
@@ -30,6 +35,8 @@ public:
     static void noteAssignment(LuaObject& object, std::string_view key);
 
 private:
+    const LuaObject* m_owner;
+    /// Also listed in the fields mirror under the owner's address, while it exists.
     LuaReference m_table;
     /// The generation in which each event was found missing, or `present`.
     stdext::flat_map<std::string, uint32_t> m_events;

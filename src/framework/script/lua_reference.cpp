@@ -19,13 +19,13 @@ std::mutex abandonedMutex;
 std::vector<int> abandonedSlots;
 constinit std::atomic<bool> anyAbandoned{false};
 
+} // namespace
+
 /// Without a logic thread, the script-thread rule lets every thread pass, but workers still drop objects.
-bool mayTouchState()
+bool LuaReference::mayTouchState()
 {
     return hasLogicThread() ? isScriptThread() : std::this_thread::get_id() == creatingThread;
 }
-
-} // namespace
 
 LuaReference::LuaReference(LuaReference&& other) noexcept
     : m_slot(other.m_slot), m_epoch(std::exchange(other.m_epoch, 0))
@@ -79,6 +79,7 @@ bool LuaReference::isEmpty() const
 
 void LuaReference::releaseAbandoned()
 {
+    luainternal::dropForgottenFields(g_lua.state());
     if (!anyAbandoned.load(std::memory_order_relaxed))
         return;
     const std::lock_guard lock(abandonedMutex);

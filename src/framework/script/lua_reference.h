@@ -18,6 +18,8 @@ public:
     void push() const;
     bool isEmpty() const;
 
+    /// Whether this thread may touch the state now; other threads leave their releases for later.
+    static bool mayTouchState();
     /// Releases what other threads have dropped since the last call.
     static void releaseAbandoned();
     /// Called by the engine when a state begins or ends; empties all references.

@@ -40,14 +40,46 @@ public:
 
     constexpr Downcast(Cast cast, const LuaTypeName& name) : m_cast(cast), m_name(name) {}
 
-    /// The object at stack index 1, and in `owner` a share that keeps it alive for the call. Null, with a
-    /// warning, for nil and for an object of another class. Throws for any other value.
-    void* self(LuaObjectPtr& owner);
+    /// The C in the object at stack index 1, and in `object` that object. Null, with a warning, for nil and for an
+    /// object of another class. Throws for any other value. The handle's share alone keeps the object alive, so a
+    /// call that runs scripts holds it with an ObjectInUse.
+    void* self(LuaObject*& object);
 
 private:
     Cast m_cast;
     const LuaTypeName& m_name;
     std::vector<std::ptrdiff_t> m_offsetByClass;
+};
+
+/// Marks the object of a running member call. A script that releases the call's handle meanwhile (by calling its
+/// "__gc") leaves the handle's share to the call, which drops it when the last call on that object ends; so a
+/// member call takes no share of its own.
+class ObjectInUse {
+public:
+    explicit ObjectInUse(const LuaObject* object)
+    {
+        // Native calls nest to a bounded depth, which the array exceeds.
+        s_objects[s_count++] = object;
+    }
+    ~ObjectInUse()
+    {
+        --s_count;
+        if (s_anyHeld) [[unlikely]]
+            dropHeldShares();
+    }
+    ObjectInUse(const ObjectInUse&) = delete;
+    ObjectInUse& operator=(const ObjectInUse&) = delete;
+
+    /// Takes the handle's share when a running call uses its object, else releases it.
+    static void release(LuaObjectPtr& share);
+
+private:
+    static void dropHeldShares();
+
+    static constexpr std::size_t maxCalls = 256;
+    static inline constinit std::array<const LuaObject*, maxCalls> s_objects{};
+    static inline constinit std::size_t s_count = 0;
+    static inline constinit bool s_anyHeld = false;
 };
 
 template<class C>
@@ -156,10 +188,11 @@ template<class Call, class C, class Member>
 int memberThunk(const Binding& binding)
 {
     Call arguments;
-    LuaObjectPtr owner;
-    auto* self = static_cast<C*>(downcastTo<C>.self(owner));
+    LuaObject* object = nullptr;
+    auto* self = static_cast<C*>(downcastTo<C>.self(object));
     if (!self)
         return pushMissingResult<typename Call::Result>();
+    const ObjectInUse use(object);
     return arguments.callMember(self, binding.targetAs<Member>());
 }
 
@@ -168,15 +201,17 @@ template<class Call, class Self, class Pointer>
 int extensionThunk(const Binding& binding)
 {
     Call arguments;
-    LuaObjectPtr owner;
+    LuaObject* object = nullptr;
     const auto function = binding.targetAs<Pointer>();
     if constexpr (std::is_base_of_v<LuaObject, Self>) {
-        if (auto* self = static_cast<Self*>(downcastTo<Self>.self(owner)))
+        if (auto* self = static_cast<Self*>(downcastTo<Self>.self(object))) {
+            const ObjectInUse use(object);
             return arguments.call(function, *self);
+        }
     } else {
         using C = typename Self::element_type;
-        if (auto* self = static_cast<C*>(downcastTo<C>.self(owner))) {
-            const Self shared(owner, self);
+        if (auto* self = static_cast<C*>(downcastTo<C>.self(object))) {
+            const Self shared(object->shared_from_this(), self);
             return arguments.call(function, shared);
         }
     }

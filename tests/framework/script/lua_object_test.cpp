@@ -1,5 +1,9 @@
 #include "script_fixture.h"
 
+#include "framework/core/stats.h"
+
+#include <gmock/gmock.h>
+
 #include <thread>
 
 namespace {
@@ -32,6 +36,21 @@ TEST_F(Objects, SurviveTheReleaseOfTheirHandleDuringAMethod)
     EXPECT_EQ(lua.eval("only:poke()"), "1");
 }
 
+TEST_F(Objects, ReleasedDuringTheirMethodAreFreedWhenItEnds)
+{
+    auto watched = std::make_shared<Square>();
+    const std::weak_ptr<Square> watch = watched;
+    g_lua.bindClass<Square>("Square").method("poke", [](Square& self) {
+        g_lua.callGlobalField("events", "onPoke");
+        return self.getSide();
+    });
+    lua.set("only", watched);
+    watched.reset();
+    lua.run("events = {onPoke = function() Square_mt.__gc(only) end}");
+    EXPECT_EQ(lua.eval("only:poke()"), "3");
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(Objects, ShareTheirFieldsWithNativeCodeButNotWithCopies)
 {
     square->setField("size", 5);
@@ -57,6 +76,54 @@ TEST_F(Objects, LeaveTheirFieldsToTheScriptThreadWhenTheyDieElsewhere)
 
     g_lua.collectGarbage();
     EXPECT_EQ(lua.eval("#watch"), "0");
+}
+
+TEST_F(Objects, ShowEveryHandleTheFieldsThatTheyGainAfterUse)
+{
+    lua.set("again", square);
+    const std::string_view use = "for _ = 1, 3 do local _ = square.size, again.size end";
+    lua.run(use);
+    lua.run("square.size = 4");
+    EXPECT_EQ(lua.eval("again.size"), "4");
+
+    square->releaseLuaFieldsTable();
+    lua.run(use);
+    EXPECT_EQ(lua.eval("again.size, square.size"), "nil, nil");
+    square->setField("size", 6);
+    EXPECT_EQ(lua.eval("again.size, square.size"), "6, 6");
+
+    lua.set("copy", std::make_shared<Square>(*square));
+    lua.run("for _ = 1, 3 do local _ = copy.size end");
+    EXPECT_EQ(lua.eval("copy.size"), "nil");
+}
+
+TEST_F(Objects, LeaveNoFieldsToAnObjectAtTheAddressOfOneThatDied)
+{
+    // Whether an address is reused is up to the allocator, so many objects try.
+    lua.run("seen = 0");
+    for (int round = 0; round < 50; ++round) {
+        auto object = std::make_shared<Square>();
+        lua.set("object", object);
+        lua.run("for _ = 1, 3 do local _ = object.size end; object.size = 1; object = nil");
+        g_lua.collectGarbage();
+        std::thread([last = std::move(object)]() mutable { last.reset(); }).join();
+        lua.set("object", std::make_shared<Square>());
+        lua.run("for _ = 1, 3 do if object.size ~= nil then seen = seen + 1 end end; object = nil");
+        g_lua.collectGarbage();
+    }
+    EXPECT_EQ(lua.eval("seen"), "0");
+}
+
+TEST_F(Objects, AreCountedInStatisticsUnderTheirEventsName)
+{
+    lua.run("square.onPoke = function(self) return self:getSide() end");
+    lua.run("for _ = 1, 3 do local _ = square.onPoke, square.getSide end");
+    g_stats.clear(StatsLua);
+    g_stats.resume();
+    for (int call = 0; call < 3; ++call)
+        square->callLuaField("onPoke");
+    g_stats.pause();
+    EXPECT_THAT(g_stats.get(StatsLua, 10, false), testing::HasSubstr("\nSquare:onPoke|3|"));
 }
 
 TEST(ObjectLifetime, AnObjectMayOutliveTheStateThatHeldItsFields)

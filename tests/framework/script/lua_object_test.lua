@@ -59,3 +59,66 @@ test('a released handle holds no object', function()
     object.key = 1
     expectEqual({object:getSide(), object.key, object:getFieldsTable()}, {0})
 end)
+
+-- The cases below read each object a few times first, so that its lookups no longer need native code.
+local function used(object)
+    for _ = 1, 3 do local _ = object.getId, object.unknownKey end
+    return object
+end
+
+test('a used handle that is released holds no object', function()
+    local object = used(Square.create())
+    object.key = 1
+    used(object)
+    Square_mt.__gc(object)
+    expectEqual({object:getSide(), object.key, object.getSide == Square.getSide}, {0, nil, true})
+end)
+
+test('a used object sees methods, fields and getters that scripts add later', function()
+    local one, other = used(Square.create()), used(Square.create())
+    local original = Square.getSide
+    function Square:getSide() return 99 end
+    expectEqual({one:getSide(), other:getSide()}, {99, 99})
+    Square.getSide = original
+
+    one.getSide = function() return 5 end
+    expectEqual({one:getSide(), other:getSide()}, {5, 3})
+
+    function Shape_fieldmethods.get_getId() return function() return 11 end end
+    expectEqual({one:getId(), other:getId()}, {11, 11})
+    Shape_fieldmethods.get_getId = nil
+    expectEqual(other:getId(), 7)
+end)
+
+test('a used object honours a metatable on its fields table', function()
+    local object = used(Square.create())
+    object.own = 1
+    setmetatable(object:getFieldsTable(), {__index = function(_, key) return 'meta ' .. key end})
+    expectEqual({object.own, object.anything, used(object).other}, {1, 'meta anything', 'meta other'})
+end)
+
+test('number keys of a used object are texts', function()
+    local object = used(Shape.create())
+    object['1'] = 'text'
+    expectEqual({object[1], object['1']}, {'text', 'text'})
+    object[2] = 'number'
+    expectEqual({object['2'], object[2]}, {'number', 'number'})
+end)
+
+test('the lookup of one class answers for no other operand', function()
+    local shape, square = used(Shape.create()), used(Square.create())
+    shape.own = 'shape'
+    expectEqual({Square_mt.__index(shape, 'own'), Square_mt.__index(shape, 'getSide')}, {'shape', nil})
+    expectEqual(Shape_mt.__index(square, 'getSide'), Square.getSide)
+    for _, odd in ipairs({5, 'text', {}, newproxy(true)}) do
+        expectEqual(Square_mt.__index(odd, 'getId'), nil)
+    end
+end)
+
+test('a used object whose metatable hides itself is still found', function()
+    local object = used(Square.create())
+    Square_mt.__metatable = 'hidden'
+    local found = object:getSide()
+    Square_mt.__metatable = nil
+    expectEqual(found, 3)
+end)
