@@ -185,7 +185,8 @@ TEST_F(HttpService, DownloadSpeedCountsTheWaitSinceTheScriptsCall)
     receiveWebRequest(peer);
     peer.send("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nhalf 1");
     const Texts events = awaitEvents(2);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - calledAt);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - calledAt);
     const std::string progress = fmt::format("onDownloadProgress({}, '{}', 50, ", id, url);
     ASSERT_TRUE(events.at(1).starts_with(progress)) << events.at(1);
     const int speed = std::stoi(events.at(1).substr(progress.size()));
