@@ -108,7 +108,7 @@ void Logger::fatal(std::string_view text)
 void Logger::refuseToRun(std::string_view text)
 {
     write(Fw::LogError, text, false);
-    end(text, 0);
+    end(text, fatalExitStatus);
 }
 
 void Logger::end(std::string_view text, int status)

@@ -47,8 +47,8 @@ public:
     void error(std::string_view text) { log(Fw::LogError, text); }
     /// Logs, shows the message box and ends the process with status 255, without running static destructors.
     [[noreturn]] void fatal(std::string_view text);
-    /// Ends a process that this machine cannot run, which is no failure of ours: logs an error, shows the message box
-    /// as `fatal` does and ends the process with status 0.
+    /// Ends a process that this machine cannot run: logs an error and then ends as `fatal` does, box and status 255
+    /// included, since a launcher takes status 0 for a run that went well.
     [[noreturn]] void refuseToRun(std::string_view text);
 
     void traceDebug(std::string_view text) { logFunc(Fw::LogDebug, text, "Logger::traceDebug"); }

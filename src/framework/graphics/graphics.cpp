@@ -62,7 +62,7 @@ void Graphics::init(const Size& windowSize)
 
     loadEntryPoints();
     if (!isDriverUsable())
-        refuseDriver();
+        refuseDriver(m_version, m_renderer);
 
     glEnable(GL_BLEND);
     // The rows of an image follow each other without padding, whatever its number of channels.
@@ -93,9 +93,9 @@ void Graphics::deleteOnMainThread(std::function<void()> deletion) const
     });
 }
 
-void Graphics::refuseDriver() const
+void Graphics::refuseDriver(std::string_view version, std::string_view renderer)
 {
     g_logger.refuseToRun(fmt::format("OpenGL 2.0 or newer is required.\n\nDetected: OpenGL {} ({})",
-                                     m_version.empty() ? "unknown" : m_version,
-                                     m_renderer.empty() ? "unknown renderer" : m_renderer));
+                                     version.empty() ? "unknown" : version,
+                                     renderer.empty() ? "unknown renderer" : renderer));
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 
 /// Brings OpenGL up and knows what the driver offers. `init` and `terminate` run on the main thread with the window's
 /// context current; everything else is for any thread.
@@ -12,6 +13,8 @@ class Graphics {
 public:
     /// Makes the painter. Returns only when the driver is usable; otherwise the process ends with a fatal message.
     void init(const Size& windowSize);
+    /// Tells the user which driver was found too old, and ends the process as a fatal message does.
+    [[noreturn]] static void refuseDriver(std::string_view version, std::string_view renderer);
     /// From here on, objects that die leave their OpenGL names to the end of the context.
     void terminate();
     bool isInitialized() const { return m_initialized; }
@@ -29,8 +32,6 @@ public:
     int getMaxTextureSize() const { return m_maxTextureSize; }
 
 private:
-    [[noreturn]] void refuseDriver() const;
-
     std::atomic<bool> m_initialized = false;
     std::string m_vendor;
     std::string m_renderer;

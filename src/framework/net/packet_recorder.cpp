@@ -1,19 +1,35 @@
 #include "framework/net/packet_recorder.h"
 
 #include "framework/core/clock.h"
+#include "framework/core/logger.h"
 #include "framework/net/record_file.h"
 #include "framework/util/strings.h"
 
 #include <fmt/core.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-PacketRecorder::PacketRecorder(std::string_view name) : m_startTime(g_clock.millis())
+PacketRecorder::PacketRecorder(std::string_view name)
+    : m_startTime(g_clock.millis()), m_file(std::make_unique<std::ofstream>())
 {
-    std::error_code ignored;
-    std::filesystem::create_directory(net::recordsDirectory, ignored);
-    m_file = std::make_unique<std::ofstream>(net::getRecordPath(name), std::ios::binary);
+    const std::filesystem::path path = net::getRecordPath(name);
+    if (path.empty()) {
+        g_logger.error("Unable to record to '{}': a record's name must not be absolute or contain '..'", name);
+        return;
+    }
+    // The folders of a name are made below "records" alone, since the name cannot climb out of it.
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        g_logger.error("Unable to record to '{}': {}", path.string(), error.message());
+        return;
+    }
+    m_file->open(path, std::ios::binary);
+    if (!m_file->is_open())
+        g_logger.error("Unable to record to '{}': {}", path.string(), std::strerror(errno));
 }
 
 PacketRecorder::~PacketRecorder() = default;

@@ -11,7 +11,8 @@ using PacketRecorderPtr = std::shared_ptr<PacketRecorder>;
 /// Writes the bodies that a protocol sends and receives to a file in "records". Logic thread only.
 class PacketRecorder final : public LuaObject {
 public:
-    /// Replaces an existing file. Records nothing when the file cannot be created.
+    /// Replaces an existing file and makes the folders of the name. When the file cannot be created, logs why and
+    /// records nothing.
     explicit PacketRecorder(std::string_view name);
     ~PacketRecorder() override;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -126,8 +127,13 @@ bool append(const char* path, std::string_view text)
     return close(file) == 0 && written;
 }
 
-void report(int signal, uintptr_t instruction, const crash_reporter::Hooks& hooks)
+void report(const siginfo_t& info, ucontext_t& context, const crash_reporter::Hooks& hooks)
 {
+    const int signal = info.si_signo;
+    const uintptr_t instruction = failingInstruction(context);
+    // A fault on fetching the very instruction means that the thread jumped where there is no code.
+    const bool wentNowhere =
+        (signal == SIGSEGV || signal == SIGBUS) && instruction == std::bit_cast<uintptr_t>(info.si_addr);
     const auto* kind = std::ranges::find(fatalSignals, signal, &FatalSignal::number);
     FixedText<2048> header;
     header.format("== application crashed\napp name: {}\n{}crash date: {}\nexception: {} (0x{:08X})\n"
@@ -141,7 +147,7 @@ void report(int signal, uintptr_t instruction, const crash_reporter::Hooks& hook
     bool saved = hasDirectory && append(path.c_str(), header.view());
 
     // From here on we use the heap and take locks, and may never come back.
-    const std::string frames = describeStack(reinterpret_cast<void*>(instruction)) + "\n"; // NOLINT(*-int-to-ptr)
+    const std::string frames = describeSignalledStack(&context, wentNowhere) + "\n";
     saved = saved && append(path.c_str(), frames);
     hooks.logInfo(std::string(header.view()) + frames);
     if (!hasDirectory) {
@@ -177,7 +183,7 @@ void setHandler(int signal, void (*handler)(int))
     _exit(EXIT_FAILURE);
 }
 
-void onFatalSignal(int signal, siginfo_t* /*info*/, void* context)
+void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     pid_t reporter = 0;
     if (!reportingThread.compare_exchange_strong(reporter, gettid())) {
@@ -190,7 +196,7 @@ void onFatalSignal(int signal, siginfo_t* /*info*/, void* context)
     reportedSignal = signal;
     setHandler(SIGALRM, endWithReportedSignal);
     alarm(watchdogSeconds);
-    report(signal, failingInstruction(*static_cast<const ucontext_t*>(context)), *installedHooks);
+    report(*info, *static_cast<ucontext_t*>(context), *installedHooks);
     endWithReportedSignal();
 }
 

@@ -150,7 +150,7 @@ TEST_F(LoggerTest, FatalMessageEndsTheProcessFromAnyThreadWithoutExitHandlers)
     EXPECT_EXIT(fail(), testing::ExitedWithCode(255), "box: the end, logged: the end");
 }
 
-TEST_F(LoggerTest, RefusalToRunShowsTheBoxAndEndsTheProcessWithSuccess)
+TEST_F(LoggerTest, RefusalToRunLogsAnErrorShowsTheBoxAndEndsTheProcessAsAFailure)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto refuse = [] {
@@ -162,7 +162,7 @@ TEST_F(LoggerTest, RefusalToRunShowsTheBoxAndEndsTheProcessWithSuccess)
         });
         g_logger.refuseToRun("no driver");
     };
-    EXPECT_EXIT(refuse(), testing::ExitedWithCode(0), "box: no driver, logged: no driver at 4");
+    EXPECT_EXIT(refuse(), testing::ExitedWithCode(255), "box: no driver, logged: no driver at 4");
 }
 
 } // namespace

@@ -145,6 +145,20 @@ TEST_F(Shaders, FailuresAreLoggedAndRegisterNothing)
     }
 }
 
+TEST_F(Shaders, FileNameGetsTheExtensionFragOnlyWhenItHasNone)
+{
+    files.add("fx/green.glsl", fragment("vec4(0.0, 1.0, 0.0, 1.0)"));
+    files.add("fx/v1.2/blue.frag", fragment("vec4(0.0, 0.0, 1.0, 1.0)"));
+    const std::pair<std::string, Color> cases[] = {{"/fx/green.glsl", Color::green}, {"/fx/v1.2/blue", Color::blue}};
+    for (const auto& [file, color] : cases) {
+        lua.run("g_shaders.createFragmentShader('" + file + "', '" + file + "')");
+        const PainterShaderProgramPtr program = g_shaders.getShader(file);
+        ASSERT_TRUE(program) << file;
+        EXPECT_EQ(drawWith(program).at(2, 2), color) << file;
+    }
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(Shaders, ProgramThatCannotLinkDrawsWithTheBuiltInOne)
 {
     lua.run("g_shaders.createShader('empty') g_shaders.setupMapShader('empty')");

@@ -196,6 +196,29 @@ TEST_F(Textures, ManagerKeepsOneTextureForEachPathWithTheLastSmoothness)
     EXPECT_EQ(colorOf(texture), Color::red);
 }
 
+TEST_F(Textures, PathWithAnExtensionNamesItsFileWhicheverFormatItHolds)
+{
+    files.add("shot.gif", blinkingGif);
+    saveImage("photo.jpg", {8, 8}, Color::green);
+    saveImage("upper.PNG", {8, 8}, Color::blue);
+    saveImage("maps.v2/tile.png", {8, 8}, Color::white);
+    const std::pair<std::string, Color> cases[] = {{"/shot.gif", Color::red},
+                                                   {"/photo.jpg", Color::green},
+                                                   {"/upper.PNG", Color::blue},
+                                                   {"/maps.v2/tile", Color::white}};
+    for (const auto& [path, color] : cases) {
+        const TexturePtr texture = g_textures.getTexture(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_EQ(colorOf(texture), color) << path;
+    }
+    EXPECT_TRUE(log.errors().empty());
+
+    g_textures.liveReload();
+    saveImage("photo.jpg", {8, 8}, Color::red);
+    dispatchers.advance(clock, 1500, 500);
+    EXPECT_EQ(colorOf(g_textures.getTexture("/photo.jpg")), Color::red);
+}
+
 TEST_F(Textures, ManagerLogsWhatItCannotLoad)
 {
     files.add("text.png", "not an image");

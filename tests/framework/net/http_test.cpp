@@ -7,7 +7,9 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -161,6 +163,41 @@ TEST_F(HttpService, RequestsWaitTheirTurnAndCanBeCancelled)
                                      fmt::format("onGet(2, '{}', 'canceled', '')", server.url("/never")),
                                      fmt::format("onPost(3, '{}', '', 'file 1')", url)}));
     EXPECT_EQ(server.requests().size(), 1U);
+}
+
+TEST_F(HttpService, DownloadSpeedCountsTheWaitSinceTheScriptsCall)
+{
+    LoopbackServer slow;
+    LoopbackServer files;
+    const std::string url = fmt::format("http://127.0.0.1:{}/file", files.port());
+    lua.record("g_http", {"onDownloadProgress"});
+    g_http.get(fmt::format("http://127.0.0.1:{}/", slow.port()), 20);
+    const auto calledAt = std::chrono::steady_clock::now();
+    const int id = g_http.download(url, "a.txt", 20);
+
+    LoopbackPeer first = slow.accept();
+    receiveWebRequest(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first.send(webResponse("200 OK", ""));
+
+    // Half of the body, in one piece: the speed is its six bytes over the time since the call.
+    LoopbackPeer peer = files.accept();
+    receiveWebRequest(peer);
+    peer.send("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nhalf 1");
+    const Texts events = awaitEvents(2);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - calledAt);
+    const std::string progress = fmt::format("onDownloadProgress({}, '{}', 50, ", id, url);
+    ASSERT_TRUE(events.at(1).starts_with(progress)) << events.at(1);
+    const int speed = std::stoi(events.at(1).substr(progress.size()));
+    EXPECT_GE(speed, 6 * 1000 / waited.count());
+    EXPECT_LE(speed, 6 * 1000 / 400);
+
+    peer.send("half 2");
+    Texts rest = awaitEvents(1);
+    if (rest.back().starts_with("onDownloadProgress("))
+        rest = awaitEvents(1);
+    EXPECT_EQ(rest.back(), fmt::format("onDownload({}, '{}', '', 'a.txt', 'f71d1cc0')", id, url));
 }
 
 TEST_F(HttpService, AStalledServerMeetsTheTimeOutOrTheShutdown)

@@ -70,6 +70,29 @@ TEST_F(Recordings, NamesStayInsideTheirDirectory)
     EXPECT_EQ(protocol->errors, std::vector{net::endOfFile()});
 }
 
+TEST_F(Recordings, MakeTheFoldersOfTheirNameOrSayWhyTheyCannotRecord)
+{
+    PacketRecorder("new/deeper/session").addInputPacket(stdext::as_bytes("a"));
+    EXPECT_EQ(directory.read("records/new/deeper/session"), "< 0 61\n");
+    EXPECT_EQ(log.errors(), Texts{});
+
+    directory.write("records/file", "");
+    directory.makeDir("records/folder");
+    const std::pair<std::string, std::string> refusals[] = {
+        {"../outside", "Unable to record to '../outside': a record's name must not be absolute or contain '..'"},
+        {"/tmp/a", "Unable to record to '/tmp/a': a record's name must not be absolute or contain '..'"},
+        {"file/session", "Unable to record to 'records/file/session': "},
+        {"folder", "Unable to record to 'records/folder': Is a directory"},
+    };
+    for (const auto& [name, error] : refusals) {
+        log.clear();
+        PacketRecorder(name).addInputPacket(stdext::as_bytes("b"));
+        ASSERT_EQ(log.errors().size(), 1U) << name;
+        EXPECT_TRUE(log.errors()[0].starts_with(error)) << log.errors()[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory.path("outside")));
+}
+
 TEST_F(Recordings, PlayAtTheirPaceAndThenEnd)
 {
     play("< 0 61\n< 0 \n> 5 ff\n? 5 ff\n\n< 40 62a\n< 10000 63zz\r\n< 20 64\n< soon 65\n< 10000 66\n");

@@ -118,6 +118,17 @@ TEST_F(WebSockets, ACloseFollowsWhatWasSentAndNeedsNoAnswer)
     expectNothingMore();
 }
 
+TEST_F(WebSockets, TextThatIsNotUtf8IsRefusedAndTheSocketStaysOpen)
+{
+    open();
+    EXPECT_EQ(lua.eval(R"(g_http.wsSend(1, 'caf\233'), g_http.wsSend(1, '\255'), g_http.wsSend(1, 'caf\195\169'))"),
+              "false, false, true");
+    EXPECT_EQ(log.errors(), Texts(2, "Http::wsSend refused a text for socket 1 that is not UTF-8"));
+    EXPECT_EQ(receiveFrame(), hexBytes("81 636166c3a9"));
+    peer.send(hexBytes("8102 6f6b"));
+    EXPECT_EQ(awaitEvents(1), Texts{"onWsMessage(1, 'ok')"});
+}
+
 TEST_F(WebSockets, ClosingWhileConnectingIsAClose)
 {
     connect();

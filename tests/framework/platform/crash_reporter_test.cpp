@@ -33,6 +33,16 @@ void showBox(std::string_view caption, std::string_view text)
     *static_cast<volatile int*>(mmap(nullptr, 1, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) = 1;
 }
 
+volatile int callsReturned = 0;
+
+/// Does something after the call, so that it stays a call and leaves its return address on the stack.
+[[gnu::noinline]] void callThroughNullPointer()
+{
+    void (*volatile function)() = nullptr;
+    function();
+    callsReturned = callsReturned + 1;
+}
+
 [[gnu::noinline]] int overflowStack(const volatile int* depth)
 {
     const volatile int deeper = *depth + 1;
@@ -74,6 +84,18 @@ TEST_F(CrashReporterTest, EachCrashAppendsAReportWithASymbolicTrace)
     EXPECT_EXIT((install(), std::abort()), KilledBySignal(SIGABRT), "Crash report saved to file /");
     EXPECT_TRUE(report().starts_with(first));
     EXPECT_THAT(report(), HasSubstr("exception: Unknown exception (0x00000006)"));
+}
+
+TEST_F(CrashReporterTest, TraceGoesFromTheFailedCallThroughItsCallersToTheEndOfTheStack)
+{
+    EXPECT_EXIT((install(), callThroughNullPointer()), KilledBySignal(SIGSEGV), "Crash report saved");
+    const std::string trace = report().substr(report().find("  backtrace:\n"));
+    EXPECT_THAT(trace, ContainsRegex("\n    0: Unknown \\[0x0000000000000000\\]\n"
+                                     "    1: [^\n]*_tests\\([^\n]*callThroughNullPointer[^\n]*\\) [^\n]*\n"
+                                     "    2: [^\n]*_tests\\([^\n]*CrashReporterTest"));
+    EXPECT_THAT(trace, HasSubstr("(main+0x"));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("[0xFFFFFFFFFFFFFFFF]")));
+    EXPECT_TRUE(trace.ends_with("]\n\n"));
 }
 
 TEST_F(CrashReporterTest, ReportsAStackOverflowOnAWorker)

@@ -1,4 +1,5 @@
 #include "framework/graphics/shader/shader_manager.h"
+#include "framework/graphics/file_names.h"
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
@@ -50,7 +51,7 @@ void ShaderManager::createShader(const std::string& name, bool useFrameBuffer)
 void ShaderManager::createFragmentShader(const std::string& name, const std::string& file, bool useFrameBuffer)
 {
     // A relative path depends on the running script, which only the calling thread knows.
-    const std::string path = g_resources.guessFilePath(g_resources.resolvePath(file), "frag");
+    const std::string path = withDefaultExtension(g_resources.resolvePath(file), "frag");
     postCreation([=, this] {
         const PainterShaderProgramPtr program = makeProgramWithVertexShader(useFrameBuffer);
         if (!program->addShaderFromSourceFile(ShaderType::Fragment, path))

@@ -46,7 +46,7 @@ int measureInk(const Image& image, const Rect& cell)
 
 void measureGlyphs(BitmapFont::GlyphTable& glyphs, const GlyphSheet& sheet, int glyphHeight, const std::string& file)
 {
-    const ImagePtr image = Image::load(file);
+    const ImagePtr image = TextureManager::loadImage(file);
     if (!image)
         return;
     for (int byte = sheet.firstGlyph; byte < std::ssize(glyphs); ++byte) {

@@ -4,6 +4,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
+#include "framework/graphics/file_names.h"
 #include "framework/graphics/image/image.h"
 #include "framework/graphics/texture/animated_texture.h"
 #include "framework/resources/download_store.h"
@@ -21,7 +22,7 @@ constexpr std::string_view downloadsPrefix = "/downloads/";
 
 std::string fileOf(const std::string& path)
 {
-    return g_resources.guessFilePath(path, "png");
+    return withDefaultExtension(path, "png");
 }
 
 DownloadStore::Body findDownload(std::string_view path)
@@ -37,10 +38,10 @@ TexturePtr requireDecoded(TexturePtr texture)
 }
 
 /// Null while the file cannot be read, as when an editor is still writing it.
-ImagePtr tryLoadImage(const std::string& file)
+ImagePtr tryLoadImage(const std::string& path)
 {
     try {
-        return Image::load(file);
+        return TextureManager::loadImage(path);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -100,6 +101,11 @@ TexturePtr TextureManager::loadFile(const std::string& path)
     const std::scoped_lock lock(m_mutex);
     m_cache[path] = {texture, fileTime};
     return texture;
+}
+
+ImagePtr TextureManager::loadImage(const std::string& path)
+{
+    return Image::loadFromMemory(g_resources.readFileContents(fileOf(path)));
 }
 
 TexturePtr TextureManager::loadTexture(std::string_view bytes)

@@ -15,10 +15,13 @@ class TextureManager {
 public:
     void terminate();
 
-    /// The default extension is "png". The smoothness changes for every user of the texture. A file that cannot be
-    /// loaded is logged and gives null.
+    /// A path whose name has no extension names a PNG file; the decoder goes by content. The smoothness changes for
+    /// every user of the texture. A file that cannot be loaded is logged and gives null.
     TexturePtr getTexture(const std::string& path, bool smooth = true);
     void preload(const std::string& path, bool smooth) { getTexture(path, smooth); }
+    /// The picture of the file that `getTexture` reads for this path, without caching it. Null when no decoder accepts
+    /// it; throws when the file cannot be read.
+    static ImagePtr loadImage(const std::string& path);
     /// Decodes the contents of an image file without caching it; null when no decoder accepts them.
     TexturePtr loadTexture(std::string_view bytes);
 

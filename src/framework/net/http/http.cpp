@@ -9,6 +9,7 @@
 #include "framework/net/io_context.h"
 #include "framework/resources/download_store.h"
 #include "framework/script/lua_events.h"
+#include "framework/util/encoding.h"
 #include "framework/util/steady_time.h"
 
 #include <algorithm>
@@ -193,6 +194,11 @@ bool Http::wsSend(int id, const std::string& message)
     const auto socket = m_webSockets.find(id);
     if (socket == m_webSockets.end())
         return false;
+    // A server closes the socket on a text frame that is not UTF-8, and typed text is Latin-1.
+    if (!stdext::is_valid_utf8(message)) {
+        g_logger.error("Http::wsSend refused a text for socket {} that is not UTF-8", id);
+        return false;
+    }
     socket->second->send(message);
     return true;
 }
@@ -265,9 +271,9 @@ int Http::enqueue(HttpRequest request, ProgressHandler onProgress, ResultHandler
         m_operations[operation->id] = operation;
     }
 
+    // The speed counts the time from the script's call, the wait behind earlier requests included.
     m_requestContext->post([this, operation, request = std::move(request), onProgress = std::move(onProgress),
-                            onResult = std::move(onResult)] {
-        ProgressMeter meter(stdext::millis());
+                            onResult = std::move(onResult), meter = ProgressMeter(stdext::millis())]() mutable {
         HttpResponse response = performHttpRequest(request, operation->canceled, [&](int64_t received, int64_t total) {
             if (const auto report = meter.update(received, total, stdext::millis()))
                 onProgress(operation, report->percent, report->bytesPerSecond);

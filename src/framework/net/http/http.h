@@ -41,7 +41,8 @@ public:
 
     int ws(const std::string& url, int timeout);
 
-    /// Whether the socket still exists.
+    /// Whether the text went to the socket: false when the socket is gone, or when the text is not UTF-8, which a text
+    /// frame must hold. Such a text is logged and the socket stays open.
     bool wsSend(int id, const std::string& message);
 
     /// A request then ends with the status text "canceled", a socket with "onWsClose". Always true.

@@ -78,6 +78,16 @@ TEST_F(Fonts, GlyphsAreAsWideAsTheirInk)
     EXPECT_EQ(font->measureText("! \""), Size(12, 9));
 }
 
+TEST_F(Fonts, TextureNamedWithAnotherExtensionIsReadAndMeasuredFromThatFile)
+{
+    files.add("/fonts/sheet.bitmap", files.work.read("fonts/sheet.png"));
+    ASSERT_TRUE(import("other", {"texture: sheet.bitmap"}));
+    EXPECT_TRUE(log.errors().empty());
+    const auto font = g_fonts.getFont("other");
+    EXPECT_TRUE(font->getTexture());
+    EXPECT_EQ(font->getGlyph('!').advance, 3);
+}
+
 TEST_F(Fonts, FixedWidthLeavesTheSpaceAlone)
 {
     ASSERT_TRUE(import("fixed", {"fixed-glyph-width: 7"}));
