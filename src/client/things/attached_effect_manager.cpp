@@ -3,6 +3,7 @@
 #include "client/assets/thing_type_manager.h"
 #include "client/things/attached_effect.h"
 #include "framework/core/logger.h"
+#include "framework/graphics/file_names.h"
 #include "framework/resources/resource_manager.h"
 
 AttachedEffectManager g_attachedEffects;
@@ -52,7 +53,8 @@ AttachedEffectPtr AttachedEffectManager::registerByImage(uint16_t id, std::strin
     }
 
     // Copies are made later, by other scripts or by the protocol, where a relative path would mean something else.
-    std::string file = g_resources.guessFilePath(g_resources.resolvePath(std::string(path)), "png");
+    // "png" is only a default: "halo.gif" names a GIF, which the decoders tell by its content.
+    std::string file = withDefaultExtension(g_resources.resolvePath(std::string(path)), "png");
     if (!g_resources.fileExists(file)) {
         g_logger.error("AttachedEffectManager::registerByImage({}, {}): Texture({}) not found.", id, name, path);
         return nullptr;

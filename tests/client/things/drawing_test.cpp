@@ -204,6 +204,16 @@ TEST_F(DrawingTest, AnImageEffectKeepsItsPathAndMovesToTheEnd)
     EXPECT_EQ(shoot(*creature, DrawPoolType::FOREGROUND).count(Color::yellow), 0);
 }
 
+TEST_F(DrawingTest, AnImageEffectNamedWithAnotherExtensionLoadsByThatName)
+{
+    // The decoders go by content, so the picture behind "halo.gif" may be any format.
+    files.add("/halo.gif", encodePng(*makeImage({4, 4}, Color::yellow)));
+    lua.run("g_attachedEffects.registerByImage(1, 'halo', '/halo.gif', false)");
+    lua.run("creature:attachEffect(g_attachedEffects.getById(1))");
+    EXPECT_EQ(log.errors(), Texts{});
+    EXPECT_EQ(shoot(*creature).boundsOf(Color::yellow), inCell(0, 0, 4, 4));
+}
+
 TEST_F(DrawingTest, PulseAndFadeSwingTheirEffectAndLeaveTheOwnerAlone)
 {
     files.add("/halo.png", encodePng(*makeImage({4, 4}, Color::yellow)));
