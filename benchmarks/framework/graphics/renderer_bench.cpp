@@ -157,7 +157,7 @@ const bench::Limit atlasGrowth("Atlas layers added by 100,000 short-lived textur
 /// The kinds of textures that a small village draws: mostly tiles and items, some large things and creatures.
 const bench::Limit atlasStorage("Map atlas bytes for a village's textures against those textures' bytes", 2, [] {
     const RunningDispatchers dispatchers;
-    const RenderContext context({256, 256}, {});
+    const RenderContext context({256, 256}, {.map = 0});
     TextureAtlas& atlas = *g_drawPool.get(MAP)->getAtlas();
     const std::pair<Size, int> kinds[] = {{{32, 32}, 900}, {{64, 64}, 160}, {{64, 32}, 60},
                                           {{32, 64}, 60},  {{96, 96}, 20},  {{128, 128}, 10}};
