@@ -33,7 +33,7 @@ public:
     void grow(const Size& size);
     /// Applies to the present texture and to later ones.
     void setSmooth(bool smooth);
-    /// Null before the first `resize`.
+    /// Null before the first `resize`, unless the buffer was made with one.
     const TexturePtr& getTexture() const { return m_texture; }
 
     /// Redirects drawing into the buffer, which must have a texture, until `release`. Different buffers nest.
