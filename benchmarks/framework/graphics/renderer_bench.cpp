@@ -5,6 +5,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using enum DrawPoolType;
@@ -149,6 +152,33 @@ const bench::Limit atlasGrowth("Atlas layers added by 100,000 short-lived textur
     const std::string stats = atlas.getStats();
     const std::string label = "nearest:layers=";
     return std::stod(stats.substr(stats.find(label) + label.size())) - 1;
+});
+
+/// The kinds of textures that a small village draws: mostly tiles and items, some large things and creatures.
+const bench::Limit atlasStorage("Map atlas bytes for a village's textures against those textures' bytes", 2, [] {
+    const RunningDispatchers dispatchers;
+    const RenderContext context({256, 256}, {.map = 0});
+    TextureAtlas& atlas = *g_drawPool.get(MAP)->getAtlas();
+    const std::pair<Size, int> kinds[] = {{{32, 32}, 900}, {{64, 64}, 160}, {{64, 32}, 60},
+                                          {{32, 64}, 60},  {{96, 96}, 20},  {{128, 128}, 10}};
+    std::vector<Size> sizes;
+    for (const auto& [size, count] : kinds)
+        sizes.insert(sizes.end(), count, size);
+    // They arrive in the order in which the map first shows them, which no size dictates.
+    std::shuffle(sizes.begin(), sizes.end(), std::mt19937(7));
+
+    std::vector<std::unique_ptr<Texture>> textures;
+    int64_t textureBytes = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        auto& texture = *textures.emplace_back(std::make_unique<Texture>(makeImage(sizes[i], Color::red)));
+        texture.create();
+        atlas.placeTexture(texture);
+        textureBytes += sizes[i].area() * 4;
+        if (i % 50 == 0)
+            atlas.flush();
+    }
+    atlas.flush();
+    return static_cast<double>(atlas.getStorageBytes()) / static_cast<double>(textureBytes);
 });
 
 } // namespace

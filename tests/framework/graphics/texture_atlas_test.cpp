@@ -25,6 +25,51 @@ TEST(AtlasPacker, TakesTheSmallestFreeRectangleThatFits)
     EXPECT_EQ(packer.allocate({65, 65}).value().layer, 1);
 }
 
+TEST(AtlasPacker, LastLayerGrowsOneSideAtATimeUntilTheRectangleFits)
+{
+    struct Case {
+        std::vector<Size> sizes;
+        Point lastAt;
+        Size layer;
+        std::size_t free;
+    };
+    const Case cases[] = {
+        {{{10, 10}}, {0, 0}, {25, 25}, 3},
+        {{{60, 60}}, {0, 0}, {100, 100}, 3},
+        {{{20, 20}, {20, 20}}, {20, 0}, {50, 25}, 3},
+        // The used row ends at the old edge, so the strip beside it is a free rectangle of its own.
+        {{{25, 10}, {30, 30}}, {0, 10}, {50, 50}, 4},
+        {{{25, 10}, {30, 30}, {25, 10}}, {25, 0}, {50, 50}, 3},
+    };
+    for (const auto& [sizes, lastAt, layer, free] : cases) {
+        AtlasPacker packer(100, 25);
+        packer.addLayer();
+        std::optional<AtlasPacker::Slot> slot;
+        for (const Size& size : sizes)
+            slot = packer.allocate(size);
+        ASSERT_TRUE(slot) << sizes.size();
+        EXPECT_EQ(slot->rect, Rect(lastAt, sizes.back())) << sizes.size();
+        EXPECT_EQ(packer.getLayerSize(0), layer) << sizes.size();
+        EXPECT_EQ(packer.getFreeCount(), free) << sizes.size();
+    }
+}
+
+TEST(AtlasPacker, FullSizedLayerRefusesWhatDoesNotFitAndLeavesTheNextLayerSmall)
+{
+    AtlasPacker packer(100, 25);
+    packer.addLayer();
+    ASSERT_TRUE(packer.allocate({60, 60}));
+    EXPECT_FALSE(packer.allocate({50, 50}));
+    EXPECT_FALSE(packer.allocate({101, 1}));
+    EXPECT_EQ(packer.getLayerSize(0), Size(100, 100));
+
+    packer.addLayer();
+    EXPECT_EQ(packer.allocate({50, 50}).value().layer, 1);
+    EXPECT_EQ(packer.getLayerSize(1), Size(50, 50));
+    EXPECT_EQ(packer.allocate({40, 40}).value().rect, Rect(60, 60, 40, 40)) << "the first layer's corner is smaller";
+    EXPECT_EQ(packer.getLayerSize(1), Size(50, 50));
+}
+
 class Atlas : public RenderTest {
 protected:
     static TexturePtr makeTexture(ImagePtr image, bool smooth = false)
@@ -148,6 +193,79 @@ TEST_F(Atlas, FullLayerIsFollowedByAnother)
     EXPECT_THAT(atlas().getStats(), HasSubstr("nearest:layers=3"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(show(textures[i]).at(5, 5), Rgba(i * 100, 0, 50));
+}
+
+TEST_F(Atlas, LayerHasNoStorageUntilATextureIsCopiedIntoIt)
+{
+    TextureAtlas& map = *pools.get(DrawPoolType::MAP)->getAtlas();
+    EXPECT_EQ(map.getStorageBytes(), 0U);
+    EXPECT_EQ(atlas().getStorageBytes(), 0U);
+
+    const TexturePtr texture = makeTexture(makeImage({16, 16}, Color::red));
+    texture->create();
+    atlas().placeTexture(*texture);
+    EXPECT_EQ(atlas().getStorageBytes(), 0U) << "the copy waits for the flush";
+    atlas().flush();
+    EXPECT_EQ(atlas().getStorageBytes(), 256U * 256 * 4) << "the linear layer still has none";
+    EXPECT_EQ(map.getStorageBytes(), 0U);
+    EXPECT_THAT(atlas().getStats(), HasSubstr("size=512x512 cached=1 | nearest:layers=1 textures=0 free=3"));
+}
+
+TEST_F(Atlas, LayerStartsSmallAndGrowsKeepingThePixelsAndPlacesItHolds)
+{
+    for (const bool smooth : {false, true}) {
+        const TexturePtr first = makeTexture(makeQuarteredImage({64, 64}), smooth);
+        show(first);
+        const Shot before = show(first);
+        const AtlasRegion* place = regionOf(first);
+        ASSERT_TRUE(place);
+        const Rect rect = place->rect;
+        EXPECT_EQ(place->layerTexture->getSize(), Size(256, 256)) << "a quarter of the configured area";
+
+        // Drawn from the atlas in a pool that is executed before the growth and again after it.
+        render([&] { pools.addTexturedRect({100, 100, 64, 64}, first); }, DrawPoolType::FOREGROUND_MAP);
+        const TexturePtr large = makeTexture(makeImage({200, 200}, Color::yellow), smooth);
+        show(large);
+        const Shot grown = show(large);
+        ASSERT_TRUE(regionOf(large));
+        EXPECT_EQ(regionOf(large)->layerTexture, place->layerTexture);
+        EXPECT_EQ(place->layerTexture->getSize(), Size(512, 512));
+        EXPECT_EQ(grown.at(5, 5), Color::yellow);
+
+        EXPECT_EQ(regionOf(first), place);
+        EXPECT_EQ(place->rect, rect);
+        const Shot after = show(first);
+        for (int x = 0; x < 64; ++x) {
+            for (int y = 0; y < 64; ++y) {
+                ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << ", " << y << (smooth ? " smooth" : "");
+                ASSERT_EQ(after.at(x + 100, y + 100), before.at(x, y)) << x << ", " << y << (smooth ? " smooth" : "");
+            }
+        }
+        render({}, DrawPoolType::FOREGROUND_MAP);
+    }
+}
+
+TEST_F(Atlas, GrowthStopsAtTheConfiguredSideAndTooLargeATextureStaysOut)
+{
+    std::vector<TexturePtr> textures;
+    for (int i = 0; i < 10; ++i) {
+        textures.push_back(makeTexture(makeImage({200, 200}, Color(20 * i, 0, 50))));
+        show(textures.back());
+        show(textures.back());
+    }
+    const TexturePtr tooLarge = makeTexture(makeImage({310, 310}, Color::red));
+    show(tooLarge);
+    show(tooLarge);
+    EXPECT_FALSE(regionOf(tooLarge));
+
+    EXPECT_THAT(atlas().getStats(), HasSubstr("size=512x512 cached=10 | nearest:layers=3"));
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(regionOf(textures[i])) << i;
+        const Size layer = regionOf(textures[i])->layerTexture->getSize();
+        EXPECT_TRUE(layer.width() <= 512 && layer.height() <= 512)
+            << i << ": " << layer.width() << "x" << layer.height();
+        EXPECT_EQ(show(textures[i]).at(50, 50), Rgba(20 * i, 0, 50)) << i;
+    }
 }
 
 } // namespace

@@ -30,6 +30,11 @@ FrameBuffer::~FrameBuffer()
         g_graphics.deleteOnMainThread([id = m_id] { glDeleteFramebuffers(1, &id); });
 }
 
+FrameBuffer::FrameBuffer(const Options& options, TexturePtr texture) : m_options(options), m_texture(std::move(texture))
+{
+    m_texture->setSmooth(m_options.smooth);
+}
+
 bool FrameBuffer::resize(const Size& size)
 {
     if (m_texture && m_texture->getSize() == size)
@@ -41,19 +46,46 @@ bool FrameBuffer::resize(const Size& size)
         return true;
     }
     m_texture->setSmooth(m_options.smooth);
+    attachTexture();
+    return true;
+}
 
+void FrameBuffer::grow(const Size& size)
+{
+    const Size old = m_texture->getId() != 0 ? m_texture->getSize() : Size();
+    if (old == size)
+        return;
+    Texture grown(size, true);
+    if (grown.getId() == 0)
+        return;
+    grown.setSmooth(m_options.smooth);
+    grown.create();
+
+    if (!old.isEmpty() && m_id != 0) {
+        // Rows are stored bottom first, so the old picture lands at the top of the new one.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_id);
+        g_painter->bindTexture(grown.getId());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, size.height() - old.height(), 0, 0, old.width(), old.height());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, currentTarget);
+    }
+    // The old storage leaves with `grown`.
+    m_texture->swapStorage(grown);
+    attachTexture();
+}
+
+void FrameBuffer::attachTexture()
+{
     if (m_id == 0)
         glGenFramebuffers(1, &m_id);
     if (m_id == 0) {
         g_logger.warning("Unable to create framebuffer object");
-        return true;
+        return;
     }
     const GLuint previous = switchTarget(m_id);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture->getId(), 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         g_logger.warning("Unable to setup framebuffer object");
     switchTarget(previous);
-    return true;
 }
 
 void FrameBuffer::setSmooth(bool smooth)

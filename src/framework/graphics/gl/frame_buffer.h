@@ -20,15 +20,20 @@ public:
     };
 
     explicit FrameBuffer(const Options& options) : m_options(options) {}
+    /// Draws into the given texture, which may wait for its storage until `grow`.
+    FrameBuffer(const Options& options, TexturePtr texture);
     ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
     /// Makes a new texture, unless there is one of this size. A size that no texture can have leaves none.
     bool resize(const Size& size);
+    /// Gives the texture storage of the new size, keeping its picture in place from the top left and the texture
+    /// object itself, so that whoever holds the texture draws the larger picture. The rest is undefined.
+    void grow(const Size& size);
     /// Applies to the present texture and to later ones.
     void setSmooth(bool smooth);
-    /// Null before the first `resize`.
+    /// Null before the first `resize`, unless the buffer was made with one.
     const TexturePtr& getTexture() const { return m_texture; }
 
     /// Redirects drawing into the buffer, which must have a texture, until `release`. Different buffers nest.
@@ -44,6 +49,7 @@ public:
     void doScreenshot(std::string file, uint16_t marginX = 0, uint16_t marginY = 0);
 
 private:
+    void attachTexture();
     void clear();
     void takeScreenshot(const std::string& file, int marginX, int marginY);
 

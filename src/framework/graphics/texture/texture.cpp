@@ -148,6 +148,14 @@ void Texture::uploadPixels(const Size& size, std::span<const uint8_t> pixels)
     applySampling();
 }
 
+void Texture::swapStorage(Texture& other)
+{
+    m_id = other.m_id.exchange(m_id);
+    m_size = other.m_size.exchange(m_size);
+    m_appliedSampling = other.m_appliedSampling.exchange(m_appliedSampling);
+    std::swap(m_matrix, other.m_matrix);
+}
+
 void Texture::create()
 {
     if (m_pendingImage)

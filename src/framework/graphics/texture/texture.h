@@ -20,6 +20,7 @@ public:
     /// An image that is too large for the card is logged, and leaves a texture without a size that draws nothing.
     explicit Texture(ImagePtr image, bool buildMipmaps = false, bool compress = false);
     /// Main thread. Empty RGBA storage; an upside-down texture has its bottom row first, as a frame buffer writes it.
+    /// An empty size makes no storage and no OpenGL call: such a texture waits for `swapStorage`.
     explicit Texture(const Size& size, bool upsideDown = false);
     virtual ~Texture();
     Texture(const Texture&) = delete;
@@ -58,6 +59,9 @@ public:
     /// Replaces the picture at once with RGBA pixels of the given size.
     void uploadPixels(const Size& size, std::span<const uint8_t> pixels);
     const Matrix3& getMatrix() const { return m_matrix; }
+    /// Exchanges the OpenGL storage, size and filters applied with another texture made with a size, so that whoever
+    /// holds this one draws the other's picture from now on.
+    void swapStorage(Texture& other);
 
 protected:
     Texture();

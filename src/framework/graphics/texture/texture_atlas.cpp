@@ -85,18 +85,19 @@ AtlasRegion* TextureAtlas::createRegion(const Size& size, bool smooth)
         createLayer(smooth);
         slot = kind.packer.allocate(padded);
     }
-    return &m_regions.emplace_back(slot->rect.expanded(-paddingOf(smooth)),
-                                   kind.layers[slot->layer].frameBuffer->getTexture(), slot->layer, smooth);
+    return &m_regions.emplace_back(slot->rect.expanded(-paddingOf(smooth)), kind.layers[slot->layer].texture,
+                                   slot->layer, smooth);
 }
 
 void TextureAtlas::createLayer(bool smooth)
 {
+    // Storage waits for the first copy, so an atlas that is never drawn from costs no video memory.
+    auto texture = std::make_shared<Texture>(Size(), true);
     auto frameBuffer = std::make_shared<FrameBuffer>(
-        FrameBuffer::Options{.smooth = smooth, .resetPainterOnBind = true, .clearOnBind = false});
-    frameBuffer->resize({m_side, m_side});
+        FrameBuffer::Options{.smooth = smooth, .resetPainterOnBind = true, .clearOnBind = false}, texture);
 
     FilterKind& kind = kindOf(smooth);
-    kind.layers.push_back({std::move(frameBuffer)});
+    kind.layers.push_back({std::move(texture), std::move(frameBuffer)});
     kind.packer.addLayer();
 }
 
@@ -117,14 +118,23 @@ void TextureAtlas::removeTexture(uint32_t textureId)
 void TextureAtlas::flush()
 {
     for (FilterKind* kind : {&m_nearest, &m_linear}) {
-        for (Layer& layer : kind->layers) {
-            if (layer.pending.empty())
+        for (std::size_t index = 0; index < kind->layers.size(); ++index) {
+            Layer& layer = kind->layers[index];
+            if (layer.pending.empty() || !makeStorage(layer, kind->packer.getLayerSize(static_cast<int>(index))))
                 continue;
             copyPending(layer);
             const std::scoped_lock lock(m_mutex);
             layer.pending.clear();
         }
     }
+}
+
+bool TextureAtlas::makeStorage(Layer& layer, const Size& size)
+{
+    layer.frameBuffer->grow(size);
+    // Storage that the driver refused is asked for again at the next flush, and until then the textures are drawn
+    // from themselves.
+    return layer.texture->getId() != 0 && layer.texture->getSize() == size;
 }
 
 void TextureAtlas::copyPending(Layer& layer)
@@ -152,6 +162,18 @@ std::string TextureAtlas::getStats() const
     const std::scoped_lock lock(m_mutex);
     return fmt::format("size={0}x{0} cached={1} | nearest:{2} | linear:{3}", m_side, m_placed.size(),
                        describe(m_nearest), describe(m_linear));
+}
+
+std::size_t TextureAtlas::getStorageBytes() const
+{
+    std::size_t bytes = 0;
+    for (const FilterKind* kind : {&m_nearest, &m_linear}) {
+        for (const Layer& layer : kind->layers) {
+            if (layer.texture->getId() != 0)
+                bytes += static_cast<std::size_t>(layer.texture->getSize().area()) * 4;
+        }
+    }
+    return bytes;
 }
 
 std::string TextureAtlas::describe(const FilterKind& kind)

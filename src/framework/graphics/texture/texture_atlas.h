@@ -23,6 +23,10 @@ struct AtlasRegion {
 
 /// Copies small textures into a few large ones, so that draws of different textures can be merged. Main thread only,
 /// except for `getType` and `getStats`.
+///
+/// A layer has no storage until a texture is copied into it, and its storage then covers only the part of the layer
+/// that the packer has opened, growing towards the full side as textures arrive. Regions keep their place in pixels
+/// through a growth, and the layer's texture object stays the same, so draws recorded before it stay right.
 class TextureAtlas {
 public:
     /// Starts with a layer for sharp textures and, if `smooth`, with one for smooth textures.
@@ -38,6 +42,8 @@ public:
     void flush();
 
     std::string getStats() const;
+    /// The video memory that the layers hold.
+    std::size_t getStorageBytes() const;
 
 private:
     struct PendingCopy {
@@ -45,6 +51,7 @@ private:
         AtlasRegion* region;
     };
     struct Layer {
+        TexturePtr texture;
         FrameBufferPtr frameBuffer;
         std::vector<PendingCopy> pending;
     };
@@ -59,6 +66,8 @@ private:
     void createLayer(bool smooth);
     AtlasRegion* reuseRegion(const Size& size, bool smooth);
     AtlasRegion* createRegion(const Size& size, bool smooth);
+    /// Whether the layer's storage covers what its packer opened.
+    static bool makeStorage(Layer& layer, const Size& size);
     static void copyPending(Layer& layer);
     static std::string describe(const FilterKind& kind);
 
