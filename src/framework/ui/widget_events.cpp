@@ -23,7 +23,7 @@ bool offerAlongFocusChain(const UIWidgetPtr& widget, const Handler& handles)
 /// place their boxes where CSS puts them, which may be outside the parent: what they placed is theirs.
 bool isKeptInsideParent(const UIWidget& widget)
 {
-    const UIWidgetPtr parent = widget.getParent();
+    const UIWidgetPtr& parent = widget.getParent();
     const bool placedByPage = widget.isOnHtml() && widget.getCss().inFlow && parent && parent->isOnHtml();
     return !placedByPage && !widget.isAnchored();
 }
