@@ -69,9 +69,17 @@ const bench::Comparison line("Loading a centred line of 2,000 boxes against 200"
                              loading("div", inlineBox, 200));
 const bench::Comparison list("Loading a list of 1,000 blocks against 100", 25, loading("div", block, 1'000),
                              loading("div", block, 100));
-// Only reported: the size pass of every cell lays the whole table out.
-const bench::Comparison table("Loading a table of 200 rows against 20", std::numeric_limits<double>::infinity(),
-                              loading("table", tableRow, 200), loading("table", tableRow, 20));
+// The size pass of every part of a table asks for the table's layout, which runs only when something changed.
+const bench::Comparison table("Loading a table of 200 rows against 20", 15, loading("table", tableRow, 200),
+                              loading("table", tableRow, 20));
+const std::string wideRow = "<tr>" + [] {
+    std::string cells;
+    for (int column = 0; column < 10; ++column)
+        cells += "<td>Name</td><td>Value</td>";
+    return cells;
+}() + "</tr>";
+const bench::Comparison wideTable("Loading a table of 100 rows of 20 cells against 10 rows", 15,
+                                  loading("table", wideRow, 100), loading("table", wideRow, 10));
 const bench::Limit survivors("Nodes and widgets alive after 1,000 loads", 0, countSurvivors);
 
 } // namespace

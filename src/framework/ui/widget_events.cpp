@@ -19,6 +19,15 @@ bool offerAlongFocusChain(const UIWidgetPtr& widget, const Handler& handles)
     return (child && takesInput(*child) && offerAlongFocusChain(child, handles)) || handles(*widget);
 }
 
+/// Whether a parent's geometry change may pull the widget back inside it. The flex, flow and table layouts of a page
+/// place their boxes where CSS puts them, which may be outside the parent: what they placed is theirs.
+bool isKeptInsideParent(const UIWidget& widget)
+{
+    const UIWidgetPtr& parent = widget.getParent();
+    const bool placedByPage = widget.isOnHtml() && widget.getCss().inFlow && parent && parent->isOnHtml();
+    return !placedByPage && !widget.isAnchored();
+}
+
 } // namespace
 
 void UIWidget::addSound(int event, int soundId)
@@ -97,7 +106,7 @@ void UIWidget::onGeometryChange(const Rect& oldRect, const Rect& newRect)
     if (m_text.wrap && (oldRect.size() != newRect.size() || m_text.layoutWidth != newRect.width()))
         updateText();
     for (const UIWidgetPtr& child : UIWidgetList(m_children)) {
-        if (child->isVisible() && !child->isAnchored())
+        if (child->isVisible() && isKeptInsideParent(*child))
             child->bindRectToParent();
     }
     callLuaField("onGeometryChange", newRect, oldRect);
@@ -126,7 +135,7 @@ void UIWidget::onHoverChange(bool hovered)
 
 void UIWidget::onVisibilityChange(bool visible)
 {
-    if (!isAnchored())
+    if (isKeptInsideParent(*this))
         bindRectToParent();
     callLuaField("onVisibilityChange", visible);
 }

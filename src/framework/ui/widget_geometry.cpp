@@ -1,4 +1,5 @@
 #include "framework/script/lua_events.h"
+#include "framework/ui/layout_revision.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
@@ -17,16 +18,20 @@ bool UIWidget::setRect(const Rect& rect)
 {
     const Rect newRect = m_box.limited(rect);
     if (CssStyle* css = m_css.find(); css && !m_html) {
-        if (css->widthSpec.unit == SizeUnit::Px)
-            css->widthSpec.resolved = newRect.width();
-        if (css->heightSpec.unit == SizeUnit::Px)
-            css->heightSpec.resolved = newRect.height();
+        if (css->widthSpec.unit == SizeUnit::Px &&
+            std::exchange(css->widthSpec.resolved, newRect.width()) != newRect.width())
+            layout_revision::advance();
+        if (css->heightSpec.unit == SizeUnit::Px &&
+            std::exchange(css->heightSpec.resolved, newRect.height()) != newRect.height())
+            layout_revision::advance();
     }
     if (newRect == m_rect)
         return false;
 
     const UIWidgetPtr self = asUIWidget();
     const Rect oldRect = std::exchange(m_rect, newRect);
+    if (newRect.size() != oldRect.size())
+        layout_revision::advance();
     updateLayout();
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
@@ -93,12 +98,14 @@ void UIWidget::bindRectToParent()
 void UIWidget::setMinSize(Size size)
 {
     m_box.minSize = size;
+    layout_revision::advance();
     setRect(m_rect);
 }
 
 void UIWidget::setMaxSize(Size size)
 {
     m_box.maxSize = size;
+    layout_revision::advance();
     setRect(m_rect);
 }
 
@@ -106,6 +113,7 @@ void UIWidget::setMarginOf(int sides, int margin)
 {
     m_box.margin.set(sides, margin);
     m_box.marginAuto.set(sides, false);
+    layout_revision::advance();
     updateParentLayout();
     updateParentFlexLayout();
 }
@@ -114,6 +122,7 @@ void UIWidget::setAutoMarginOf(Side side)
 {
     m_box.margin.set(side, 0);
     m_box.marginAuto.set(side, true);
+    layout_revision::advance();
     updateParentLayout();
     if (side == TopSide || side == BottomSide)
         updateParentFlexLayout();
@@ -122,6 +131,7 @@ void UIWidget::setAutoMarginOf(Side side)
 void UIWidget::setPaddingOf(int sides, int padding)
 {
     m_box.padding.set(sides, padding);
+    layout_revision::advance();
     updateLayout();
 }
 

@@ -1,3 +1,4 @@
+#include "framework/ui/layout_revision.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
 
@@ -7,6 +8,7 @@ void UIWidget::setHtmlHooks(HtmlHooksPtr hooks)
 {
     editCss();
     m_html = std::move(hooks);
+    layout_revision::advance();
 }
 
 std::string UIWidget::getHtmlId() const

@@ -1,6 +1,7 @@
 #include "framework/core/logger.h"
 #include "framework/script/lua_events.h"
 #include "framework/ui/layout/anchor_layout.h"
+#include "framework/ui/layout_revision.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
@@ -309,6 +310,7 @@ UIWidgetList UIWidget::unlinkChildren()
     m_focusedChild = nullptr;
     m_lockedChildren.clear();
     m_childrenById.clear();
+    layout_revision::advance();
     for (const UIWidgetPtr& child : m_children) {
         child->m_parent = nullptr;
         child->m_childIndex = -1;
@@ -333,8 +335,10 @@ void UIWidget::shiftChild(const UIWidgetPtr& child, size_t position)
     updateChildrenIndexStates();
 }
 
+/// Every change of a child list comes through here.
 void UIWidget::renumberChildren(size_t first, size_t end)
 {
+    layout_revision::advance();
     for (size_t position = first; position < end; ++position)
         m_children[position]->m_childIndex = static_cast<int>(position) + 1;
 }

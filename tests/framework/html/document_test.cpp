@@ -52,6 +52,7 @@ TEST(HtmlParser, DecodesCharacterReferencesOnce)
              {"&amp;lt;", "&lt;"},
              {"a&nbsp;&#160;", "a\xA0\xC2\xA0"},
              {"&#65;&#x41;&#X1F600;", "AA\xF0\x9F\x98\x80"},
+             {"&#x0x41;&#X0X41;&#x 0x41;&#x-0x41;&#x0xg;&#x0x;&#0x41;", "AAA&#x-0x41;&#x0xg;&#x0x;&#0x41;"},
              {"&AMP;&copy;&#0;&#x110000;&#99999999999;&#;& &lt", "&AMP;&copy;&#0;&#x110000;&#99999999999;&#;& &lt"},
              {"& &amp;", "& &"},
          })

@@ -176,6 +176,25 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
     });
 }
 
+TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
+{
+    // The container keeps its children inside when its geometry changes, but not the ones that its layout places.
+    const char* rows = "<div id=a style='display: flex; width: 100'><i id=a1 style='width: 80; flex-shrink: 0'></i>"
+                       "<i id=a2 style='width: 80; flex-shrink: 0'></i></div>"
+                       "<div id=b style='display: flex; width: 100'><i id=b1 style='width: 80; flex-shrink: 0'></i>"
+                       "<i id=b2 style='width: 80; flex-shrink: 0'></i></div>";
+    check({
+        {"after loading", "", rows, "a1: 0 0 80 10, a2: 80 0 80 10, b1: 0 10 80 10, b2: 80 10 80 10"},
+        {"both resized in one call", "", rows, "a1: 0 0 80 10, a2: 80 0 80 10, b1: 0 10 80 10, b2: 80 10 80 10",
+         "a:setWidth(120) b:setWidth(120) a:setWidth(90) b:setWidth(90)"},
+        {"a column", "",
+         "<div style='display: flex; flex-direction: column; height: 15'>"
+         "<i id=c1 style='flex-shrink: 0'></i><i id=c2 style='flex-shrink: 0'></i></div>",
+         "c1: 0 0 40 10, c2: 0 10 40 10"},
+        {"shown again", "", rows, "a1: 0 0 80 10, a2: 80 0 80 10", "a2:setDisplay(0) settle() a2:setDisplay(1)"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
 {
     check({

@@ -142,6 +142,27 @@ TEST_F(TextTest, ATrueTypeFontIsRasterisedAgainForAStroke)
     EXPECT_TRUE(log.contains("Failed to load TTF font: /missing.ttf"));
 }
 
+TEST_F(TextTest, ATrueTypeFontIsNamedAfterItsFileWithoutExtensionAndFolders)
+{
+    TTFLoader::init();
+    const stdext::scope_exit closeFreeType(TTFLoader::terminate);
+    const std::string sans = readRealFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    // The extension is cut before the folders, so a dot in a folder's name ends the name there. The loader adds
+    // ".ttf" to a name without one.
+    const char* cases[][3] = {
+        {"/fonts/a.b/c", "fonts/a.b/c.ttf", "a_10"},
+        {"/fonts/serif.ttf", "fonts/serif.ttf", "serif_10"},
+        {"/fonts/plain", "fonts/plain.ttf", "plain_10"},
+        {"/fonts/two.dots.otf", "fonts/two.dots.otf", "two.dots_10"},
+    };
+    load("UIWidget\n  id: w");
+    for (const auto& [file, stored, font] : cases) {
+        files.add(stored, sans);
+        lua.run(fmt::format("w:setTTFFont('{}', 10, 0, '#000000')", file));
+        EXPECT_EQ(lua.eval("w:getFont()"), fmt::format("'{}'", font)) << file;
+    }
+}
+
 TEST_F(TextTest, AnEventThatWrapsReactsOnBothLines)
 {
     load(R"(

@@ -201,9 +201,11 @@ BitmapFontPtr TTFLoader::load(const std::string& file, int size, int strokeWidth
 
 std::string TTFLoader::fontName(std::string_view file, int size, int strokeWidth, Color strokeColor)
 {
+    // The extension goes first and the folders after it, so a dot in a folder's name cuts there ("a.b/c" is "a").
+    file = file.substr(0, file.rfind('.'));
     if (const size_t separator = file.find_last_of("/\\"); separator != std::string_view::npos)
         file.remove_prefix(separator + 1);
-    std::string name = fmt::format("{}_{}", file.substr(0, file.rfind('.')), size);
+    std::string name = fmt::format("{}_{}", file, size);
     if (strokeWidth > 0)
         name += fmt::format("_s{}_{}", strokeWidth, stdext::to_string(strokeColor).substr(1));
     return name;

@@ -1,6 +1,7 @@
 #include "framework/html/dom/text_scanner.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 
 std::string_view TextScanner::takeByteOrString()
@@ -64,6 +65,17 @@ std::optional<int> leadingInteger(std::string_view text, int base)
     text = stdext::ltrimmed(text);
     if (text.starts_with('+') && !text.starts_with("+-"))
         text.remove_prefix(1);
+    std::string unprefixed;
+    if (base == 16) {
+        // A hexadecimal number may carry "0x" after its sign, as the C library's conversion reads one.
+        const size_t sign = text.starts_with('-') ? 1 : 0;
+        const std::string_view digits = text.substr(sign);
+        if ((digits.starts_with("0x") || digits.starts_with("0X")) && digits.size() > 2 &&
+            std::isxdigit(static_cast<unsigned char>(digits[2])) != 0) {
+            unprefixed = std::string(text.substr(0, sign)) + std::string(digits.substr(2));
+            text = unprefixed;
+        }
+    }
     int value = 0;
     if (std::from_chars(text.data(), text.data() + text.size(), value, base).ec != std::errc())
         return std::nullopt;

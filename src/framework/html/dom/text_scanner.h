@@ -87,5 +87,5 @@ inline bool isAmong(std::string_view name, Names names)
 
 std::string_view withoutBlanks(std::string_view text);
 
-/// The signed 32-bit number that the text starts with; whatever follows it is ignored.
+/// The signed 32-bit number that the text starts with; whatever follows it is ignored. In base 16 a "0x" may lead.
 std::optional<int> leadingInteger(std::string_view text, int base = 10);

@@ -1,6 +1,7 @@
 #include "framework/html/layout/box.h"
 
 #include "framework/html/layout/task_queue.h"
+#include "framework/ui/layout_revision.h"
 
 #include <cmath>
 
@@ -107,8 +108,13 @@ void markDirty(SizeSpec& spec)
 
 void markResolved(UIWidget& widget, Axis axis)
 {
+    const int size = toInt(sizeOf(widget, axis));
+    const SizeSpec& current = specOf(widget, axis);
+    // Writing nothing keeps the layout revision, which tells the table layout that it may skip a run.
+    if (current.resolved == size && current.resolvedGeneration == g_htmlTasks.getGeneration() && !current.dirty)
+        return;
     SizeSpec& spec = editSpec(widget, axis);
-    spec.resolved = toInt(sizeOf(widget, axis));
+    spec.resolved = size;
     spec.resolvedGeneration = g_htmlTasks.getGeneration();
     spec.dirty = false;
 }
@@ -123,6 +129,12 @@ ForcedFitContent::ForcedFitContent(UIWidget& widget, Axis axis)
     : m_spec(editSpec(widget, axis)), m_unit(std::exchange(m_spec.unit, SizeUnit::FitContent))
 {
     markDirty(m_spec);
+}
+
+ForcedFitContent::~ForcedFitContent()
+{
+    m_spec.unit = m_unit;
+    layout_revision::advance();
 }
 
 bool isInlineLevel(const UIWidget& widget)

@@ -88,7 +88,7 @@ public:
     ForcedFitContent(UIWidget& widget, Axis axis);
     ForcedFitContent(const ForcedFitContent&) = delete;
     ForcedFitContent& operator=(const ForcedFitContent&) = delete;
-    ~ForcedFitContent() { m_spec.unit = m_unit; }
+    ~ForcedFitContent();
 
 private:
     SizeSpec& m_spec;

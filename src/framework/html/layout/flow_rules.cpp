@@ -83,7 +83,9 @@ void FlowRules::measureLine()
     Pixels following = 0;
     const Pixels available = contentSize(m_parent, Horizontal);
     for (const UIWidgetPtr& sibling : followingSiblings(m_widget)) {
-        // As wide as the position pass counts it when it decides where the line wraps.
+        // As wide as the position pass counts it when it decides where the line wraps. A box's rect already holds
+        // its paddings, so they are not added again: counting them twice would push a centred line off centre by
+        // half of them, where a browser centres the line on its boxes as they are drawn.
         const Pixels width = atLeastZero(sibling->getWidth()) + margins(*sibling, Horizontal).sum();
         const bool fits = available == 0 || outerSize(m_widget, Horizontal) + following + width <= available;
         if (!sibling->getCss().inFlow || isAbsolute(*sibling) || !isInline(*sibling) || !fits)

@@ -29,6 +29,14 @@ struct FlexRepeats {
     int count = 0;             ///< Of runs in a row that found and left the subtree as the one before.
 };
 
+/// The last run of a table's layout, which the size pass of every part of the table asks for.
+struct TableRun {
+    uint64_t layoutRevision = 0; ///< At its end.
+    uint64_t nodeEdits = 0;      ///< Of the documents' nodes and attributes, at its end.
+    uint32_t generation = 0;     ///< Of the flush that it ran in; resolving writes it.
+    bool changedNothing = false;
+};
+
 /// What the layout passes remember about a widget, beyond its CSS properties.
 struct HtmlLayoutState {
     uint8_t tasks = 0; ///< The task queue's bits. The widget is in the queue while any is set.
@@ -41,4 +49,5 @@ struct HtmlLayoutState {
     FlexHistory flex;
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
+    TableRun tableRun;
 };

@@ -1,7 +1,9 @@
 #include "framework/html/layout/table_layout.h"
 
 #include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
+#include "framework/ui/layout_revision.h"
 #include "framework/util/cast.h"
 
 #include <algorithm>
@@ -325,7 +327,28 @@ void TableLayout::sizeTableHeight()
 
 void layoutTable(UIWidget& table)
 {
+    // The layout is a function of what it reads, and what it reads counts among the changes that the layout revision
+    // and the node edits count. When neither moved since a run that changed nothing, another run would compute the
+    // same sizes again and write nothing. A run that did change something must be followed by a real one: the layout
+    // does not always take back what it left as it found it (a spanning cell's share may widen its columns again).
+    NodeHooks* hooks = NodeHooks::of(table);
+    const auto stamp = [] {
+        return TableRun{layout_revision::current(), HtmlNode::getEditCount(), g_htmlTasks.getGeneration(), false};
+    };
+    if (hooks) {
+        const TableRun& last = hooks->getLayoutState().tableRun;
+        const TableRun now = stamp();
+        if (last.changedNothing && last.layoutRevision == now.layoutRevision && last.nodeEdits == now.nodeEdits &&
+            last.generation == now.generation)
+            return;
+    }
+    const TableRun before = stamp();
     TableLayout(table).run();
+    TableRun after = stamp();
+    after.changedNothing = after.layoutRevision == before.layoutRevision && after.nodeEdits == before.nodeEdits;
+    // Running may have destroyed the widget's hooks.
+    if (NodeHooks* kept = NodeHooks::of(table))
+        kept->getLayoutState().tableRun = after;
 }
 
 size_t columnSpanOf(const UIWidget& cell)

@@ -1,0 +1,210 @@
+#include "framework/html/layout/task_queue.h"
+#include "framework/util/strings.h"
+#include "support/html/html_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// The same numbers on every machine, unlike the distributions of the standard library.
+class Dice {
+public:
+    explicit Dice(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+
+    /// From 0 to `sides` - 1.
+    int roll(int sides)
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return static_cast<int>(m_state % static_cast<uint64_t>(sides));
+    }
+
+    bool chance(int percent) { return roll(100) < percent; }
+
+    template<class T, size_t N>
+    const T& pick(const T (&choices)[N])
+    {
+        return choices[roll(static_cast<int>(N))];
+    }
+
+private:
+    uint64_t m_state;
+};
+
+constexpr const char* words[] = {"a", "bb", "ccc", "dddd", "eeeee", "Name", "Value", "x y", "longer words here"};
+
+std::string makeContent(Dice& dice, int depth);
+
+std::string makeTable(Dice& dice, int rows, int columns, int depth)
+{
+    constexpr const char* tableStyles[] = {"", "width: 300", "width: 80%", "width: 150", "padding: 3", "margin: 0 4"};
+    constexpr const char* cellStyles[] = {"",
+                                          "",
+                                          "",
+                                          "width: 30",
+                                          "width: 25%",
+                                          "padding: 2 5",
+                                          "height: 20",
+                                          "margin: 1",
+                                          "text-align: center",
+                                          "vertical-align: middle"};
+    std::string html = fmt::format("<table style='{}'>", dice.pick(tableStyles));
+    if (dice.chance(20))
+        html += fmt::format("<caption>{}</caption>", dice.pick(words));
+    const bool grouped = dice.chance(40);
+    for (int row = 0; row < rows; ++row) {
+        if (grouped && row == 0)
+            html += "<thead>";
+        else if (grouped && row == 1)
+            html += "</thead><tbody>";
+        else if (grouped && row == rows - 1 && rows > 2)
+            html += "</tbody><tfoot>";
+        html += "<tr>";
+        const int cells = std::max(1, columns + dice.roll(3) - 1);
+        for (int cell = 0; cell < cells; ++cell) {
+            std::string spans;
+            if (dice.chance(15))
+                spans += fmt::format(" colspan={}", 2 + dice.roll(2));
+            if (dice.chance(12))
+                spans += fmt::format(" rowspan={}", 2 + dice.roll(3));
+            html += fmt::format("<td{} style='{}'>{}</td>", spans, dice.pick(cellStyles), makeContent(dice, depth));
+        }
+        html += "</tr>";
+    }
+    if (grouped)
+        html += rows > 2 ? "</tfoot>" : "</thead>";
+    return html + "</table>";
+}
+
+std::string makeContent(Dice& dice, int depth)
+{
+    switch (dice.roll(depth < 2 ? 7 : 6)) {
+    case 0: return "";
+    case 1: return fmt::format("<i style='width: {}; height: {}'></i>", 5 + dice.roll(60), 5 + dice.roll(30));
+    case 2:
+        return fmt::format(
+            "<b class=box style='width: {}; height: 8'></b><b class=box style='width: 20; height: {}'></b>",
+            10 + dice.roll(40), 4 + dice.roll(20));
+    case 3: return fmt::format("<div>{} {}</div>", dice.pick(words), dice.pick(words));
+    case 6: return makeTable(dice, 1 + dice.roll(3), 1 + dice.roll(3), depth + 1);
+    default: return std::string(dice.pick(words));
+    }
+}
+
+/// A page around a table: a block, a flex row, or a box that fits its content.
+std::string makePage(uint64_t seed)
+{
+    Dice dice(seed);
+    constexpr const char* surroundings[] = {"width: 400", "width: 260; padding: 4", "display: flex; width: 350",
+                                            "width: fit-content", "width: 120"};
+    const int rows = 1 + dice.roll(8);
+    const int columns = 1 + dice.roll(5);
+    std::string html = "<style>thead { display: table-header-group } tfoot { display: table-footer-group } "
+                       "caption { display: table-caption } i { display: block }</style>";
+    html += fmt::format("<html><div id=p style='{}'>", dice.pick(surroundings));
+    if (dice.chance(30))
+        html += fmt::format("<div>{}</div>", dice.pick(words));
+    html += "<div>" + makeTable(dice, rows, columns, 0).insert(6, " id=t") + "</div>";
+    if (dice.chance(30))
+        html += makeTable(dice, 2, 2, 1);
+    return html + "</div></html>";
+}
+
+class HtmlTableTest : public HtmlTest {
+protected:
+    void openAndSettle(std::string_view html)
+    {
+        open(html);
+        settleAll();
+    }
+
+    void settleAll()
+    {
+        for (int turn = 0; turn < 50 && g_htmlTasks.size() > 0; ++turn)
+            settle();
+        ASSERT_EQ(g_htmlTasks.size(), 0U);
+    }
+
+    /// Every widget of the page, in tree order.
+    std::string allRects() const
+    {
+        std::string rects;
+        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
+            rects += stdext::to_string(widget->getRect()) + "|";
+        return rects;
+    }
+};
+
+/// FNV-1a, so that a page of hundreds of rects fits on a line.
+uint64_t digest(std::string_view text)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    while (count-- > 0)
+        result += text;
+    return result;
+}
+
+std::vector<std::string> fixedPages()
+{
+    const std::string row = "<tr>" + repeated("<td>Name</td><td>Value</td>", 10) + "</tr>";
+    return {
+        "<div id=p><table id=t>" + repeated(row, 100) + "</table></div>",
+        "<div id=p style='width: 500'><table id=t style='width: 100%'>" + repeated(row, 30) + "</table></div>",
+        "<div id=p><table id=t>" +
+            repeated("<tr><td colspan=2>a b c</td><td rowspan=2>dd</td></tr><tr><td>e</td><td>f</td></tr>", 20) +
+            "</table></div>",
+    };
+}
+
+/// Changes made after a page settled, to be laid out again with what the first layout left.
+constexpr const char* laterChanges[] = {
+    nullptr,
+    "p:setWidth(333)",
+    "t:append('<tr><td>new words</td><td><i style=\"width: 90; height: 9\"></i></td></tr>')",
+};
+
+} // namespace
+
+// The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
+// move a single widget.
+TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
+{
+    const uint64_t expected[] = {
+        0xe0652e74f2f8d4e5, 0xc64303deff7802f5, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xf884612b146a6889,
+        0x1ddc00554255ddf8, 0x6457af6863c654fd, 0xb369964997240e47, 0x254cc3ef13b14b73, 0xe93405a159a36975,
+        0x4f30331419eef092, 0xfb64cf70bcf1d337, 0x296b1263e11c2379, 0x9da233c448aaab17, 0x9b905cc4892ea9ec,
+        0x101435bb9b8962a9, 0x234b5680558ce261, 0x63ab557529f7c953, 0x852d4d805bfdd1dd, 0x2e0923df5e375556,
+        0x88dfc02fa58c8974, 0x1a13563767f2c5d,  0x4d54c91b19dd4c04, 0x38066b129af3c5d5, 0xc99d995c4d90c265,
+        0x98ca899cb536a22c, 0xc54cbb187be00703, 0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x33ec59d5870a6b9e,
+        0x54069d4edb98b519, 0xd4cddbdd022cc924, 0x8db68ef244ccfbf7, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
+        0xa12f7f63422191d2, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xe7bfaf8cc56975af, 0x3468feebe0d76cdd,
+        0x1188e450020698c3, 0xd7146fa382747bef, 0x6578ccd44c383cad,
+    };
+    std::vector<std::string> pages = fixedPages();
+    for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
+        pages.push_back(makePage(seed));
+
+    std::vector<std::string> found;
+    for (size_t index = 0; index < pages.size(); ++index) {
+        openAndSettle(pages[index]);
+        std::string rects = allRects();
+        if (const char* change = laterChanges[index % std::size(laterChanges)]; change) {
+            lua.run(change);
+            settleAll();
+        }
+        found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
+    }
+    std::vector<std::string> wanted;
+    for (const uint64_t hash : expected)
+        wanted.push_back(fmt::format("{:#x}", hash));
+    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+}
