@@ -150,10 +150,16 @@ TEST_F(GameWidgetsDrawingTest, ThingsAreScaledIntoThePaddingRect)
     const Shot changed = shot();
     EXPECT_EQ(changed.boundsOf(testColor(Item, TestItem::arch)), Rect(50, 0, 64, 32));
     EXPECT_EQ(changed.count(testColor(Item, TestItem::tree)), 0);
-    // The id keeps its low 16 bits; the picture is looked up by the whole id, which has none.
-    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "4464, false");
-    lua.run("sprite:setSpriteId(-1)");
-    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "65535, false");
+    EXPECT_EQ(changed.count({0, 90, 0}), 0);
+    // The id is kept whole, so the widget reports the sprite it looked up, and an id whose low 16 bits name a sprite
+    // is not mistaken for it.
+    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "70000, false");
+    lua.run("shown = g_things.getThingType(100, 0):getSprites()[1]");
+    for (const auto& [id, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"shown + 65536", "true, false"}, {"shown", "true, true"}, {"-1", "true, false"}}) {
+        lua.run("sprite:setSpriteId(" + id + ")");
+        EXPECT_EQ(lua.eval("sprite:getSpriteId() == " + id + ", sprite:hasSprite()"), expected) << id;
+    }
 }
 
 TEST_F(GameWidgetsDrawingTest, ItemNumbersSitInTheirCorners)
