@@ -8,6 +8,11 @@
 
 Animator::Animator(AnimationTiming timing) : m_timing(std::move(timing))
 {
+    m_timeless = std::ranges::all_of(m_timing.durations, [](AnimationTiming::PhaseDuration duration) {
+        return duration.maximum == 0 && duration.minimum == 0;
+    });
+    if (m_timeless)
+        return;
     if (m_timing.startPhase < 0)
         m_phase = stdext::random_range(0, getAnimationPhases() - 1);
     else if (m_timing.startPhase < getAnimationPhases())
@@ -17,7 +22,7 @@ Animator::Animator(AnimationTiming timing) : m_timing(std::move(timing))
 int Animator::getPhase()
 {
     const int64_t now = g_clock.millis();
-    if (now == m_lastPhaseTicks || m_complete)
+    if (now == m_lastPhaseTicks || m_complete || m_timeless)
         return m_phase;
 
     const int64_t elapsed = now - m_lastPhaseTicks;
@@ -41,6 +46,9 @@ int Animator::getPhaseAt(Timer& timer, float speed) const
         if (elapsed < end)
             return phase;
     }
+    // At this speed the whole animation takes no time: restarting would show the last phase on every call.
+    if (end == 0)
+        return 0;
     timer.restart();
     return getAnimationPhases() - 1;
 }

@@ -32,7 +32,8 @@ struct AnimationTiming {
 /// Runs the animation of one frame group. All things of a type share it; only the logic thread advances it.
 class Animator {
 public:
-    /// A negative start phase is drawn at random; one beyond the last phase becomes 0.
+    /// A negative start phase is drawn at random; one beyond the last phase becomes 0. Phases that all last 0 ms
+    /// hold phase 0, here and in `getPhaseAt`.
     explicit Animator(AnimationTiming timing);
 
     /// Advances the shared animation to the clock's time.
@@ -65,4 +66,6 @@ private:
     int m_currentLoop = 0;
     bool m_complete = false;
     bool m_goingBack = false;
+    /// Every phase lasts 0 ms, so there is nothing to advance through.
+    bool m_timeless = false;
 };

@@ -29,6 +29,8 @@ void Tile::addEffect(const EffectPtr& effect)
 
     m_effects.insert(effect->isTopEffect() ? m_effects.end() : m_effects.begin(), effect);
     mergeThingFlags(*effect);
+    // Not part of the stack, yet asked for its place like any thing on the tile: it answers 0.
+    effect->setStackPos(0);
     effect->setPosition(m_position);
     effect->onAppear();
 }

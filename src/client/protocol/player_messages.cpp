@@ -5,6 +5,8 @@
 #include "client/protocol/reading.h"
 #include "framework/util/math.h"
 
+#include <optional>
+
 namespace {
 
 /// Hands values to the setters of the connection's player, and drops them when there is none. Each setter may run a
@@ -158,8 +160,8 @@ void parsePlayerStats(ProtocolGame& protocol, InputMessage& message)
     const Reserve health = readReserve(message);
     const uint32_t freeCapacity =
         readU32OrU16(message, hasFeature(Feature::WideFreeCapacity)) / (clientVersion() >= 773 ? 100 : 1);
-    // Where the message has none, the capacity becomes 0 until the skills message sets it.
-    uint32_t totalCapacity = 0;
+    // From version 1281 the skills message carries it; a message without it must not wipe what that one set.
+    std::optional<uint32_t> totalCapacity;
     if (clientVersion() < 1281 && hasFeature(Feature::TotalCapacity))
         totalCapacity = static_cast<uint32_t>(static_cast<float>(message.getU32()) * 0.01F);
     const uint64_t experience = readU64OrU32(message, hasFeature(Feature::WideExperience));
@@ -186,7 +188,8 @@ void parsePlayerStats(ProtocolGame& protocol, InputMessage& message)
 
     update(&LocalPlayer::setHealth, health.value, health.maximum);
     update(&LocalPlayer::setFreeCapacity, freeCapacity);
-    update(&LocalPlayer::setTotalCapacity, totalCapacity);
+    if (totalCapacity)
+        update(&LocalPlayer::setTotalCapacity, *totalCapacity);
     update(&LocalPlayer::setExperience, experience);
     update(&LocalPlayer::setLevel, level, levelPercent);
     update(&LocalPlayer::setMana, mana.value, mana.maximum);

@@ -90,10 +90,11 @@ void UIMinimap::setCameraPosition(const Position& position)
 
 bool UIMinimap::changeFloor(int step)
 {
-    const int floor = m_cameraPosition.z + step;
+    // A signed byte, so that the invalid camera's floor 255 steps down to floor 0 and up to no floor.
+    const int floor = static_cast<int8_t>(m_cameraPosition.z + step);
     if (floor < 0 || floor > g_gameConfig.getMaxZ())
         return false;
-    setCameraPosition(m_cameraPosition.translated(0, 0, step));
+    setCameraPosition(Position(m_cameraPosition.x, m_cameraPosition.y, floor));
     return true;
 }
 

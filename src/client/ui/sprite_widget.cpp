@@ -36,8 +36,7 @@ void UISprite::setSpriteId(int id)
 {
     if (!g_sprites.isLoaded())
         return;
-    m_spriteId = static_cast<uint16_t>(id);
-    m_requestedId = id;
+    m_spriteId = id;
     loadSprite();
 }
 
@@ -45,9 +44,9 @@ void UISprite::loadSprite()
 {
     m_texture = nullptr;
     m_sourceWasBusy = false;
-    if (m_requestedId == 0)
+    if (m_spriteId <= 0)
         return;
-    if (ImagePtr image = g_sprites.getSpriteImage(static_cast<uint32_t>(m_requestedId), m_sourceWasBusy)) {
+    if (ImagePtr image = g_sprites.getSpriteImage(static_cast<uint32_t>(m_spriteId), m_sourceWasBusy)) {
         m_texture = std::make_shared<Texture>(std::move(image));
         m_texture->allowAtlasCache();
     }

@@ -7,7 +7,7 @@ class UISprite final : public UIWidget {
 public:
     void drawSelf(DrawPoolType pool) override;
 
-    /// Ignored until the sprites are loaded. The id is kept in 16 bits; the picture is looked up by the whole id.
+    /// Ignored until the sprites are loaded. The id is kept whole, so that what is reported is what is drawn.
     void setSpriteId(int id);
     void clearSprite() { setSpriteId(0); }
     int getSpriteId() const { return m_spriteId; }
@@ -22,9 +22,7 @@ private:
     void loadSprite();
 
     TexturePtr m_texture;
-    uint16_t m_spriteId = 0;
-    /// As the script gave it, for asking again.
-    int m_requestedId = 0;
+    int m_spriteId = 0;
     Color m_spriteColor;
     bool m_spriteVisible = true;
     /// A worker was using the sprite's source, so the next drawing asks again.

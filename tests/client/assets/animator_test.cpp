@@ -80,3 +80,33 @@ TEST(Animator, FollowsACallersTimerAndRestartsItAtTheEnd)
     EXPECT_EQ(animator.getPhaseAt(timer, 2), 2);
     EXPECT_EQ(timer.elapsedMillis(), 0);
 }
+
+TEST(Animator, PhasesThatAllLastNoTimeHoldTheFirstPhase)
+{
+    struct Case {
+        const char* name;
+        bool async;
+        int8_t startPhase;
+    };
+    for (const auto& [name, async, startPhase] :
+         {Case{"asynchronous", true, 0}, Case{"given start", true, 2}, Case{"synchronous, given start", false, 2},
+          Case{"synchronous, random start", false, -1}}) {
+        ManualClock clock(1'000);
+        Animator animator = threePhases(0, async, startPhase, 0);
+        std::string phases;
+        for (int frame = 0; frame < 5; ++frame, clock.advance(16))
+            phases += std::to_string(animator.getPhase());
+        EXPECT_EQ(phases, "00000") << name;
+    }
+
+    // Effects, attached effects and paperdolls ask with their own timers, which must not be restarted on each call.
+    ManualClock clock;
+    const Animator animator = threePhases(0, true, 0, 0);
+    Timer timer;
+    for (const int millis : {0, 16, 100}) {
+        clock.advance(millis);
+        EXPECT_EQ(animator.getPhaseAt(timer), 0) << millis;
+        EXPECT_EQ(animator.getPhaseAt(timer, 2.5F), 0) << millis;
+    }
+    EXPECT_EQ(timer.elapsedMillis(), 116);
+}

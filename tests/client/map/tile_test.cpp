@@ -224,6 +224,15 @@ TEST_F(TileTest, TheSelectionMarkFollowsTheTopThing)
     EXPECT_EQ(marked(), Ids{});
 }
 
+TEST_F(TileTest, AnEffectTakesTheTilesPositionWithStackPositionZero)
+{
+    refill({ground, coins});
+    lua.run("effect = Effect.create() effect:setId(1) g_map.addThing(effect, at(100, 100), -1)");
+    EXPECT_EQ(lua.eval("effect:getPosition(), effect:getStackPos()"), "{x=100, y=100, z=7}, 0");
+    EXPECT_EQ(stack(), (Ids{ground, coins}));
+    EXPECT_EQ(log.errors(), Texts{});
+}
+
 // Without animators the effects last 3 x 75 ms, and one within 75 ms of another is a repetition.
 TEST_F(TileTest, ARepeatedEffectIsDroppedOrWaits)
 {

@@ -332,18 +332,30 @@ TEST_F(EventMessagesTest, PlayerStatistics)
     });
     EXPECT_EQ(player->getStoreExpBoostTime(), 60);
 
-    // The message always sets the total capacity: to what it carries, or to 0 when it carries none.
-    for (const auto& [version, fields, capacity] : std::vector<std::tuple<uint16_t, std::string, uint32_t>>{
-             {1098, "a0 2*16:0 16:0 32:500 32:0 00 00 2*16:0 00 00 16:0 00", 5},
-             {1281, "a0 3*16:0 32:0 00 00 3*16:0 00 2*16:0", 0},
+    // Only a message that carries the total capacity changes it; from version 1281 none does.
+    const auto capacityEvent = testing::StartsWith("onTotalCapacityChange");
+    for (const auto& [version, features, fields, capacity] :
+         std::vector<std::tuple<uint16_t, std::vector<Feature>, std::string, uint32_t>>{
+             {1098, {TotalCapacity}, "a0 2*16:0 16:0 32:500 32:0 00 00 2*16:0 00 00 16:0 00", 5},
+             {1098, {}, "a0 2*16:0 16:0 32:0 00 00 2*16:0 00 00 16:0 00", 400},
+             {1281, {TotalCapacity}, "a0 3*16:0 32:0 00 00 3*16:0 00 2*16:0", 400},
          }) {
-        select(version, {TotalCapacity});
+        select(version, features);
         player->setTotalCapacity(400);
         lua.takeEvents();
-        EXPECT_THAT(read(fields), testing::Contains(fmt::format("onTotalCapacityChange({}, 400)", capacity)))
-            << version;
-        EXPECT_EQ(player->getTotalCapacity(), capacity);
+        const Events events = read(fields);
+        if (capacity == 400)
+            EXPECT_THAT(events, testing::Each(testing::Not(capacityEvent))) << version;
+        else
+            EXPECT_THAT(events, testing::Contains(fmt::format("onTotalCapacityChange({}, 400)", capacity))) << version;
+        EXPECT_EQ(player->getTotalCapacity(), capacity) << version;
     }
+
+    // What the skills message brings stays through the statistics that follow it.
+    select(1331, {ExtendedSkills});
+    read("a1 4*16:0 35*00 4*16:0 16:5 16:0 32:40000 32:1");
+    EXPECT_THAT(read("a0 3*16:0 32:0 00 00 3*16:0 00 2*16:0"), testing::Each(testing::Not(capacityEvent)));
+    EXPECT_EQ(lua.eval("player:getTotalCapacity()"), "40000");
 }
 
 TEST_F(EventMessagesTest, PlayerSkills)

@@ -24,11 +24,30 @@ TEST_F(GameWidgetsTest, MinimapZoomsAndChangesFloorsWithinItsLimits)
     lua.record("m", {"onZoomChange", "onCameraPositionChange"});
     EXPECT_EQ(lua.eval("m:getZoom(), m:setZoom(0), m:setZoom(-3), m:setZoom(-2), m:getScale(), m:zoomOut()"),
               "0, true, false, true, 0.25, false");
-    EXPECT_EQ(lua.eval("m:setMixZoom(-5), m:getMinZoom(), m:floorUp(), m:floorDown()"), "nil, -5, false, false");
+    EXPECT_EQ(lua.eval("m:setMixZoom(-5), m:getMinZoom(), m:floorUp(), m:floorDown()"), "nil, -5, false, true");
     lua.run("m:setCameraPosition{x=5, y=6, z=0} m:setCameraPosition{x=5, y=6, z=0} m:setFloorSeparatorOpacity(1.5)");
     EXPECT_EQ(lua.eval("m:floorUp(), m:floorDown(), m:getFloorSeparatorOpacity()"), "false, true, 1");
-    EXPECT_THAT(lua.takeEvents(), ElementsAre("onZoomChange(-2, 0)", "onCameraPositionChange({x=5, y=6, z=0}, nil)",
-                                              "onCameraPositionChange({x=5, y=6, z=1}, {x=5, y=6, z=0})"));
+    EXPECT_THAT(lua.takeEvents(),
+                ElementsAre("onZoomChange(-2, 0)", "onCameraPositionChange({x=65535, y=65535, z=0}, nil)",
+                            "onCameraPositionChange({x=5, y=6, z=0}, {x=65535, y=65535, z=0})",
+                            "onCameraPositionChange({x=5, y=6, z=1}, {x=5, y=6, z=0})"));
+}
+
+TEST_F(GameWidgetsTest, MinimapFloorStepsTakeTheFloorAsASignedByte)
+{
+    // A camera that was never placed is on floor 255, which is -1 as a signed byte: one floor down is floor 0.
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"", "false, nil", "true, {x=65535, y=65535, z=0}"},
+        {"{x=5, y=6, z=0}", "false, {x=5, y=6, z=0}", "true, {x=5, y=6, z=1}"},
+        {"{x=5, y=6, z=15}", "true, {x=5, y=6, z=14}", "false, {x=5, y=6, z=15}"},
+        {"{x=5, y=6, z=200}", "false, {x=5, y=6, z=200}", "false, {x=5, y=6, z=200}"},
+    };
+    for (const auto& [camera, up, down] : cases) {
+        for (const auto& [step, expected] : {std::pair{"floorUp", up}, std::pair{"floorDown", down}}) {
+            lua.run("m = UIMinimap.create()" + (camera.empty() ? "" : " m:setCameraPosition" + camera));
+            EXPECT_EQ(lua.eval(fmt::format("m:{}(), m:getCameraPosition()", step)), expected) << camera << step;
+        }
+    }
 }
 
 TEST_F(GameWidgetsDrawingTest, MinimapDrawsWherePointsAndAnchorsSay)
@@ -150,10 +169,16 @@ TEST_F(GameWidgetsDrawingTest, ThingsAreScaledIntoThePaddingRect)
     const Shot changed = shot();
     EXPECT_EQ(changed.boundsOf(testColor(Item, TestItem::arch)), Rect(50, 0, 64, 32));
     EXPECT_EQ(changed.count(testColor(Item, TestItem::tree)), 0);
-    // The id keeps its low 16 bits; the picture is looked up by the whole id, which has none.
-    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "4464, false");
-    lua.run("sprite:setSpriteId(-1)");
-    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "65535, false");
+    EXPECT_EQ(changed.count({0, 90, 0}), 0);
+    // The id is kept whole, so the widget reports the sprite it looked up, and an id whose low 16 bits name a sprite
+    // is not mistaken for it.
+    EXPECT_EQ(lua.eval("sprite:getSpriteId(), sprite:hasSprite()"), "70000, false");
+    lua.run("shown = g_things.getThingType(100, 0):getSprites()[1]");
+    for (const auto& [id, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"shown + 65536", "true, false"}, {"shown", "true, true"}, {"-1", "true, false"}}) {
+        lua.run("sprite:setSpriteId(" + id + ")");
+        EXPECT_EQ(lua.eval("sprite:getSpriteId() == " + id + ", sprite:hasSprite()"), expected) << id;
+    }
 }
 
 TEST_F(GameWidgetsDrawingTest, ItemNumbersSitInTheirCorners)
