@@ -2,6 +2,7 @@
 
 #include "framework/core/logger.h"
 #include "framework/net/network_error.h"
+#include "framework/platform/crash_reporter.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -78,7 +79,11 @@ void IoContext::startThread()
         return;
     m_state->context.restart();
     m_state->work.emplace(m_state->context.get_executor());
-    m_state->thread = std::thread([&context = m_state->context] { runToEnd([&] { context.run(); }); });
+    m_state->thread = std::thread([&context = m_state->context] {
+        // Without a spare stack of its own, a stack overflow here would end the process with no report.
+        crash_reporter::prepareThread();
+        runToEnd([&] { context.run(); });
+    });
 }
 
 void IoContext::joinThread()

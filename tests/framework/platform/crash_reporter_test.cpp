@@ -98,6 +98,22 @@ TEST_F(CrashReporterTest, TraceGoesFromTheFailedCallThroughItsCallersToTheEndOfT
     EXPECT_TRUE(trace.ends_with("]\n\n"));
 }
 
+TEST_F(CrashReporterTest, TraceOfAWorkerGoesFromTheFailedCallToTheStartOfItsThread)
+{
+    const auto crash = [this] {
+        install();
+        g_threadPool.submit(callThroughNullPointer).wait();
+    };
+    EXPECT_EXIT(crash(), KilledBySignal(SIGSEGV), "Crash report saved");
+    const std::string trace = report().substr(report().find("  backtrace:\n"));
+    EXPECT_THAT(trace, ContainsRegex("\n    0: Unknown \\[0x0000000000000000\\]\n"
+                                     "    1: [^\n]*_tests\\([^\n]*callThroughNullPointer[^\n]*\\) [^\n]*\n"));
+    EXPECT_THAT(trace, HasSubstr("ThreadPool"));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("CrashReporterTest")));
+    EXPECT_THAT(trace, testing::Not(HasSubstr("[0xFFFFFFFFFFFFFFFF]")));
+    EXPECT_TRUE(trace.ends_with("]\n\n"));
+}
+
 TEST_F(CrashReporterTest, ReportsAStackOverflowOnAWorker)
 {
 #ifdef __SANITIZE_THREAD__

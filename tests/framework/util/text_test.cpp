@@ -122,4 +122,45 @@ TEST(Encodings, Utf16PairsSurrogatesAndRefusesLoneOnes)
         EXPECT_EQ(thrownMessage([&] { stdext::utf16_to_utf8(units); }), "Invalid UTF-16");
 }
 
+TEST(Encodings, Utf8IsEveryScalarValueInItsShortestFormAndNothingElse)
+{
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, bool> cases[] = {
+        {""sv, true},
+        {"a\0b"sv, true},
+        {"\x7F"sv, true},
+        {"\xC2\x80"sv, true},
+        {"\xDF\xBF"sv, true},
+        {"\xE0\xA0\x80"sv, true},
+        {"\xED\x9F\xBF"sv, true}, // the last value before the surrogates
+        {"\xEE\x80\x80"sv, true}, // the first after them
+        {"\xEF\xBF\xBF"sv, true},
+        {"\xF0\x90\x80\x80"sv, true},
+        {"\xF0\x9F\x98\x80"sv, true},
+        {"\xF4\x8F\xBF\xBF"sv, true}, // the last value of all
+        {"\xC0\xAF"sv, false},        // overlong forms of "/"
+        {"\xC1\xBF"sv, false},
+        {"\xE0\x80\xAF"sv, false},
+        {"\xE0\x9F\xBF"sv, false},
+        {"\xF0\x80\x80\xAF"sv, false},
+        {"\xF0\x8F\xBF\xBF"sv, false},
+        {"\xED\xA0\x80"sv, false}, // surrogates, paired or not
+        {"\xED\xBF\xBF"sv, false},
+        {"\xED\xA0\xBD\xED\xB8\x80"sv, false},
+        {"\xF4\x90\x80\x80"sv, false}, // beyond U+10FFFF
+        {"\xF5\x80\x80\x80"sv, false},
+        {"\xF8\x88\x80\x80\x80"sv, false},
+        {"\x80"sv, false},
+        {"a\xBF"sv, false},
+        {"\xC3"sv, false},
+        {"\xE2\x82"sv, false},
+        {"\xF0\x9F\x98"sv, false},
+        {"\xC3\x61"sv, false}, // a lead byte before "a"
+        {"\xE9"sv, false},     // Latin-1
+        {"\xFF"sv, false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(stdext::is_valid_utf8(text), valid) << testing::PrintToString(std::string(text));
+}
+
 } // namespace
