@@ -50,6 +50,52 @@ std::string makeJpeg()
     return ::makeJpeg(16, 8, {200, 100, 50}, 100);
 }
 
+std::string jpegSegment(char marker, const std::string& body)
+{
+    return std::string{'\xFF', marker} + pngNumber(body.size() + 2).substr(2) + body;
+}
+
+/// Each table has the single code 0, which stands for "no difference" and for "end of block", so that a grey
+/// block costs two bits and a scan of nothing but ends of blocks takes one byte.
+const std::string quantisationTable = jpegSegment('\xDB', bytesOf({0}) + std::string(64, '\1'));
+const std::string dcTable = jpegSegment('\xC4', bytesOf({0x00, 1}) + std::string(16, '\0'));
+const std::string acTable = jpegSegment('\xC4', bytesOf({0x10, 1}) + std::string(16, '\0'));
+
+std::string greyFrameHeader(char marker, int width, int height)
+{
+    return jpegSegment(marker, bytesOf({8, height >> 8, height & 0xFF, width >> 8, width & 0xFF, 1, 1, 0x11, 0}));
+}
+
+/// A grey picture of any size in few bytes.
+std::string greyJpeg(int width, int height)
+{
+    const int64_t blocks = int64_t{(width + 7) / 8} * ((height + 7) / 8);
+    return "\xFF\xD8" + quantisationTable + greyFrameHeader('\xC0', width, height) + dcTable + acTable +
+           jpegSegment('\xDA', bytesOf({1, 1, 0, 0, 63, 0})) + std::string((2 * blocks + 7) / 8, '\0') + "\xFF\xD9";
+}
+
+/// A progressive grey block of `scans` scans in an order that a decoder accepts: each coefficient comes first at
+/// the coarsest precision, then one bit at a time.
+std::string progressiveJpeg(int scans)
+{
+    std::string file = "\xFF\xD8" + quantisationTable + greyFrameHeader('\xC2', 8, 8) + dcTable + acTable;
+    constexpr int coarsest = 13;
+    for (int coefficient = 0, made = 0; made < scans; ++coefficient) {
+        for (int bit = coarsest; bit >= 0 && made < scans; --bit, ++made) {
+            const int refined = bit == coarsest ? 0 : bit + 1;
+            file += jpegSegment('\xDA', bytesOf({1, 1, 0, coefficient, coefficient, refined << 4 | bit})) + '\0';
+        }
+    }
+    return file + "\xFF\xD9";
+}
+
+/// One-pixel frames on a logical screen of any size.
+std::string gifOnScreen(int width, int height, int frames)
+{
+    std::string file = makeGif(1, std::vector<GifFrame>(frames, {{1}}));
+    return file.replace(6, 4, bytesOf({width & 0xFF, width >> 8, height & 0xFF, height >> 8}));
+}
+
 /// Within 2 levels of each channel; the colour of a pixel that both show as fully transparent does not count.
 ::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs)
 {
@@ -286,19 +332,15 @@ TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
 
 TEST(ImageDecoding, JpegScansWithoutTheirTablesAreReadAsImageMagickReadsThem)
 {
-    const auto segment = [](char marker, const std::string& body) {
-        return std::string{'\xFF', marker} + pngNumber(body.size() + 2).substr(2) + body;
-    };
-    // One grey block. Each table has the single code 0, which stands for "no difference" and for "end of block".
+    // One grey block.
     const auto jpeg = [&](char frameMarker, const std::string& rest) {
-        return "\xFF\xD8" + segment('\xDB', bytesOf({0}) + std::string(64, '\1')) +
-               segment(frameMarker, bytesOf({8, 0, 8, 0, 8, 1, 1, 0x11, 0})) + rest + "\xFF\xD9";
+        return "\xFF\xD8" + quantisationTable + greyFrameHeader(frameMarker, 8, 8) + rest + "\xFF\xD9";
     };
     const auto scan = [&](uint8_t tables, uint8_t first, uint8_t last, uint8_t bits) {
-        return segment('\xDA', bytesOf({1, 1, tables, first, last, bits})) + bytesOf({0});
+        return jpegSegment('\xDA', bytesOf({1, 1, tables, first, last, bits})) + bytesOf({0});
     };
-    const std::string dc = segment('\xC4', bytesOf({0x00, 1}) + std::string(16, '\0'));
-    const std::string ac = segment('\xC4', bytesOf({0x10, 1}) + std::string(16, '\0'));
+    const std::string& dc = dcTable;
+    const std::string& ac = acTable;
     constexpr char baseline = '\xC0';
     constexpr char progressive = '\xC2';
 
@@ -396,6 +438,35 @@ TEST(ImageDecoding, GifOfTooManyFramesShowsTheFirst)
     EXPECT_EQ(pixelsOf(image), green);
     EXPECT_FALSE(image->isAnimated());
     EXPECT_EQ(log.warnings(), Texts{"GIF animation too large (1x1, 1025 frames); only the first frame is shown."});
+}
+
+TEST(ImageDecoding, FilesBeyondTheDecodingLimitsAreRefused)
+{
+    const LogCapture log;
+    const struct {
+        const char* name;
+        std::string file;
+        bool loads;
+        size_t frames;
+    } cases[] = {
+        {"JPEG of 16,777,216 pixels", greyJpeg(4096, 4096), true, 0},
+        {"JPEG of a row more", greyJpeg(4096, 4097), false, 0},
+        {"progressive JPEG of 500 scans", progressiveJpeg(500), true, 0},
+        {"progressive JPEG of 501 scans", progressiveJpeg(501), false, 0},
+        {"GIF screen of 16,777,216 pixels", gifOnScreen(4096, 4096, 1), true, 0},
+        {"GIF screen of a row more", gifOnScreen(4096, 4097, 1), false, 0},
+        {"GIF frames of 16,777,216 pixels in all", gifOnScreen(2048, 4096, 2), true, 2},
+        // Too large as an animation, but its first frame is shown.
+        {"GIF frames of a row more", gifOnScreen(2048, 4097, 2), true, 0},
+    };
+    for (const auto& c : cases) {
+        const auto image = Image::loadFromMemory(c.file);
+        EXPECT_EQ(image != nullptr, c.loads) << c.name;
+        if (image) {
+            EXPECT_EQ(image->getFrames().size(), c.frames) << c.name;
+        }
+    }
+    EXPECT_EQ(log.warnings(), Texts{"GIF animation too large (2048x4097, 2 frames); only the first frame is shown."});
 }
 
 TEST(ImageDecoding, FileThatIsCutShortGivesNoImage)
