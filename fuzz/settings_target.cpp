@@ -35,7 +35,7 @@ public:
     QVMLNodePtr node(int depth)
     {
         const unsigned flags = next(4);
-        const QVMLNodePtr node = QVMLNode::create(text(3));
+        QVMLNodePtr node = QVMLNode::create(text(3));
         node->setValue(text(4));
         node->setUnique((flags & 1) != 0);
         node->setNull(depth > 0 && (flags & 2) != 0);
