@@ -22,8 +22,8 @@ public:
     bool save();
     void clear();
 
-    /// An empty value or list removes the key. A key or value that the file could not hold as it stands is refused
-    /// with a logged error, and nothing changes; so are the nodes below.
+    /// An empty value or list removes the key. Here and in the node setters, a key, value or node that the saved
+    /// file would not give back as it stands is refused with a logged error, and nothing changes.
     void setValue(const std::string& key, const std::string& value);
     void setList(const std::string& key, const std::vector<std::string>& list);
     std::string getValue(const std::string& key) const;
