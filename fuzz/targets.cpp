@@ -10,7 +10,7 @@ const std::map<std::string_view, FuzzTarget (*)()> factories = {
     {"images", makeImageTarget},      {"legacy_assets", makeLegacyAssetsTarget},
     {"messages", makeMessagesTarget}, {"minimap", makeMinimapTarget},
     {"qvml", makeQvmlTarget},         {"recordings", makeRecordingTarget},
-    {"relay", makeRelayTarget},
+    {"relay", makeRelayTarget},       {"settings", makeSettingsTarget},
 };
 
 } // namespace

@@ -27,6 +27,9 @@ FuzzTarget makeHtmlTarget();
 FuzzTarget makeImageTarget();
 FuzzTarget makeArchiveTarget();
 
+// settings_target.cpp
+FuzzTarget makeSettingsTarget();
+
 // client_targets.cpp
 FuzzTarget makeMessagesTarget();
 FuzzTarget makeLegacyAssetsTarget();

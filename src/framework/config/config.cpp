@@ -2,7 +2,10 @@
 
 #include "framework/core/logger.h"
 #include "framework/qvml/qvml_document.h"
+#include "framework/qvml/qvml_emitter.h"
 #include "framework/resources/resource_manager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,23 +79,35 @@ void Config::clear()
         m_document->clearChildren();
 }
 
+bool Config::refuses(const QVMLNode& node) const
+{
+    const std::optional<std::string> reason = qvml::findUnwritable(node);
+    if (reason)
+        g_logger.error("Unable to store key '{}' in configuration file '{}': {}", node.tag(), m_fileName, *reason);
+    return reason.has_value();
+}
+
 void Config::setValue(const std::string& key, const std::string& value)
 {
-    if (value.empty())
+    if (value.empty()) {
         remove(key);
-    else if (m_document)
-        m_document->addChild(QVMLNode::createKey(key, value));
+    } else if (m_document) {
+        const QVMLNodePtr node = QVMLNode::createKey(key, value);
+        if (!refuses(*node))
+            m_document->addChild(node);
+    }
 }
 
 void Config::setList(const std::string& key, const std::vector<std::string>& list)
 {
-    remove(key);
-    if (list.empty() || !m_document)
-        return;
     const QVMLNodePtr node = QVMLNode::createKey(key);
     for (const std::string& item : list)
         node->appendValue(item);
-    m_document->addChild(node);
+    if (!list.empty() && refuses(*node))
+        return;
+    remove(key);
+    if (!list.empty() && m_document)
+        m_document->addChild(node);
 }
 
 std::string Config::getValue(const std::string& key) const
@@ -124,6 +139,8 @@ void Config::remove(const std::string& key)
 
 void Config::setNode(const std::string& key, const QVMLNodePtr& node)
 {
+    if (node && refuses(*keyedCopy(key, *node)))
+        return;
     remove(key);
     mergeNode(key, node);
 }
@@ -132,10 +149,32 @@ void Config::mergeNode(const std::string& key, const QVMLNodePtr& node)
 {
     if (!node || !m_document)
         return;
-    const QVMLNodePtr copy = node->clone();
+    const QVMLNodePtr copy = keyedCopy(key, *node);
+    if (refuses(*mergedInto(key, *copy)))
+        return;
+    m_document->addChild(copy);
+}
+
+QVMLNodePtr Config::keyedCopy(const std::string& key, const QVMLNode& node)
+{
+    QVMLNodePtr copy = node.clone();
     copy->setTag(key);
     copy->setUnique(true);
-    m_document->addChild(copy);
+    return copy;
+}
+
+QVMLNodePtr Config::mergedInto(const std::string& key, const QVMLNode& copy) const
+{
+    // The node that adding the copy would merge with: the first of that tag, null or not, as adding finds it.
+    const QVMLNodeList& keys = m_document->allChildren();
+    const auto existing = std::ranges::find(keys, key, &QVMLNode::tag);
+    QVMLNodePtr merged = copy.clone();
+    if (!key.empty() && existing != keys.end()) {
+        const QVMLNodePtr scratch = QVMLNode::create();
+        scratch->addChild((*existing)->clone());
+        scratch->addChild(merged);
+    }
+    return merged;
 }
 
 QVMLNodePtr Config::getNode(const std::string& key) const

@@ -22,7 +22,8 @@ public:
     bool save();
     void clear();
 
-    /// An empty value or list removes the key.
+    /// An empty value or list removes the key. Here and in the node setters, a key, value or node that the saved
+    /// file would not give back as it stands is refused with a logged error, and nothing changes.
     void setValue(const std::string& key, const std::string& value);
     void setList(const std::string& key, const std::vector<std::string>& list);
     std::string getValue(const std::string& key) const;
@@ -42,6 +43,11 @@ public:
 
 private:
     bool backUpDamagedFile();
+    /// Logs why, when the node would not read back from the saved file as it stands.
+    bool refuses(const QVMLNode& node) const;
+    static std::shared_ptr<QVMLNode> keyedCopy(const std::string& key, const QVMLNode& node);
+    /// What the key would hold once the copy is added to the document.
+    std::shared_ptr<QVMLNode> mergedInto(const std::string& key, const QVMLNode& copy) const;
 
     std::string m_fileName;
     std::shared_ptr<QVMLDocument> m_document;

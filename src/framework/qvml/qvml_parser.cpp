@@ -14,7 +14,7 @@ constexpr size_t none = std::string_view::npos;
 /// The colon between tag and value. The colons of a URL's scheme and port are none.
 size_t findSeparator(std::string_view line)
 {
-    if (!line.starts_with("http://") && !line.starts_with("https://"))
+    if (!qvml::isUrlLine(line))
         return line.find(':');
     if (line.ends_with(':'))
         return line.size() - 1;
@@ -62,7 +62,7 @@ void QVMLParser::parseLine(std::string_view line)
         return;
     // Comments must be indented properly too.
     const size_t depth = getLineDepth(line);
-    if (content.starts_with("//") || content.starts_with('#'))
+    if (qvml::isComment(content))
         return;
 
     if (depth > currentDepth() + 1)
@@ -79,7 +79,7 @@ void QVMLParser::parseNode(std::string_view line)
 
     const size_t separator = findSeparator(line);
     node->setUnique(separator != none);
-    if (line.starts_with('-')) {
+    if (line.starts_with(qvml::listItemMark)) {
         parseValue(*node, stdext::trimmed(line.substr(1)));
     } else {
         node->setTag(std::string(stdext::trimmed(line.substr(0, separator))));
@@ -113,11 +113,12 @@ std::string QVMLParser::parseBlock(std::string_view marker)
     std::string text;
     while (!m_unread.empty()) {
         const std::string_view line = peekLine();
-        // Blanks beyond the indentation are text, even on a line that holds nothing else.
-        if (std::min(line.find_first_not_of(' '), line.size()) >= indent)
+        // A line of only blanks stands for an empty line whatever its indentation, since editors indent them.
+        if (!stdext::trimmed(line).empty()) {
+            if (line.find_first_not_of(' ') < indent)
+                break;
             text += line.substr(indent);
-        else if (!stdext::trimmed(line).empty())
-            break;
+        }
         text += '\n';
         getNextLine();
     }

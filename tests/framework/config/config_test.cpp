@@ -6,9 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
+#include <functional>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
+using Texts = std::vector<std::string>;
 
 namespace {
 
@@ -120,6 +125,116 @@ TEST_F(ConfigTest, DamagedFileStaysWhenItCannotBeBackedUp)
     m_files.written.makeDir("a.qvml.bak");
     EXPECT_FALSE(m_configs.create("/a.qvml")->save());
     EXPECT_EQ(m_files.written.read("a.qvml"), damaged);
+}
+
+TEST_F(ConfigTest, EachKeyIsSavedAsItStandsOrRefusedWhereItIsSet)
+{
+    // Whether the key is held as it stands by setValue, setList, setNode and mergeNode.
+    const std::pair<std::string, std::string> keys[] = {
+        {"plain", "yyyy"},     {"a b", "yyyy"},        {"&var", "yyyy"},  {"http://h:80/x", "yyyy"},
+        {"~", "yyyy"},         {" blank", "nnnn"},     {"\ttab", "nnnn"}, {"#hash", "nnnn"},
+        {"//slashes", "nnnn"}, {"-dash", "nnnn"},      {"a: b", "nnnn"},  {"a:b", "nnnn"},
+        {"end ", "nnnn"},      {"two\nlines", "nnnn"}, {"x\r", "nnnn"},   {"http://h: x", "nyyy"},
+    };
+    using Setter = std::function<void(Config&, const std::string&)>;
+    const std::pair<Setter, std::function<std::string(Config&, const std::string&)>> kinds[] = {
+        {[](Config& config, const std::string& key) { config.setValue(key, "1"); },
+         [](Config& config, const std::string& key) { return config.getValue(key); }},
+        {[](Config& config, const std::string& key) { config.setList(key, {"1"}); },
+         [](Config& config, const std::string& key) { return fmt::format("{}", fmt::join(config.getList(key), "")); }},
+        {[](Config& config, const std::string& key) { config.setNode(key, nodeOf("n\n  x: 1\n")); },
+         [](Config& config, const std::string& key) {
+             return config.getNode(key) ? config.getNode(key)->valueAt("x", "") : "";
+         }},
+        {[](Config& config, const std::string& key) { config.mergeNode(key, nodeOf("n\n  x: 1\n")); },
+         [](Config& config, const std::string& key) {
+             return config.getNode(key) ? config.getNode(key)->valueAt("x", "") : "";
+         }},
+    };
+    for (const auto& [key, held] : keys) {
+        for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+            const std::string shown = testing::PrintToString(key) + " by setter " + std::to_string(kind);
+            m_log.clear();
+            const ConfigPtr config = ConfigManager().create("/a.qvml");
+            config->clear();
+            config->setValue("before", "1");
+            kinds[kind].first(*config, key);
+            ASSERT_TRUE(config->save()) << shown;
+
+            const ConfigPtr loaded = ConfigManager().load("/a.qvml");
+            ASSERT_NE(loaded, nullptr) << shown;
+            const bool stored = held[kind] == 'y';
+            EXPECT_EQ(loaded->getValue("before"), "1") << shown;
+            EXPECT_EQ(kinds[kind].second(*loaded, key), stored ? "1" : "") << shown;
+            EXPECT_EQ(config->exists(key), stored) << shown;
+            EXPECT_EQ(m_log.count("Unable to store key '" + key + "' in configuration file '/a.qvml': the tag"),
+                      stored ? 0 : 1)
+                << shown;
+        }
+    }
+}
+
+TEST_F(ConfigTest, ARefusedChangeLeavesTheKeyAsItWas)
+{
+    // In quotes a backslash before t is always a tab, and a block reads a line of blanks as an empty line.
+    const std::string formless = "\\t\n ";
+    const QVMLNodePtr formlessItem = QVMLNode::create("n");
+    formlessItem->appendValue(formless);
+    const QVMLNodePtr badTag = QVMLNode::create("n");
+    badTag->appendValue("b");
+    badTag->addChild(QVMLNode::createKey("a:b", "1"));
+
+    const ConfigPtr config = m_configs.create("/a.qvml");
+    config->setValue("k", "kept");
+    config->setValue("k", formless);
+    config->setList("k", {"x", formless});
+    config->setNode("k", formlessItem);
+    config->setList("list", {"a"});
+    config->mergeNode("list", badTag);
+    EXPECT_EQ(config->getValue("k"), "kept");
+    EXPECT_EQ(config->getList("list"), Texts{"a"});
+    const std::string refusal = "Unable to store key '{}' in configuration file '/a.qvml': {}";
+    const std::string noForm = "the value '\\t\n ' has no written form that reads back as the same text";
+    EXPECT_THAT(m_log.errors(), ElementsAre(fmt::format(fmt::runtime(refusal), "k", noForm),
+                                            fmt::format(fmt::runtime(refusal), "k", noForm),
+                                            fmt::format(fmt::runtime(refusal), "k", noForm),
+                                            fmt::format(fmt::runtime(refusal), "list",
+                                                        "the tag 'a:b' would not be read back as the same tag")));
+}
+
+TEST_F(ConfigTest, AMergeThatWouldFoldRepeatedTagsIsRefused)
+{
+    const ConfigPtr config = m_configs.create("/a.qvml");
+    const QVMLNodePtr repeated = nodeOf("n\n  b\n    c: 1\n");
+    config->setNode("k", repeated);
+    config->mergeNode("k", repeated);
+    EXPECT_EQ(config->getNodeSize("k"), 2);
+
+    const QVMLNodePtr valued = QVMLNode::create("b");
+    valued->setValue("2");
+    valued->addChild(QVMLNode::createKey("c", "2"));
+    const QVMLNodePtr other = QVMLNode::create("n");
+    other->addChild(valued);
+    config->mergeNode("k", other);
+    EXPECT_EQ(config->getNodeSize("k"), 2);
+    EXPECT_THAT(m_log.errors(), ElementsAre(testing::EndsWith("the repeated tag 'b' would be read back as one key")));
+}
+
+TEST_F(ConfigTest, ASettingsFileThatDoesNotParseIsKeptBesideTheNewOne)
+{
+    const std::string written = " blank: 1\nkept: 2\n";
+    m_files.written.write("settings.qvml", written);
+    EXPECT_EQ(m_configs.loadSettings("/settings.qvml"), nullptr);
+    m_configs.getSettings()->setValue("new", "3");
+    m_configs.terminate();
+    EXPECT_EQ(m_files.written.read("settings.qvml.bak"), written);
+
+    ConfigManager next;
+    next.init();
+    ASSERT_NE(next.loadSettings("/settings.qvml"), nullptr);
+    EXPECT_EQ(next.getSettings()->getValue("new"), "3");
+    next.terminate();
+    EXPECT_EQ(m_files.written.read("settings.qvml.bak"), written);
 }
 
 TEST_F(ConfigTest, RelativeNameFindsWhatWasSavedUnderIt)

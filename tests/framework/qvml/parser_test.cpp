@@ -68,7 +68,8 @@ TEST(QVMLParser, ReadsBlockTexts)
         {"a: |\nb: |-", "a:<\n> b:"},
         {"p\n  - |-\n    \t# x\n\n       y \r\n  b", "p{<\t# x\n\n   y \r> b}"},
         {"a: |-\n  ~\nb: |-\n  [1, 2]", "a:<~> b:<[1, 2]>"},
-        {"a: |+\n  x\n     \n  \t\r\n \nb", "a:<x\n   \n\t\r\n\n> b"},
+        {"a: |+\n  x\n     \n  \t\r\n \nb", "a:<x\n\n\n\n> b"},
+        {"k: |\n  a\n        \n  b", "k:<a\n\nb\n>"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(outline(text), expected) << text;

@@ -1,4 +1,5 @@
 #include "framework/qvml/qvml_document.h"
+#include "framework/qvml/qvml_emitter.h"
 #include "support/core/log_capture.h"
 #include "support/resources/mounted_resources.h"
 #include "support/util/thrown_message.h"
@@ -40,6 +41,10 @@ TEST(QVMLEmitter, ProtectsOnlyTheTextsThatNeedIt)
         {R"("\"x\"")", R"("\"x\"")"},
         {R"("x\t")", R"("x\t")"},
         {R"([C:\temp])", "|-\n  [C:\\temp]"},
+        {"x\n    \ny", R"("x\n    \ny")"},
+        {"x\n\t\r", "\"x\\n\t\r\""},
+        {"$x", R"("$x")"},
+        {" $x\ny", R"(" $x\ny")"},
     };
     for (const auto& [raw, written] : cases)
         EXPECT_EQ(documentWith(raw)->emit(), "a: " + written + "\n");
@@ -55,20 +60,108 @@ TEST(QVMLEmitter, EveryShortTextLoadsBackTheSame)
     }
     raws.insert(raws.end(), {"x\r\n\r\ny", "\"\"x\ny\"\"", R"("\"x\ny\"")", "\"\"\\\n\"\""});
 
+    Texts withoutForm;
     for (const std::string& raw : raws) {
         const QVMLDocumentPtr document = documentWith(raw);
+        if (qvml::findUnwritable(*document->requireChild("a"))) {
+            withoutForm.push_back(raw);
+            continue;
+        }
         const QVMLDocumentPtr loaded = QVMLDocument::parseText(document->emit(), "");
         ASSERT_EQ(loaded->valueAt("a", "null"), document->valueAt("a", "")) << testing::PrintToString(raw);
     }
+    // A line of blanks needs quotes, and within quotes "\t" is always a tab.
+    EXPECT_EQ(withoutForm, (Texts{" \n\\t", "\\t\n "}));
 }
 
-TEST(QVMLEmitter, ChildrenOfAMultiLineValueStayChildren)
+/// The tag, the text value and the child count of the first node read back from what the node is written as;
+/// "unreadable" when the text does not parse.
+std::string readBack(const QVMLNodePtr& node)
 {
-    const QVMLDocumentPtr document = documentWith("x\ny");
-    document->requireChild("a")->addChild(QVMLNode::createKey("b", "1"));
-    const QVMLNodePtr loaded = QVMLDocument::parseText(document->emit(), "")->requireChild("a");
-    EXPECT_EQ(loaded->value(), "x\ny");
-    EXPECT_EQ(loaded->valueAt<int>("b", 0), 1);
+    const QVMLDocumentPtr document = QVMLDocument::create();
+    document->addChild(node);
+    try {
+        const QVMLNodeList loaded = QVMLDocument::parseText(document->emit(), "")->allChildren();
+        if (loaded.empty())
+            return "nothing";
+        return fmt::format("{}={}/{}", loaded.front()->tag(), loaded.front()->value(), loaded.size());
+    } catch (const QVMLException&) {
+        return "unreadable";
+    }
+}
+
+TEST(QVMLEmitter, FindsEveryTagThatWouldNotReadBackAsItself)
+{
+    const struct {
+        std::string tag, value;
+        bool unique;
+        std::string readsAs; ///< What the written line would be read as, where the tag cannot be held.
+    } cases[] = {
+        {"a", "1", true, ""},
+        {"a b", "1", true, ""},
+        {"~", "[1]", true, ""},
+        {"a\rb", "1", true, ""},
+        {"&a", "1", true, ""},
+        {" a", "1", true, "unreadable"},
+        {"  a", "1", true, "unreadable"},
+        {"\ta", "1", true, "unreadable"},
+        {"a ", "1", true, "a=1/1"},
+        {"a\t", "", true, "a=/1"},
+        {"a\nb", "1", true, "a=/2"},
+        {"#a", "1", true, "nothing"},
+        {"//a", "1", true, "nothing"},
+        {"-a", "1", true, "=a: 1/1"},
+        {"a: b", "1", true, "a=b: 1/1"},
+        {"a:b", "", false, "a=b/1"},
+        {"a:", "", true, "a=:/1"},
+        {"http://h:80/x", "1", true, ""},
+        {"http://h:80/x", "", false, ""},
+        {"http://h: x", "", true, ""},
+        {"http://h:\tx", "1", true, ""},
+        {"http://h: x", "1", true, "http://h=x: 1/1"},
+        {"http://h: x", "", false, "http://h=x/1"},
+        {"http://h:\tx", "", false, "http://h=x/1"},
+        {"http://h:", "", false, "http://h=/1"},
+        {"http://h:", "1", true, ""},
+    };
+    for (const auto& [tag, value, unique, readsAs] : cases) {
+        const QVMLNodePtr node = unique ? QVMLNode::createKey(tag, value) : QVMLNode::create(tag);
+        node->setValue(value);
+        const std::string shown = testing::PrintToString(tag) + " " + value;
+        EXPECT_EQ(qvml::findUnwritable(*node).has_value(), !readsAs.empty()) << shown;
+        EXPECT_EQ(readBack(node), readsAs.empty() ? fmt::format("{}={}/1", tag, value) : readsAs) << shown;
+    }
+}
+
+TEST(QVMLEmitter, ProtectsAValueThatWouldEndAUrlLine)
+{
+    const QVMLNodePtr node = QVMLNode::createKey("http://h/x", "y:");
+    EXPECT_EQ(node->emit(), R"(http://h/x: "y:")");
+    EXPECT_EQ(readBack(node), "http://h/x=y:/1");
+}
+
+TEST(QVMLEmitter, FindsRepeatedTagsThatWouldFoldIntoOneKey)
+{
+    // Each sibling tagged b: without value, with a value, or null.
+    const std::pair<Texts, bool> cases[] = {
+        {{"", "", ""}, true}, {{"1"}, true}, {{"", "1"}, false}, {{"1", ""}, false}, {{"", "~"}, false},
+    };
+    for (const auto& [values, writable] : cases) {
+        const QVMLNodePtr parent = QVMLNode::create("p");
+        for (const std::string& value : values) {
+            const QVMLNodePtr child = QVMLNode::create("b");
+            child->setNull(value == "~");
+            child->setValue(value == "~" ? "" : value);
+            child->addChild(QVMLNode::createKey("c", "1"));
+            parent->addChild(child);
+        }
+        parent->appendValue("x");
+        const QVMLDocumentPtr document = QVMLDocument::create();
+        document->addChild(parent);
+        const size_t loaded = QVMLDocument::parseText(document->emit(), "")->requireChild("p")->size();
+        EXPECT_EQ(qvml::findUnwritable(*parent).has_value(), !writable) << testing::PrintToString(values);
+        EXPECT_EQ(loaded == values.size() + 1, writable) << testing::PrintToString(values);
+    }
 }
 
 class QVMLSaving : public testing::Test {
