@@ -4,7 +4,8 @@
 
 /// Counts the changes to what the page layouts read of widgets: their sizes, box edges, size limits, CSS state, child
 /// lists and HTML hooks. A layout that finds the count where its last run left it, when that run changed nothing,
-/// knows that running again would change nothing either. Positions do not count: no size depends on them.
+/// knows that running again would change nothing either. Positions do not count: no size depends on them. Border
+/// widths do not count either, so a layout that reads them cannot skip a run on this count alone.
 ///
 /// Logic thread only. Whoever keeps a reference to a widget's CSS state and writes through it later advances the count
 /// again after the write.

@@ -53,6 +53,11 @@ TEST(HtmlParser, DecodesCharacterReferencesOnce)
              {"a&nbsp;&#160;", "a\xA0\xC2\xA0"},
              {"&#65;&#x41;&#X1F600;", "AA\xF0\x9F\x98\x80"},
              {"&#x0x41;&#X0X41;&#x 0x41;&#x-0x41;&#x0xg;&#x0x;&#0x41;", "AAA&#x-0x41;&#x0xg;&#x0x;&#0x41;"},
+             // Read as a conversion to a 32-bit signed long reads a number: blanks and a sign may lead, what follows
+             // the digits is passed over, and a number that does not fit counts as 0 rather than wrapping round.
+             {"&# 65;&#\t+65;&#65abc;&#x+0x41;&#x 0X41;", "AAAAA"},
+             {"&#4294967361;&#x100000041;&#2147483648;&#-65;&#+-65;&#- 65;&#x 0x;",
+              "&#4294967361;&#x100000041;&#2147483648;&#-65;&#+-65;&#- 65;&#x 0x;"},
              {"&AMP;&copy;&#0;&#x110000;&#99999999999;&#;& &lt", "&AMP;&copy;&#0;&#x110000;&#99999999999;&#;& &lt"},
              {"& &amp;", "& &"},
          })

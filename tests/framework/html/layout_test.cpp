@@ -195,6 +195,21 @@ TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
     });
 }
 
+TEST_F(HtmlLayoutTest, AWidgetThatNoPageLayoutPlacesIsKeptInsideItsParent)
+{
+    // A script's own widget in a page is placed by nobody but the script, so its parent keeps it inside as any widget
+    // does; the page's box beside it stays where the flow put it, sticking out.
+    const char* content = "<div id=a style='height: 50'><i id=b style='margin-left: 180'></i></div>";
+    const std::string made = "w = UIWidget.create() w:setId('w') w:resize(30, 10) w:setParent(a) ";
+    const std::string resized = made + "w:move(190, 0) settle() a:setHeight(60)";
+    const std::string shown = made + "w:hide() w:move(190, 0) settle() w:show() b:hide() settle() b:show()";
+    check({
+        {"the parent's geometry changes", "", content, "a: 0 0 200 60, b: 180 0 40 10, w: 170 0 30 10",
+         resized.c_str()},
+        {"shown again", "", content, "b: 180 0 40 10, w: 170 0 30 10", shown.c_str()},
+    });
+}
+
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
 {
     check({
