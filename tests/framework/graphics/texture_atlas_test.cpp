@@ -2,7 +2,14 @@
 #include "framework/graphics/texture/texture_atlas.h"
 #include "support/graphics/render_fixture.h"
 
+#include <fmt/core.h>
+#include <fmt/ostream.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <GL/glew.h>
+#include <fstream>
 
 namespace {
 
@@ -266,6 +273,58 @@ TEST_F(Atlas, GrowthStopsAtTheConfiguredSideAndTooLargeATextureStaysOut)
             << i << ": " << layer.width() << "x" << layer.height();
         EXPECT_EQ(show(textures[i]).at(50, 50), Rgba(20 * i, 0, 50)) << i;
     }
+}
+
+/// Leaves the process a little more address space than it has mapped, so that a driver must refuse large storage.
+class AddressSpaceLimit {
+public:
+    AddressSpaceLimit()
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit tight = m_before;
+        tight.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + 768 * 1024;
+        setrlimit(RLIMIT_AS, &tight);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit m_before{};
+};
+
+TEST_F(Atlas, StorageThatTheDriverRefusesKeepsTheLayerAsItWasUntilItIsGiven)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refuseGrowth = [&] {
+        const TexturePtr first = makeTexture(makeImage({16, 16}, Color::red));
+        show(first);
+        show(first);
+        const TexturePtr large = makeTexture(makeImage({300, 300}, Color::yellow));
+        large->create();
+        atlas().placeTexture(*large);
+        {
+            const AddressSpaceLimit limit;
+            atlas().flush();
+        }
+        const bool refused = glGetError() == GL_OUT_OF_MEMORY;
+        const bool largeWaited = !regionOf(large);
+        const bool firstStayed = regionOf(first) != nullptr;
+        const Rgba firstAfterRefusal = show(first).at(5, 5);
+        const Rgba largeFromItself = show(large).at(5, 5);
+        const Rgba largeFromAtlas = show(large).at(5, 5);
+        const bool largeGiven = regionOf(large) != nullptr;
+        fmt::print(stderr, "refused {}: first {} {}, large waited {} {} | given: first {}, large {} {}\n", refused,
+                   firstStayed, fmt::streamed(firstAfterRefusal), largeWaited, fmt::streamed(largeFromItself),
+                   fmt::streamed(show(first).at(5, 5)), largeGiven, fmt::streamed(largeFromAtlas));
+        std::exit(0);
+    };
+    EXPECT_EXIT(
+        refuseGrowth(), testing::ExitedWithCode(0),
+        HasSubstr(fmt::format("refused true: first true {0}, large waited true {1} | given: first {0}, large true {1}",
+                              fmt::streamed(Rgba(Color::red)), fmt::streamed(Rgba(Color::yellow)))));
 }
 
 } // namespace

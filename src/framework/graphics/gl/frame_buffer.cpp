@@ -68,24 +68,36 @@ void FrameBuffer::grow(const Size& size)
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, size.height() - old.height(), 0, 0, old.width(), old.height());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, currentTarget);
     }
+    // A driver out of memory keeps the name without storage, which no frame buffer can draw into. The old storage
+    // then stays with its picture, and the caller sees by the size that it must ask again.
+    if (!attach(grown.getId())) {
+        if (!old.isEmpty())
+            attach(m_texture->getId());
+        return;
+    }
     // The old storage leaves with `grown`.
     m_texture->swapStorage(grown);
-    attachTexture();
 }
 
 void FrameBuffer::attachTexture()
+{
+    if (!attach(m_texture->getId()) && m_id != 0)
+        g_logger.warning("Unable to setup framebuffer object");
+}
+
+bool FrameBuffer::attach(uint32_t textureId)
 {
     if (m_id == 0)
         glGenFramebuffers(1, &m_id);
     if (m_id == 0) {
         g_logger.warning("Unable to create framebuffer object");
-        return;
+        return false;
     }
     const GLuint previous = switchTarget(m_id);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture->getId(), 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        g_logger.warning("Unable to setup framebuffer object");
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureId, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     switchTarget(previous);
+    return complete;
 }
 
 void FrameBuffer::setSmooth(bool smooth)

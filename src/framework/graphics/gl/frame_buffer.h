@@ -50,6 +50,8 @@ public:
 
 private:
     void attachTexture();
+    /// Whether the buffer can draw into the texture.
+    bool attach(uint32_t textureId);
     void clear();
     void takeScreenshot(const std::string& file, int marginX, int marginY);
 
