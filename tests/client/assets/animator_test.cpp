@@ -87,12 +87,14 @@ TEST(Animator, PhasesThatAllLastNoTimeHoldTheFirstPhase)
         const char* name;
         bool async;
         int8_t startPhase;
+        int8_t loopCount = 0;
     };
-    for (const auto& [name, async, startPhase] :
+    for (const auto& [name, async, startPhase, loopCount] :
          {Case{"asynchronous", true, 0}, Case{"given start", true, 2}, Case{"synchronous, given start", false, 2},
-          Case{"synchronous, random start", false, -1}}) {
+          Case{"synchronous, random start", false, -1}, Case{"back and forth", true, 0, -1},
+          Case{"counted", true, 1, 2}}) {
         ManualClock clock(1'000);
-        Animator animator = threePhases(0, async, startPhase, 0);
+        Animator animator = threePhases(loopCount, async, startPhase, 0);
         std::string phases;
         for (int frame = 0; frame < 5; ++frame, clock.advance(16))
             phases += std::to_string(animator.getPhase());

@@ -230,6 +230,14 @@ TEST_F(TileTest, AnEffectTakesTheTilesPositionWithStackPositionZero)
     lua.run("effect = Effect.create() effect:setId(1) g_map.addThing(effect, at(100, 100), -1)");
     EXPECT_EQ(lua.eval("effect:getPosition(), effect:getStackPos()"), "{x=100, y=100, z=7}, 0");
     EXPECT_EQ(stack(), (Ids{ground, coins}));
+
+    // Taken off, it leaves the stack as it was and keeps its place; put on another tile, it takes that one's.
+    EXPECT_EQ(lua.eval("g_map.removeThing(effect), effect:getStackPos()"), "true, 0");
+    EXPECT_TRUE(tile->getEffects().empty());
+    EXPECT_EQ(stack(), (Ids{ground, coins}));
+    world.put(ground, {101, 100, 7});
+    lua.run("g_map.addThing(effect, at(101, 100), -1)");
+    EXPECT_EQ(lua.eval("effect:getPosition(), effect:getStackPos()"), "{x=101, y=100, z=7}, 0");
     EXPECT_EQ(log.errors(), Texts{});
 }
 

@@ -1,9 +1,13 @@
 #include "support/client_ui/game_screen.h"
 
+#include "client/assets/sprite_appearances.h"
+#include "client/assets/sprite_manager.h"
+#include "client/assets/sprite_sheet.h"
 #include "client/map/minimap.h"
 #include "client/ui/graph_widget.h"
 #include "client/ui/item_widget.h"
 #include "framework/graphics/shader/shader_manager.h"
+#include "support/client_assets/asset_formats.h"
 
 #include <gmock/gmock.h>
 
@@ -178,6 +182,47 @@ TEST_F(GameWidgetsDrawingTest, ThingsAreScaledIntoThePaddingRect)
              {"shown + 65536", "true, false"}, {"shown", "true, true"}, {"-1", "true, false"}}) {
         lua.run("sprite:setSpriteId(" + id + ")");
         EXPECT_EQ(lua.eval("sprite:getSpriteId() == " + id + ", sprite:hasSprite()"), expected) << id;
+    }
+}
+
+TEST(SpriteWidget, DrawsSpritesPastSixteenBitsFromEitherKindOfAssets)
+{
+    // Both kinds of sprite source number sprites past 65535, so the whole id must reach them; the id's low 16 bits
+    // name an empty sprite or none.
+    const Color blue(0, 0, 200);
+    struct Generation {
+        const char* name;
+        TestAssetOptions assets;
+        std::function<void(MountedResources&)> addSprite;
+    };
+    const Generation generations[] = {
+        {"sprite file",
+         {.features = {Feature::WideSpriteIds}},
+         [&](MountedResources& files) {
+             std::vector<std::string> sprites(70001);
+             sprites.back() = encodeRuns(*makeImage({32, 32}, blue));
+             files.add("/high.spr", makeSprFile(sprites));
+         }},
+        {"sprite sheets",
+         {.version = 1310},
+         [&](MountedResources& files) {
+             // The widget takes ids only once a sprite file has been loaded; the sheets still serve the pictures.
+             files.add("/high.spr", makeSprFile({}));
+             files.add("/sheets/high", makeSheetFile(makeSheetBitmap(*makeImage({384, 384}, blue))));
+             g_spriteAppearances.setSheets({std::make_shared<SpriteSheet>(70000, 70143, 0, "high")}, "/sheets/");
+         }},
+    };
+    for (const auto& [name, assets, addSprite] : generations) {
+        GameScreen screen(UiSession::screenSize, assets);
+        addSprite(screen.files);
+        ASSERT_TRUE(g_sprites.loadSpr("/high")) << name;
+        screen.load("UISprite\n  id: sprite\n  size: 64 48");
+        for (const auto& [id, drawn] : {std::pair{70001, Rect(0, 0, 64, 48)}, std::pair{70001 - 65536, Rect()}}) {
+            screen.lua.run(fmt::format("sprite:setSpriteId({})", id));
+            EXPECT_EQ(screen.lua.eval("sprite:getSpriteId()"), std::to_string(id)) << name;
+            EXPECT_EQ(screen.shot().boundsOf({0, 0, 200}), drawn) << name << ", " << id;
+        }
+        EXPECT_EQ(screen.log.errors(), std::vector<std::string>()) << name;
     }
 }
 
