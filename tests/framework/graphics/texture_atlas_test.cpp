@@ -297,6 +297,9 @@ private:
 
 TEST_F(Atlas, StorageThatTheDriverRefusesKeepsTheLayerAsItWasUntilItIsGiven)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes terabytes of address space, so no limit can be set below it";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto refuseGrowth = [&] {
         const TexturePtr first = makeTexture(makeImage({16, 16}, Color::red));
