@@ -375,14 +375,17 @@ FuzzTarget makeImageTarget()
         {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
     for (const auto& [colourType, depths] : depthsOfColourTypes) {
         for (const int depth : depths) {
-            constexpr int width = 3;
             constexpr int channels[] = {1, 0, 3, 1, 2, 0, 4};
-            const auto rowBytes = static_cast<size_t>((width * channels[colourType] * depth + 7) / 8);
-            std::vector<std::string> rows;
-            for (int row = 0; row < 3; ++row)
-                rows.push_back('\0' + std::string(rowBytes, static_cast<char>(0x35 * (row + 1))));
             for (const bool interlaced : {false, true}) {
-                std::string file = pngStart(width, 3, depth, colourType, interlaced);
+                // A picture of 3 by 3 pixels; interlaced, its seven passes hold rows of these widths.
+                const std::vector<int> widths = interlaced ? std::vector{1, 1, 2, 1, 1, 3} : std::vector{3, 3, 3};
+                std::vector<std::string> rows;
+                rows.reserve(widths.size());
+                for (const int width : widths) {
+                    const auto size = static_cast<size_t>((width * channels[colourType] * depth + 7) / 8);
+                    rows.emplace_back(size, static_cast<char>(0x35 * rows.size() + 1));
+                }
+                std::string file = pngStart(3, 3, depth, colourType, interlaced);
                 if (colourType == 3)
                     file += pngChunk("PLTE", std::string(3 * (1 << depth), 'p'));
                 if (colourType == 3 || colourType == 0)
@@ -394,7 +397,8 @@ FuzzTarget makeImageTarget()
     const std::string row = bytesOf({1, 2, 3, 4, 5, 6, 7, 8});
     target.seeds.push_back(
         makeApng(2, 2, {{.rows = {row, row}}, {.rows = {row}, .y = 1, .dispose = 2, .blend = 1}}, 3, {row, row}));
-    target.seeds.push_back(makeApng(2, 2, {{.rows = {row, row}}, {.rows = {row}, .x = 1, .dispose = 1}}));
+    target.seeds.push_back(
+        makeApng(2, 2, {{.rows = {row, row}}, {.rows = {bytesOf({9, 8, 7, 6})}, .x = 1, .dispose = 1}}));
     for (int disposal = 0; disposal < 4; ++disposal)
         target.seeds.push_back(makeGif(3, {{.pixels = {0, 1, 2}}, {.pixels = {3, 1}, .disposal = disposal}}, 0));
     target.seeds.push_back(makeGif(2, {{.pixels = {3, 3}, .disposal = 2}}));

@@ -1,6 +1,7 @@
 #include "targets.h"
 
 #include "client/assets/game_version.h"
+#include "framework/graphics/image/image.h"
 #include "support/client_protocol/message_seeds.h"
 #include "support/client_protocol/reader_session.h"
 
@@ -65,6 +66,14 @@ TEST(MessageSeeds, AreKeptFromWhatTheReaderTestsReadWhenTheEnvironmentAsks)
     std::sort(kept.begin(), kept.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(kept, expected);
+}
+
+/// A damaged picture is refused at once, so it would start the fuzzer no deeper than noise does.
+TEST(ImageSeeds, AllDecode)
+{
+    const std::vector<std::string> seeds = makeFuzzTarget("images").seeds;
+    for (size_t index = 0; index < seeds.size(); ++index)
+        EXPECT_NE(Image::loadFromMemory(seeds[index]), nullptr) << "seed " << index;
 }
 
 } // namespace
