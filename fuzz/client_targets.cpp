@@ -150,11 +150,10 @@ FuzzTarget makeCatalogAssetsTarget()
         makeAssetsTarget({.version = versions.back()}, [](unsigned) { g_things.loadAppearances("/things/"); });
     // An appearance file whose items also have the flags that only this generation can say.
     std::vector<TestThing> things = standardThings();
-    things.insert(things.end(),
-                  {{.id = 120, .appearanceFlags = "show_off_socket: true"},
-                   {.id = 121, .appearanceFlags = "upgradeclassification { upgrade_classification: 2 }"},
-                   {.id = 122, .appearanceFlags = "clockexpire: true wearout: true deco_kit: true"},
-                   {.id = 123, .appearanceFlags = "ammo: true"}});
+    things.insert(things.end(), {{.id = 120, .appearanceFlags = "show_off_socket: true"},
+                                 {.id = 121, .appearanceFlags = "upgradeclassification { upgrade_classification: 2 }"},
+                                 {.id = 122, .appearanceFlags = "clockexpire: true wearout: true deco_kit: true"},
+                                 {.id = 123, .appearanceFlags = "ammo: true"}});
     const AssetFiles standard = makeCatalogAssets(standardThings());
     const auto index = std::distance(standard.begin(), standard.find("appearances.dat"));
     target.seeds.push_back(static_cast<char>(index) + makeCatalogAssets(things).at("appearances.dat"));

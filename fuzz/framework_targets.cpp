@@ -106,7 +106,7 @@ std::string makeStbJpeg()
     return file;
 }
 
-/// Game messages that the frame seeds carry: a ping, a text and a creature's arrival.
+/// Bodies that the frame seeds carry: a ping, a text, a creature's arrival, and one long enough for many blocks.
 const std::vector<std::string>& frameBodies()
 {
     static const std::vector<std::string> bodies = {
