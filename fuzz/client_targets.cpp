@@ -7,6 +7,7 @@
 #include "client/map/minimap.h"
 #include "framework/net/input_message.h"
 #include "support/client_assets/asset_writers.h"
+#include "support/client_protocol/message_seeds.h"
 #include "support/client_protocol/reader_session.h"
 
 #include <filesystem>
@@ -15,7 +16,14 @@ namespace {
 
 constexpr std::array<uint16_t, 16> versions = {740,  760,  772,  792,  854,  860,  963,  1036,
                                                1098, 1200, 1281, 1320, 1340, 1412, 1523, 1530};
-constexpr size_t featureBytes = (Qvn::gameFeatureCount + 7) / 8;
+
+/// A version that the client knows stands for itself; any other number picks one of the versions above.
+uint16_t takeVersion(std::string_view& input)
+{
+    const unsigned low = takeByte(input);
+    const auto number = static_cast<uint16_t>(low | takeByte(input) << 8);
+    return number >= versions.front() && number <= versions.back() ? number : versions[number % versions.size()];
+}
 
 std::vector<Feature> takeFeatures(std::string_view& input)
 {
@@ -71,8 +79,9 @@ FuzzTarget makeMessagesTarget()
 {
     const auto session = std::make_shared<ReaderSession>();
     std::filesystem::create_symlink("/dev/null", "packet.log");
-    const auto run = [session](std::string_view input) {
-        const uint16_t version = versions[takeByte(input) % versions.size()];
+    // One message for every input, as a connection keeps one: a new one would zero its 64 KiB buffer each time.
+    const auto run = [session, message = InputMessage::create()](std::string_view input) {
+        const uint16_t version = takeVersion(input);
         // The features come after the login, since some of them would make it ask for a key.
         session->select(version);
         for (const Feature feature : takeFeatures(input))
@@ -82,41 +91,73 @@ FuzzTarget makeMessagesTarget()
         session->pave({99, 99, 7}, 3, 3);
         placeCreature(session->player, TestSession::playerId, centre);
 
-        session->protocol->parseMessage(messageOf(std::string(input.substr(0, 60'000))));
+        message->setBuffer(std::string(input.substr(0, 60'000)));
+        session->protocol->parseMessage(message);
         session->advance(1000, 500);
         session->lua.takeEvents();
         g_minimap.clean();
     };
 
+    // The tests of the readers add well-formed messages of most kinds (scripts/fuzz collects them); these give
+    // every opcode a start at the versions where the readers differ most.
     FuzzTarget target{run, {}};
     const std::string creature = "16:97 32:0 32:1073741825 'Rat' 64 02 01 4*00 2*00 16:200 2*00 01";
     for (const std::string& fields : {"64 100,100,7 16:100 " + creature + " 8*16:65535", "6a 101,100,7 " + creature,
                                       std::string("6d 100,100,7 01 101,100,7 66 16:65535 be bf 3*16:65535")})
-        target.seeds.push_back('\5' + std::string(featureBytes, '\0') + wire(fields));
+        target.seeds.push_back(messageSeed(versions[5], {}, wire(fields)));
+    std::vector<Feature> everyFeature;
+    for (size_t number = 0; number < Qvn::gameFeatureCount; ++number)
+        everyFeature.push_back(static_cast<Feature>(number));
     for (int opcode = 0; opcode < 256; ++opcode) {
-        for (const auto& [version, features] : {std::pair('\10', '\0'), std::pair('\17', '\xff')})
-            target.seeds.push_back(version + std::string(featureBytes, features) + static_cast<char>(opcode) +
-                                   wire("60*00"));
+        for (const auto& [version, features] :
+             {std::pair(versions[8], std::vector<Feature>()), std::pair(versions[15], everyFeature)})
+            target.seeds.push_back(messageSeed(version, features, static_cast<char>(opcode) + wire("60*00")));
     }
     return target;
 }
 
+/// The version and features that a variant of the legacy files is loaded with.
+void selectLegacyVariant(unsigned variant)
+{
+    std::vector<Feature> features;
+    if (variant & 8)
+        features = {Feature::WideSpriteIds, Feature::SpriteAlpha, Feature::EnhancedAnimations, Feature::FrameGroups};
+    selectVersion(versions[(variant + 5) % 9], features);
+}
+
 FuzzTarget makeLegacyAssetsTarget()
 {
-    return makeAssetsTarget({.version = versions[5]}, [](unsigned variant) {
-        std::vector<Feature> features;
-        if (variant & 8)
-            features = {Feature::WideSpriteIds, Feature::SpriteAlpha, Feature::EnhancedAnimations,
-                        Feature::FrameGroups};
-        selectVersion(versions[(variant + 5) % 9], features);
+    FuzzTarget target = makeAssetsTarget({.version = versions[5]}, [](unsigned variant) {
+        selectLegacyVariant(variant);
         g_things.loadDat("/things/korvu");
         g_sprites.loadSpr("/things/korvu");
     });
+    // The files as each variant writes them, so that every version's and feature's reader starts from good bytes.
+    for (unsigned variant = 0; variant < 16; ++variant) {
+        selectLegacyVariant(variant);
+        const AssetFiles files = makeLegacyAssets(standardThings());
+        unsigned index = 0;
+        for (const auto& [name, bytes] : files)
+            target.seeds.push_back(static_cast<char>(index++ + variant * files.size()) + bytes);
+    }
+    selectVersion(versions[5]);
+    return target;
 }
 
 FuzzTarget makeCatalogAssetsTarget()
 {
-    return makeAssetsTarget({.version = versions.back()}, [](unsigned) { g_things.loadAppearances("/things/"); });
+    FuzzTarget target =
+        makeAssetsTarget({.version = versions.back()}, [](unsigned) { g_things.loadAppearances("/things/"); });
+    // An appearance file whose items also have the flags that only this generation can say.
+    std::vector<TestThing> things = standardThings();
+    things.insert(things.end(), {{.id = 120, .appearanceFlags = "show_off_socket: true"},
+                                 {.id = 121, .appearanceFlags = "upgradeclassification { upgrade_classification: 2 }"},
+                                 {.id = 122, .appearanceFlags = "clockexpire: true wearout: true deco_kit: true"},
+                                 {.id = 123, .appearanceFlags = "ammo: true"}});
+    const AssetFiles standard = makeCatalogAssets(standardThings());
+    const auto index = std::distance(standard.begin(), standard.find("appearances.dat"));
+    target.seeds.push_back(static_cast<char>(index) + makeCatalogAssets(things).at("appearances.dat"));
+    return target;
 }
 
 FuzzTarget makeMinimapTarget()
@@ -124,11 +165,18 @@ FuzzTarget makeMinimapTarget()
     const auto world = std::make_shared<TestWorld>();
     const MountedResources& files = world->assets.files;
     world->pave({60, 60, 7}, 8, 8);
-    g_minimap.saveQvmm("/seed.qvmm");
+    g_minimap.saveQvmm("/small.qvmm");
+    // Grounds of two speeds and colours, walls, and areas on three floors that cross the edges of blocks.
+    world->pave({250, 250, 6}, 20, 3, TestItem::slowGround);
+    world->pave({1020, 30, 8}, 10, 40);
+    for (int x = 60; x < 68; x += 2)
+        world->put(TestItem::wall, {x, 61, 7});
+    g_minimap.saveQvmm("/floors.qvmm");
+    g_minimap.clean();
     const auto run = [world, &files](std::string_view input) {
         files.add("/input.qvmm", input);
         g_minimap.loadQvmm("/input.qvmm");
         g_minimap.clean();
     };
-    return {run, {files.written.read("seed.qvmm")}};
+    return {run, {files.written.read("small.qvmm"), files.written.read("floors.qvmm")}};
 }

@@ -5,11 +5,27 @@
 #include "framework/net/connection.h"
 #include "framework/net/input_message.h"
 #include "framework/util/exception.h"
+#include "support/client_protocol/message_seeds.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+namespace {
+
+/// Offers a message to the fuzzer's seeds with the version and the features that it is read with.
+void offerSeed(std::string_view bytes)
+{
+    std::vector<Feature> features;
+    for (size_t number = 0; number < Qvn::gameFeatureCount; ++number) {
+        if (g_gameVersion.getFeature(static_cast<Feature>(number)))
+            features.push_back(static_cast<Feature>(number));
+    }
+    keepMessageSeed(static_cast<uint16_t>(g_gameVersion.getClientVersion()), features, bytes);
+}
+
+} // namespace
 
 InputMessagePtr messageOf(const std::string& bytes)
 {
@@ -61,12 +77,14 @@ void ReaderSession::recordPlayer(std::vector<std::string> events)
 
 Events ReaderSession::feed(std::string_view fields)
 {
+    offerSeed(wire(fields));
     protocol->parseMessage(messageOf(wire(fields)));
     return lua.takeEvents();
 }
 
 Events ReaderSession::read(std::string_view fields)
 {
+    offerSeed(wire(fields));
     const InputMessagePtr message = messageOf(wire(fields));
     const MessageReader reader = findReader(message->getU8());
     if (reader == nullptr) {
