@@ -12,6 +12,7 @@
 #include "framework/net/proxy/relay_frame.h"
 #include "framework/net/proxy/session.h"
 #include "framework/qvml/qvml_document.h"
+#include "framework/qvml/qvml_emitter.h"
 #include "framework/resources/archive_reader.h"
 #include "framework/resources/lzma_decoder.h"
 #include "framework/util/bytes.h"
@@ -283,13 +284,30 @@ FuzzTarget makeRecordingTarget()
 FuzzTarget makeQvmlTarget()
 {
     const auto run = [](std::string_view input) {
-        mayRefuse([&] { QVMLDocument::parseText(QVMLDocument::parseText(input, "input")->emit(), "saved"); });
+        QVMLDocumentPtr read;
+        mayRefuse([&] { read = QVMLDocument::parseText(input, "input"); });
+        if (!read)
+            return;
+        // Whatever the emitter does not disown must come back as it was; the rest need only load or be refused.
+        if (qvml::findUnwritable(*read)) {
+            mayRefuse([&] { QVMLDocument::parseText(read->emit(), "saved"); });
+            return;
+        }
+        QVMLDocumentPtr saved;
+        try {
+            saved = QVMLDocument::parseText(read->emit(), "saved");
+        } catch (const std::exception& failure) {
+            throw std::logic_error(std::string("a written document does not load: ") + failure.what());
+        }
+        if (!sameShape(*read, *saved))
+            throw std::logic_error("a written document loads back as another tree");
     };
     FuzzTarget target{
         run,
         {"&size: 12\n&twice: $size $size\nWindow < UIWidget\n  // note\n  text: \"a\\tb\"\n  width: $twice\n"
          "  list: [a, \"b, c\"]\n  @onClick: |\n    one\n\n    two\n  kept: |+\n    x\n\n  - item\n  -\n    none: "
-         "~\n"}};
+         "~\n",
+         "k: |\n  a\n        \n  b\n  \n\t\n&x: 1\nv: \"$x\"\nw: \"  x\\n \"\nhttp://h:80/x: \"y:\"\n- [a, b]\n"}};
     for (const std::string_view name : {"data/setup.qvml", "modules/common/common.qvmod", "modules/common/styles.qvui",
                                         "modules/game/game.qvui", "modules/help/help.qvui", "modules/login/login.qvui"})
         target.seeds.push_back(exampleFile(name));

@@ -48,20 +48,6 @@ private:
     std::string_view m_input;
 };
 
-/// Uniqueness is left out: the reader takes every tagged value as a key, which changes nothing unless siblings
-/// share the tag, and then the shape differs.
-bool sameShape(const QVMLNode& saved, const QVMLNode& loaded)
-{
-    if (saved.tag() != loaded.tag() || saved.isNull() != loaded.isNull() || saved.size() != loaded.size() ||
-        (!saved.isNull() && saved.value() != loaded.value()))
-        return false;
-    for (size_t index = 0; index < saved.size(); ++index) {
-        if (!sameShape(*saved.allChildren()[index], *loaded.allChildren()[index]))
-            return false;
-    }
-    return true;
-}
-
 void applyChanges(Config& config, Choices& choices, std::set<std::string>& keys)
 {
     for (int changes = 0; changes < 24 && !choices.empty(); ++changes) {
@@ -86,6 +72,18 @@ void applyChanges(Config& config, Choices& choices, std::set<std::string>& keys)
 }
 
 } // namespace
+
+bool sameShape(const QVMLNode& saved, const QVMLNode& loaded)
+{
+    if (saved.tag() != loaded.tag() || saved.isNull() != loaded.isNull() || saved.size() != loaded.size() ||
+        (!saved.isNull() && saved.value() != loaded.value()))
+        return false;
+    for (size_t index = 0; index < saved.size(); ++index) {
+        if (!sameShape(*saved.allChildren()[index], *loaded.allChildren()[index]))
+            return false;
+    }
+    return true;
+}
 
 /// Settings changed by random keys and values, saved and loaded again: each key reads back as it was stored, or was
 /// refused where it was set.

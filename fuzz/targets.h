@@ -30,6 +30,12 @@ FuzzTarget makeArchiveTarget();
 // settings_target.cpp
 FuzzTarget makeSettingsTarget();
 
+class QVMLNode;
+/// Whether a tree read back from what the other was written as holds the same tags, text values and children.
+/// Uniqueness is left out: the reader takes every tagged value as a key, which changes nothing unless siblings share
+/// the tag, and then the shape differs.
+bool sameShape(const QVMLNode& saved, const QVMLNode& loaded);
+
 // client_targets.cpp
 FuzzTarget makeMessagesTarget();
 FuzzTarget makeLegacyAssetsTarget();

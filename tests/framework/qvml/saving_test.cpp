@@ -74,6 +74,15 @@ TEST(QVMLEmitter, EveryShortTextLoadsBackTheSame)
     EXPECT_EQ(withoutForm, (Texts{" \n\\t", "\\t\n "}));
 }
 
+TEST(QVMLEmitter, ChildrenOfAMultiLineValueStayChildren)
+{
+    const QVMLDocumentPtr document = documentWith("x\ny");
+    document->requireChild("a")->addChild(QVMLNode::createKey("b", "1"));
+    const QVMLNodePtr loaded = QVMLDocument::parseText(document->emit(), "")->requireChild("a");
+    EXPECT_EQ(loaded->value(), "x\ny");
+    EXPECT_EQ(loaded->valueAt<int>("b", 0), 1);
+}
+
 /// The tag, the text value and the child count of the first node read back from what the node is written as;
 /// "unreadable" when the text does not parse.
 std::string readBack(const QVMLNodePtr& node)
