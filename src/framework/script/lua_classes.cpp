@@ -428,7 +428,7 @@ void* luabinder::Downcast::firstSelf(LuaObject*& object)
             object = handle->object.get();
             return address + offset;
         }
-    } else if (!handle && !lua_isnil(g_lua.state(), selfIndex)) {
+    } else if (!handle && !lua_isnoneornil(g_lua.state(), selfIndex)) {
         throwBadCast(selfIndex, m_name);
     }
     g_logger.warning("Lua warning: member function call skipped because the passed object is nil");

@@ -46,11 +46,7 @@ struct Scalar<T> {
     {
         double number = 0;
         const bool accepted = readNumber(state, index, number);
-        const int64_t wide = toInteger(number);
-        if constexpr (std::is_enum_v<T>)
-            value = static_cast<T>(static_cast<std::underlying_type_t<T>>(wide));
-        else
-            value = static_cast<T>(wide);
+        value = narrow<T>(toInteger(number));
         return accepted;
     }
 };

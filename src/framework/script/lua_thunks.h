@@ -12,7 +12,6 @@
 #include <lua.hpp>
 
 #include <array>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,18 +26,8 @@ struct Binding {
     Thunk thunk = nullptr;
     /// The thunk finds exactly this many values on the stack.
     int arity = anyArity;
-    /// The singleton or the closure.
+    /// The closure.
     void* object = nullptr;
-    /// The bytes of the function pointer or member pointer.
-    std::array<char, 2 * sizeof(void*)> target{};
-
-    template<class Pointer>
-    Pointer targetAs() const
-    {
-        Pointer pointer;
-        std::memcpy(&pointer, &target, sizeof pointer);
-        return pointer;
-    }
 };
 
 /// Finds the C in an object. The checked cast runs once for each class of object; then its offset is known.
@@ -184,6 +173,15 @@ template<class R, int First, std::size_t... I, class... P>
 struct Invoker<R, First, std::index_sequence<I...>, P...> : Arguments<First, std::remove_cvref_t<P>...> {
     using Result = std::remove_cvref_t<R>;
     static constexpr int arity = First - 1 + sizeof...(P);
+    /// Numbers and booleans read an index beyond the top as nil and ignore what lies above their own, so a call
+    /// that takes only those needs no exact count of values on the stack: its results go on top either way.
+    static constexpr bool fitsAnyStack = (ScalarValue<std::remove_cvref_t<P>> && ...);
+
+    static void fitStack(lua_State* state)
+    {
+        if constexpr (!fitsAnyStack)
+            lua_settop(state, arity);
+    }
 
     template<class F, class... Leading>
     int call(F& function, Leading&... leading)
@@ -281,30 +279,31 @@ inline constinit Singleton* singletonInstance = nullptr;
 /// Counts the states made, so that a new state may bind another instance.
 inline constinit uint32_t stateGeneration = 0;
 
-// The bodies name their Call, which spells out the signature in the symbol of each bound function.
+// The bodies name their Call, which spells out the signature in the symbol of each bound function. Each is inlined
+// into its entry(), which keeps an address of it only for the careful road.
 
 /// Function is a lambda without captures or a Constant.
 template<class Call, class Function>
-int functionBody(lua_State* state)
+[[gnu::always_inline]] inline int functionBody(lua_State* state)
 {
-    lua_settop(state, Call::arity);
+    Call::fitStack(state);
     const Function function{};
     return Call().call(function);
 }
 
 template<class Call, class Singleton, auto Member>
-int singletonBody(lua_State* state)
+[[gnu::always_inline]] inline int singletonBody(lua_State* state)
 {
     using C = typename Signature<decltype(Member)>::Class;
-    lua_settop(state, Call::arity);
+    Call::fitStack(state);
     return Call().callMember(static_cast<C*>(singletonInstance<Singleton>), Member);
 }
 
 template<class Call, auto Member>
-int memberBody(lua_State* state)
+[[gnu::always_inline]] inline int memberBody(lua_State* state)
 {
     using C = typename Signature<decltype(Member)>::Class;
-    lua_settop(state, Call::arity);
+    Call::fitStack(state);
     Call arguments;
     LuaObject* object = nullptr;
     auto* self = static_cast<C*>(downcastTo<C>.self(object));
@@ -315,9 +314,9 @@ int memberBody(lua_State* state)
 }
 
 template<class Call, class Self, class Function>
-int extensionBody(lua_State* state)
+[[gnu::always_inline]] inline int extensionBody(lua_State* state)
 {
-    lua_settop(state, Call::arity);
+    Call::fitStack(state);
     Call arguments;
     LuaObject* object = nullptr;
     const Function function{};
