@@ -66,8 +66,8 @@ void makeBareObject(lua_State* state)
 struct Scene {
     Scene()
     {
-        g_lua.bindSingleton("g_counter", counter).method("add", &Counter::add);
-        g_lua.bindClass<Top>("Top").method("getX", &Top::getX).method("setPosition", &Top::setPosition);
+        g_lua.bindSingleton("g_counter", counter).method<&Counter::add>("add");
+        g_lua.bindClass<Top>("Top").method<&Top::getX>("getX").method<&Top::setPosition>("setPosition");
         g_lua.bindClass<Middle, Top>("Middle");
         g_lua.bindClass<Bottom, Middle>("Bottom");
         g_lua.bindGlobals()

@@ -17,11 +17,11 @@ void setEffectAlpha(float alpha)
 void bindClientTable(LuaInterface& lua)
 {
     lua.bindTable("g_client")
-        .function("setEffectAlpha", &setEffectAlpha<EffectSource::None>)
-        .function("setOwnSpellEffectAlpha", &setEffectAlpha<EffectSource::OwnSpell>)
-        .function("setOtherPlayerSpellEffectAlpha", &setEffectAlpha<EffectSource::OtherPlayerSpell>)
-        .function("setCreatureSpellEffectAlpha", &setEffectAlpha<EffectSource::CreatureSpell>)
-        .function("setBossAreaCreatureEffectAlpha", &setEffectAlpha<EffectSource::BossAreaCreature>)
+        .function<&setEffectAlpha<EffectSource::None>>("setEffectAlpha")
+        .function<&setEffectAlpha<EffectSource::OwnSpell>>("setOwnSpellEffectAlpha")
+        .function<&setEffectAlpha<EffectSource::OtherPlayerSpell>>("setOtherPlayerSpellEffectAlpha")
+        .function<&setEffectAlpha<EffectSource::CreatureSpell>>("setCreatureSpellEffectAlpha")
+        .function<&setEffectAlpha<EffectSource::BossAreaCreature>>("setBossAreaCreatureEffectAlpha")
         .function("setMissileAlpha", [](float alpha) { g_effectOpacities.setMissileOpacity(alpha); });
 
     lua.bindGlobals()

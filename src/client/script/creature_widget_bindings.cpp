@@ -8,13 +8,13 @@ void bindCreatureWidget(LuaInterface& lua)
 {
     lua.bindClass<UICreature, UIWidget>("UICreature")
         .constructor<UICreature>()
-        .method("setCreature", &UICreature::setCreature)
-        .method("setOutfit", &UICreature::setOutfit)
-        .method("setCreatureSize", &UICreature::setCreatureSize)
-        .method("getCreature", &UICreature::getCreature)
-        .method("getCreatureSize", &UICreature::getCreatureSize)
-        .method("getDirection", &UICreature::getDirection)
-        .method("setDirection", &UICreature::setDirection)
-        .method("setCenter", &UICreature::setCenter)
-        .method("isCentered", &UICreature::isCentered);
+        .method<&UICreature::setCreature>("setCreature")
+        .method<&UICreature::setOutfit>("setOutfit")
+        .method<&UICreature::setCreatureSize>("setCreatureSize")
+        .method<&UICreature::getCreature>("getCreature")
+        .method<&UICreature::getCreatureSize>("getCreatureSize")
+        .method<&UICreature::getDirection>("getDirection")
+        .method<&UICreature::setDirection>("setDirection")
+        .method<&UICreature::setCenter>("setCenter")
+        .method<&UICreature::isCentered>("isCentered");
 }

@@ -7,7 +7,7 @@ void bindEffect(LuaInterface& lua)
 {
     lua.bindClass<Effect, Thing>("Effect")
         .constructor<Effect>()
-        .method("setId", &Effect::setId)
-        .method("setPermanent", &Effect::setPermanent)
-        .method("isPermanent", &Effect::isPermanent);
+        .method<&Effect::setId>("setId")
+        .method<&Effect::setPermanent>("setPermanent")
+        .method<&Effect::isPermanent>("isPermanent");
 }

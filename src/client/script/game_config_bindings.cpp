@@ -6,16 +6,16 @@
 void bindGameConfig(LuaInterface& lua)
 {
     lua.bindSingleton("g_gameConfig", g_gameConfig)
-        .method("loadFonts", &GameConfig::loadFonts)
-        .method("getSpriteSize", &GameConfig::getSpriteSize)
-        .method("isDrawingInformationByWidget", &GameConfig::isDrawingInformationByWidget)
-        .method("isAdjustCreatureInformationBasedCropSize", &GameConfig::isAdjustCreatureInformationBasedCropSize)
-        .method("isUseCropSizeForUIDraw", &GameConfig::isUseCropSizeForUIDraw)
-        .method("isExtendedViewUI", &GameConfig::isExtendedViewUI)
-        .method("getShieldBlinkTicks", &GameConfig::getShieldBlinkTicks)
-        .method("getCreatureNameFontName", &GameConfig::getCreatureNameFontName)
-        .method("getAnimatedTextFontName", &GameConfig::getAnimatedTextFontName)
-        .method("getStaticTextFontName", &GameConfig::getStaticTextFontName)
-        .method("getWidgetTextFontName", &GameConfig::getWidgetTextFontName)
-        .method("setLastSupportedVersion", &GameConfig::setLastSupportedVersion);
+        .method<&GameConfig::loadFonts>("loadFonts")
+        .method<&GameConfig::getSpriteSize>("getSpriteSize")
+        .method<&GameConfig::isDrawingInformationByWidget>("isDrawingInformationByWidget")
+        .method<&GameConfig::isAdjustCreatureInformationBasedCropSize>("isAdjustCreatureInformationBasedCropSize")
+        .method<&GameConfig::isUseCropSizeForUIDraw>("isUseCropSizeForUIDraw")
+        .method<&GameConfig::isExtendedViewUI>("isExtendedViewUI")
+        .method<&GameConfig::getShieldBlinkTicks>("getShieldBlinkTicks")
+        .method<&GameConfig::getCreatureNameFontName>("getCreatureNameFontName")
+        .method<&GameConfig::getAnimatedTextFontName>("getAnimatedTextFontName")
+        .method<&GameConfig::getStaticTextFontName>("getStaticTextFontName")
+        .method<&GameConfig::getWidgetTextFontName>("getWidgetTextFontName")
+        .method<&GameConfig::setLastSupportedVersion>("setLastSupportedVersion");
 }

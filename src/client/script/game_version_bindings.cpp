@@ -6,13 +6,13 @@
 void bindGameVersion(LuaInterface& lua)
 {
     lua.bindSingleton("g_game", g_gameVersion)
-        .method("getProtocolVersion", &GameVersion::getProtocolVersion)
-        .method("setProtocolVersion", &GameVersion::setProtocolVersion)
-        .method("getClientVersion", &GameVersion::getClientVersion)
-        .method("setClientVersion", &GameVersion::setClientVersion)
-        .method("getFeature", &GameVersion::getFeature)
-        .method("setFeature", &GameVersion::setFeature)
-        .method("enableFeature", &GameVersion::enableFeature)
-        .method("disableFeature", &GameVersion::disableFeature)
-        .method("isUsingProtobuf", &GameVersion::isUsingProtobuf);
+        .method<&GameVersion::getProtocolVersion>("getProtocolVersion")
+        .method<&GameVersion::setProtocolVersion>("setProtocolVersion")
+        .method<&GameVersion::getClientVersion>("getClientVersion")
+        .method<&GameVersion::setClientVersion>("setClientVersion")
+        .method<&GameVersion::getFeature>("getFeature")
+        .method<&GameVersion::setFeature>("setFeature")
+        .method<&GameVersion::enableFeature>("enableFeature")
+        .method<&GameVersion::disableFeature>("disableFeature")
+        .method<&GameVersion::isUsingProtobuf>("isUsingProtobuf");
 }

@@ -7,7 +7,7 @@
 void bindClientGlobals(LuaInterface& lua)
 {
     lua.bindGlobals()
-        .function("getOutfitColor", &getOutfitColor)
-        .function("getAngleFromPos", &getAngleFromPos)
-        .function("getDirectionFromPos", &getDirectionFromPos);
+        .function<&getOutfitColor>("getOutfitColor")
+        .function<&getAngleFromPos>("getAngleFromPos")
+        .function<&getDirectionFromPos>("getDirectionFromPos");
 }

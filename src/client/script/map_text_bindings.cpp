@@ -7,14 +7,14 @@ void bindMapTexts(LuaInterface& lua)
 {
     lua.bindClass<StaticText>("StaticText")
         .constructor<StaticText>()
-        .method("addMessage", &StaticText::addMessage)
-        .method("setText", &StaticText::setText)
-        .method("setFont", &StaticText::setFont)
-        .method("setColor", &StaticText::setColor)
-        .method("getColor", &StaticText::getColor);
+        .method<&StaticText::addMessage>("addMessage")
+        .method<&StaticText::setText>("setText")
+        .method<&StaticText::setFont>("setFont")
+        .method<&StaticText::setColor>("setColor")
+        .method<&StaticText::getColor>("getColor");
 
     lua.bindClass<AnimatedText>("AnimatedText")
-        .method("getText", &AnimatedText::getText)
-        .method("getOffset", &AnimatedText::getOffset)
-        .method("getColor", &AnimatedText::getColor);
+        .method<&AnimatedText::getText>("getText")
+        .method<&AnimatedText::getOffset>("getOffset")
+        .method<&AnimatedText::getColor>("getColor");
 }

@@ -6,18 +6,18 @@
 void bindMinimap(LuaInterface& lua)
 {
     lua.bindSingleton("g_minimap", g_minimap)
-        .method("clean", &Minimap::clean)
-        .method("loadImage", &Minimap::loadImage)
+        .method<&Minimap::clean>("clean")
+        .method<&Minimap::loadImage>("loadImage")
         // Modules call it, but it has never written anything.
         .function("saveImage", [](const std::string& /*fileName*/, const Rect& /*area*/) {})
-        .method("loadQvmm", &Minimap::loadQvmm)
-        .method("saveQvmm", &Minimap::saveQvmm);
+        .method<&Minimap::loadQvmm>("loadQvmm")
+        .method<&Minimap::saveQvmm>("saveQvmm");
 
     lua.bindSingleton("g_satelliteMap", g_satelliteMap)
-        .method("loadDirectory", &SatelliteMap::loadDirectory)
-        .method("loadFloors", &SatelliteMap::loadFloors)
-        .method("clear", &SatelliteMap::clear)
-        .method("hasChunksForFloor", &SatelliteMap::hasChunksForFloor)
-        .method("hasChunksForView", &SatelliteMap::hasChunksForView)
-        .method("hasMinimapChunksForFloor", &SatelliteMap::hasMinimapChunksForFloor);
+        .method<&SatelliteMap::loadDirectory>("loadDirectory")
+        .method<&SatelliteMap::loadFloors>("loadFloors")
+        .method<&SatelliteMap::clear>("clear")
+        .method<&SatelliteMap::hasChunksForFloor>("hasChunksForFloor")
+        .method<&SatelliteMap::hasChunksForView>("hasChunksForView")
+        .method<&SatelliteMap::hasMinimapChunksForFloor>("hasMinimapChunksForFloor");
 }

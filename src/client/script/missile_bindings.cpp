@@ -7,6 +7,6 @@ void bindMissile(LuaInterface& lua)
 {
     lua.bindClass<Missile, Thing>("Missile")
         .constructor<Missile>()
-        .method("setId", &Missile::setId)
-        .method("setPath", &Missile::setPath);
+        .method<&Missile::setId>("setId")
+        .method<&Missile::setPath>("setPath");
 }

@@ -5,5 +5,5 @@
 
 void bindSoundDebug(LuaInterface& lua)
 {
-    lua.bindSingleton("g_sounds", g_sounds).method("getDebugSnapshot", &SoundManager::getDebugSnapshot);
+    lua.bindSingleton("g_sounds", g_sounds).method<&SoundManager::getDebugSnapshot>("getDebugSnapshot");
 }

@@ -7,13 +7,13 @@
 void bindSprites(LuaInterface& lua)
 {
     lua.bindSingleton("g_sprites", g_sprites)
-        .method("loadSpr", &SpriteManager::loadSpr)
-        .method("unload", &SpriteManager::unload)
-        .method("isLoaded", &SpriteManager::isLoaded)
-        .method("getSprSignature", &SpriteManager::getSprSignature)
-        .method("getSpritesCount", &SpriteManager::getSpritesCount);
+        .method<&SpriteManager::loadSpr>("loadSpr")
+        .method<&SpriteManager::unload>("unload")
+        .method<&SpriteManager::isLoaded>("isLoaded")
+        .method<&SpriteManager::getSprSignature>("getSprSignature")
+        .method<&SpriteManager::getSpritesCount>("getSpritesCount");
 
     lua.bindSingleton("g_spriteAppearances", g_spriteAppearances)
-        .method("saveSpriteToFile", &SpriteAppearances::saveSpriteToFile)
-        .method("saveSheetToFileBySprite", &SpriteAppearances::saveSheetToFileBySprite);
+        .method<&SpriteAppearances::saveSpriteToFile>("saveSpriteToFile")
+        .method<&SpriteAppearances::saveSheetToFileBySprite>("saveSheetToFileBySprite");
 }

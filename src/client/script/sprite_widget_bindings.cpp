@@ -7,9 +7,9 @@ void bindSpriteWidget(LuaInterface& lua)
 {
     lua.bindClass<UISprite, UIWidget>("UISprite")
         .constructor<UISprite>()
-        .method("setSpriteId", &UISprite::setSpriteId)
-        .method("clearSprite", &UISprite::clearSprite)
-        .method("getSpriteId", &UISprite::getSpriteId)
-        .method("setSpriteColor", &UISprite::setSpriteColor)
-        .method("hasSprite", &UISprite::hasSprite);
+        .method<&UISprite::setSpriteId>("setSpriteId")
+        .method<&UISprite::clearSprite>("clearSprite")
+        .method<&UISprite::getSpriteId>("getSpriteId")
+        .method<&UISprite::setSpriteColor>("setSpriteColor")
+        .method<&UISprite::hasSprite>("hasSprite");
 }

@@ -5,5 +5,5 @@
 
 void bindAtlas(LuaInterface& lua)
 {
-    lua.bindSingleton("g_atlas", g_drawPool).method("getStats", &DrawPoolManager::getStats);
+    lua.bindSingleton("g_atlas", g_drawPool).method<&DrawPoolManager::getStats>("getStats");
 }

@@ -6,9 +6,9 @@
 void bindClock(LuaInterface& lua)
 {
     lua.bindSingleton("g_clock", g_clock)
-        .method("micros", &Clock::micros)
-        .method("millis", &Clock::millis)
-        .method("seconds", &Clock::seconds)
-        .method("realMillis", &Clock::realMillis)
-        .method("realMicros", &Clock::realMicros);
+        .method<&Clock::micros>("micros")
+        .method<&Clock::millis>("millis")
+        .method<&Clock::seconds>("seconds")
+        .method<&Clock::realMillis>("realMillis")
+        .method<&Clock::realMicros>("realMicros");
 }

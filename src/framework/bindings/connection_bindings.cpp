@@ -4,5 +4,5 @@
 
 void bindConnection(LuaInterface& lua)
 {
-    lua.bindClass<Connection>("Connection").method("getIp", &Connection::getIp);
+    lua.bindClass<Connection>("Connection").method<&Connection::getIp>("getIp");
 }

@@ -6,26 +6,26 @@
 void bindDispatcher(LuaInterface& lua)
 {
     lua.bindSingleton("g_dispatcher", g_dispatcher)
-        .method("addEvent", &EventDispatcher::addEvent)
-        .method("addEventEx", &EventDispatcher::addEventEx)
-        .method("scheduleEvent", &EventDispatcher::scheduleEvent)
-        .method("scheduleEventEx", &EventDispatcher::scheduleEventEx)
-        .method("cycleEvent", &EventDispatcher::cycleEvent)
-        .method("cycleEventEx", &EventDispatcher::cycleEventEx)
-        .method("deferEvent", &EventDispatcher::deferEvent)
-        .method("deferEventEx", &EventDispatcher::deferEventEx);
+        .method<&EventDispatcher::addEvent>("addEvent")
+        .method<&EventDispatcher::addEventEx>("addEventEx")
+        .method<&EventDispatcher::scheduleEvent>("scheduleEvent")
+        .method<&EventDispatcher::scheduleEventEx>("scheduleEventEx")
+        .method<&EventDispatcher::cycleEvent>("cycleEvent")
+        .method<&EventDispatcher::cycleEventEx>("cycleEventEx")
+        .method<&EventDispatcher::deferEvent>("deferEvent")
+        .method<&EventDispatcher::deferEventEx>("deferEventEx");
 
     lua.bindClass<Event>("Event")
-        .method("cancel", &Event::cancel)
-        .method("execute", &Event::execute)
-        .method("isCanceled", &Event::isCanceled)
-        .method("isExecuted", &Event::isExecuted);
+        .method<&Event::cancel>("cancel")
+        .method<&Event::execute>("execute")
+        .method<&Event::isCanceled>("isCanceled")
+        .method<&Event::isExecuted>("isExecuted");
 
     lua.bindClass<ScheduledEvent, Event>("ScheduledEvent")
-        .method("nextCycle", &ScheduledEvent::nextCycle)
-        .method("ticks", &ScheduledEvent::ticks)
-        .method("remainingTicks", &ScheduledEvent::remainingTicks)
-        .method("delay", &ScheduledEvent::delay)
-        .method("cyclesExecuted", &ScheduledEvent::cyclesExecuted)
-        .method("maxCycles", &ScheduledEvent::maxCycles);
+        .method<&ScheduledEvent::nextCycle>("nextCycle")
+        .method<&ScheduledEvent::ticks>("ticks")
+        .method<&ScheduledEvent::remainingTicks>("remainingTicks")
+        .method<&ScheduledEvent::delay>("delay")
+        .method<&ScheduledEvent::cyclesExecuted>("cyclesExecuted")
+        .method<&ScheduledEvent::maxCycles>("maxCycles");
 }

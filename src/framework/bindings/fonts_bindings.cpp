@@ -5,8 +5,8 @@
 void bindFonts(LuaInterface& lua)
 {
     lua.bindSingleton("g_fonts", g_fonts)
-        .method("clearFonts", &FontManager::clearFonts)
-        .method("importFont", &FontManager::importFont)
-        .method("importFontWithSize", &FontManager::importFontWithSize)
-        .method("fontExists", &FontManager::fontExists);
+        .method<&FontManager::clearFonts>("clearFonts")
+        .method<&FontManager::importFont>("importFont")
+        .method<&FontManager::importFontWithSize>("importFontWithSize")
+        .method<&FontManager::fontExists>("fontExists");
 }

@@ -6,8 +6,8 @@
 void bindGraphics(LuaInterface& lua)
 {
     lua.bindSingleton("g_graphics", g_graphics)
-        .method("getViewportSize", &Graphics::getViewportSize)
-        .method("getVendor", &Graphics::getVendor)
-        .method("getRenderer", &Graphics::getRenderer)
-        .method("getVersion", &Graphics::getVersion);
+        .method<&Graphics::getViewportSize>("getViewportSize")
+        .method<&Graphics::getVendor>("getVendor")
+        .method<&Graphics::getRenderer>("getRenderer")
+        .method<&Graphics::getVersion>("getVersion");
 }

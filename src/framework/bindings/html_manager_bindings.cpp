@@ -6,9 +6,9 @@
 void bindHtmlManager(LuaInterface& lua)
 {
     lua.bindSingleton("g_html", g_html)
-        .method("load", &HtmlManager::load)
-        .method("destroy", &HtmlManager::destroy)
-        .method("addGlobalStyle", &HtmlManager::addGlobalStyle)
-        .method("getRootWidget", &HtmlManager::getRootWidget)
-        .method("createWidgetFromHTML", &HtmlManager::createWidgetFromHTML);
+        .method<&HtmlManager::load>("load")
+        .method<&HtmlManager::destroy>("destroy")
+        .method<&HtmlManager::addGlobalStyle>("addGlobalStyle")
+        .method<&HtmlManager::getRootWidget>("getRootWidget")
+        .method<&HtmlManager::createWidgetFromHTML>("createWidgetFromHTML");
 }

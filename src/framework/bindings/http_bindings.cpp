@@ -5,17 +5,17 @@
 void bindHttp(LuaInterface& lua)
 {
     lua.bindSingleton("g_http", g_http)
-        .method("setUserAgent", &Http::setUserAgent)
-        .method("setEnableTimeOutOnReadWrite", &Http::setEnableTimeOutOnReadWrite)
-        .method("addCustomHeader", &Http::addCustomHeader)
-        .method("get", &Http::get)
+        .method<&Http::setUserAgent>("setUserAgent")
+        .method<&Http::setEnableTimeOutOnReadWrite>("setEnableTimeOutOnReadWrite")
+        .method<&Http::addCustomHeader>("addCustomHeader")
+        .method<&Http::get>("get")
         // Scripts pass a fifth flag, which changes nothing.
         .function("post", [](const std::string& url, const std::string& data, int timeout, bool isJson,
                              bool /*unused*/) { return g_http.post(url, data, timeout, isJson); })
-        .method("download", &Http::download)
-        .method("downloadSha256", &Http::downloadSha256)
-        .method("ws", &Http::ws)
-        .method("wsSend", &Http::wsSend)
-        .method("wsClose", &Http::cancel)
-        .method("cancel", &Http::cancel);
+        .method<&Http::download>("download")
+        .method<&Http::downloadSha256>("downloadSha256")
+        .method<&Http::ws>("ws")
+        .method<&Http::wsSend>("wsSend")
+        .method<&Http::cancel>("wsClose")
+        .method<&Http::cancel>("cancel");
 }

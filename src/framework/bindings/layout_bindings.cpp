@@ -9,54 +9,54 @@
 void bindLayouts(LuaInterface& lua)
 {
     lua.bindClass<UILayout>("UILayout")
-        .method("update", &UILayout::update)
-        .method("updateLater", &UILayout::updateLater)
-        .method("applyStyle", &UILayout::applyStyle)
-        .method("addWidget", &UILayout::addWidget)
-        .method("removeWidget", &UILayout::removeWidget)
-        .method("disableUpdates", &UILayout::disableUpdates)
-        .method("enableUpdates", &UILayout::enableUpdates)
-        .method("setParent", &UILayout::setParent)
-        .method("getParentWidget", &UILayout::getParentWidget)
-        .method("isUpdateDisabled", &UILayout::isUpdateDisabled)
-        .method("isUpdating", &UILayout::isUpdating)
-        .method("isUIAnchorLayout", &UILayout::isUIAnchorLayout)
-        .method("isUIBoxLayout", &UILayout::isUIBoxLayout)
-        .method("isUIHorizontalLayout", &UILayout::isUIHorizontalLayout)
-        .method("isUIVerticalLayout", &UILayout::isUIVerticalLayout)
-        .method("isUIGridLayout", &UILayout::isUIGridLayout);
+        .method<&UILayout::update>("update")
+        .method<&UILayout::updateLater>("updateLater")
+        .method<&UILayout::applyStyle>("applyStyle")
+        .method<&UILayout::addWidget>("addWidget")
+        .method<&UILayout::removeWidget>("removeWidget")
+        .method<&UILayout::disableUpdates>("disableUpdates")
+        .method<&UILayout::enableUpdates>("enableUpdates")
+        .method<&UILayout::setParent>("setParent")
+        .method<&UILayout::getParentWidget>("getParentWidget")
+        .method<&UILayout::isUpdateDisabled>("isUpdateDisabled")
+        .method<&UILayout::isUpdating>("isUpdating")
+        .method<&UILayout::isUIAnchorLayout>("isUIAnchorLayout")
+        .method<&UILayout::isUIBoxLayout>("isUIBoxLayout")
+        .method<&UILayout::isUIHorizontalLayout>("isUIHorizontalLayout")
+        .method<&UILayout::isUIVerticalLayout>("isUIVerticalLayout")
+        .method<&UILayout::isUIGridLayout>("isUIGridLayout");
 
     lua.bindClass<UIBoxLayout, UILayout>("UIBoxLayout")
-        .method("setSpacing", &UIBoxLayout::setSpacing)
-        .method("setFitChildren", &UIBoxLayout::setFitChildren);
+        .method<&UIBoxLayout::setSpacing>("setSpacing")
+        .method<&UIBoxLayout::setFitChildren>("setFitChildren");
 
     lua.bindClass<UIVerticalLayout, UIBoxLayout>("UIVerticalLayout")
         .constructor<UIVerticalLayout, UIWidgetPtr>()
-        .method("setAlignBottom", &UIVerticalLayout::setAlignBottom)
-        .method("isAlignBottom", &UIVerticalLayout::isAlignBottom);
+        .method<&UIVerticalLayout::setAlignBottom>("setAlignBottom")
+        .method<&UIVerticalLayout::isAlignBottom>("isAlignBottom");
 
     lua.bindClass<UIHorizontalLayout, UIBoxLayout>("UIHorizontalLayout")
         .constructor<UIHorizontalLayout, UIWidgetPtr>()
-        .method("setAlignRight", &UIHorizontalLayout::setAlignRight);
+        .method<&UIHorizontalLayout::setAlignRight>("setAlignRight");
 
     lua.bindClass<UIGridLayout, UILayout>("UIGridLayout")
         .constructor<UIGridLayout, UIWidgetPtr>()
-        .method("setCellSize", &UIGridLayout::setCellSize)
-        .method("setCellWidth", &UIGridLayout::setCellWidth)
-        .method("setCellHeight", &UIGridLayout::setCellHeight)
-        .method("setCellSpacing", &UIGridLayout::setCellSpacing)
-        .method("setFlow", &UIGridLayout::setFlow)
-        .method("setNumColumns", &UIGridLayout::setNumColumns)
-        .method("setNumLines", &UIGridLayout::setNumLines)
-        .method("getNumColumns", &UIGridLayout::getNumColumns)
-        .method("getNumLines", &UIGridLayout::getNumLines)
-        .method("getCellSize", &UIGridLayout::getCellSize)
-        .method("getCellSpacing", &UIGridLayout::getCellSpacing)
-        .method("isUIGridLayout", &UILayout::isUIGridLayout);
+        .method<&UIGridLayout::setCellSize>("setCellSize")
+        .method<&UIGridLayout::setCellWidth>("setCellWidth")
+        .method<&UIGridLayout::setCellHeight>("setCellHeight")
+        .method<&UIGridLayout::setCellSpacing>("setCellSpacing")
+        .method<&UIGridLayout::setFlow>("setFlow")
+        .method<&UIGridLayout::setNumColumns>("setNumColumns")
+        .method<&UIGridLayout::setNumLines>("setNumLines")
+        .method<&UIGridLayout::getNumColumns>("getNumColumns")
+        .method<&UIGridLayout::getNumLines>("getNumLines")
+        .method<&UIGridLayout::getCellSize>("getCellSize")
+        .method<&UIGridLayout::getCellSpacing>("getCellSpacing")
+        .method<&UILayout::isUIGridLayout>("isUIGridLayout");
 
     lua.bindClass<UIAnchorLayout, UILayout>("UIAnchorLayout")
         .constructor<UIAnchorLayout, UIWidgetPtr>()
-        .method("removeAnchors", &UIAnchorLayout::removeAnchors)
-        .method("centerIn", &UIAnchorLayout::centerIn)
-        .method("fill", &UIAnchorLayout::fill);
+        .method<&UIAnchorLayout::removeAnchors>("removeAnchors")
+        .method<&UIAnchorLayout::centerIn>("centerIn")
+        .method<&UIAnchorLayout::fill>("fill");
 }

@@ -4,5 +4,5 @@
 
 void bindLoginHttp(LuaInterface& lua)
 {
-    lua.bindClass<LoginHttp>("LoginHttp").constructor<LoginHttp>().method("httpLogin", &LoginHttp::httpLogin);
+    lua.bindClass<LoginHttp>("LoginHttp").constructor<LoginHttp>().method<&LoginHttp::httpLogin>("httpLogin");
 }

@@ -5,13 +5,13 @@
 void bindMouse(LuaInterface& lua)
 {
     lua.bindSingleton("g_mouse", g_mouse)
-        .method("loadCursors", &Mouse::loadCursors)
-        .method("addCursor", &Mouse::addCursor)
-        .method("pushCursor", &Mouse::pushCursor)
-        .method("popCursor", &Mouse::popCursor)
-        .method("isCursorChanged", &Mouse::isCursorChanged)
-        .method("setUseNativeCursor", &Mouse::setUseNativeCursor)
-        .method("isUsingNativeCursor", &Mouse::isUsingNativeCursor)
-        .method("isPressed", &Mouse::isPressed)
-        .method("getCursorId", &Mouse::getCursorId);
+        .method<&Mouse::loadCursors>("loadCursors")
+        .method<&Mouse::addCursor>("addCursor")
+        .method<&Mouse::pushCursor>("pushCursor")
+        .method<&Mouse::popCursor>("popCursor")
+        .method<&Mouse::isCursorChanged>("isCursorChanged")
+        .method<&Mouse::setUseNativeCursor>("setUseNativeCursor")
+        .method<&Mouse::isUsingNativeCursor>("isUsingNativeCursor")
+        .method<&Mouse::isPressed>("isPressed")
+        .method<&Mouse::getCursorId>("getCursorId");
 }

@@ -6,6 +6,6 @@ void bindParticleEffectType(LuaInterface& lua)
 {
     lua.bindClass<ParticleEffectType>("ParticleEffectType")
         .constructor<ParticleEffectType>()
-        .method("getName", &ParticleEffectType::getName)
-        .method("getDescription", &ParticleEffectType::getDescription);
+        .method<&ParticleEffectType::getName>("getName")
+        .method<&ParticleEffectType::getDescription>("getDescription");
 }

@@ -6,7 +6,7 @@
 void bindParticles(LuaInterface& lua)
 {
     lua.bindSingleton("g_particles", g_particles)
-        .method("importParticle", &ParticleManager::importParticle)
-        .method("getEffectsTypes", &ParticleManager::getEffectsTypes)
-        .method("terminate", &ParticleManager::terminate);
+        .method<&ParticleManager::importParticle>("importParticle")
+        .method<&ParticleManager::getEffectsTypes>("getEffectsTypes")
+        .method<&ParticleManager::terminate>("terminate");
 }

@@ -6,7 +6,7 @@ void bindParticlesWidget(LuaInterface& lua)
 {
     lua.bindClass<UIParticles, UIWidget>("UIParticles")
         .constructor<UIParticles>()
-        .method("addEffect", &UIParticles::addEffect)
-        .method("setEffect", &UIParticles::setEffect)
-        .method("clearEffects", &UIParticles::clearEffects);
+        .method<&UIParticles::addEffect>("addEffect")
+        .method<&UIParticles::setEffect>("setEffect")
+        .method<&UIParticles::clearEffects>("clearEffects");
 }

@@ -5,11 +5,11 @@
 void bindProxy(LuaInterface& lua)
 {
     lua.bindSingleton("g_proxy", g_proxy)
-        .method("addProxy", &ProxyManager::addProxy)
-        .method("removeProxy", &ProxyManager::removeProxy)
-        .method("clear", &ProxyManager::clear)
-        .method("setMaxActiveProxies", &ProxyManager::setMaxActiveProxies)
-        .method("getProxies", &ProxyManager::getProxies)
-        .method("getProxiesDebugInfo", &ProxyManager::getProxiesDebugInfo)
-        .method("getPing", &ProxyManager::getPing);
+        .method<&ProxyManager::addProxy>("addProxy")
+        .method<&ProxyManager::removeProxy>("removeProxy")
+        .method<&ProxyManager::clear>("clear")
+        .method<&ProxyManager::setMaxActiveProxies>("setMaxActiveProxies")
+        .method<&ProxyManager::getProxies>("getProxies")
+        .method<&ProxyManager::getProxiesDebugInfo>("getProxiesDebugInfo")
+        .method<&ProxyManager::getPing>("getPing");
 }

@@ -6,8 +6,8 @@ void bindQrCode(LuaInterface& lua)
 {
     lua.bindClass<UIQrCode, UIWidget>("UIQrCode")
         .constructor<UIQrCode>()
-        .method("getCode", &UIQrCode::getCode)
-        .method("getCodeBorder", &UIQrCode::getCodeBorder)
-        .method("setCode", &UIQrCode::setCode)
-        .method("setCodeBorder", &UIQrCode::setCodeBorder);
+        .method<&UIQrCode::getCode>("getCode")
+        .method<&UIQrCode::getCodeBorder>("getCodeBorder")
+        .method<&UIQrCode::setCode>("setCode")
+        .method<&UIQrCode::setCodeBorder>("setCodeBorder");
 }

@@ -5,8 +5,8 @@
 void bindServer(LuaInterface& lua)
 {
     lua.bindClass<Server>("Server")
-        .function("create", &Server::create)
-        .method("close", &Server::close)
-        .method("isOpen", &Server::isOpen)
-        .method("acceptNext", &Server::acceptNext);
+        .function<&Server::create>("create")
+        .method<&Server::close>("close")
+        .method<&Server::isOpen>("isOpen")
+        .method<&Server::acceptNext>("acceptNext");
 }

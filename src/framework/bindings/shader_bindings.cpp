@@ -7,21 +7,21 @@
 void bindShaders(LuaInterface& lua)
 {
     lua.bindSingleton("g_shaders", g_shaders)
-        .method("createShader", &ShaderManager::createShader)
-        .method("createFragmentShader", &ShaderManager::createFragmentShader)
-        .method("createFragmentShaderFromCode", &ShaderManager::createFragmentShaderFromCode)
-        .method("setupMapShader", &ShaderManager::setupMapShader)
-        .method("setupTextShader", &ShaderManager::setupTextShader)
-        .method("setupItemShader", &ShaderManager::setupItemShader)
-        .method("setupOutfitShader", &ShaderManager::setupOutfitShader)
-        .method("setupMountShader", &ShaderManager::setupMountShader)
-        .method("addMultiTexture", &ShaderManager::addMultiTexture)
-        .method("setScreenShader", &ShaderManager::setScreenShader)
-        .method("getShader", &ShaderManager::getShader)
-        .method("clear", &ShaderManager::clear);
+        .method<&ShaderManager::createShader>("createShader")
+        .method<&ShaderManager::createFragmentShader>("createFragmentShader")
+        .method<&ShaderManager::createFragmentShaderFromCode>("createFragmentShaderFromCode")
+        .method<&ShaderManager::setupMapShader>("setupMapShader")
+        .method<&ShaderManager::setupTextShader>("setupTextShader")
+        .method<&ShaderManager::setupItemShader>("setupItemShader")
+        .method<&ShaderManager::setupOutfitShader>("setupOutfitShader")
+        .method<&ShaderManager::setupMountShader>("setupMountShader")
+        .method<&ShaderManager::addMultiTexture>("addMultiTexture")
+        .method<&ShaderManager::setScreenShader>("setScreenShader")
+        .method<&ShaderManager::getShader>("getShader")
+        .method<&ShaderManager::clear>("clear");
 
     // To scripts the two classes are unrelated.
     lua.bindClass<ShaderProgram>("ShaderProgram");
     lua.bindClass<PainterShaderProgram>("PainterShaderProgram")
-        .method("addMultiTexture", &PainterShaderProgram::addMultiTexture);
+        .method<&PainterShaderProgram::addMultiTexture>("addMultiTexture");
 }

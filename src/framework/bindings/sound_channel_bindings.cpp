@@ -6,14 +6,14 @@
 void bindSoundChannel(LuaInterface& lua)
 {
     lua.bindClass<SoundChannel>("SoundChannel")
-        .method("play", &SoundChannel::play)
-        .method("stop", &SoundChannel::stop)
-        .method("enqueue", &SoundChannel::enqueue)
-        .method("enable", &SoundChannel::enable)
-        .method("disable", &SoundChannel::disable)
-        .method("setGain", &SoundChannel::setGain)
-        .method("getGain", &SoundChannel::getGain)
-        .method("setEnabled", &SoundChannel::setEnabled)
-        .method("isEnabled", &SoundChannel::isEnabled)
-        .method("getId", &SoundChannel::getId);
+        .method<&SoundChannel::play>("play")
+        .method<&SoundChannel::stop>("stop")
+        .method<&SoundChannel::enqueue>("enqueue")
+        .method<&SoundChannel::enable>("enable")
+        .method<&SoundChannel::disable>("disable")
+        .method<&SoundChannel::setGain>("setGain")
+        .method<&SoundChannel::getGain>("getGain")
+        .method<&SoundChannel::setEnabled>("setEnabled")
+        .method<&SoundChannel::isEnabled>("isEnabled")
+        .method<&SoundChannel::getId>("getId");
 }

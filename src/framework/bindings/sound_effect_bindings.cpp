@@ -4,5 +4,5 @@
 
 void bindSoundEffect(LuaInterface& lua)
 {
-    lua.bindClass<SoundEffect>("SoundEffect").method("setPreset", &SoundEffect::setPreset);
+    lua.bindClass<SoundEffect>("SoundEffect").method<&SoundEffect::setPreset>("setPreset");
 }

@@ -8,19 +8,19 @@ void bindSoundSource(LuaInterface& lua)
 {
     lua.bindClass<SoundSource>("SoundSource")
         .function("create", [] { return g_sounds.createEmptySource(); })
-        .method("setName", &SoundSource::setName)
-        .method("play", &SoundSource::play)
-        .method("stop", &SoundSource::stop)
-        .method("isPlaying", &SoundSource::isPlaying)
-        .method("setGain", &SoundSource::setGain)
-        .method("setPosition", &SoundSource::setPosition)
-        .method("setVelocity", &SoundSource::setVelocity)
-        .method("setFading", &SoundSource::setFading)
-        .method("setLooping", &SoundSource::setLooping)
-        .method("setRelative", &SoundSource::setRelative)
-        .method("setReferenceDistance", &SoundSource::setReferenceDistance)
-        .method("setEffect", &SoundSource::setEffect)
-        .method("removeEffect", &SoundSource::removeEffect);
+        .method<&SoundSource::setName>("setName")
+        .method<&SoundSource::play>("play")
+        .method<&SoundSource::stop>("stop")
+        .method<&SoundSource::isPlaying>("isPlaying")
+        .method<&SoundSource::setGain>("setGain")
+        .method<&SoundSource::setPosition>("setPosition")
+        .method<&SoundSource::setVelocity>("setVelocity")
+        .method<&SoundSource::setFading>("setFading")
+        .method<&SoundSource::setLooping>("setLooping")
+        .method<&SoundSource::setRelative>("setRelative")
+        .method<&SoundSource::setReferenceDistance>("setReferenceDistance")
+        .method<&SoundSource::setEffect>("setEffect")
+        .method<&SoundSource::removeEffect>("removeEffect");
     lua.bindClass<CombinedSoundSource, SoundSource>("CombinedSoundSource");
     lua.bindClass<StreamSoundSource, SoundSource>("StreamSoundSource");
 }

@@ -6,15 +6,15 @@
 void bindStats(LuaInterface& lua)
 {
     lua.bindSingleton("g_stats", g_stats)
-        .method("types", &Stats::types)
-        .method("get", &Stats::get)
-        .method("clear", &Stats::clear)
-        .method("clearAll", &Stats::clearAll)
-        .method("pause", &Stats::pause)
-        .method("resume", &Stats::resume)
-        .method("getSlow", &Stats::getSlow)
-        .method("clearSlow", &Stats::clearSlow)
-        .method("getSleepTime", &Stats::getSleepTime)
-        .method("resetSleepTime", &Stats::resetSleepTime)
-        .method("getWidgetsInfo", &Stats::getWidgetsInfo);
+        .method<&Stats::types>("types")
+        .method<&Stats::get>("get")
+        .method<&Stats::clear>("clear")
+        .method<&Stats::clearAll>("clearAll")
+        .method<&Stats::pause>("pause")
+        .method<&Stats::resume>("resume")
+        .method<&Stats::getSlow>("getSlow")
+        .method<&Stats::clearSlow>("clearSlow")
+        .method<&Stats::getSleepTime>("getSleepTime")
+        .method<&Stats::resetSleepTime>("resetSleepTime")
+        .method<&Stats::getWidgetsInfo>("getWidgetsInfo");
 }

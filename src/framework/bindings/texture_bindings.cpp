@@ -6,7 +6,7 @@
 void bindTextures(LuaInterface& lua)
 {
     lua.bindSingleton("g_textures", g_textures)
-        .method("preload", &TextureManager::preload)
-        .method("clearCache", &TextureManager::clearCache)
-        .method("liveReload", &TextureManager::liveReload);
+        .method<&TextureManager::preload>("preload")
+        .method<&TextureManager::clearCache>("clearCache")
+        .method<&TextureManager::liveReload>("liveReload");
 }

@@ -1,6 +1,11 @@
 #include "framework/script/lua_binder.h"
 
 #include "framework/script/lua_internal.h"
+#include "framework/util/flat_map.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
 
 using luabinder::Binding;
 
@@ -28,10 +33,13 @@ int boundFunctionGarbageHandler(lua_State* state)
     return 0;
 }
 
-/// Makes a script function of the upvalue on top and stores it in the named global table.
-void storeBoundFunction(lua_State* state, const std::string& tableName, std::string_view name)
+stdext::flat_set<lua_CFunction> boundFunctions;
+/// The text of the exception that a bound function threw.
+std::string failure;
+
+/// Stores the script function on top in the named global table.
+void storeFunction(lua_State* state, const std::string& tableName, std::string_view name)
 {
-    lua_pushcclosure(state, &luainternal::native<callBinding>, 1);
     if (tableName.empty())
         lua_pushvalue(state, LUA_GLOBALSINDEX);
     else
@@ -39,6 +47,13 @@ void storeBoundFunction(lua_State* state, const std::string& tableName, std::str
     lua_insert(state, -2);
     g_lua.storeField(name);
     lua_pop(state, 1);
+}
+
+/// Makes a script function of the upvalue on top and stores it in the named global table.
+void storeBoundFunction(lua_State* state, const std::string& tableName, std::string_view name)
+{
+    lua_pushcclosure(state, &luainternal::native<callBinding>, 1);
+    storeFunction(state, tableName, name);
 }
 
 template<class T>
@@ -49,13 +64,16 @@ void pushUserdata(lua_State* state, T value)
 
 } // namespace
 
-void LuaBinderBase::add(std::string_view name, Thunk thunk, int arity, const void* target, std::size_t targetSize,
-                        void* object)
+bool LuaBinderBase::isBoundFunction(lua_CFunction function)
 {
-    Binding binding{.thunk = thunk, .arity = arity, .object = object};
-    std::memcpy(binding.target.data(), target, targetSize);
-    pushUserdata(g_lua.state(), binding);
-    storeBoundFunction(g_lua.state(), m_tableName, name);
+    return boundFunctions.contains(function);
+}
+
+void LuaBinderBase::add(std::string_view name, lua_CFunction function)
+{
+    boundFunctions.insert(function);
+    lua_pushcfunction(g_lua.state(), function);
+    storeFunction(g_lua.state(), m_tableName, name);
 }
 
 void LuaBinderBase::addClosure(std::string_view name, Thunk thunk, int arity, std::shared_ptr<void> closure)
@@ -91,4 +109,34 @@ LuaTableBinder LuaInterface::bindTable(std::string_view name)
 LuaTableBinder LuaInterface::bindGlobals()
 {
     return LuaTableBinder("");
+}
+
+int luabinder::guardedEntry(lua_State* state, lua_CFunction body)
+{
+    return luainternal::runNative(state, body, luainternal::ErrorStyle::Bound);
+}
+
+void luabinder::noteFailure(const stdext::exception& exception)
+{
+    failure = fmt::format("C++ call failed: {}", exception.what());
+}
+
+void luabinder::noteFailure(const std::exception& exception)
+{
+    failure = fmt::format("C++ std::exception: {}", exception.what());
+}
+
+void luabinder::noteUnknownFailure()
+{
+    failure = "Unknown C++ exception";
+}
+
+void luabinder::raiseFailure(lua_State* state)
+{
+    // The traceback may run scripts that fail in turn, so the text is taken first.
+    const std::string text = std::exchange(failure, {});
+    lua_settop(state, 0);
+    g_lua.pushText(g_lua.traceback(text));
+    lua_error(state);
+    std::abort();
 }

@@ -3,9 +3,9 @@
 // Exposes native functions to scripts:
 //
 //     lua.bindClass<ScheduledEvent, Event>("ScheduledEvent")
-//         .method("delay", &ScheduledEvent::delay);
+//         .method<&ScheduledEvent::delay>("delay");
 //     lua.bindSingleton("g_clock", g_clock)
-//         .method("millis", &Clock::millis);
+//         .method<&Clock::millis>("millis");
 //     lua.bindGlobals()
 //         .function("toip", [](std::string_view text) { return parseAddress(text); });
 //
@@ -13,6 +13,8 @@
 // A tuple result gives one value for each element. An exception becomes a script error.
 
 #include "framework/script/lua_thunks.h"
+
+#include <stdexcept>
 
 /// A function that reads its arguments from the stack itself and returns how many results it pushed.
 using LuaCppFunction = std::function<int(LuaInterface*)>;
@@ -23,26 +25,24 @@ public:
     /// No name stands for the global environment.
     explicit LuaBinderBase(std::string_view tableName) : m_tableName(tableName) {}
 
+    /// Whether the binder made this C function, for the listing of the bindings.
+    static bool isBoundFunction(lua_CFunction function);
+
 protected:
     using Thunk = luabinder::Binding::Thunk;
 
-    void add(std::string_view name, Thunk thunk, int arity, const void* target, std::size_t targetSize,
-             void* object = nullptr);
+    void add(std::string_view name, lua_CFunction function);
     void addClosure(std::string_view name, Thunk thunk, int arity, std::shared_ptr<void> closure);
     void addRaw(std::string_view name, LuaCppFunction function);
 
-    template<class R, class... P>
-    void addFunction(std::string_view name, R (*function)(P...))
-    {
-        using Call = luabinder::Call<R, 1, P...>;
-        add(name, &luabinder::functionThunk<Call, R (*)(P...)>, Call::arity, &function, sizeof function);
-    }
-
     template<class Closure, class R, class... P>
-    void addClosure(std::string_view name, const Closure& closure, R (Closure::* /*call*/)(P...) const)
+    void addCallable(std::string_view name, const Closure& closure, R (Closure::* /*call*/)(P...) const)
     {
         using Call = luabinder::Call<R, 1, P...>;
-        addClosure(name, &luabinder::closureThunk<Call, Closure>, Call::arity, std::make_shared<Closure>(closure));
+        if constexpr (std::is_empty_v<Closure> && std::is_default_constructible_v<Closure>)
+            add(name, &luabinder::entry<&luabinder::functionBody<Call, Closure>>);
+        else
+            addClosure(name, &luabinder::closureThunk<Call, Closure>, Call::arity, std::make_shared<Closure>(closure));
     }
 
 private:
@@ -55,14 +55,25 @@ class LuaFunctionBinder : public LuaBinderBase {
 public:
     using LuaBinderBase::LuaBinderBase;
 
-    /// A free function, a static member function or a lambda.
-    template<class Function>
-    Derived& function(std::string_view name, Function function)
+    /// A free or static member function: function<&f>("name").
+    template<auto Function>
+    Derived& function(std::string_view name)
     {
-        if constexpr (requires { +function; })
-            addFunction(name, +function);
-        else
-            addClosure(name, function, &Function::operator());
+        if constexpr (std::is_class_v<std::remove_cv_t<decltype(Function)>>) {
+            return function(name, Function);
+        } else {
+            using Call = typename luabinder::Signature<decltype(Function)>::template CallFrom<1>;
+            add(name, &luabinder::entry<&luabinder::functionBody<Call, luabinder::Constant<Function>>>);
+            return static_cast<Derived&>(*this);
+        }
+    }
+
+    /// A lambda. One without captures costs no more than a function.
+    template<class Lambda>
+    Derived& function(std::string_view name, const Lambda& lambda)
+    {
+        static_assert(std::is_class_v<Lambda>, "pass a function as a template argument: function<&f>(name)");
+        addCallable(name, lambda, &Lambda::operator());
         return static_cast<Derived&>(*this);
     }
 
@@ -82,31 +93,27 @@ template<class Singleton>
 class LuaSingletonBinder : public LuaFunctionBinder<LuaSingletonBinder<Singleton>> {
 public:
     LuaSingletonBinder(std::string_view tableName, Singleton& instance)
-        : LuaFunctionBinder<LuaSingletonBinder>(tableName), m_instance(instance)
+        : LuaFunctionBinder<LuaSingletonBinder>(tableName)
     {
+        // The functions find the instance by its class, so a class has one instance for each state.
+        auto& bound = luabinder::singletonInstance<Singleton>;
+        if (bound != &instance && s_stateGeneration == luabinder::stateGeneration)
+            throw std::logic_error("two singleton tables bound to instances of one class");
+        bound = &instance;
+        s_stateGeneration = luabinder::stateGeneration;
     }
 
-    /// A member function that is called on the one instance; scripts use a dot, not a colon.
-    template<class R, class C, class... P>
-    LuaSingletonBinder& method(std::string_view name, R (C::*member)(P...))
+    /// A member function that is called on the one instance; scripts use a dot, not a colon: method<&C::f>("f").
+    template<auto Member>
+    LuaSingletonBinder& method(std::string_view name)
     {
-        using Call = luabinder::Call<R, 1, P...>;
-        this->add(name, &luabinder::singletonThunk<Call, C, decltype(member)>, Call::arity, &member, sizeof member,
-                  static_cast<C*>(&m_instance));
-        return *this;
-    }
-
-    template<class R, class C, class... P>
-    LuaSingletonBinder& method(std::string_view name, R (C::*member)(P...) const)
-    {
-        using Call = luabinder::Call<R, 1, P...>;
-        this->add(name, &luabinder::singletonThunk<Call, C, decltype(member)>, Call::arity, &member, sizeof member,
-                  static_cast<C*>(&m_instance));
+        using Call = typename luabinder::Signature<decltype(Member)>::template CallFrom<1>;
+        this->add(name, &luabinder::entry<&luabinder::singletonBody<Call, Singleton, Member>>);
         return *this;
     }
 
 private:
-    Singleton& m_instance;
+    static inline constinit uint32_t s_stateGeneration = 0;
 };
 
 /// A method called on nil, or on an object of another class than the one that declares it, logs a
@@ -122,38 +129,36 @@ public:
         return function("create", [](P... arguments) { return std::make_shared<T>(std::move(arguments)...); });
     }
 
-    template<class R, class C, class... P>
-    LuaClassBinder& method(std::string_view name, R (C::*member)(P...))
+    /// A member function, or a free function whose first parameter is the object (T&, const T& or
+    /// const std::shared_ptr<T>&): method<&C::f>("f").
+    template<auto Function>
+    LuaClassBinder& method(std::string_view name)
     {
-        using Call = luabinder::Call<R, 2, P...>;
-        add(name, &luabinder::memberThunk<Call, C, decltype(member)>, Call::arity, &member, sizeof member);
+        if constexpr (std::is_class_v<std::remove_cv_t<decltype(Function)>>) {
+            return method(name, Function);
+        } else if constexpr (std::is_member_function_pointer_v<decltype(Function)>) {
+            using Call = typename luabinder::Signature<decltype(Function)>::template CallFrom<2>;
+            add(name, &luabinder::entry<&luabinder::memberBody<Call, Function>>);
+        } else {
+            using Signature = luabinder::ExtensionSignature<decltype(Function)>;
+            using Call = typename Signature::Call;
+            add(name,
+                &luabinder::entry<
+                    &luabinder::extensionBody<Call, typename Signature::SelfType, luabinder::Constant<Function>>>);
+        }
         return *this;
     }
 
-    template<class R, class C, class... P>
-    LuaClassBinder& method(std::string_view name, R (C::*member)(P...) const)
-    {
-        using Call = luabinder::Call<R, 2, P...>;
-        add(name, &luabinder::memberThunk<Call, C, decltype(member)>, Call::arity, &member, sizeof member);
-        return *this;
-    }
-
-    /// A free function whose first parameter is the object: T&, const T& or const std::shared_ptr<T>&.
-    template<class R, class Self, class... P>
-    LuaClassBinder& method(std::string_view name, R (*function)(Self, P...))
-    {
-        using Call = luabinder::Call<R, 2, P...>;
-        add(name, &luabinder::extensionThunk<Call, std::remove_cvref_t<Self>, decltype(function)>, Call::arity,
-            &function, sizeof function);
-        return *this;
-    }
-
-    /// The same as a lambda without captures.
+    /// The same as a lambda without captures, whose first parameter is the object.
     template<class Lambda>
         requires std::is_class_v<Lambda>
-    LuaClassBinder& method(std::string_view name, Lambda lambda)
+    LuaClassBinder& method(std::string_view name, Lambda /*lambda*/)
     {
-        return method(name, +lambda);
+        static_assert(std::is_empty_v<Lambda>, "a method's lambda captures nothing");
+        using Signature = luabinder::ExtensionSignature<decltype(&Lambda::operator())>;
+        add(name, &luabinder::entry<
+                      &luabinder::extensionBody<typename Signature::Call, typename Signature::SelfType, Lambda>>);
+        return *this;
     }
 };
 

@@ -23,13 +23,9 @@ int protectedEntrySlot = LUA_NOREF;
 const ProtectedTask* pendingTask = nullptr;
 bool makingTraceback = false;
 
-/// Whether the running script was started from a catch block. The C++ runtime ends the process when
-/// `catch (...)` meets a script error then.
-bool insideCatchBlock = false;
-
 int pcall(lua_State* state, int numArgs, int handlerIndex)
 {
-    const stdext::scoped_value inside(insideCatchBlock, std::current_exception() != nullptr);
+    const stdext::scoped_value inside(LuaNativeCall::insideCatchBlock, std::current_exception() != nullptr);
     return lua_pcall(state, numArgs, LUA_MULTRET, handlerIndex);
 }
 
@@ -127,8 +123,8 @@ int luainternal::runNative(lua_State* state, lua_CFunction body, ErrorStyle styl
 {
     const LuaNativeCall call(state);
     std::string error;
-    const int count = insideCatchBlock ? catchStandardExceptions(state, body, style, error)
-                                       : catchAllExceptions(state, body, style, error);
+    const int count = LuaNativeCall::insideCatchBlock ? catchStandardExceptions(state, body, style, error)
+                                                      : catchAllExceptions(state, body, style, error);
     if (count != failed) [[likely]]
         return count;
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/logger.h"
 #include "framework/script/lua_binder.h"
+#include "framework/script/lua_handle.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
 
@@ -24,16 +25,7 @@ stdext::flat_map<const std::type_info*, ScriptClass> classes;
 /// A table of the four metamethods, which all classes share.
 int metamethodsSlot = LUA_NOREF;
 
-/// The block of an object's userdata.
-struct Handle {
-    /// Null once released.
-    LuaObjectPtr object;
-    size_t classId = 0;
-    /// Tells a handle from other userdata of its size.
-    const void* mark = &classes;
-    /// Lookups through it so far, up to `knownAfter`, when the table of known handles lists it.
-    uint8_t lookups = 0;
-};
+using luabinder::Handle;
 
 /// Made once for each class: the object metatable's "__index", which LuaJIT can compile. It answers what it can
 /// from tables alone and leaves the rest to the native handler (`slow`), which gives every answer the same way:
@@ -76,7 +68,8 @@ Handle* handleAt(lua_State* state, int index)
 {
     // A light userdata has the length 0.
     auto* handle = static_cast<Handle*>(lua_touserdata(state, index));
-    return handle && lua_objlen(state, index) == sizeof(Handle) && handle->mark == &classes ? handle : nullptr;
+    return handle && lua_objlen(state, index) == sizeof(Handle) && handle->mark == &Handle::markOfHandles ? handle
+                                                                                                          : nullptr;
 }
 
 /// The upvalues of the index and the assignment handler.
@@ -337,7 +330,7 @@ void luainternal::openObjects(lua_State* state)
     metamethodsSlot = luaL_ref(state, LUA_REGISTRYINDEX);
 
     g_lua.bindClass<LuaObject>("LuaObject")
-        .method("getClassName", &LuaObject::getClassName)
+        .method<&LuaObject::getClassName>("getClassName")
         .rawFunction("getFieldsTable", &getFieldsTable);
 }
 
@@ -419,11 +412,8 @@ void luabinder::ObjectInUse::dropHeldShares()
     free.clear();
 }
 
-void* luabinder::Downcast::self(LuaObject*& object)
+void* luabinder::Downcast::firstSelf(LuaObject*& object)
 {
-    constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
-    constexpr std::ptrdiff_t unrelated = unknown + 1;
-
     const Handle* handle = handleAt(g_lua.state(), selfIndex);
     if (handle && handle->object) [[likely]] {
         if (handle->classId >= m_offsetByClass.size())
@@ -438,7 +428,7 @@ void* luabinder::Downcast::self(LuaObject*& object)
             object = handle->object.get();
             return address + offset;
         }
-    } else if (!handle && !lua_isnil(g_lua.state(), selfIndex)) {
+    } else if (!handle && !lua_isnoneornil(g_lua.state(), selfIndex)) {
         throwBadCast(selfIndex, m_name);
     }
     g_logger.warning("Lua warning: member function call skipped because the passed object is nil");

@@ -1,6 +1,7 @@
 #include "framework/script/lua_interface.h"
 
 #include "framework/core/logger.h"
+#include "framework/script/lua_binder.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_reference.h"
 #include "framework/util/scope_exit.h"
@@ -34,6 +35,7 @@ void luainternal::pushGlobalEnvironment(lua_State* state)
 void LuaInterface::init()
 {
     m_state = luaL_newstate();
+    ++luabinder::stateGeneration;
     if (!m_state)
         g_logger.fatal("Unable to create lua state");
     luaL_openlibs(m_state);

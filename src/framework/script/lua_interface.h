@@ -133,3 +133,39 @@ private:
 };
 
 extern LuaInterface g_lua;
+
+/// Makes the calling coroutine's state the current one while a native function runs. Script errors
+/// unwind C++ frames, so the destructor runs on every way out.
+class LuaNativeCall {
+public:
+    /// The interpreter limits its own stack but not ours: native calls, and coroutines that resume one another,
+    /// nest at most this deep.
+    static constexpr int maxNesting = 200;
+
+    explicit LuaNativeCall(lua_State* state) : m_previous(g_lua.m_state)
+    {
+        g_lua.m_state = state;
+        ++g_lua.m_nativeCallDepth;
+    }
+
+    ~LuaNativeCall()
+    {
+        --g_lua.m_nativeCallDepth;
+        g_lua.m_state = m_previous;
+    }
+
+    LuaNativeCall(const LuaNativeCall&) = delete;
+    LuaNativeCall& operator=(const LuaNativeCall&) = delete;
+
+    static int depth() { return g_lua.m_nativeCallDepth; }
+
+    /// Whether the running script was started from a catch block. The C++ runtime ends the process when
+    /// `catch (...)` meets a script error then.
+    static inline constinit bool insideCatchBlock = false;
+
+    /// Whether a call made now must take the careful road: at the nesting limit, or within a catch block.
+    static bool unusual() { return insideCatchBlock || g_lua.m_nativeCallDepth >= maxNesting; }
+
+private:
+    lua_State* m_previous;
+};

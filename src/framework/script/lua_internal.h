@@ -10,36 +10,10 @@
 #include <optional>
 #include <string>
 
-/// Makes the calling coroutine's state the current one while a native function runs. Script errors
-/// unwind C++ frames, so the destructor runs on every way out.
-class LuaNativeCall {
-public:
-    explicit LuaNativeCall(lua_State* state) : m_previous(g_lua.m_state)
-    {
-        g_lua.m_state = state;
-        ++g_lua.m_nativeCallDepth;
-    }
-
-    ~LuaNativeCall()
-    {
-        --g_lua.m_nativeCallDepth;
-        g_lua.m_state = m_previous;
-    }
-
-    LuaNativeCall(const LuaNativeCall&) = delete;
-    LuaNativeCall& operator=(const LuaNativeCall&) = delete;
-
-    static int depth() { return g_lua.m_nativeCallDepth; }
-
-private:
-    lua_State* m_previous;
-};
-
 namespace luainternal {
 
-/// The interpreter limits its own stack but not ours: native calls, and coroutines that resume one another, nest at
-/// most this deep, and beyond it fail with `stackOverflow`.
-constexpr int maxNesting = 200;
+/// Beyond this depth native calls and resumes fail with `stackOverflow`.
+constexpr int maxNesting = LuaNativeCall::maxNesting;
 constexpr const char* stackOverflow = "C stack overflow";
 
 /// False before init() and from the start of terminate() on, when only finalisers still run.

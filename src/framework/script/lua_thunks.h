@@ -1,11 +1,18 @@
 #pragma once
 
-// The functions that stand between a script call and a native one: one for each signature.
+// The functions that stand between a script call and a native one. Each bound function, method or captureless
+// lambda gets a C function of its own, in which the conversions and the native call are inlined; only a lambda
+// with captures or a function that reads the stack itself goes through a shared thunk with an upvalue.
 
 #include "framework/script/lua_callback.h"
+#include "framework/script/lua_handle.h"
+#include "framework/script/lua_scalars.h"
+#include "framework/util/exception.h"
+
+#include <lua.hpp>
 
 #include <array>
-#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace luabinder {
@@ -19,18 +26,8 @@ struct Binding {
     Thunk thunk = nullptr;
     /// The thunk finds exactly this many values on the stack.
     int arity = anyArity;
-    /// The singleton or the closure.
+    /// The closure.
     void* object = nullptr;
-    /// The bytes of the function pointer or member pointer.
-    std::array<char, 2 * sizeof(void*)> target{};
-
-    template<class Pointer>
-    Pointer targetAs() const
-    {
-        Pointer pointer;
-        std::memcpy(&pointer, &target, sizeof pointer);
-        return pointer;
-    }
 };
 
 /// Finds the C in an object. The checked cast runs once for each class of object; then its offset is known.
@@ -43,9 +40,29 @@ public:
     /// The C in the object at stack index 1, and in `object` that object. Null, with a warning, for nil and for an
     /// object of another class. Throws for any other value. The handle's share alone keeps the object alive, so a
     /// call that runs scripts holds it with an ObjectInUse.
-    void* self(LuaObject*& object);
+    void* self(LuaObject*& object)
+    {
+        lua_State* state = g_lua.state();
+        const auto* handle = static_cast<const Handle*>(lua_touserdata(state, 1));
+        // A light userdata has the length 0.
+        if (handle && lua_objlen(state, 1) == sizeof(Handle) && handle->mark == &Handle::markOfHandles &&
+            handle->object && handle->classId < m_offsetByClass.size()) [[likely]] {
+            const std::ptrdiff_t offset = m_offsetByClass[handle->classId];
+            if (offset > unrelated) [[likely]] {
+                object = handle->object.get();
+                return reinterpret_cast<char*>(object) + offset;
+            }
+        }
+        return firstSelf(object);
+    }
 
 private:
+    static constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
+    static constexpr std::ptrdiff_t unrelated = unknown + 1;
+
+    /// The same for a class not seen yet, an object of another class and anything that is not a live handle.
+    void* firstSelf(LuaObject*& object);
+
     Cast m_cast;
     const LuaTypeName& m_name;
     std::vector<std::ptrdiff_t> m_offsetByClass;
@@ -91,9 +108,26 @@ void* checkedCast(LuaObject* object)
 template<class C>
 inline constinit Downcast downcastTo(&checkedCast<C>, luaTypeName<std::shared_ptr<C>>);
 
+template<class T>
+concept ScalarValue = requires { &Scalar<T>::read; };
+
+template<ScalarValue T>
+T readScalar(int index)
+{
+    T value{};
+    if (!Scalar<T>::read(g_lua.state(), index, value)) [[unlikely]]
+        throwBadCast(index, luaTypeName<T>);
+    return value;
+}
+
 template<int Index, class T>
 struct Argument {
     T value = g_lua.readValue<T>(Index);
+};
+
+template<int Index, ScalarValue T>
+struct Argument<Index, T> {
+    T value = readScalar<T>(Index);
 };
 
 /// Bases are built in order, so the last argument converts first. They all stay on the stack, which
@@ -108,7 +142,10 @@ struct Arguments<Index, First, Rest...> : Arguments<Index + 1, Rest...>, Argumen
 template<class T>
 int pushResult(const T result)
 {
-    if constexpr (Tuple<T>) {
+    if constexpr (ScalarValue<T>) {
+        Scalar<T>::push(g_lua.state(), result);
+        return 1;
+    } else if constexpr (Tuple<T>) {
         LuaValue<T>::pushElements(result);
         return LuaValue<T>::size;
     } else {
@@ -136,6 +173,15 @@ template<class R, int First, std::size_t... I, class... P>
 struct Invoker<R, First, std::index_sequence<I...>, P...> : Arguments<First, std::remove_cvref_t<P>...> {
     using Result = std::remove_cvref_t<R>;
     static constexpr int arity = First - 1 + sizeof...(P);
+    /// Numbers and booleans read an index beyond the top as nil and ignore what lies above their own, so a call
+    /// that takes only those needs no exact count of values on the stack: its results go on top either way.
+    static constexpr bool fitsAnyStack = (ScalarValue<std::remove_cvref_t<P>> && ...);
+
+    static void fitStack(lua_State* state)
+    {
+        if constexpr (!fitsAnyStack)
+            lua_settop(state, arity);
+    }
 
     template<class F, class... Leading>
     int call(F& function, Leading&... leading)
@@ -165,44 +211,115 @@ struct Invoker<R, First, std::index_sequence<I...>, P...> : Arguments<First, std
 template<class R, int First, class... P>
 using Call = Invoker<R, First, std::index_sequence_for<P...>, P...>;
 
-template<class Call, class Pointer>
-int functionThunk(const Binding& binding)
-{
-    const auto function = binding.targetAs<Pointer>();
-    return Call().call(function);
-}
-
 template<class Call, class Closure>
 int closureThunk(const Binding& binding)
 {
     return Call().call(*static_cast<Closure*>(binding.object));
 }
 
-template<class Call, class C, class Member>
-int singletonThunk(const Binding& binding)
+/// The parameters of a function or member pointer, and the call that reads them from stack index First on.
+template<class Pointer>
+struct Signature;
+
+template<class R, class... P>
+struct Signature<R (*)(P...)> {
+    template<int First>
+    using CallFrom = Call<R, First, P...>;
+};
+
+template<class R, class... P>
+struct Signature<R (*)(P...) noexcept> : Signature<R (*)(P...)> {};
+
+template<class R, class C, class... P>
+struct Signature<R (C::*)(P...)> {
+    using Class = C;
+    template<int First>
+    using CallFrom = Call<R, First, P...>;
+};
+
+template<class R, class C, class... P>
+struct Signature<R (C::*)(P...) const> : Signature<R (C::*)(P...)> {};
+
+template<class R, class C, class... P>
+struct Signature<R (C::*)(P...) noexcept> : Signature<R (C::*)(P...)> {};
+
+template<class R, class C, class... P>
+struct Signature<R (C::*)(P...) const noexcept> : Signature<R (C::*)(P...)> {};
+
+/// A free function whose first parameter is the object: T&, const T& or const std::shared_ptr<T>&.
+template<class Pointer>
+struct ExtensionSignature;
+
+template<class R, class Self, class... P>
+struct ExtensionSignature<R (*)(Self, P...)> {
+    using SelfType = std::remove_cvref_t<Self>;
+    using Call = luabinder::Call<R, 2, P...>;
+};
+
+template<class R, class Self, class... P>
+struct ExtensionSignature<R (*)(Self, P...) noexcept> : ExtensionSignature<R (*)(Self, P...)> {};
+
+/// The call operator of a lambda without captures.
+template<class R, class Lambda, class Self, class... P>
+struct ExtensionSignature<R (Lambda::*)(Self, P...) const> : ExtensionSignature<R (*)(Self, P...)> {};
+
+/// A function as a type, as a lambda is one.
+template<auto Function>
+struct Constant {
+    template<class... A>
+    decltype(auto) operator()(A&&... arguments) const
+    {
+        return Function(std::forward<A>(arguments)...);
+    }
+};
+
+/// The one instance of each class that a singleton table is bound to.
+template<class Singleton>
+inline constinit Singleton* singletonInstance = nullptr;
+/// Counts the states made, so that a new state may bind another instance.
+inline constinit uint32_t stateGeneration = 0;
+
+// The bodies name their Call, which spells out the signature in the symbol of each bound function. Each is inlined
+// into its entry(), which keeps an address of it only for the careful road.
+
+/// Function is a lambda without captures or a Constant.
+template<class Call, class Function>
+[[gnu::always_inline]] inline int functionBody(lua_State* state)
 {
-    return Call().callMember(static_cast<C*>(binding.object), binding.targetAs<Member>());
+    Call::fitStack(state);
+    const Function function{};
+    return Call().call(function);
 }
 
-template<class Call, class C, class Member>
-int memberThunk(const Binding& binding)
+template<class Call, class Singleton, auto Member>
+[[gnu::always_inline]] inline int singletonBody(lua_State* state)
 {
+    using C = typename Signature<decltype(Member)>::Class;
+    Call::fitStack(state);
+    return Call().callMember(static_cast<C*>(singletonInstance<Singleton>), Member);
+}
+
+template<class Call, auto Member>
+[[gnu::always_inline]] inline int memberBody(lua_State* state)
+{
+    using C = typename Signature<decltype(Member)>::Class;
+    Call::fitStack(state);
     Call arguments;
     LuaObject* object = nullptr;
     auto* self = static_cast<C*>(downcastTo<C>.self(object));
     if (!self)
         return pushMissingResult<typename Call::Result>();
     const ObjectInUse use(object);
-    return arguments.callMember(self, binding.targetAs<Member>());
+    return arguments.callMember(self, Member);
 }
 
-/// A free function whose first parameter is the object, as a reference or as a shared pointer.
-template<class Call, class Self, class Pointer>
-int extensionThunk(const Binding& binding)
+template<class Call, class Self, class Function>
+[[gnu::always_inline]] inline int extensionBody(lua_State* state)
 {
+    Call::fitStack(state);
     Call arguments;
     LuaObject* object = nullptr;
-    const auto function = binding.targetAs<Pointer>();
+    const Function function{};
     if constexpr (std::is_base_of_v<LuaObject, Self>) {
         if (auto* self = static_cast<Self*>(downcastTo<Self>.self(object))) {
             const ObjectInUse use(object);
@@ -216,6 +333,41 @@ int extensionThunk(const Binding& binding)
         }
     }
     return pushMissingResult<typename Call::Result>();
+}
+
+/// The careful road of entry(): the same work with the checks and the error handling out of line.
+int guardedEntry(lua_State* state, lua_CFunction body);
+
+/// Keeps the text of the exception being handled, for raiseFailure().
+void noteFailure(const stdext::exception& exception);
+void noteFailure(const std::exception& exception);
+void noteUnknownFailure();
+/// Raises the noted text with a traceback as a script error.
+[[noreturn]] void raiseFailure(lua_State* state);
+
+/// The C function that a script calls. Only what a native function that scripts call must have: the calling
+/// coroutine's state made current, the nesting count, and exceptions turned into script errors, whose catching
+/// costs nothing until one is thrown.
+template<lua_CFunction Body>
+int entry(lua_State* state)
+{
+    if (LuaNativeCall::unusual()) [[unlikely]]
+        return guardedEntry(state, Body);
+    const LuaNativeCall call(state);
+    try {
+        return Body(state);
+    } catch (const stdext::exception& exception) {
+        noteFailure(exception);
+    } catch (const std::exception& exception) {
+        noteFailure(exception);
+    } catch (...) {
+        // A script error is a foreign exception, of which the runtime knows nothing. It passes unchanged.
+        if (!std::current_exception())
+            throw;
+        noteUnknownFailure();
+    }
+    // Outside the handler: raising a script error unwinds this frame as a foreign exception.
+    raiseFailure(state);
 }
 
 } // namespace luabinder

@@ -2,18 +2,12 @@
 
 #include "framework/script/lua_exception.h"
 #include "framework/script/lua_internal.h"
+#include "framework/script/lua_scalars.h"
 #include "framework/util/cast.h"
 
 #include <cmath>
 
 namespace {
-
-/// Truncates toward zero; what has no 64-bit value reads as 0.
-int64_t toInteger(double number)
-{
-    constexpr double limit = 0x1p63;
-    return number >= -limit && number < limit ? static_cast<int64_t>(number) : 0;
-}
 
 std::string join(const LuaTypeName& type)
 {
@@ -46,16 +40,14 @@ bool readTableOrText(int index, T& value, FromTable fromTable)
 
 bool luabinder::readNumber(int index, double& value)
 {
-    int isNumber = 0;
-    value = lua_tonumberx(g_lua.state(), index, &isNumber);
-    return isNumber != 0 || lua_isnoneornil(g_lua.state(), index);
+    return readNumber(g_lua.state(), index, value);
 }
 
 bool luabinder::readInteger(int index, int64_t& value)
 {
     double number = 0;
     const bool accepted = readNumber(index, number);
-    value = toInteger(number);
+    value = luabinder::toInteger(number);
     return accepted;
 }
 
@@ -117,7 +109,7 @@ LuaType LuaFields::type(std::string_view key) const
 int64_t LuaFields::wideInteger(std::string_view key) const
 {
     pushField(key);
-    const int64_t value = toInteger(lua_tonumber(g_lua.state(), -1));
+    const int64_t value = luabinder::toInteger(lua_tonumber(g_lua.state(), -1));
     g_lua.pop();
     return value;
 }
@@ -152,16 +144,12 @@ void LuaTableWalk::abandon() const
 
 bool LuaValue<bool>::read(int index, bool& value)
 {
-    value = g_lua.booleanAt(index);
-    return true;
+    return luabinder::Scalar<bool>::read(g_lua.state(), index, value);
 }
 
 bool LuaValue<float>::read(int index, float& value)
 {
-    double number = 0;
-    const bool accepted = luabinder::readNumber(index, number);
-    value = static_cast<float>(number);
-    return accepted;
+    return luabinder::Scalar<float>::read(g_lua.state(), index, value);
 }
 
 bool LuaValue<std::string>::read(int index, std::string& value)

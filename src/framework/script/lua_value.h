@@ -163,6 +163,16 @@ void storeElements(int count);
 template<class T>
 concept Integer = (std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>;
 
+/// Wraps to the width of T.
+template<Integer T>
+T narrow(int64_t wide)
+{
+    if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(static_cast<std::underlying_type_t<T>>(wide));
+    else
+        return static_cast<T>(wide);
+}
+
 template<class T>
 concept Map = requires { typename T::mapped_type; };
 
@@ -228,10 +238,7 @@ struct LuaValue<T> {
         int64_t wide = 0;
         if (!luabinder::readInteger(index, wide))
             return false;
-        if constexpr (std::is_enum_v<T>)
-            value = static_cast<T>(static_cast<std::underlying_type_t<T>>(wide));
-        else
-            value = static_cast<T>(wide);
+        value = luabinder::narrow<T>(wide);
         return true;
     }
 };

@@ -12,7 +12,7 @@ constexpr std::string_view skipped = "Lua warning: member function call skipped 
 TEST_F(Binder, ArgumentsAreFittedToTheSignatureAndConvertFromTheLast)
 {
     Square singleton;
-    g_lua.bindSingleton("g_square", singleton).method("getId", &Square::getId);
+    g_lua.bindSingleton("g_square", singleton).method<&Square::getId>("getId");
     g_lua.bindSingleton("g_square", singleton)
         .function("pair", [](int a, uint8_t b) { return std::tuple(a, b); })
         .function("nothing", [] {});
@@ -55,19 +55,53 @@ TEST_F(Binder, AMethodOnNoObjectWarnsAndGivesADefault)
     EXPECT_EQ(log.warnings(), Texts(6, std::string(skipped)));
 }
 
+TEST_F(Binder, AMethodFindsItsPartOfEachObjectOnEveryCall)
+{
+    lua.run("stranger, shape = Stranger.create(), Shape.create(); shape.id = 1");
+    for (int round = 0; round < 3; ++round) {
+        expectValues({
+            {"Shape.getId(square), Shape.getId(Shape.create()), Square.getIdAgain(square)", "7, 7, 7"},
+            {"Shape.getId(stranger), Square.getSide(Shape.create()), Square.getSide(stranger)", "0, 0, 0"},
+        });
+    }
+    EXPECT_EQ(log.warnings(), Texts(9, std::string(skipped)));
+}
+
 TEST_F(Binder, ExceptionsBecomeScriptErrorsWithATraceback)
 {
     g_lua.bindGlobals()
         .function("own", [] { throw stdext::exception("no"); })
         .function("standard", [] { throw std::out_of_range("far"); })
         .function("odd", [] { throw 5; });
-    expectValues({
-        {"own()", "error: C++ call failed: no"},
-        {"standard()", "error: C++ std::exception: far"},
-        {"odd()", "error: Unknown C++ exception"},
-        {"coroutine.wrap(function() return select(2, pcall(own)):match('[^\\n]*') end)()", "'C++ call failed: no'"},
-    });
-    EXPECT_NE(lua.errorOf("own()").find("stack traceback:"), std::string::npos);
+    EXPECT_EQ(lua.eval("odd()"), "error: Unknown C++ exception");
+    const auto expectErrors = [this] {
+        expectValues({
+            {"own()", "error: C++ call failed: no"},
+            {"standard()", "error: C++ std::exception: far"},
+            {"coroutine.wrap(function() return select(2, pcall(own)):match('[^\\n]*') end)()", "'C++ call failed: no'"},
+            {"Shape.getId(1)", castError("number", "class std::shared_ptr<class Shape>")},
+        });
+        EXPECT_NE(lua.errorOf("own()").find("stack traceback:"), std::string::npos);
+    };
+    expectErrors();
+    // Scripts run from a catch block take another road through bound functions.
+    try {
+        throw std::runtime_error("being handled");
+    } catch (const std::exception&) {
+        expectErrors();
+    }
+}
+
+TEST_F(Binder, ASingletonClassHasOneInstanceInAState)
+{
+    Square first;
+    Square second;
+    first.id = 1;
+    second.id = 2;
+    g_lua.bindSingleton("g_first", first).method<&Square::getId>("getId");
+    g_lua.bindSingleton("g_first", first).method<&Square::getSide>("getSide");
+    EXPECT_THROW(g_lua.bindSingleton("g_second", second), std::logic_error);
+    EXPECT_EQ(lua.eval("g_first.getId(), g_first.getSide()"), "1, 3");
 }
 
 TEST_F(Binder, AScriptErrorCrossesNativeFramesUnchangedAndUnwindsThem)

@@ -42,13 +42,13 @@ protected:
     {
         g_lua.bindClass<Shape>("Shape")
             .constructor<Shape>()
-            .method("getCorners", &Shape::getCorners)
-            .method("getId", &Shape::getId);
+            .method<&Shape::getCorners>("getCorners")
+            .method<&Shape::getId>("getId");
         g_lua.bindClass<Square, Shape>("Square")
             .constructor<Square>()
-            .method("getSide", &Square::getSide)
-            .method("getLabel", &Square::getLabel)
-            .method("getIdAgain", &Square::getId);
+            .method<&Square::getSide>("getSide")
+            .method<&Square::getLabel>("getLabel")
+            .method<&Square::getId>("getIdAgain");
         g_lua.bindClass<Stranger>("Stranger").constructor<Stranger>();
         lua.set("square", square);
     }
