@@ -118,7 +118,6 @@ struct TablePlan {
     };
 
     uint64_t measuredAt = 0; ///< The layout revision when the measures were taken.
-    uint32_t generation = 0;
     uint64_t nodeEdits = 0;
     Pixels available = 0;
     std::vector<const UIWidget*> groups;
@@ -213,7 +212,6 @@ std::shared_ptr<TablePlan> TableLayout::run(std::shared_ptr<TablePlan> last)
         gatherDemands();
     }
     m_plan->measuredAt = start;
-    m_plan->generation = g_htmlTasks.getGeneration();
     m_plan->nodeEdits = HtmlNode::getEditCount();
     m_plan->available = m_available;
     if (m_plan->demands.empty())
@@ -253,10 +251,14 @@ void TableLayout::collectParts()
 
 /// Whether the plan's rows are still the table's, in the same groups and order. A list of children that changed
 /// may hold a new widget where a former one was.
+///
+/// A later flush finds the plan good too. Giving a cell the size that it has would only mark it resolved in that flush,
+/// and the flush of a mark counts only while the size is dirty; a cell is not a flex container, the one kind of box
+/// whose dirty mark comes back without its flush, so a cell that nothing stamped is not dirty.
 bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
     const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
-    return plan.generation == g_htmlTasks.getGeneration() && plan.nodeEdits == HtmlNode::getEditCount() &&
+    return plan.nodeEdits == HtmlNode::getEditCount() &&
            plan.available == m_available && keeps(m_table) && plan.groups.size() == m_groups.size() &&
            std::ranges::equal(m_groups, plan.groups,
                               [&](const Group& group, const UIWidget* kept) {
