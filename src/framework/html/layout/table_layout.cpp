@@ -258,8 +258,8 @@ void TableLayout::collectParts()
 bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
     const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
-    return plan.nodeEdits == HtmlNode::getEditCount() &&
-           plan.available == m_available && keeps(m_table) && plan.groups.size() == m_groups.size() &&
+    return plan.nodeEdits == HtmlNode::getEditCount() && plan.available == m_available && keeps(m_table) &&
+           plan.groups.size() == m_groups.size() &&
            std::ranges::equal(m_groups, plan.groups,
                               [&](const Group& group, const UIWidget* kept) {
                                   return group.widget.get() == kept && keeps(*group.widget);
