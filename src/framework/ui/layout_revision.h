@@ -7,8 +7,8 @@
 /// knows that running again would change nothing either. Positions do not count: no size depends on them. Border
 /// widths do not count either, so a layout that reads them cannot skip a run on this count alone.
 ///
-/// Logic thread only. Whoever keeps a reference to a widget's CSS state and writes through it later advances the count
-/// again after the write.
+/// Logic thread only. Whoever keeps a reference to a widget's CSS state and writes through it later records the change
+/// again after the write (`UIWidget::noteLayoutChange`).
 namespace layout_revision {
 
 inline uint64_t counter = 0;
@@ -18,9 +18,20 @@ inline uint64_t current()
     return counter;
 }
 
-inline void advance()
+/// Gives the count of this change.
+inline uint64_t advance()
 {
-    ++counter;
+    return ++counter;
 }
 
 } // namespace layout_revision
+
+/// Where in the tree the changes that the revision counts happened: the count of the latest change of each kind, 0 for
+/// none. A layout that kept what it read of a subtree at some count may keep it for as long as these stay at or below
+/// that count.
+struct LayoutStamps {
+    uint64_t own = 0;           ///< What the layouts read of the widget itself.
+    uint64_t childList = 0;     ///< Which children it has, in which order.
+    uint64_t children = 0;      ///< The latest `own` or `childList` of any of its children.
+    uint64_t grandchildren = 0; ///< The same, one generation further down.
+};

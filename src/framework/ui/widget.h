@@ -5,6 +5,7 @@
 #include "framework/ui/decoration.h"
 #include "framework/ui/html_hooks.h"
 #include "framework/ui/layout/anchor.h"
+#include "framework/ui/layout_revision.h"
 #include "framework/ui/on_demand.h"
 #include "framework/ui/style/css.h"
 #include "framework/ui/text/text_events.h"
@@ -511,6 +512,10 @@ public:
 
     void setHtmlHooks(HtmlHooksPtr hooks);
     const HtmlHooksPtr& getHtmlHooks() const { return m_html; }
+    /// Where the page layouts' inputs in and below this widget last changed.
+    const LayoutStamps& getLayoutStamps() const { return m_layoutStamps; }
+    /// Records a change of what the page layouts read of this widget, which its ancestors' layouts see too.
+    void noteLayoutChange() { stampLayout(&LayoutStamps::own); }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);
@@ -662,6 +667,7 @@ private:
     UIWidgetList unlinkChildren();
     void shiftChild(const UIWidgetPtr& child, size_t position);
     void renumberChildren(size_t first, size_t end);
+    void stampLayout(uint64_t LayoutStamps::*kind);
     bool requireChild(const UIWidgetPtr& child) const;
     void forgetChildId(const UIWidget& child);
     void forgetChildField(const UIWidget& child);
@@ -746,4 +752,5 @@ private:
     OnDemand<CssStyle> m_css;
     OnDemand<Extras> m_extras;
     HtmlHooksPtr m_html;
+    LayoutStamps m_layoutStamps;
 };

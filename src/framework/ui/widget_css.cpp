@@ -1,5 +1,4 @@
 #include "framework/script/lua_events.h"
-#include "framework/ui/layout_revision.h"
 #include "framework/ui/style/keywords.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
@@ -46,7 +45,7 @@ bool change(float& setting, float value)
 
 CssStyle& UIWidget::editCss()
 {
-    layout_revision::advance();
+    noteLayoutChange();
     if (CssStyle* css = m_css.find())
         return *css;
     // From here on setRect keeps the resolved sizes up to date.
@@ -88,7 +87,7 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
         length.dirty = unit == SizeUnit::FitContent || m_parent;
     }
     (isWidth ? css.widthSpec : css.heightSpec) = length;
-    layout_revision::advance(); // resizing above may have run a layout that saw the former length
+    noteLayoutChange(); // resizing above may have run a layout that saw the former length
 
     if (length.dirty || (fixed && isFlexDisplay(css.display)))
         scheduleHtmlTask(HtmlSizeTask);

@@ -1,5 +1,4 @@
 #include "framework/script/lua_events.h"
-#include "framework/ui/layout_revision.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
@@ -20,10 +19,10 @@ bool UIWidget::setRect(const Rect& rect)
     if (CssStyle* css = m_css.find(); css && !m_html) {
         if (css->widthSpec.unit == SizeUnit::Px &&
             std::exchange(css->widthSpec.resolved, newRect.width()) != newRect.width())
-            layout_revision::advance();
+            noteLayoutChange();
         if (css->heightSpec.unit == SizeUnit::Px &&
             std::exchange(css->heightSpec.resolved, newRect.height()) != newRect.height())
-            layout_revision::advance();
+            noteLayoutChange();
     }
     if (newRect == m_rect)
         return false;
@@ -31,7 +30,7 @@ bool UIWidget::setRect(const Rect& rect)
     const UIWidgetPtr self = asUIWidget();
     const Rect oldRect = std::exchange(m_rect, newRect);
     if (newRect.size() != oldRect.size())
-        layout_revision::advance();
+        noteLayoutChange();
     updateLayout();
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
@@ -98,14 +97,14 @@ void UIWidget::bindRectToParent()
 void UIWidget::setMinSize(Size size)
 {
     m_box.minSize = size;
-    layout_revision::advance();
+    noteLayoutChange();
     setRect(m_rect);
 }
 
 void UIWidget::setMaxSize(Size size)
 {
     m_box.maxSize = size;
-    layout_revision::advance();
+    noteLayoutChange();
     setRect(m_rect);
 }
 
@@ -113,7 +112,7 @@ void UIWidget::setMarginOf(int sides, int margin)
 {
     m_box.margin.set(sides, margin);
     m_box.marginAuto.set(sides, false);
-    layout_revision::advance();
+    noteLayoutChange();
     updateParentLayout();
     updateParentFlexLayout();
 }
@@ -122,7 +121,7 @@ void UIWidget::setAutoMarginOf(Side side)
 {
     m_box.margin.set(side, 0);
     m_box.marginAuto.set(side, true);
-    layout_revision::advance();
+    noteLayoutChange();
     updateParentLayout();
     if (side == TopSide || side == BottomSide)
         updateParentFlexLayout();
@@ -131,7 +130,7 @@ void UIWidget::setAutoMarginOf(Side side)
 void UIWidget::setPaddingOf(int sides, int padding)
 {
     m_box.padding.set(sides, padding);
-    layout_revision::advance();
+    noteLayoutChange();
     updateLayout();
 }
 

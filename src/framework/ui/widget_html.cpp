@@ -1,4 +1,3 @@
-#include "framework/ui/layout_revision.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
 
@@ -8,7 +7,7 @@ void UIWidget::setHtmlHooks(HtmlHooksPtr hooks)
 {
     editCss();
     m_html = std::move(hooks);
-    layout_revision::advance();
+    noteLayoutChange();
 }
 
 std::string UIWidget::getHtmlId() const

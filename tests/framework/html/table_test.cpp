@@ -172,6 +172,19 @@ constexpr const char* laterChanges[] = {
     "t:append('<tr><td>new words</td><td><i style=\"width: 90; height: 9\"></i></td></tr>')",
 };
 
+/// Changes inside a settled table: each must reach the cells, rows and columns that it touches, and no others.
+constexpr const char* cellChanges[] = {
+    "local cells = t:querySelectorAll('td') cells[math.min(2, #cells)]:append('<i style=\"width: 70; height: "
+    "25\"></i>')",
+    "t:querySelectorAll('td')[1]:setWidth('45')",
+    "local cells = t:querySelectorAll('td') cells[#cells]:setHeight('40')",
+    "local rows = t:querySelectorAll('tr') rows[#rows]:destroy()",
+    "t:querySelectorAll('tr')[1]:html('<td colspan=3>wide words here</td><td>b</td>')",
+    "for _, cell in ipairs(t:querySelectorAll('td')) do cell:append('<b class=box style=\"width: 12; height: "
+    "7\"></b>') end",
+    "local cells = t:querySelectorAll('td') cells[1]:append('x') cells[#cells]:setWidth('10%')",
+};
+
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
@@ -201,6 +214,31 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
             lua.run(change);
             settleAll();
         }
+        found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
+    }
+    std::vector<std::string> wanted;
+    for (const uint64_t hash : expected)
+        wanted.push_back(fmt::format("{:#x}", hash));
+    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+}
+
+// Recorded as the test above was: a change inside a table lays the table out as laying it out whole did.
+TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
+{
+    const uint64_t expected[] = {
+        0xf22d62a63f23d9ec, 0x3694d5946d53940c, 0x5e5390254688374e, 0xd11d5385c4908e34, 0xa1c51a833b8153e,
+        0x5011c0dc18aff2b4, 0x7ed724b74f32cf61, 0x7043e77209e0d25f, 0x2545912b550d6465, 0x80fab98d6b3c28a5,
+        0x2eebd57ffde839dd, 0x81c977dac0679cee, 0xa42242890b358ea,  0x891eaf890f790f67, 0xae7dcfed9f3fa0e4,
+        0xa904761b8eb26611, 0x93383b5fbc702635, 0x99ef7917319a30c8, 0x8d2754c5cbf74935, 0x3551f9edc483cf4d,
+        0x4a130db890844090, 0x64040abf314e3bd9, 0x3e124d413b3f3d0f, 0x10af8c7f3bf7425c, 0x5bd320b2e10541d0,
+        0x5dd60ec37f29407,  0xd020962fb377b15e, 0x643e877364be72b7,
+    };
+    std::vector<std::string> found;
+    for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed) {
+        openAndSettle(makePage(seed));
+        std::string rects = allRects();
+        lua.run(cellChanges[seed % std::size(cellChanges)]);
+        settleAll();
         found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
     }
     std::vector<std::string> wanted;

@@ -1,7 +1,6 @@
 #include "framework/html/layout/box.h"
 
 #include "framework/html/layout/task_queue.h"
-#include "framework/ui/layout_revision.h"
 
 #include <cmath>
 
@@ -126,7 +125,7 @@ void resolveSize(UIWidget& widget, Axis axis, Pixels size)
 }
 
 ForcedFitContent::ForcedFitContent(UIWidget& widget, Axis axis)
-    : m_spec(editSpec(widget, axis)), m_unit(std::exchange(m_spec.unit, SizeUnit::FitContent))
+    : m_widget(widget), m_spec(editSpec(widget, axis)), m_unit(std::exchange(m_spec.unit, SizeUnit::FitContent))
 {
     markDirty(m_spec);
 }
@@ -134,7 +133,7 @@ ForcedFitContent::ForcedFitContent(UIWidget& widget, Axis axis)
 ForcedFitContent::~ForcedFitContent()
 {
     m_spec.unit = m_unit;
-    layout_revision::advance();
+    m_widget.noteLayoutChange();
 }
 
 bool isInlineLevel(const UIWidget& widget)

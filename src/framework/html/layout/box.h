@@ -91,6 +91,7 @@ public:
     ~ForcedFitContent();
 
 private:
+    UIWidget& m_widget;
     SizeSpec& m_spec;
     SizeUnit m_unit;
 };

@@ -3,7 +3,6 @@
 #include "framework/html/layout/flex_layout.h"
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
-#include "framework/ui/layout_revision.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/util/scope_exit.h"
 
@@ -52,7 +51,7 @@ Extent measureContentOf(UIWidget& child)
         if (width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0)
             available = contentSize(child, Horizontal);
         // The layouts must see the width come back.
-        const stdext::scope_exit restoredSeen(layout_revision::advance);
+        const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
         const stdext::scoped_value restored(width, SizeSpec(width));
         width.unit = SizeUnit::FitContent;
         content = measureFitContent(child, available);

@@ -7,7 +7,6 @@
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
 #include "framework/script/lua_interface.h"
-#include "framework/ui/layout_revision.h"
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
@@ -307,7 +306,7 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child) const
 
     const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
     const Pixels width = withoutBorders(child, Horizontal, room);
-    const stdext::scope_exit restoredSeen(layout_revision::advance);
+    const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
     const stdext::scoped_value stretched(editSpec(child, Horizontal), pixelSpec(width));
     resize(child, Horizontal, width);
     if (isAutomatic(specOf(child, Vertical)))
@@ -404,7 +403,7 @@ void FlexLayout::remeasureHeights()
         UIWidget& child = *item->widget;
         const bool stale = resized || child.getHeight() <= 0;
         if (stale && isFlexContainer(child)) {
-            const stdext::scope_exit restoredSeen(layout_revision::advance);
+            const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
             layoutFlex(child);
         } else if (stale) {
@@ -483,7 +482,7 @@ void FlexLayout::layOutAgain(const UIWidgetList& items)
             continue;
         }
         // A nested container keeps the size that it has just been given.
-        const stdext::scope_exit restoredSeen(layout_revision::advance);
+        const stdext::scope_exit restoredSeen([&item] { item->noteLayoutChange(); });
         const stdext::scoped_value width(editSpec(*item, Horizontal), pixelSpec(atLeastZero(item->getWidth())));
         const stdext::scoped_value height(editSpec(*item, Vertical), pixelSpec(atLeastZero(item->getHeight())));
         layoutFlex(*item);

@@ -2,6 +2,7 @@
 
 #include "framework/ui/style/css.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,12 +30,15 @@ struct FlexRepeats {
     int count = 0;             ///< Of runs in a row that found and left the subtree as the one before.
 };
 
+struct TablePlan;
+
 /// The last run of a table's layout, which the size pass of every part of the table asks for.
 struct TableRun {
     uint64_t layoutRevision = 0; ///< At its end.
     uint64_t nodeEdits = 0;      ///< Of the documents' nodes and attributes, at its end.
     uint32_t generation = 0;     ///< Of the flush that it ran in; resolving writes it.
     bool changedNothing = false;
+    std::shared_ptr<TablePlan> plan; ///< What it measured, for the next run.
 };
 
 /// What the layout passes remember about a widget, beyond its CSS properties.

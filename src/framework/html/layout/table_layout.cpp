@@ -3,10 +3,12 @@
 #include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
+#include "framework/script/lua_interface.h"
 #include "framework/ui/layout_revision.h"
 #include "framework/util/cast.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace html_layout {
 
@@ -54,45 +56,102 @@ Pixels measureCellHeight(const UIWidget& cell)
     return atLeastZero(height) + paddings(cell, Vertical).sum();
 }
 
-class TableLayout {
-public:
-    explicit TableLayout(UIWidget& table)
-        : m_table(table), m_available(table.getWidth() > 0 ? contentSize(table, Horizontal) : 0)
-    {
-    }
+/// The demand of one cell on the columns that it covers.
+struct CellWidth {
+    Pixels width = 0; ///< With the margins and paddings.
+    bool fixed = false;
 
-    void run()
-    {
-        collectParts();
-        placeCells();
-        if (m_columns.empty())
-            return;
-        widenColumns();
-        narrowColumns();
+    bool operator==(const CellWidth&) const = default;
+};
 
-        m_width = sumOfColumns(0, m_columns.size());
-        if (isAutomatic(specOf(m_table, Horizontal)) && m_width + paddings(m_table, Horizontal).sum() > 0)
-            resolveSize(m_table, Horizontal, m_width);
-        applyCellWidths();
-        applyCellHeights();
-        sizeRowsAndGroups();
-        sizeTableHeight();
-    }
+CellWidth measureCellWidth(const UIWidget& cell, Pixels available)
+{
+    const SizeSpec& spec = specOf(cell, Horizontal);
+    const bool percent = spec.unit == SizeUnit::Percent && available > 0;
+    Pixels width = spec.unit == SizeUnit::Px ? spec.value : knownSize(cell, Horizontal);
+    if (percent)
+        width = percentOf(spec.value, available);
+    return {toInt(width + margins(cell, Horizontal).sum() + paddings(cell, Horizontal).sum()),
+            percent || spec.unit == SizeUnit::Px};
+}
 
-private:
+/// No cell in the row, nor a child of one, nor the row's list of children changed since that count.
+bool keepsCellsSince(const UIWidget& row, uint64_t revision)
+{
+    const LayoutStamps& stamps = row.getLayoutStamps();
+    return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
+}
+
+} // namespace
+
+} // namespace html_layout
+
+/// What one run of a table's layout measured, kept for the next run of the same table. The measures of a row's cells
+/// stand for as long as the row's layout stamps show no change in or below its cells, and the sizes that a run gave
+/// the cells of such a row are still theirs, since giving a size stamps the cell.
+struct TablePlan {
+    using Pixels = html_layout::Pixels;
+
     struct Cell {
-        UIWidgetPtr widget;
+        const UIWidget* identity = nullptr; ///< Compared, never followed: the widget may be gone.
         size_t column = 0;
         size_t colspan = 1;
         size_t rowspan = 1;
+        html_layout::CellWidth demand;
         Pixels outerHeight = 0;
     };
 
     struct Row {
-        UIWidgetPtr widget;
+        const UIWidget* identity = nullptr;
         std::optional<size_t> group;
         std::vector<Cell> cells{};
         Pixels height = 0;
+        /// The cells, as (row, index), that cover this row: its own and those that span down to it.
+        std::vector<std::pair<size_t, size_t>> coveredBy{};
+    };
+
+    struct Column {
+        Pixels width = 0;
+        bool fixed = false;
+
+        bool operator==(const Column&) const = default;
+    };
+
+    uint64_t measuredAt = 0; ///< The layout revision when the measures were taken.
+    uint64_t nodeEdits = 0;
+    Pixels available = 0;
+    std::vector<const UIWidget*> groups;
+    std::vector<Row> rows;
+    std::vector<Column> demands; ///< What the cells ask of each column.
+    std::vector<Column> columns; ///< What the columns got.
+    bool shrinksFixedCells = false;
+};
+
+namespace html_layout {
+
+namespace {
+
+class TableLayout {
+public:
+    explicit TableLayout(UIWidget& table)
+        : m_table(table), m_available(table.getWidth() > 0 ? contentSize(table, Horizontal) : 0),
+          m_scriptCalls(g_lua.getCallCount())
+    {
+    }
+
+    /// Gives the plan that the next run may build on, or null.
+    std::shared_ptr<TablePlan> run(std::shared_ptr<TablePlan> last);
+
+private:
+    using Column = TablePlan::Column;
+
+    struct Row {
+        UIWidgetPtr widget;
+        std::optional<size_t> group;
+        UIWidgetList cells{}; ///< Once needed in this run.
+        bool fetched = false;
+        bool measured = false;
+        bool heightChanged = false;
     };
 
     struct Group {
@@ -100,35 +159,75 @@ private:
         Pixels height = 0;
     };
 
-    struct Column {
-        Pixels width = 0;
-        bool fixed = false;
-        size_t freeFromRow = 0; ///< Until then a cell from above covers it.
-    };
-
     void collectParts();
+    bool isPlanFor(const TablePlan& plan) const;
+    bool measureChangedRows();
     void placeCells();
-    size_t findFreeColumns(size_t row, size_t first, size_t count) const;
-    void claimColumns(const Cell& cell, size_t row);
+    size_t findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first, size_t count) const;
+    void addDemand(const TablePlan::Cell& cell);
+    void measureCell(TablePlan::Cell& cell, const UIWidget& widget) const;
+    void gatherDemands();
+    void sizeColumns();
+    void sizeRows();
     Pixels sumOfColumns(size_t first, size_t count) const;
     void widenColumns();
     Pixels findWidthLimit() const;
     void narrowColumns();
+    const UIWidgetList& cellsOf(size_t row);
+    bool needsCellSizes(size_t row, bool targetsChanged);
     void fillTableWidth(UIWidget& part) const;
     void applyCellWidths();
-    void applyCellHeights() const;
+    void applyCellHeights();
     void sizeRowsAndGroups();
     void sizeTableHeight();
 
     UIWidget& m_table;
     Pixels m_available;
+    uint64_t m_scriptCalls;
     std::vector<Row> m_rows;
     std::vector<Group> m_groups;
     UIWidgetList m_captions;
-    std::vector<Column> m_columns;
+    std::shared_ptr<TablePlan> m_plan;
+    bool m_fresh = true;      ///< Nothing was kept from the last run.
+    uint64_t m_keptSince = 0; ///< The revision of what was kept.
+    bool m_demandsChanged = false;
+    bool m_columnsChanged = false;
+    std::vector<size_t> m_rowsToMeasure{}; ///< Whose height to add up again.
     Pixels m_width = 0;
-    bool m_shrinksFixedCells = false;
 };
+
+std::shared_ptr<TablePlan> TableLayout::run(std::shared_ptr<TablePlan> last)
+{
+    const uint64_t start = layout_revision::current();
+    collectParts();
+    if (m_rows.empty())
+        return nullptr;
+
+    m_plan = std::move(last);
+    m_fresh = !m_plan || !isPlanFor(*m_plan) || !measureChangedRows();
+    if (m_fresh) {
+        m_plan = std::make_shared<TablePlan>();
+        placeCells();
+    } else if (m_demandsChanged) {
+        gatherDemands();
+    }
+    m_plan->measuredAt = start;
+    m_plan->nodeEdits = HtmlNode::getEditCount();
+    m_plan->available = m_available;
+    if (m_plan->demands.empty())
+        return m_plan;
+
+    sizeColumns();
+    sizeRows();
+    m_width = sumOfColumns(0, m_plan->columns.size());
+    if (isAutomatic(specOf(m_table, Horizontal)) && m_width + paddings(m_table, Horizontal).sum() > 0)
+        resolveSize(m_table, Horizontal, m_width);
+    applyCellWidths();
+    applyCellHeights();
+    sizeRowsAndGroups();
+    sizeTableHeight();
+    return m_plan;
+}
 
 /// The table's own rows come first, and then those of its groups, the last group first.
 void TableLayout::collectParts()
@@ -150,65 +249,178 @@ void TableLayout::collectParts()
     }
 }
 
-void TableLayout::placeCells()
+/// Whether the plan's rows are still the table's, in the same groups and order. A list of children that changed
+/// may hold a new widget where a former one was.
+///
+/// A later flush finds the plan good too. Giving a cell the size that it has would only mark it resolved in that flush,
+/// and the flush of a mark counts only while the size is dirty; a cell is not a flex container, the one kind of box
+/// whose dirty mark comes back without its flush, so a cell that nothing stamped is not dirty.
+bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        size_t column = 0;
-        for (const UIWidgetPtr& widget : cellsOf(*m_rows[row].widget)) {
-            const size_t colspan = columnSpanOf(*widget);
-            const size_t rowspan = std::min(readSpanAttribute(*widget, "rowspan", "colrows"), m_rows.size() - row);
-            column = findFreeColumns(row, column, colspan);
-            m_rows[row].cells.push_back({widget, column, colspan, rowspan, measureCellHeight(*widget)});
-            claimColumns(m_rows[row].cells.back(), row);
-            column += colspan;
-        }
-    }
+    const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
+    return plan.nodeEdits == HtmlNode::getEditCount() && plan.available == m_available && keeps(m_table) &&
+           plan.groups.size() == m_groups.size() &&
+           std::ranges::equal(m_groups, plan.groups,
+                              [&](const Group& group, const UIWidget* kept) {
+                                  return group.widget.get() == kept && keeps(*group.widget);
+                              }) &&
+           std::ranges::equal(m_rows, plan.rows, [](const Row& row, const TablePlan::Row& kept) {
+               return row.widget.get() == kept.identity && row.group == kept.group;
+           });
 }
 
-size_t TableLayout::findFreeColumns(size_t row, size_t first, size_t count) const
+/// False when a row's cells are no longer those of the plan, or span otherwise.
+bool TableLayout::measureChangedRows()
 {
-    for (size_t column = first; column < std::min(first + count, m_columns.size()); ++column) {
-        if (m_columns[column].freeFromRow > row)
+    m_keptSince = m_plan->measuredAt;
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        Row& row = m_rows[index];
+        if (keepsCellsSince(*row.widget, m_keptSince))
+            continue;
+        row.cells = html_layout::cellsOf(*row.widget);
+        row.fetched = true;
+        row.measured = true;
+        std::vector<TablePlan::Cell>& kept = m_plan->rows[index].cells;
+        if (row.cells.size() != kept.size())
+            return false;
+        for (size_t position = 0; position < kept.size(); ++position) {
+            TablePlan::Cell& cell = kept[position];
+            const UIWidget& widget = *row.cells[position];
+            const size_t rowspan = std::min(readSpanAttribute(widget, "rowspan", "colrows"), m_rows.size() - index);
+            if (&widget != cell.identity || columnSpanOf(widget) != cell.colspan || rowspan != cell.rowspan)
+                return false;
+            const TablePlan::Cell former = cell;
+            measureCell(cell, widget);
+            m_demandsChanged = m_demandsChanged || cell.demand != former.demand;
+            if (cell.outerHeight != former.outerHeight)
+                m_rowsToMeasure.push_back(index);
+        }
+    }
+    return true;
+}
+
+void TableLayout::measureCell(TablePlan::Cell& cell, const UIWidget& widget) const
+{
+    cell.demand = measureCellWidth(widget, m_available);
+    cell.outerHeight = measureCellHeight(widget);
+}
+
+void TableLayout::placeCells()
+{
+    std::vector<size_t> freeFromRow; ///< Per column: until then a cell from above covers it.
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        TablePlan::Row& planned = m_plan->rows.emplace_back();
+        planned.identity = m_rows[row].widget.get();
+        planned.group = m_rows[row].group;
+        m_rows[row].cells = html_layout::cellsOf(*m_rows[row].widget);
+        m_rows[row].fetched = true;
+        m_rows[row].measured = true;
+        size_t column = 0;
+        for (const UIWidgetPtr& widget : m_rows[row].cells) {
+            TablePlan::Cell& cell = planned.cells.emplace_back();
+            cell.identity = widget.get();
+            cell.colspan = columnSpanOf(*widget);
+            cell.rowspan = std::min(readSpanAttribute(*widget, "rowspan", "colrows"), m_rows.size() - row);
+            cell.column = column = findFreeColumns(freeFromRow, row, column, cell.colspan);
+            measureCell(cell, *widget);
+            addDemand(cell);
+            freeFromRow.resize(m_plan->demands.size());
+            std::ranges::fill(std::span(freeFromRow).subspan(cell.column, cell.colspan), row + cell.rowspan);
+            column += cell.colspan;
+        }
+    }
+    for (const Group& group : m_groups)
+        m_plan->groups.push_back(group.widget.get());
+    m_rowsToMeasure.resize(m_rows.size());
+    std::iota(m_rowsToMeasure.begin(), m_rowsToMeasure.end(), 0);
+}
+
+size_t TableLayout::findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first,
+                                    size_t count) const
+{
+    for (size_t column = first; column < std::min(first + count, freeFromRow.size()); ++column) {
+        if (freeFromRow[column] > row)
             first = column + 1;
     }
     return first;
 }
 
-void TableLayout::claimColumns(const Cell& cell, size_t row)
+void TableLayout::addDemand(const TablePlan::Cell& cell)
 {
-    const UIWidget& widget = *cell.widget;
-    const SizeSpec& spec = specOf(widget, Horizontal);
-    const bool percent = spec.unit == SizeUnit::Percent && m_available > 0;
-    Pixels width = spec.unit == SizeUnit::Px ? spec.value : knownSize(widget, Horizontal);
-    if (percent)
-        width = percentOf(spec.value, m_available);
-    width = toInt(width + margins(widget, Horizontal).sum() + paddings(widget, Horizontal).sum());
+    std::vector<Column>& demands = m_plan->demands;
+    demands.resize(std::max(demands.size(), cell.column + cell.colspan));
+    for (Column& column : std::span(demands).subspan(cell.column, cell.colspan)) {
+        column.width = std::max(column.width, shareOf(cell.demand.width, cell.colspan));
+        column.fixed = column.fixed || cell.demand.fixed;
+    }
+}
 
-    m_columns.resize(std::max(m_columns.size(), cell.column + cell.colspan));
-    for (Column& column : std::span(m_columns).subspan(cell.column, cell.colspan)) {
-        column.width = std::max(column.width, shareOf(width, cell.colspan));
-        column.fixed = column.fixed || percent || spec.unit == SizeUnit::Px;
-        column.freeFromRow = row + cell.rowspan;
+void TableLayout::gatherDemands()
+{
+    std::ranges::fill(m_plan->demands, Column{});
+    for (const TablePlan::Row& row : m_plan->rows) {
+        for (const TablePlan::Cell& cell : row.cells)
+            addDemand(cell);
+    }
+}
+
+void TableLayout::sizeColumns()
+{
+    const std::vector<Column> former = std::exchange(m_plan->columns, m_plan->demands);
+    const bool formerlyShrank = std::exchange(m_plan->shrinksFixedCells, false);
+    widenColumns();
+    narrowColumns();
+    m_columnsChanged = m_plan->columns != former || m_plan->shrinksFixedCells != formerlyShrank;
+}
+
+/// The height of a row is the most that any cell covering it asks of it.
+void TableLayout::sizeRows()
+{
+    std::vector<TablePlan::Row>& rows = m_plan->rows;
+    if (m_fresh) {
+        for (size_t index = 0; index < rows.size(); ++index) {
+            for (size_t position = 0; position < rows[index].cells.size(); ++position) {
+                for (TablePlan::Row& covered : std::span(rows).subspan(index, rows[index].cells[position].rowspan))
+                    covered.coveredBy.emplace_back(index, position);
+            }
+        }
+    }
+    std::vector<bool> measuring(rows.size());
+    for (const size_t index : m_rowsToMeasure) {
+        for (const TablePlan::Cell& cell : rows[index].cells)
+            std::fill_n(measuring.begin() + static_cast<ptrdiff_t>(index), cell.rowspan, true);
+    }
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (!measuring[index])
+            continue;
+        Pixels height = 0;
+        for (const auto& [row, position] : rows[index].coveredBy) {
+            const TablePlan::Cell& cell = rows[row].cells[position];
+            height = std::max(height, shareOf(cell.outerHeight, cell.rowspan));
+        }
+        const bool changed = std::exchange(rows[index].height, height) != height;
+        m_rows[index].heightChanged = m_fresh || changed;
     }
 }
 
 Pixels TableLayout::sumOfColumns(size_t first, size_t count) const
 {
     Pixels sum = 0;
-    for (const Column& column : std::span(m_columns).subspan(first, count))
+    for (const Column& column : std::span(m_plan->columns).subspan(first, count))
         sum += column.width;
     return sum;
 }
 
 void TableLayout::widenColumns()
 {
-    const Pixels extra = m_available - sumOfColumns(0, m_columns.size());
+    std::vector<Column>& columns = m_plan->columns;
+    const Pixels extra = m_available - sumOfColumns(0, columns.size());
     if (extra <= 0)
         return;
-    const Pixels flexible = std::ranges::count(m_columns, false, &Column::fixed);
-    const Pixels takers = flexible > 0 ? flexible : std::ssize(m_columns);
+    const Pixels flexible = std::ranges::count(columns, false, &Column::fixed);
+    const Pixels takers = flexible > 0 ? flexible : std::ssize(columns);
     Pixels remainder = extra % takers;
-    for (Column& column : m_columns) {
+    for (Column& column : columns) {
         if (!column.fixed || flexible == 0)
             column.width += extra / takers + (remainder-- > 0 ? 1 : 0);
     }
@@ -229,29 +441,53 @@ Pixels TableLayout::findWidthLimit() const
 
 void TableLayout::narrowColumns()
 {
+    std::vector<Column>& columns = m_plan->columns;
     const Pixels limit = toInt(findWidthLimit());
-    const Pixels total = sumOfColumns(0, m_columns.size());
+    const Pixels total = sumOfColumns(0, columns.size());
     if (limit <= 0 || total <= limit)
         return;
 
     Pixels fixedSum = 0;
-    for (const Column& column : m_columns)
+    for (const Column& column : columns)
         fixedSum += column.fixed ? column.width : 0;
-    m_shrinksFixedCells = fixedSum >= limit;
-    const Pixels kept = m_shrinksFixedCells ? 0 : fixedSum;
-    const auto shrinks = [this](const Column& column) { return m_shrinksFixedCells || !column.fixed; };
+    const bool shrinksFixed = m_plan->shrinksFixedCells = fixedSum >= limit;
+    const Pixels kept = shrinksFixed ? 0 : fixedSum;
+    const auto shrinks = [shrinksFixed](const Column& column) { return shrinksFixed || !column.fixed; };
 
     Pixels missing = limit - kept;
-    for (Column& column : m_columns) {
+    for (Column& column : columns) {
         if (shrinks(column)) {
             column.width = std::max<Pixels>(1, toInt(column.width) * (limit - kept) / (total - kept));
             missing -= column.width;
         }
     }
-    for (Column& column : m_columns) {
+    for (Column& column : columns) {
         if (shrinks(column) && missing-- > 0)
             ++column.width;
     }
+}
+
+/// Empty when the row no longer holds the cells that were measured.
+const UIWidgetList& TableLayout::cellsOf(size_t row)
+{
+    Row& part = m_rows[row];
+    if (!std::exchange(part.fetched, true)) {
+        part.cells = html_layout::cellsOf(*part.widget);
+        const std::vector<TablePlan::Cell>& kept = m_plan->rows[row].cells;
+        if (!std::ranges::equal(part.cells, kept, [](const UIWidgetPtr& widget, const TablePlan::Cell& cell) {
+                return widget.get() == cell.identity;
+            }))
+            part.cells.clear();
+    }
+    return part.cells;
+}
+
+/// Cells keep the sizes that they were given as long as nothing changed them, so a row whose cells did not change and
+/// whose targets stay needs no sizes. A script may change anything, and then every row gets them again.
+bool TableLayout::needsCellSizes(size_t row, bool targetsChanged)
+{
+    return m_fresh || targetsChanged || m_rows[row].measured || g_lua.getCallCount() != m_scriptCalls ||
+           !keepsCellsSince(*m_rows[row].widget, m_keptSince);
 }
 
 void TableLayout::fillTableWidth(UIWidget& part) const
@@ -264,43 +500,48 @@ void TableLayout::applyCellWidths()
 {
     for (size_t index = 0; index < m_rows.size(); ++index) {
         fillTableWidth(*m_rows[index].widget);
-        for (const Cell& cell : m_rows[index].cells) {
-            UIWidget& widget = *cell.widget;
+        if (!needsCellSizes(index, m_columnsChanged))
+            continue;
+        const UIWidgetList& widgets = cellsOf(index);
+        for (size_t position = 0; position < widgets.size(); ++position) {
+            const TablePlan::Cell& cell = m_plan->rows[index].cells[position];
+            UIWidget& widget = *widgets[position];
             const SizeSpec& spec = specOf(widget, Horizontal);
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
             const Pixels inner =
                 atLeastZero(atLeastZero(room - margins(widget, Horizontal).sum()) - paddings(widget, Horizontal).sum());
             if (room > 0 && isRelative(spec))
                 resolveSize(widget, Horizontal, inner);
-            else if (room > 0 && m_shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)
+            else if (room > 0 && m_plan->shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)
                 resize(widget, Horizontal, inner);
-
-            for (Row& row : std::span(m_rows).subspan(index, cell.rowspan))
-                row.height = std::max(row.height, shareOf(cell.outerHeight, cell.rowspan));
         }
     }
 }
 
 /// A cell that spans several rows takes the height of its first.
-void TableLayout::applyCellHeights() const
+void TableLayout::applyCellHeights()
 {
-    for (const Row& row : m_rows) {
-        for (const Cell& cell : row.cells) {
-            if (row.height > 0 && isAutomatic(specOf(*cell.widget, Vertical)))
-                resolveSize(*cell.widget, Vertical, atLeastZero(row.height - paddings(*cell.widget, Vertical).sum()));
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        const Pixels height = m_plan->rows[index].height;
+        if (height <= 0 || !needsCellSizes(index, m_rows[index].heightChanged))
+            continue;
+        for (const UIWidgetPtr& cell : cellsOf(index)) {
+            if (isAutomatic(specOf(*cell, Vertical)))
+                resolveSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
         }
     }
 }
 
 void TableLayout::sizeRowsAndGroups()
 {
-    for (const Row& row : m_rows) {
-        UIWidget& widget = *row.widget;
-        if (row.height > 0 && isAutomatic(specOf(widget, Vertical)))
-            resolveSize(widget, Vertical, row.height);
-        if (row.group) {
-            m_groups[*row.group].height += (row.height > 0 ? row.height : knownSize(widget, Vertical)) +
-                                           margins(widget, Vertical).sum() + paddings(widget, Vertical).sum();
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        UIWidget& widget = *m_rows[index].widget;
+        const Pixels height = m_plan->rows[index].height;
+        if (height > 0 && isAutomatic(specOf(widget, Vertical)))
+            resolveSize(widget, Vertical, height);
+        if (const std::optional<size_t> group = m_rows[index].group) {
+            m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
+                                       margins(widget, Vertical).sum() + paddings(widget, Vertical).sum();
         }
     }
     for (const Group& group : m_groups) {
@@ -332,23 +573,24 @@ void layoutTable(UIWidget& table)
     // same sizes again and write nothing. A run that did change something must be followed by a real one: the layout
     // does not always take back what it left as it found it (a spanning cell's share may widen its columns again).
     NodeHooks* hooks = NodeHooks::of(table);
-    const auto stamp = [] {
-        return TableRun{layout_revision::current(), HtmlNode::getEditCount(), g_htmlTasks.getGeneration(), false};
-    };
-    if (hooks) {
-        const TableRun& last = hooks->getLayoutState().tableRun;
-        const TableRun now = stamp();
-        if (last.changedNothing && last.layoutRevision == now.layoutRevision && last.nodeEdits == now.nodeEdits &&
-            last.generation == now.generation)
-            return;
+    if (!hooks) {
+        TableLayout(table).run(nullptr);
+        return;
     }
-    const TableRun before = stamp();
-    TableLayout(table).run();
-    TableRun after = stamp();
-    after.changedNothing = after.layoutRevision == before.layoutRevision && after.nodeEdits == before.nodeEdits;
+    TableRun& last = hooks->getLayoutState().tableRun;
+    if (last.changedNothing && last.layoutRevision == layout_revision::current() &&
+        last.nodeEdits == HtmlNode::getEditCount() && last.generation == g_htmlTasks.getGeneration())
+        return;
+    const uint64_t before = layout_revision::current();
+    const uint64_t editsBefore = HtmlNode::getEditCount();
+    // A run that the writes of this one start finds no plan, rather than one that is being changed.
+    std::shared_ptr<TablePlan> plan = TableLayout(table).run(std::exchange(last.plan, nullptr));
     // Running may have destroyed the widget's hooks.
-    if (NodeHooks* kept = NodeHooks::of(table))
-        kept->getLayoutState().tableRun = after;
+    if (NodeHooks* kept = NodeHooks::of(table)) {
+        kept->getLayoutState().tableRun = {
+            layout_revision::current(), HtmlNode::getEditCount(), g_htmlTasks.getGeneration(),
+            layout_revision::current() == before && HtmlNode::getEditCount() == editsBefore, std::move(plan)};
+    }
 }
 
 size_t columnSpanOf(const UIWidget& cell)
