@@ -28,12 +28,14 @@ int metamethodsSlot = LUA_NOREF;
 struct Handle {
     /// Null once released.
     LuaObjectPtr object;
-    size_t classId = 0;
     /// Tells a handle from other userdata of its size.
     const void* mark = &classes;
+    uint32_t classId = 0;
     /// Lookups through it so far, up to `knownAfter`, when the table of known handles lists it.
     uint8_t lookups = 0;
 };
+// Every event pushes a handle, so the count of lookups must fit in what the class id leaves over.
+static_assert(sizeof(Handle) == sizeof(LuaObjectPtr) + 2 * sizeof(void*));
 
 /// Made once for each class: the object metatable's "__index", which LuaJIT can compile. It answers what it can
 /// from tables alone and leaves the rest to the native handler (`slow`), which gives every answer the same way:
@@ -374,7 +376,7 @@ void LuaInterface::pushLuaObject(LuaObjectPtr object)
     auto* handle = std::construct_at(static_cast<Handle*>(lua_newuserdata(m_state, sizeof(Handle))));
     lua_rawgeti(m_state, LUA_REGISTRYINDEX, scriptClass->metatableSlot);
     lua_setmetatable(m_state, -2);
-    handle->classId = scriptClass->id;
+    handle->classId = static_cast<uint32_t>(scriptClass->id);
     handle->object = std::move(object);
 }
 
