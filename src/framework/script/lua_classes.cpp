@@ -367,7 +367,7 @@ void LuaInterface::pushLuaObject(LuaObjectPtr object)
     auto* handle = std::construct_at(static_cast<Handle*>(lua_newuserdata(m_state, sizeof(Handle))));
     lua_rawgeti(m_state, LUA_REGISTRYINDEX, scriptClass->metatableSlot);
     lua_setmetatable(m_state, -2);
-    handle->classId = scriptClass->id;
+    handle->classId = static_cast<uint32_t>(scriptClass->id);
     handle->object = std::move(object);
 }
 

@@ -15,10 +15,12 @@ struct Handle {
 
     /// Null once released.
     LuaObjectPtr object;
-    size_t classId = 0;
     const void* mark = &markOfHandles;
+    uint32_t classId = 0;
     /// Lookups through it so far, up to the count after which the table of known handles lists it.
     uint8_t lookups = 0;
 };
+// Every event pushes a handle, so the count of lookups must fit in what the class id leaves over.
+static_assert(sizeof(Handle) == sizeof(LuaObjectPtr) + 2 * sizeof(void*));
 
 } // namespace luabinder

@@ -1,6 +1,7 @@
 #include "script_fixture.h"
 
 #include "framework/core/stats.h"
+#include "framework/script/lua_object_fields.h"
 
 #include <gmock/gmock.h>
 
@@ -49,6 +50,53 @@ TEST_F(Objects, ReleasedDuringTheirMethodAreFreedWhenItEnds)
     lua.run("events = {onPoke = function() Square_mt.__gc(only) end}");
     EXPECT_EQ(lua.eval("only:poke()"), "3");
     EXPECT_TRUE(watch.expired());
+}
+
+/// The object of the tests below, which its methods may not see die before they end.
+std::weak_ptr<Square> methodObject;
+
+int sideUnlessDead(const Square& self)
+{
+    return methodObject.expired() ? -1 : self.getSide();
+}
+
+TEST_F(Objects, StayAliveThroughNestedMethodsWhenAnInnerOneReleasesTheirHandle)
+{
+    g_lua.bindClass<Square>("Square")
+        .method("poke",
+                [](Square& self) {
+                    g_lua.callGlobalField("events", "onPoke");
+                    return sideUnlessDead(self);
+                })
+        .method("inner", [](Square& self) {
+            g_lua.callGlobalField("events", "onInner");
+            return sideUnlessDead(self);
+        });
+    auto object = std::make_shared<Square>();
+    methodObject = object;
+    lua.set("only", object);
+    object.reset();
+    lua.run("events = {onPoke = function() local held = only; inner = held:inner() end,"
+            "          onInner = function() Square_mt.__gc(only) end}");
+    EXPECT_EQ(lua.eval("only:poke(), inner"), "3, 3");
+    EXPECT_TRUE(methodObject.expired());
+}
+
+TEST_F(Objects, StayAliveThroughAMethodWhoseFrameLostTheirHandle)
+{
+    // A script error raised and caught inside a method empties its frame, so the handle may be collected.
+    g_lua.bindClass<Square>("Square").method("poke", [](Square& self) {
+        g_lua.pop(g_lua.stackSize());
+        g_lua.callGlobalField("events", "onPoke");
+        return sideUnlessDead(self);
+    });
+    auto object = std::make_shared<Square>();
+    methodObject = object;
+    lua.set("only", object);
+    object.reset();
+    lua.run("events = {onPoke = function() only = nil; collectgarbage(); collectgarbage() end}");
+    EXPECT_EQ(lua.eval("only:poke()"), "3");
+    EXPECT_TRUE(methodObject.expired());
 }
 
 TEST_F(Objects, ShareTheirFieldsWithNativeCodeButNotWithCopies)
@@ -101,17 +149,40 @@ TEST_F(Objects, LeaveNoFieldsToAnObjectAtTheAddressOfOneThatDied)
 {
     // Whether an address is reused is up to the allocator, so many objects try.
     lua.run("seen = 0");
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 100; ++round) {
         auto object = std::make_shared<Square>();
         lua.set("object", object);
         lua.run("for _ = 1, 3 do local _ = object.size end; object.size = 1; object = nil");
         g_lua.collectGarbage();
-        std::thread([last = std::move(object)]() mutable { last.reset(); }).join();
+        if (round % 2 == 0)
+            std::thread([last = std::move(object)]() mutable { last.reset(); }).join();
+        else
+            object.reset();
         lua.set("object", std::make_shared<Square>());
         lua.run("for _ = 1, 3 do if object.size ~= nil then seen = seen + 1 end end; object = nil");
         g_lua.collectGarbage();
     }
     EXPECT_EQ(lua.eval("seen"), "0");
+}
+
+TEST_F(Objects, ShowUsedHandlesTheFieldsCopiedFromAnother)
+{
+    square->setField("size", 5);
+    const auto copy = std::make_shared<Square>();
+    lua.set("copy", copy);
+    lua.run("for _ = 1, 3 do local _ = copy.size end");
+    LuaObjectFields::copy(*square, *copy);
+    EXPECT_EQ(lua.eval("copy.size"), "5");
+}
+
+TEST_F(Objects, LogAGetterThatFailsOnAUsedHandleAndGiveNil)
+{
+    lua.run("for _ = 1, 3 do local _ = square.size end; square.size = 5");
+    lua.run("function Square_fieldmethods.get_size() error('no size') end");
+    EXPECT_EQ(lua.eval("square.size, square:getSide()"), "nil, 3");
+    const Texts errors = takeErrors();
+    ASSERT_EQ(errors.size(), 2U);
+    EXPECT_THAT(errors[1], testing::StartsWith("Protected lua call failed: LUA ERROR:"));
 }
 
 TEST_F(Objects, AreCountedInStatisticsUnderTheirEventsName)

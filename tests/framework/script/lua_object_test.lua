@@ -122,3 +122,65 @@ test('a used object whose metatable hides itself is still found', function()
     Square_mt.__metatable = nil
     expectEqual(found, 3)
 end)
+
+test('every kind of handle keeps the order getter, field, method', function()
+    local released = used(Square.create())
+    Square_mt.__gc(released)
+    local kinds = {fresh = Square.create(), used = used(Square.create()), released = released}
+    for kind, object in pairs(kinds) do
+        local live = kind ~= 'released'
+        object.getSide = live and 'own' or nil
+        expectEqual(object.getSide, live and 'own' or Square.getSide)
+        function Square_fieldmethods.get_getSide() return 'getter' end
+        expectEqual(object.getSide, 'getter')
+        Square_fieldmethods.get_getSide = nil
+        object.getSide = nil
+        expectEqual(object.getSide, Square.getSide)
+    end
+end)
+
+test('a used object sees class tables changed without their metamethods', function()
+    local object = used(Square.create())
+    local getSide = rawget(Square, 'getSide')
+    rawset(Square_fieldmethods, 'get_getSide', function() return function() return 'getter' end end)
+    local fromGetter = object:getSide()
+    rawset(Square_fieldmethods, 'get_getSide', nil)
+    rawset(Square, 'getSide', nil)
+    local withoutMethod = object.getSide
+    rawset(Square, 'getSide', getSide)
+    local methods = Square_mt.methods
+    Square_mt.methods = {getSide = function() return 'replaced' end}
+    local fromReplaced = object:getSide()
+    Square_mt.methods = methods
+    expectEqual({fromGetter, withoutMethod, fromReplaced, object:getSide()}, {'getter', nil, 'replaced', 3})
+end)
+
+test('a used handle that a finaliser brings back holds no object', function()
+    local object, found = used(Square.create()), {}
+    object.own = 1
+    local function keepUntilCollected(handle)
+        local keeper = newproxy(true)
+        getmetatable(keeper).__gc = function() found.handle = handle end
+    end
+    keepUntilCollected(object)
+    object = nil
+    collectgarbage()
+    collectgarbage()
+    local back = used(found.handle)
+    -- New objects may take the old one's address.
+    for _ = 1, 20 do used(Square.create()).own = 2 end
+    expectEqual({back.own, back:getSide(), back.getSide == Square.getSide}, {nil, 0, true})
+end)
+
+test('handles that were used and dropped leave the heap as it was', function()
+    local function churn()
+        for _ = 1, 5 do
+            for _ = 1, 10000 do used(Square.create()) end
+            collectgarbage()
+        end
+        collectgarbage()
+        return collectgarbage('count')
+    end
+    local settled = churn()
+    expectEqual(churn() - settled < 16, true)
+end)
