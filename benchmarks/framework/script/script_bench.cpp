@@ -128,7 +128,8 @@ Work loop(const char* name)
 Work interpreted(const char* name)
 {
     return [name](Scene& scene) {
-        scene.lua.run("jit.off()");
+        // Traces made before stay in use after jit.off() alone.
+        scene.lua.run("jit.off() jit.flush()");
         g_lua.callGlobalField("loops", name);
         scene.lua.run("jit.on()");
     };
