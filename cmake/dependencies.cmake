@@ -46,6 +46,12 @@ korvu_link_archive(PkgConfig::glew libGLEW.a libGL.so)
 korvu_link_archive(PkgConfig::libarchive libarchive.a libnettle.so libbz2.so libzstd.so.1 liblz4.so.1 liblzma.so
                    libz.so libxml2.so)
 
+# libcurl alone needs twenty more libraries, and the program needs libcurl only once it makes an HTTP request.
+add_library(korvu_libcurl_on_first_use STATIC cmake/libcurl_on_first_use.cpp)
+target_include_directories(korvu_libcurl_on_first_use SYSTEM PRIVATE ${libcurl_INCLUDE_DIRS})
+set_target_properties(PkgConfig::libcurl PROPERTIES INTERFACE_LINK_LIBRARIES "korvu_libcurl_on_first_use;${CMAKE_DL_LIBS}"
+                                                    INTERFACE_LINK_DIRECTORIES "" INTERFACE_LINK_OPTIONS "")
+
 if(KORVU_SANITIZERS STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ warns that the sanitizer does not model Asio's fences. Asio's locks order the same accesses.
     target_compile_options(Boost::headers INTERFACE -Wno-tsan)
