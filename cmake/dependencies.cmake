@@ -42,9 +42,14 @@ if(libprotobuf_a)
     set_property(TARGET protobuf::libprotobuf APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads PkgConfig::zlib)
 endif()
 korvu_link_archive(PkgConfig::glew libGLEW.a libGL.so)
-# XML is there for the test fixtures that write archives in every format; a program that reads none is not linked to it.
 korvu_link_archive(PkgConfig::libarchive libarchive.a libnettle.so libbz2.so libzstd.so.1 liblz4.so.1 liblzma.so
-                   libz.so libxml2.so)
+                   libz.so)
+# XML is there for the test fixtures that write archives in every format; a program that reads none is not linked to it.
+set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED "LINKER:--push-state,--as-needed" "<LIBRARY>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED_SUPPORTED TRUE)
+find_library(libxml2_so NAMES libxml2.so NO_CACHE REQUIRED)
+set_property(TARGET PkgConfig::libarchive APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+             "$<LINK_LIBRARY:AS_NEEDED,${libxml2_so}>")
 
 # libcurl alone needs twenty more libraries, and the program needs libcurl only once it makes an HTTP request.
 add_library(korvu_libcurl_on_first_use STATIC cmake/libcurl_on_first_use.cpp)
