@@ -128,7 +128,8 @@ CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...)
 {
     // An option's number says which one type its single argument has.
     va_list arguments;
-    va_start(arguments, option);
+    // The prototype is libcurl's own; CURLoption is an int-sized enumeration, which promotion leaves as it is.
+    va_start(arguments, option); // NOLINT(clang-diagnostic-varargs)
     CURLcode result = CURLE_FAILED_INIT;
     if (const auto setopt = library().easySetopt) {
         if (option < CURLOPTTYPE_OBJECTPOINT)
@@ -146,7 +147,7 @@ CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...)
 {
     // Every query writes through one pointer.
     va_list arguments;
-    va_start(arguments, info);
+    va_start(arguments, info); // NOLINT(clang-diagnostic-varargs): as in curl_easy_setopt
     void* answer = va_arg(arguments, void*);
     va_end(arguments);
     return callOr(library().easyGetinfo, CURLE_FAILED_INIT, easy, info, answer);
