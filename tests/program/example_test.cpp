@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 using testing::HasSubstr;
@@ -221,6 +222,25 @@ TEST_P(Example, AnArrowKeyEndsTheWalkOfAClick)
     m_display.xdotool("key Down");
     EXPECT_TRUE(m_server->waitForOutput("Ada stops"));
     closeCleanly();
+}
+
+TEST_P(Example, TheAtlasesHoldLittleMoreThanTheVillageDrewFromThem)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    ASSERT_TRUE(screenShows([](const Shot& shot) { return groundAt(shot, -5, -4) == "grass"; }));
+    closeCleanly();
+
+    const std::string output = m_client->output();
+    const std::size_t line = output.find("Texture atlases held ");
+    ASSERT_NE(line, std::string::npos) << output;
+    int storage = 0;
+    int drawn = 0;
+    ASSERT_EQ(
+        std::sscanf(output.c_str() + line, "Texture atlases held %d KiB of video memory for %d KiB", &storage, &drawn),
+        2);
+    printf("The atlases held %d KiB for %d KiB of textures\n", storage, drawn);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(storage, 2 * drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientVersion, Example, testing::Values(860, 1412), testing::PrintToStringParamName());

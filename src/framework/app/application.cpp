@@ -140,6 +140,10 @@ void Application::deinit()
 void Application::terminate()
 {
     m_terminating = true;
+    // Whether the atlases hold about what was drawn from them, or far more, is worth a line in every log.
+    if (const auto atlases = g_drawPool.getAtlasBytes(); atlases.storage > 0)
+        g_logger.info("Texture atlases held {} KiB of video memory for {} KiB of textures", atlases.storage / 1024,
+                      atlases.drawn / 1024);
     deinit();
     LoginHttp::abortAll();
     // Tasks use the client's assets, the file system and objects that scripts hold.

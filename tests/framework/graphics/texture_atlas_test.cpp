@@ -218,6 +218,24 @@ TEST_F(Atlas, LayerHasNoStorageUntilATextureIsCopiedIntoIt)
     EXPECT_THAT(atlas().getStats(), HasSubstr("size=512x512 cached=1 | nearest:layers=1 textures=0 free=3"));
 }
 
+TEST_F(Atlas, DrawnBytesCountTheTenantsWhosePixelsTheLayersHoldWithoutPadding)
+{
+    const TexturePtr sharp = makeTexture(makeImage({16, 16}, Color::red));
+    const TexturePtr smooth = makeTexture(makeImage({30, 10}, Color::blue), true);
+    for (const TexturePtr& texture : {sharp, smooth}) {
+        texture->create();
+        atlas().placeTexture(*texture);
+    }
+    EXPECT_EQ(atlas().getDrawnBytes(), 0U) << "nothing is copied before the flush";
+    atlas().flush();
+    EXPECT_EQ(atlas().getDrawnBytes(), (16U * 16 + 30 * 10) * 4);
+    EXPECT_EQ(pools.getAtlasBytes().drawn, (16U * 16 + 30 * 10) * 4);
+    EXPECT_EQ(pools.getAtlasBytes().storage, 2U * 256 * 256 * 4);
+
+    atlas().removeTexture(sharp->getId());
+    EXPECT_EQ(atlas().getDrawnBytes(), 30U * 10 * 4) << "a region kept for the next tenant holds nothing drawn";
+}
+
 TEST_F(Atlas, LayerStartsSmallAndGrowsKeepingThePixelsAndPlacesItHolds)
 {
     for (const bool smooth : {false, true}) {

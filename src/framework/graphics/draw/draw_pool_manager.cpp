@@ -79,6 +79,18 @@ void DrawPoolManager::removeTextureFromAtlas(uint32_t textureId)
     }
 }
 
+DrawPoolManager::AtlasBytes DrawPoolManager::getAtlasBytes() const
+{
+    AtlasBytes bytes;
+    for (const TextureAtlas* atlas : {m_mapAtlas.get(), m_foregroundAtlas.get()}) {
+        if (atlas) {
+            bytes.storage += atlas->getStorageBytes();
+            bytes.drawn += atlas->getDrawnBytes();
+        }
+    }
+    return bytes;
+}
+
 std::string DrawPoolManager::getStats() const
 {
     return "map=" + statsOf(m_mapAtlas.get()) + " | fg=" + statsOf(m_foregroundAtlas.get());

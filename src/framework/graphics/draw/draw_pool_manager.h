@@ -5,6 +5,7 @@
 #include "framework/graphics/gl/flip.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 class DrawPool;
@@ -43,6 +44,11 @@ public:
     /// Draws every enabled pool into the window, through the screen shader when one is set.
     void draw();
     void removeTextureFromAtlas(uint32_t textureId);
+    struct AtlasBytes {
+        std::size_t storage = 0; ///< The video memory of both atlases' layers.
+        std::size_t drawn = 0;   ///< The textures whose pixels are in them.
+    };
+    AtlasBytes getAtlasBytes() const;
 
     // Any thread.
 

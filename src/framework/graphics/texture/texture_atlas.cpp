@@ -176,6 +176,17 @@ std::size_t TextureAtlas::getStorageBytes() const
     return bytes;
 }
 
+std::size_t TextureAtlas::getDrawnBytes() const
+{
+    const std::scoped_lock lock(m_mutex);
+    std::size_t bytes = 0;
+    for (const auto& [textureId, region] : m_placed) {
+        if (region->drawn)
+            bytes += static_cast<std::size_t>(region->rect.size().area()) * 4;
+    }
+    return bytes;
+}
+
 std::string TextureAtlas::describe(const FilterKind& kind)
 {
     std::size_t pending = 0;

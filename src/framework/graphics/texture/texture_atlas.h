@@ -44,6 +44,8 @@ public:
     std::string getStats() const;
     /// The video memory that the layers hold.
     std::size_t getStorageBytes() const;
+    /// The bytes of the textures whose pixels the layers hold, padding left out: what the storage is there for.
+    std::size_t getDrawnBytes() const;
 
 private:
     struct PendingCopy {
