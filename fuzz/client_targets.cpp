@@ -50,24 +50,40 @@ void buildSomeTextures()
     }
 }
 
-/// The first byte chooses which of a good set of files the rest of the input replaces.
-FuzzTarget makeAssetsTarget(const TestAssetOptions& options, const std::function<void(unsigned variant)>& load)
+/// The good files that a variant is loaded with.
+using GoodFiles = std::function<const AssetFiles&(unsigned variant)>;
+
+/// The first byte chooses which of a good set of files the rest of the input replaces, and the variant: the files
+/// beside the replaced one are those of that variant, so that a seed of one variant is read with its own companions.
+FuzzTarget makeAssetsTarget(const TestAssetOptions& options, const std::function<void(unsigned variant)>& load,
+                            GoodFiles goodFiles = {})
 {
     const auto assets = std::make_shared<TestAssets>(options);
     const AssetFiles files =
         isUsingProtobuf() ? makeCatalogAssets(standardThings()) : makeLegacyAssets(standardThings());
+    if (!goodFiles)
+        goodFiles = [files](unsigned) -> const AssetFiles& { return files; };
     FuzzTarget target;
     for (const auto& [name, bytes] : files)
         target.seeds.push_back(static_cast<char>(target.seeds.size()) + bytes);
+    // The set on disk, so that a run writes all of a set only when its variant's differs.
+    const auto written = std::make_shared<const AssetFiles*>(nullptr);
     target.run = [=](std::string_view input) {
         const unsigned choice = takeByte(input);
-        const auto& [name, good] = *std::next(files.begin(), choice % files.size());
-        assets->files.add("/things/" + name, input);
+        const unsigned variant = choice / files.size();
+        const std::string& replaced = std::next(files.begin(), choice % files.size())->first;
+        const AssetFiles& good = goodFiles(variant);
+        if (*written != &good) {
+            for (const auto& [name, bytes] : good)
+                assets->files.add("/things/" + name, bytes);
+            *written = &good;
+        }
+        assets->files.add("/things/" + replaced, input);
         g_things.init();
-        load(choice / files.size());
+        load(variant);
         buildSomeTextures();
         unloadTestAssets();
-        assets->files.add("/things/" + name, good);
+        assets->files.add("/things/" + replaced, good.at(replaced));
     };
     return target;
 }
@@ -116,31 +132,47 @@ FuzzTarget makeMessagesTarget()
     return target;
 }
 
-/// The version and features that a variant of the legacy files is loaded with.
-void selectLegacyVariant(unsigned variant)
+/// A kind of legacy files is one of the first nine versions, with or without the features of the later files.
+constexpr unsigned legacyVersions = 9;
+
+/// The kind that a variant is loaded as.
+unsigned legacyKind(unsigned variant)
+{
+    return (variant + 5) % legacyVersions + ((variant & 8) != 0 ? legacyVersions : 0);
+}
+
+void selectLegacyKind(unsigned kind)
 {
     std::vector<Feature> features;
-    if (variant & 8)
+    if (kind >= legacyVersions)
         features = {Feature::WideSpriteIds, Feature::SpriteAlpha, Feature::EnhancedAnimations, Feature::FrameGroups};
-    selectVersion(versions[(variant + 5) % 9], features);
+    selectVersion(versions[kind % legacyVersions], features);
 }
 
 FuzzTarget makeLegacyAssetsTarget()
 {
-    FuzzTarget target = makeAssetsTarget({.version = versions[5]}, [](unsigned variant) {
-        selectLegacyVariant(variant);
-        g_things.loadDat("/things/korvu");
-        g_sprites.loadSpr("/things/korvu");
-    });
-    // The files as each variant writes them, so that every version's and feature's reader starts from good bytes.
+    // The files as each kind writes them, so that every version's and feature's reader starts from good bytes and
+    // reads them with their own companion.
+    auto filesOfKinds = std::make_shared<std::vector<AssetFiles>>();
+    for (unsigned kind = 0; kind < 2 * legacyVersions; ++kind) {
+        selectLegacyKind(kind);
+        filesOfKinds->push_back(makeLegacyAssets(standardThings()));
+    }
+    selectVersion(versions[5]);
+    FuzzTarget target = makeAssetsTarget(
+        {.version = versions[5]},
+        [](unsigned variant) {
+            selectLegacyKind(legacyKind(variant));
+            g_things.loadDat("/things/korvu");
+            g_sprites.loadSpr("/things/korvu");
+        },
+        [filesOfKinds](unsigned variant) -> const AssetFiles& { return filesOfKinds->at(legacyKind(variant)); });
     for (unsigned variant = 0; variant < 16; ++variant) {
-        selectLegacyVariant(variant);
-        const AssetFiles files = makeLegacyAssets(standardThings());
+        const AssetFiles& files = filesOfKinds->at(legacyKind(variant));
         unsigned index = 0;
         for (const auto& [name, bytes] : files)
             target.seeds.push_back(static_cast<char>(index++ + variant * files.size()) + bytes);
     }
-    selectVersion(versions[5]);
     return target;
 }
 

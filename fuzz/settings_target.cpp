@@ -5,6 +5,7 @@
 #include "support/core/log_capture.h"
 #include "support/resources/mounted_resources.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -48,7 +49,41 @@ private:
     std::string_view m_input;
 };
 
-void applyChanges(Config& config, Choices& choices, std::set<std::string>& keys)
+bool sameState(const QVMLNodePtr& expected, const QVMLNodePtr& stored)
+{
+    return expected ? stored && sameShape(*expected, *stored) : !stored;
+}
+
+/// Variables are not resolved below a null node, so a text that reads as a reference could be written there as it is;
+/// the emitter refuses such a text wherever it stands, which loses nothing that a settings file needs.
+bool holdsChildrenOfNull(const QVMLNode& node)
+{
+    return (node.isNull() && node.size() > 0) || std::ranges::any_of(node.allChildren(), [](const QVMLNodePtr& child) {
+               return holdsChildrenOfNull(*child);
+           });
+}
+
+/// Whether the node would read back as it stands, and without a complaint, from a file that holds only it.
+bool readsBackAlone(const QVMLNodePtr& node, const LogCapture& log)
+{
+    if (holdsChildrenOfNull(*node))
+        return false;
+    const QVMLDocumentPtr document = QVMLDocument::create();
+    document->addChild(node);
+    const size_t errors = log.errors().size();
+    try {
+        const QVMLDocumentPtr loaded = QVMLDocument::parseText(document->emit(), "alone");
+        return loaded->size() == 1 && sameShape(*node, *loaded->allChildren().front()) && log.errors().size() == errors;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+constexpr std::string_view refusal = "Unable to store key";
+
+/// Each change either stores what it was given or is refused with a logged error and leaves its key as it was; and
+/// it is refused only when the file could not give its node back.
+void applyChanges(Config& config, Choices& choices, std::set<std::string>& keys, const LogCapture& log)
 {
     for (int changes = 0; changes < 24 && !choices.empty(); ++changes) {
         const unsigned kind = choices.next(4);
@@ -56,18 +91,43 @@ void applyChanges(Config& config, Choices& choices, std::set<std::string>& keys)
         if (key.empty())
             key = "k";
         keys.insert(key);
+        const QVMLNodePtr stored = config.getNode(key);
+        const QVMLNodePtr before = stored ? stored->clone() : nullptr;
+        const int refusals = log.count(refusal);
+        // What the key holds once the change is taken; merging has rules of its own, so it is checked only by the
+        // round trip.
+        QVMLNodePtr expected;
         if (kind == 0) {
-            config.setValue(key, choices.text(6));
+            const std::string value = choices.text(6);
+            if (!value.empty())
+                expected = QVMLNode::createKey(key, value);
+            config.setValue(key, value);
         } else if (kind == 1) {
             std::vector<std::string> list(choices.next(4));
             for (std::string& item : list)
                 item = choices.text(4);
+            if (!list.empty()) {
+                expected = QVMLNode::createKey(key);
+                for (const std::string& item : list)
+                    expected->appendValue(item);
+            }
             config.setList(key, list);
         } else if (kind == 2) {
-            config.setNode(key, choices.node(0));
+            const QVMLNodePtr node = choices.node(0);
+            expected = node->clone();
+            expected->setTag(key);
+            expected->setUnique(true);
+            config.setNode(key, node);
         } else {
             config.mergeNode(key, choices.node(0));
         }
+        const bool refused = log.count(refusal) > refusals;
+        if (refused && !sameState(before, config.getNode(key)))
+            throw std::logic_error("a refused change of the key '" + key + "' changed it");
+        if (refused && expected && readsBackAlone(expected, log))
+            throw std::logic_error("a change of the key '" + key + "' was refused although it reads back");
+        if (!refused && kind != 3 && !sameState(expected, config.getNode(key)))
+            throw std::logic_error("the key '" + key + "' does not hold what it was set to");
     }
 }
 
@@ -101,7 +161,7 @@ FuzzTarget makeSettingsTarget()
         Config saved;
         saved.load("/settings.qvml");
         saved.clear();
-        applyChanges(saved, choices, keys);
+        applyChanges(saved, choices, keys, fixture->log);
         if (!saved.save())
             throw std::logic_error("the settings could not be saved");
 
