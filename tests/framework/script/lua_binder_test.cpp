@@ -29,6 +29,52 @@ TEST_F(Binder, ArgumentsAreFittedToTheSignatureAndConvertFromTheLast)
     });
 }
 
+int halve(int number, bool up)
+{
+    return number / 2 + (up ? number % 2 : 0);
+}
+
+struct Tally {
+    int add(uint8_t by, float times) { return total += static_cast<int>(by * times); }
+    void reset() { total = 0; }
+    int total = 0;
+};
+
+// Functions that take only numbers and booleans leave the stack as the script passed it, so what lies above their
+// arguments must be neither read nor returned.
+TEST_F(Binder, SurplusArgumentsOfAnyKindAreNeitherReadNorReturned)
+{
+    Tally tally;
+    const int offset = 100;
+    g_lua.bindSingleton("g_tally", tally).method<&Tally::add>("add").method<&Tally::reset>("reset");
+    g_lua.bindGlobals()
+        .function<&halve>("halve")
+        .function("split", [](int number) { return std::tuple(number / 2, number % 2 == 1); })
+        .function("shift", [offset](int number) { return number + offset; })
+        .function("label", [](int number, const std::string& text) { return text + std::to_string(number); });
+    g_lua.bindClass<Shape>("Shape")
+        .method("grow", [](Shape& shape, int by) { return shape.id += by; })
+        .method("shrink", [](const ShapePtr& shape, int by) { return shape->id -= by; });
+    lua.run("extra = {{}, print, square, 'x', true}; function count(...) return select('#', ...) end");
+    expectValues({
+        {"halve(7, true, unpack(extra)), halve(7, nil, unpack(extra))", "4, 3"},
+        {"count(halve(7, true, unpack(extra))), count(split(7, unpack(extra))), count(g_tally.reset(unpack(extra)))",
+         "1, 2, 0"},
+        {"(function(...) local a, b, c = split(...); return a, b, c end)(7, {}, 'x')", "3, true, nil"},
+        {"g_tally.add(3, 2, unpack(extra)), g_tally.add('4', 0.5, {}), count(g_tally.add(1, 1, {}, {}))", "6, 8, 1"},
+        {"shift(1, unpack(extra)), label(2, 'n', unpack(extra)), count(label(2, 'n', {}))", "101, 'n2', 1"},
+        {"square:grow(1, unpack(extra)), square:shrink(2, unpack(extra)), square:getId(unpack(extra))", "8, 6, 6"},
+        {"count(square:getId(unpack(extra))), count(square:grow(0, {}, {}))", "1, 1"},
+        {"halve({}, true)", castError("table", "int")},
+    });
+    EXPECT_EQ(log.texts(), Texts{});
+
+    lua.run("released = Square.create(); Square_mt.__gc(released)");
+    expectValues({{"released:getId({}), released:grow(1, {}), released:shrink(1, {}), count(released:grow(1, {}))",
+                   "0, 0, 0, 1"}});
+    EXPECT_EQ(log.warnings(), Texts(4, std::string(skipped)));
+}
+
 TEST_F(Binder, AMethodRunsOnAnyObjectOfTheClassThatDeclaresIt)
 {
     expectValues({
@@ -92,6 +138,46 @@ TEST_F(Binder, ExceptionsBecomeScriptErrorsWithATraceback)
     }
 }
 
+/// Counts the frames of native calls that are still open.
+struct OpenFrame {
+    OpenFrame() { ++count; }
+    ~OpenFrame() { --count; }
+    OpenFrame(const OpenFrame&) = delete;
+    OpenFrame& operator=(const OpenFrame&) = delete;
+    static inline int count = 0;
+};
+
+TEST_F(Binder, AFailedCallUnwindsEveryFrameBetweenTheThrowAndTheScript)
+{
+    g_lua.bindGlobals().function("depth", [] { return LuaNativeCall::depth(); }).function("fail", [] {
+        const OpenFrame frame;
+        throw std::out_of_range("far");
+    });
+    g_lua.bindClass<Shape>("Shape").method("enter", [](Shape&, int levels) {
+        const OpenFrame frame;
+        lua_getglobal(g_lua.state(), "descend");
+        g_lua.pushNumber(levels);
+        g_lua.protectedCall(1, 0);
+    });
+    lua.run("function descend(levels) if levels == 0 then fail() end square:enter(levels - 1) end");
+    const auto expectUnwound = [&] {
+        for (const int levels : {0, 3, 40}) {
+            const std::string error = lua.errorOf("square:enter(" + std::to_string(levels) + ")");
+            EXPECT_TRUE(error.starts_with("C++ call failed: LUA ERROR:")) << levels;
+            EXPECT_NE(error.find("C++ std::exception: far"), std::string::npos) << levels;
+            EXPECT_EQ(OpenFrame::count, 0) << levels;
+            EXPECT_EQ(lua.eval("depth()"), "1");
+            EXPECT_EQ(square->getSharedOwnerCount(), 2);
+        }
+    };
+    expectUnwound();
+    try {
+        throw std::runtime_error("being handled");
+    } catch (const std::exception&) {
+        expectUnwound();
+    }
+}
+
 TEST_F(Binder, ASingletonClassHasOneInstanceInAState)
 {
     Square first;
@@ -102,6 +188,18 @@ TEST_F(Binder, ASingletonClassHasOneInstanceInAState)
     g_lua.bindSingleton("g_first", first).method<&Square::getSide>("getSide");
     EXPECT_THROW(g_lua.bindSingleton("g_second", second), std::logic_error);
     EXPECT_EQ(lua.eval("g_first.getId(), g_first.getSide()"), "1, 3");
+}
+
+TEST(BinderStates, ANewStateMayBindASingletonClassToAnotherInstance)
+{
+    Square first;
+    Square second;
+    second.id = 2;
+    for (Square* instance : {&first, &second, &first}) {
+        ScriptEngine lua;
+        g_lua.bindSingleton("g_square", *instance).method<&Square::getId>("getId");
+        EXPECT_EQ(lua.eval("g_square.getId()"), std::to_string(instance->id));
+    }
 }
 
 TEST_F(Binder, AScriptErrorCrossesNativeFramesUnchangedAndUnwindsThem)
