@@ -200,7 +200,13 @@ TEST_F(TwoLoops, ShareTexturesShadersAndFramesWhileAllOfThemChange)
     runWhile([&] {
         for (int batch = 0; batch < 10; ++batch)
             ASSERT_TRUE(grows(client.frames, 10));
-        g_dispatcher.addEvent([] { g_app.doScreenshot("screen.png"); });
+        // Frames go on while a busy logic thread has not yet passed the request on, so they count from then.
+        const auto asked = std::make_shared<std::atomic<bool>>(false);
+        g_dispatcher.addEvent([asked] {
+            g_app.doScreenshot("screen.png");
+            *asked = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return asked->load(); }));
         ASSERT_TRUE(grows(client.frames, 5));
     });
     g_threadPool.wait();
