@@ -19,6 +19,7 @@ struct Library {
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
     CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
     CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
@@ -56,6 +57,7 @@ const Library& library()
         find(handle, library.slistFreeAll, "curl_slist_free_all");
         find(handle, library.easyInit, "curl_easy_init");
         find(handle, library.easyCleanup, "curl_easy_cleanup");
+        find(handle, library.easyPerform, "curl_easy_perform");
         find(handle, library.easySetopt, "curl_easy_setopt");
         find(handle, library.easyGetinfo, "curl_easy_getinfo");
         find(handle, library.easyStrerror, "curl_easy_strerror");
@@ -122,6 +124,11 @@ CURL* curl_easy_init()
 void curl_easy_cleanup(CURL* easy)
 {
     callIfFound(library().easyCleanup, easy);
+}
+
+CURLcode curl_easy_perform(CURL* easy)
+{
+    return callOr(library().easyPerform, CURLE_FAILED_INIT, easy);
 }
 
 CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...)
