@@ -2,6 +2,7 @@
 
 #include "framework/core/logger.h"
 #include "framework/qvml/qvml_node.h"
+#include "framework/qvml/qvml_syntax.h"
 #include "framework/util/strings.h"
 
 #include <optional>
@@ -46,7 +47,7 @@ std::string_view referencedName(std::string_view reference)
 bool isReference(std::string_view value)
 {
     value = stdext::trimmed(value);
-    return value.starts_with('$') && !referencedName(value).empty();
+    return value.starts_with(qvml::referenceMark) && !referencedName(value).empty();
 }
 
 /// Follows a reference through other references to its value; logs why when there is none.
@@ -61,7 +62,7 @@ std::optional<std::string_view> resolveVariable(std::string_view reference, cons
             return std::nullopt;
         }
         text = unquoted(*value);
-        if (!text.starts_with('$'))
+        if (!text.starts_with(qvml::referenceMark))
             return text;
         if (!visited.insert(value).second) {
             g_logger.error("Circular QVML variable reference: {}", name);
