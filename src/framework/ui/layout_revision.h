@@ -30,8 +30,7 @@ inline uint64_t advance()
 /// none. A layout that kept what it read of a subtree at some count may keep it for as long as these stay at or below
 /// that count.
 struct LayoutStamps {
-    uint64_t own = 0;           ///< What the layouts read of the widget itself.
     uint64_t childList = 0;     ///< Which children it has, in which order.
-    uint64_t children = 0;      ///< The latest `own` or `childList` of any of its children.
+    uint64_t children = 0;      ///< The latest change of any of its children, or of their child lists.
     uint64_t grandchildren = 0; ///< The same, one generation further down.
 };

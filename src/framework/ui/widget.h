@@ -515,7 +515,7 @@ public:
     /// Where the page layouts' inputs in and below this widget last changed.
     const LayoutStamps& getLayoutStamps() const { return m_layoutStamps; }
     /// Records a change of what the page layouts read of this widget, which its ancestors' layouts see too.
-    void noteLayoutChange() { stampLayout(&LayoutStamps::own); }
+    void noteLayoutChange() { stampAncestors(layout_revision::advance()); }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);
@@ -667,7 +667,9 @@ private:
     UIWidgetList unlinkChildren();
     void shiftChild(const UIWidgetPtr& child, size_t position);
     void renumberChildren(size_t first, size_t end);
-    void stampLayout(uint64_t LayoutStamps::*kind);
+    /// Gives the stamp back, having set it on the parent and the grandparent, whose layouts read this widget too.
+    uint64_t stampAncestors(uint64_t stamp);
+    void stampChildList() { m_layoutStamps.childList = stampAncestors(layout_revision::advance()); }
     bool requireChild(const UIWidgetPtr& child) const;
     void forgetChildId(const UIWidget& child);
     void forgetChildField(const UIWidget& child);

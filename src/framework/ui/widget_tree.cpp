@@ -310,7 +310,7 @@ UIWidgetList UIWidget::unlinkChildren()
     m_focusedChild = nullptr;
     m_lockedChildren.clear();
     m_childrenById.clear();
-    stampLayout(&LayoutStamps::childList);
+    stampChildList();
     for (const UIWidgetPtr& child : m_children) {
         child->m_parent = nullptr;
         child->m_childIndex = -1;
@@ -338,7 +338,7 @@ void UIWidget::shiftChild(const UIWidgetPtr& child, size_t position)
 /// Every change of a child list comes through here.
 void UIWidget::renumberChildren(size_t first, size_t end)
 {
-    stampLayout(&LayoutStamps::childList);
+    stampChildList();
     for (size_t position = first; position < end; ++position)
         m_children[position]->m_childIndex = static_cast<int>(position) + 1;
 }
@@ -368,14 +368,12 @@ void UIWidget::forgetChildField(const UIWidget& child)
         clearScriptField(child.m_id);
 }
 
-/// The layouts of the parent and of the grandparent read the widget too.
-void UIWidget::stampLayout(uint64_t LayoutStamps::*kind)
+uint64_t UIWidget::stampAncestors(uint64_t stamp)
 {
-    const uint64_t stamp = layout_revision::advance();
-    m_layoutStamps.*kind = stamp;
-    if (!m_parent)
-        return;
-    m_parent->m_layoutStamps.children = stamp;
-    if (m_parent->m_parent)
-        m_parent->m_parent->m_layoutStamps.grandchildren = stamp;
+    if (m_parent) {
+        m_parent->m_layoutStamps.children = stamp;
+        if (m_parent->m_parent)
+            m_parent->m_parent->m_layoutStamps.grandchildren = stamp;
+    }
+    return stamp;
 }
