@@ -7,7 +7,6 @@
 #include "framework/script/lua_object_fields.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 using namespace luainternal;
@@ -64,14 +63,6 @@ const ScriptClass* findClass(const std::type_info& type)
     return found == classes.end() ? nullptr : &found->second;
 }
 
-Handle* handleAt(lua_State* state, int index)
-{
-    // A light userdata has the length 0.
-    auto* handle = static_cast<Handle*>(lua_touserdata(state, index));
-    return handle && lua_objlen(state, index) == sizeof(Handle) && handle->mark == &Handle::markOfHandles ? handle
-                                                                                                          : nullptr;
-}
-
 /// The upvalues of the index and the assignment handler.
 constexpr int fieldMethodsKey = lua_upvalueindex(1);
 constexpr int methodsKey = lua_upvalueindex(2);
@@ -87,7 +78,7 @@ constexpr int valueIndex = 3;
 /// Makes the key a text and pushes the object's metatable. Null when the first operand is no handle.
 const Handle* beginAccess(lua_State* state)
 {
-    const Handle* handle = handleAt(state, selfIndex);
+    const Handle* handle = Handle::at(state, selfIndex);
     if (lua_type(state, keyIndex) != LUA_TSTRING) [[unlikely]] {
         lua_settop(state, valueIndex);
         g_lua.pushText(g_lua.textViewAt(keyIndex));
@@ -200,8 +191,8 @@ int objectNewIndexHandler(lua_State* state)
 
 int objectEqualityHandler(lua_State* state)
 {
-    const Handle* left = handleAt(state, 1);
-    const Handle* right = handleAt(state, 2);
+    const Handle* left = Handle::at(state, 1);
+    const Handle* right = Handle::at(state, 2);
     lua_pushboolean(state, left && right && left->object == right->object ? 1 : 0);
     return 1;
 }
@@ -209,7 +200,7 @@ int objectEqualityHandler(lua_State* state)
 int objectGarbageHandler(lua_State* state)
 {
     const LuaNativeCall call(state);
-    Handle* handle = handleAt(state, 1);
+    Handle* handle = Handle::at(state, 1);
     if (!handle)
         return 0;
     if (handle->lookups == knownAfter) {
@@ -379,15 +370,20 @@ std::string LuaObject::getClassName() const
 
 LuaObjectArgument luabinder::readObject(int index)
 {
-    if (const Handle* handle = handleAt(g_lua.state(), index))
+    if (const Handle* handle = Handle::at(g_lua.state(), index))
         return {.accepted = true, .object = handle->object};
     return {.accepted = lua_isnoneornil(g_lua.state(), index)};
+}
+
+bool luabinder::ObjectInUse::isInUse(const LuaObject* object)
+{
+    return std::find(s_objects.begin(), s_objects.begin() + s_count, object) != s_objects.begin() + s_count;
 }
 
 void luabinder::ObjectInUse::release(LuaObjectPtr& share)
 {
     static_assert(maxCalls > maxNesting);
-    if (std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) == s_objects.begin() + s_count) {
+    if (!isInUse(share.get())) {
         share.reset();
         return;
     }
@@ -397,13 +393,10 @@ void luabinder::ObjectInUse::release(LuaObjectPtr& share)
 
 void luabinder::ObjectInUse::dropHeldShares()
 {
-    const auto inUse = [](const LuaObjectPtr& share) {
-        return std::find(s_objects.begin(), s_objects.begin() + s_count, share.get()) != s_objects.begin() + s_count;
-    };
     // The destructors may run scripts, which may hold shares again.
     std::vector<LuaObjectPtr> free;
     std::erase_if(heldShares, [&](LuaObjectPtr& share) {
-        if (inUse(share))
+        if (isInUse(share.get()))
             return false;
         free.push_back(std::move(share));
         return true;
@@ -414,7 +407,7 @@ void luabinder::ObjectInUse::dropHeldShares()
 
 void* luabinder::Downcast::firstSelf(LuaObject*& object)
 {
-    const Handle* handle = handleAt(g_lua.state(), selfIndex);
+    const Handle* handle = Handle::at(g_lua.state(), selfIndex);
     if (handle && handle->object) [[likely]] {
         if (handle->classId >= m_offsetByClass.size())
             m_offsetByClass.resize(handle->classId + 1, unknown);

@@ -42,11 +42,8 @@ public:
     /// call that runs scripts holds it with an ObjectInUse.
     void* self(LuaObject*& object)
     {
-        lua_State* state = g_lua.state();
-        const auto* handle = static_cast<const Handle*>(lua_touserdata(state, 1));
-        // A light userdata has the length 0.
-        if (handle && lua_objlen(state, 1) == sizeof(Handle) && handle->mark == &Handle::markOfHandles &&
-            handle->object && handle->classId < m_offsetByClass.size()) [[likely]] {
+        const Handle* handle = Handle::at(g_lua.state(), 1);
+        if (handle && handle->object && handle->classId < m_offsetByClass.size()) [[likely]] {
             const std::ptrdiff_t offset = m_offsetByClass[handle->classId];
             if (offset > unrelated) [[likely]] {
                 object = handle->object.get();
@@ -91,6 +88,7 @@ public:
     static void release(LuaObjectPtr& share);
 
 private:
+    static bool isInUse(const LuaObject* object);
     static void dropHeldShares();
 
     static constexpr std::size_t maxCalls = 256;
