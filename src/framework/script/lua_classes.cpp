@@ -28,15 +28,16 @@ using luabinder::Handle;
 
 /// Made once for each class: the object metatable's "__index", which LuaJIT can compile. It answers what it can
 /// from tables alone and leaves the rest to the native handler (`slow`), which gives every answer the same way:
-/// a key it has not seen in text form, an operand that carries no metatable of this class, a handle not yet
-/// known or released, and a key for which a getter exists. `names` maps each key to "get_" .. key; `handles`
-/// maps each live handle to its object's address, by which `fieldsOf` finds the object's fields table.
+/// a key it has not seen in text form, an operand that is not a known handle of this class, and a key for which a
+/// getter exists. `names` maps each key to "get_" .. key; `handles`, the class's own, maps each live handle of the
+/// class to its object's address, by which `fieldsOf` finds the object's fields table. A handle is listed only in
+/// the table of the class whose metatable it was given, so finding it there needs no look at its metatable.
 constexpr std::string_view indexHandlerSource = R"(
-local getmetatable, names, handles, fieldsOf, slow = getmetatable, ...
-return function(mt)
+local names, fieldsOf, slow = ...
+return function(mt, handles)
     return function(self, key)
         local name = names[key]
-        if name == nil or getmetatable(self) ~= mt then return slow(self, key) end
+        if name == nil then return slow(self, key) end
         local object = handles[self]
         if object == nil or mt.fieldmethods[name] ~= nil then return slow(self, key) end
         local fields = fieldsOf[object]
@@ -51,7 +52,8 @@ end)";
 /// A handle pushed for one event is read once; listing it would cost more than that read.
 constexpr uint8_t knownAfter = 2;
 int indexHandlerFactorySlot = LUA_NOREF;
-int knownHandlesSlot = LUA_NOREF;
+/// The registry slot of each class's table of known handles, by class id.
+std::vector<int> knownHandlesSlots;
 size_t getterNameCount = 0;
 
 /// The shares of released handles whose objects running member calls still use.
@@ -67,8 +69,6 @@ const ScriptClass* findClass(const std::type_info& type)
 constexpr int fieldMethodsKey = lua_upvalueindex(1);
 constexpr int methodsKey = lua_upvalueindex(2);
 constexpr int accessorNames = lua_upvalueindex(3);
-/// The index handler's alone.
-constexpr int knownHandles = lua_upvalueindex(4);
 
 /// The frame of those two handlers.
 constexpr int selfIndex = 1;
@@ -125,13 +125,21 @@ bool pushAccessor(lua_State* state, const char* prefix, size_t& nameCount)
     return !lua_isnil(state, -1);
 }
 
+/// Pushes the table of known handles of the handle's class.
+void pushKnownHandles(lua_State* state, const Handle& handle)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, knownHandlesSlots[handle.classId]);
+}
+
 /// Lets the index handler written in script answer for this handle from now on.
 void makeKnown(lua_State* state, Handle& handle)
 {
     dropForgottenFields(state);
+    pushKnownHandles(state, handle);
     lua_pushvalue(state, selfIndex);
     lua_pushlightuserdata(state, handle.object.get());
-    lua_rawset(state, knownHandles);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
 }
 
 /// A getter comes first, then the object's own field, then the class's method.
@@ -205,7 +213,7 @@ int objectGarbageHandler(lua_State* state)
         return 0;
     if (handle->lookups == knownAfter) {
         // A finalised handle stays a weak key until the next cycle, and its object's address may be reused.
-        lua_rawgeti(state, LUA_REGISTRYINDEX, knownHandlesSlot);
+        pushKnownHandles(state, *handle);
         lua_pushvalue(state, 1);
         lua_pushnil(state);
         lua_rawset(state, -3);
@@ -225,15 +233,13 @@ int getFieldsTable(LuaInterface* lua)
     return 1;
 }
 
-/// Pushes the native access handler, whose upvalues are the two keys, a table of accessor names and `extra`.
-void pushAccessHandler(lua_State* state, lua_CFunction handler, int names, int extra = 0)
+/// Pushes the native access handler, whose upvalues are the two keys and a table of accessor names.
+void pushAccessHandler(lua_State* state, lua_CFunction handler, int names)
 {
     lua_pushliteral(state, "fieldmethods");
     lua_pushliteral(state, "methods");
     lua_pushvalue(state, names);
-    if (extra != 0)
-        lua_pushvalue(state, extra);
-    lua_pushcclosure(state, handler, extra != 0 ? 4 : 3);
+    lua_pushcclosure(state, handler, 3);
 }
 
 /// Leaves the factory of index handlers in the registry.
@@ -241,23 +247,29 @@ void makeIndexHandlerFactory(lua_State* state)
 {
     lua_newtable(state);
     const int names = lua_gettop(state);
-    lua_newtable(state);
-    LuaRecord().field("__mode", "k");
-    lua_setmetatable(state, -2);
-    const int handles = lua_gettop(state);
-    lua_pushvalue(state, handles);
-    knownHandlesSlot = luaL_ref(state, LUA_REGISTRYINDEX);
     getterNameCount = 0;
 
     if (luaL_loadbuffer(state, indexHandlerSource.data(), indexHandlerSource.size(), "=index") != 0)
         g_logger.fatal("Unable to load the index handler: {}", g_lua.popText());
     lua_pushvalue(state, names);
-    lua_pushvalue(state, handles);
     pushFieldsMirror(state);
-    pushAccessHandler(state, &native<objectIndexHandler>, names, handles);
-    lua_call(state, 4, 1);
+    pushAccessHandler(state, &native<objectIndexHandler>, names);
+    lua_call(state, 3, 1);
     indexHandlerFactorySlot = luaL_ref(state, LUA_REGISTRYINDEX);
-    lua_pop(state, 2);
+    lua_pop(state, 1);
+}
+
+/// Pushes a new table of known handles for the class, kept in its slot. Its keys are weak: listing a handle must
+/// not keep it.
+void pushNewKnownHandles(lua_State* state, size_t classId)
+{
+    lua_newtable(state);
+    LuaRecord().field("__mode", "k");
+    lua_setmetatable(state, -2);
+    if (knownHandlesSlots.size() <= classId)
+        knownHandlesSlots.resize(classId + 1, LUA_NOREF);
+    lua_pushvalue(state, -1);
+    knownHandlesSlots[classId] = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
 /// Pushes the new global table className .. suffix.
@@ -278,14 +290,15 @@ void inheritFrom(lua_State* state, const std::string& global)
 }
 
 /// Creates the three tables of a class and gives the registry slot of the objects' metatable.
-int createClassTables(lua_State* state, const std::string& name, const std::string& baseName)
+int createClassTables(lua_State* state, size_t classId, const std::string& name, const std::string& baseName)
 {
     pushClassTable(state, name, baseName, "_mt");
     const int metatable = lua_gettop(state);
 
     lua_rawgeti(state, LUA_REGISTRYINDEX, indexHandlerFactorySlot);
     lua_pushvalue(state, metatable);
-    lua_call(state, 1, 1);
+    pushNewKnownHandles(state, classId);
+    lua_call(state, 2, 1);
     lua_setfield(state, metatable, "__index");
     lua_rawgeti(state, LUA_REGISTRYINDEX, metamethodsSlot);
     for (const char* metamethod : {"__newindex", "__eq", "__gc"}) {
@@ -329,6 +342,7 @@ void luainternal::closeObjects()
 {
     for (auto& [type, scriptClass] : classes)
         scriptClass.metatableSlot = LUA_NOREF;
+    knownHandlesSlots.assign(knownHandlesSlots.size(), LUA_NOREF);
 }
 
 LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const std::type_info& type,
@@ -338,7 +352,8 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
     if (scriptClass.metatableSlot == LUA_NOREF) {
         scriptClass.name = name;
         const ScriptClass* baseClass = findClass(base);
-        scriptClass.metatableSlot = createClassTables(m_state, scriptClass.name, baseClass ? baseClass->name : "");
+        scriptClass.metatableSlot =
+            createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
     }
     return LuaClassBinder(scriptClass.name);
 }
