@@ -31,7 +31,8 @@ using luabinder::Handle;
 /// a key it has not seen in text form, an operand that is not a known handle of this class, and a key for which a
 /// getter exists. `names` maps each key to "get_" .. key; `handles`, the class's own, maps each live handle of the
 /// class to its object's address, by which `fieldsOf` finds the object's fields table. A handle is listed only in
-/// the table of the class whose metatable it was given, so finding it there needs no look at its metatable.
+/// the table of its class, and only while it carries its class's metatable, so finding it there needs no look at its
+/// metatable.
 constexpr std::string_view indexHandlerSource = R"(
 local names, fieldsOf, slow = ...
 return function(mt, handles)
@@ -52,8 +53,14 @@ end)";
 /// A handle pushed for one event is read once; listing it would cost more than that read.
 constexpr uint8_t knownAfter = 2;
 int indexHandlerFactorySlot = LUA_NOREF;
-/// The registry slot of each class's table of known handles, by class id.
-std::vector<int> knownHandlesSlots;
+
+/// The registry slots of a class's object metatable and of its table of known handles.
+struct ClassSlots {
+    int metatable = LUA_NOREF;
+    int knownHandles = LUA_NOREF;
+};
+/// By class id.
+std::vector<ClassSlots> slotsByClass;
 size_t getterNameCount = 0;
 
 /// The shares of released handles whose objects running member calls still use.
@@ -128,18 +135,38 @@ bool pushAccessor(lua_State* state, const char* prefix, size_t& nameCount)
 /// Pushes the table of known handles of the handle's class.
 void pushKnownHandles(lua_State* state, const Handle& handle)
 {
-    lua_rawgeti(state, LUA_REGISTRYINDEX, knownHandlesSlots[handle.classId]);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].knownHandles);
 }
 
-/// Lets the index handler written in script answer for this handle from now on.
+/// Lets the index handler written in script answer for this handle from now on. That handler takes its class's
+/// metatable for the operand's, so a handle that a script gave another metatable is left to the native handler.
 void makeKnown(lua_State* state, Handle& handle)
 {
+    lua_getmetatable(state, selfIndex);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].metatable);
+    const bool ownMetatable = lua_rawequal(state, -1, -2) != 0;
+    lua_pop(state, 2);
+    if (!ownMetatable)
+        return;
     dropForgottenFields(state);
     pushKnownHandles(state, handle);
     lua_pushvalue(state, selfIndex);
     lua_pushlightuserdata(state, handle.object.get());
     lua_rawset(state, -3);
     lua_pop(state, 1);
+}
+
+/// Takes the handle at the stack index off its class's table of known handles, and counts its lookups afresh.
+void makeUnknown(lua_State* state, Handle& handle, int index)
+{
+    if (handle.lookups == knownAfter) {
+        pushKnownHandles(state, handle);
+        lua_pushvalue(state, index);
+        lua_pushnil(state);
+        lua_rawset(state, -3);
+        lua_pop(state, 1);
+    }
+    handle.lookups = 0;
 }
 
 /// A getter comes first, then the object's own field, then the class's method.
@@ -211,16 +238,26 @@ int objectGarbageHandler(lua_State* state)
     Handle* handle = Handle::at(state, 1);
     if (!handle)
         return 0;
-    if (handle->lookups == knownAfter) {
-        // A finalised handle stays a weak key until the next cycle, and its object's address may be reused.
-        pushKnownHandles(state, *handle);
-        lua_pushvalue(state, 1);
-        lua_pushnil(state);
-        lua_rawset(state, -3);
-    }
-    handle->lookups = 0;
+    // A finalised handle stays a weak key until the next cycle, and its object's address may be reused.
+    makeUnknown(state, *handle, 1);
     luabinder::ObjectInUse::release(handle->object);
     return 0;
+}
+
+/// Takes the place of debug.setmetatable, the one way for a script to give a handle another metatable: the handle
+/// leaves its class's table of known handles, whatever its new metatable. The arguments are checked as that function
+/// checks them, so that its errors name the caller's line and function as they did; then it does the rest.
+int setMetatable(lua_State* state)
+{
+    if (!lua_istable(state, 2) && !lua_isnil(state, 2))
+        return luaL_argerror(state, 2, "nil or table expected");
+    lua_settop(state, 2);
+    if (Handle* handle = Handle::at(state, 1))
+        makeUnknown(state, *handle, 1);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, 2, LUA_MULTRET);
+    return lua_gettop(state);
 }
 
 int getFieldsTable(LuaInterface* lua)
@@ -266,10 +303,10 @@ void pushNewKnownHandles(lua_State* state, size_t classId)
     lua_newtable(state);
     LuaRecord().field("__mode", "k");
     lua_setmetatable(state, -2);
-    if (knownHandlesSlots.size() <= classId)
-        knownHandlesSlots.resize(classId + 1, LUA_NOREF);
+    if (slotsByClass.size() <= classId)
+        slotsByClass.resize(classId + 1);
     lua_pushvalue(state, -1);
-    knownHandlesSlots[classId] = luaL_ref(state, LUA_REGISTRYINDEX);
+    slotsByClass[classId].knownHandles = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
 /// Pushes the new global table className .. suffix.
@@ -333,6 +370,12 @@ void luainternal::openObjects(lua_State* state)
     lua_setfield(state, -2, "__gc");
     metamethodsSlot = luaL_ref(state, LUA_REGISTRYINDEX);
 
+    lua_getglobal(state, "debug");
+    lua_getfield(state, -1, "setmetatable");
+    lua_pushcclosure(state, &setMetatable, 1);
+    lua_setfield(state, -2, "setmetatable");
+    lua_pop(state, 1);
+
     g_lua.bindClass<LuaObject>("LuaObject")
         .method<&LuaObject::getClassName>("getClassName")
         .rawFunction("getFieldsTable", &getFieldsTable);
@@ -342,7 +385,7 @@ void luainternal::closeObjects()
 {
     for (auto& [type, scriptClass] : classes)
         scriptClass.metatableSlot = LUA_NOREF;
-    knownHandlesSlots.assign(knownHandlesSlots.size(), LUA_NOREF);
+    slotsByClass.assign(slotsByClass.size(), ClassSlots{});
 }
 
 LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const std::type_info& type,
@@ -354,6 +397,7 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
         const ScriptClass* baseClass = findClass(base);
         scriptClass.metatableSlot =
             createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
+        slotsByClass[scriptClass.id].metatable = scriptClass.metatableSlot;
     }
     return LuaClassBinder(scriptClass.name);
 }

@@ -123,6 +123,32 @@ test('a used object whose metatable hides itself is still found', function()
     expectEqual(found, 3)
 end)
 
+test('a handle that a script gives another metatable is looked up by that metatable', function()
+    local function given(metatable, object)
+        debug.setmetatable(object, metatable or nil)
+        for _ = 1, 3 do local _ = Square_mt.__index(object, 'getSide'), Square_mt.__index(object, 'getId') end
+        return object
+    end
+    local function lookups(object)
+        return {Square_mt.__index(object, 'getSide') == nil, Square_mt.__index(object, 'getId') == nil}
+    end
+    for _, case in ipairs({
+        {'used, then another class', used(Square.create()), Shape_mt, {true, false}},
+        {'fresh, then another class', Square.create(), Shape_mt, {true, false}},
+        {'used, then none', used(Square.create()), false, {true, true}},
+        {'used, then back to its own', given(Shape_mt, used(Square.create())), Square_mt, {false, false}},
+    }) do
+        local name, object, metatable, expected = unpack(case)
+        expectEqual({name, lookups(given(metatable, object))}, {name, expected})
+    end
+
+    local borrowed = used(Square.create())
+    debug.setmetatable(borrowed, {__index = Square_mt.__index})
+    for _ = 1, 3 do
+        expectError('attempt to index a nil value', function() return borrowed.getSide end)
+    end
+end)
+
 test('every kind of handle keeps the order getter, field, method', function()
     local released = used(Square.create())
     Square_mt.__gc(released)
