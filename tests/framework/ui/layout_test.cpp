@@ -121,6 +121,38 @@ TEST_F(LayoutTest, ChildrenFollowAtOnceAndSiblingsAtTheEndOfTheTurn)
     EXPECT_EQ(lua.eval("b:getY(), b:getAnchors(), b:getAnchorType(1)"), "109, {1}, 0");
 }
 
+// The layout may skip a child whose last placement left it where it was, for as long as nothing that the placement
+// reads changes; each case changes one such thing and then has the layout place the children, and nothing else.
+TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* bKeys;
+        const char* change;
+        const char* b;
+    };
+    constexpr Case cases[] = {
+        {"a target that moves", "anchors.top: a.bottom", "a:move(130, 150)", "100 159 20 10"},
+        {"a target that grows", "anchors.top: a.bottom", "a:setHeight(30)", "100 129 20 10"},
+        {"a sibling that takes the name of the target", "anchors.top: x.bottom", "a:setId('x')", "100 109 20 10"},
+        {"a margin of its own", "anchors.top: a.bottom", "b:setMarginTop(4)", "100 113 20 10"},
+        {"the parent's padding", "anchors.left: parent.left", "box:setPaddingLeft(6)", "106 100 20 10"},
+        {"the parent's scroll offset", "anchors.top: parent.top", "box:setVirtualOffset({x = 0, y = 7})",
+         "100 93 20 10"},
+        {"the parent moving", "anchors.top: parent.top;anchors.left: parent.left", "box:move(40, 50)", "40 50 20 10"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        loadPair("", "", item.bKeys);
+        lua.run("box:getLayout():update()");
+        lua.run(item.change);
+        lua.run("box:getLayout():update()");
+        EXPECT_EQ(rectOf("b"), item.b);
+        settle();
+        EXPECT_EQ(rectOf("b"), item.b);
+    }
+}
+
 TEST_F(LayoutTest, UpdatesCanBeHeldBackAndAreMerged)
 {
     loadPair("layout: verticalBox", "", "");

@@ -38,14 +38,22 @@ private:
         UIWidgetPtr widget;
         std::vector<UIAnchorPtr> anchors;
         uint64_t visitedInPass = 0;
-        bool waiting = false; ///< For its targets to be placed; only meaningful within the pass that visited it.
+        /// The counts at which placing the widget last left it where it was; 0 when that is not known to hold.
+        uint64_t settledAt = 0; ///< Of the placement revision.
+        uint64_t settledLayoutAt = 0;
+        bool readsSiblings = false; ///< Its placement depends on the whole child list, not only on its targets.
+        bool waiting = false;       ///< For its targets to be placed; only meaningful within the pass that visited it.
     };
 
     UIAnchorGroup& getGroup(const UIWidgetPtr& widget);
     UIAnchorGroup* findGroup(const UIWidget* widget);
+    void noteAnchorsChange(UIAnchorGroup* group);
     void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent);
+    void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
+    bool isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
 
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
+    uint64_t m_anchorsChangedAt = 0; ///< The placement count of the latest change of any child's anchors.
 };
