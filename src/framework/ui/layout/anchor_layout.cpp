@@ -119,6 +119,7 @@ void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidg
 void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
     if (m_groups.erase(widget.get()) > 0) {
+        ++m_groupChanges;
         noteAnchorsChange(nullptr);
         update();
     }
@@ -140,9 +141,10 @@ std::span<const UIAnchorPtr> UIAnchorLayout::getAnchors(const UIWidget& widget) 
 
 UIAnchorLayout::UIAnchorGroup& UIAnchorLayout::getGroup(const UIWidgetPtr& widget)
 {
-    UIAnchorGroup& group = m_groups[widget.get()];
-    group.widget = widget;
-    return group;
+    const auto [entry, added] = m_groups.try_emplace(widget.get());
+    m_groupChanges += added ? 1 : 0;
+    entry->second.widget = widget;
+    return entry->second;
 }
 
 UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget)
@@ -163,28 +165,21 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     if (m_groups.empty())
         return;
     ++m_pass;
+    std::vector<Link> chain;
     for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren()))
-        updateWidget(child, parent);
+        updateWidget(child, parent, chain);
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
-/// kept off the call stack; the groups are looked up at each step, because placing a widget runs scripts.
-void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent)
+/// kept off the call stack. Placing a widget runs scripts, which may remove groups.
+void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain)
 {
-    struct Link {
-        UIWidgetPtr widget;
-        size_t nextAnchor = 0;
-        /// The latest change of the targets so far. A target that is being placed first counts once it has been.
-        uint64_t targetsChangedAt = 0;
-        UIWidgetPtr awaited;
-    };
-    std::vector<Link> chain;
     /// True when the widget has to be placed first.
     const auto visit = [&](const UIWidgetPtr& visited) {
         UIAnchorGroup* group = visited != parent ? findGroup(visited.get()) : nullptr;
         if (group && std::exchange(group->visitedInPass, m_pass) != m_pass) {
             group->waiting = true;
-            chain.push_back({visited});
+            chain.push_back({.widget = visited, .group = group, .groupFoundAt = m_groupChanges});
             return true;
         }
         if (group && group->waiting) {
@@ -200,7 +195,11 @@ void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& 
         Link& link = chain.back();
         if (link.awaited)
             link.targetsChangedAt = std::max(link.targetsChangedAt, changedAt(std::exchange(link.awaited, nullptr)));
-        UIAnchorGroup* group = findGroup(link.widget.get());
+        if (link.groupFoundAt != m_groupChanges) {
+            link.group = findGroup(link.widget.get());
+            link.groupFoundAt = m_groupChanges;
+        }
+        UIAnchorGroup* group = link.group;
         if (group && link.nextAnchor < group->anchors.size()) {
             const UIAnchor& anchor = *group->anchors[link.nextAnchor++];
             if (anchor.getHookedEdge() == Fw::AnchorNone)

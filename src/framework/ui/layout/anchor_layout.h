@@ -45,10 +45,21 @@ private:
         bool waiting = false;       ///< For its targets to be placed; only meaningful within the pass that visited it.
     };
 
+    /// A widget whose placement waits for that of its targets.
+    struct Link {
+        UIWidgetPtr widget;
+        UIAnchorGroup* group = nullptr; ///< As found while the groups were as `groupFoundAt` counts.
+        uint64_t groupFoundAt = 0;
+        size_t nextAnchor = 0;
+        /// The latest change of the targets so far. A target that is being placed first counts once it has been.
+        uint64_t targetsChangedAt = 0;
+        UIWidgetPtr awaited;
+    };
+
     UIAnchorGroup& getGroup(const UIWidgetPtr& widget);
     UIAnchorGroup* findGroup(const UIWidget* widget);
     void noteAnchorsChange(UIAnchorGroup* group);
-    void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent);
+    void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain);
     void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
     bool isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
@@ -56,4 +67,5 @@ private:
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
     uint64_t m_anchorsChangedAt = 0; ///< The placement count of the latest change of any child's anchors.
+    uint64_t m_groupChanges = 0;     ///< Groups added or removed: links look theirs up again.
 };
