@@ -120,6 +120,7 @@ void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
     if (m_groups.erase(widget.get()) > 0) {
         ++m_groupChanges;
+        ++m_groupRemovals;
         noteAnchorsChange(nullptr);
         update();
     }
@@ -166,8 +167,14 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
         return;
     ++m_pass;
     std::vector<Link> chain;
-    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren()))
-        updateWidget(child, parent, chain);
+    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren())) {
+        // Most children of a long list stay where they are; those need no walk through their targets.
+        UIAnchorGroup* group = findGroup(child.get());
+        if (group && group->visitedInPass != m_pass && isSettledAfterItsTargets(*group, *parent))
+            group->visitedInPass = m_pass;
+        else
+            updateWidget(child, parent, chain);
+    }
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
@@ -240,6 +247,32 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
     group.readsSiblings = reach == HtmlHooks::FlowReach::Siblings;
     group.settledAt = settles ? placement_revision::current() : 0;
     group.settledLayoutAt = layout_revision::current();
+    group.settledTargets.clear();
+    group.settledRemovalsAt = m_groupRemovals;
+    for (const UIAnchorPtr& anchor : group.anchors) {
+        const UIWidgetPtr target =
+            anchor->getHookedEdge() != Fw::AnchorNone ? anchor->getTargetWidget(group.widget, parent) : nullptr;
+        if (target)
+            group.settledTargets.emplace_back(target.get(), target != parent ? findGroup(target.get()) : nullptr);
+    }
+}
+
+/// Whether the widget is settled, when it is known which widgets it follows and all of them have been placed in this
+/// pass already. The targets are the same as long as the parent's children and their names are.
+bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const
+{
+    if (group.settledAt == 0 || group.settledRemovalsAt != m_groupRemovals)
+        return false;
+    uint64_t targetsChangedAt = 0;
+    for (auto [target, targetGroup] : group.settledTargets) {
+        // A sibling may have got anchors since.
+        if (const auto found = m_groups.find(target); !targetGroup && target != &parent && found != m_groups.end())
+            targetGroup = &found->second;
+        if (targetGroup && (targetGroup->visitedInPass != m_pass || targetGroup->waiting))
+            return false;
+        targetsChangedAt = std::max(targetsChangedAt, target->getLayoutStamps().own);
+    }
+    return isSettled(group, parent, targetsChangedAt);
 }
 
 bool UIAnchorLayout::isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const

@@ -42,7 +42,10 @@ private:
         uint64_t settledAt = 0; ///< Of the placement revision.
         uint64_t settledLayoutAt = 0;
         bool readsSiblings = false; ///< Its placement depends on the whole child list, not only on its targets.
-        bool waiting = false;       ///< For its targets to be placed; only meaningful within the pass that visited it.
+        /// What that placement followed: a target and its group, null for the parent and for widgets that had none.
+        std::vector<std::pair<const UIWidget*, const UIAnchorGroup*>> settledTargets;
+        uint64_t settledRemovalsAt = 0; ///< The groups there are still there while no group was removed.
+        bool waiting = false; ///< For its targets to be placed; only meaningful within the pass that visited it.
     };
 
     /// A widget whose placement waits for that of its targets.
@@ -62,10 +65,12 @@ private:
     void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain);
     void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
     bool isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const;
+    bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
 
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
     uint64_t m_anchorsChangedAt = 0; ///< The placement count of the latest change of any child's anchors.
     uint64_t m_groupChanges = 0;     ///< Groups added or removed: links look theirs up again.
+    uint64_t m_groupRemovals = 0;
 };
