@@ -33,16 +33,6 @@ namespace placement_revision {
 
 inline uint64_t counter = 0;
 
-inline uint64_t current()
-{
-    return counter;
-}
-
-inline uint64_t advance()
-{
-    return ++counter;
-}
-
 } // namespace placement_revision
 
 /// Where in the tree the changes that the revision counts happened: the count of the latest change of each kind, 0 for

@@ -521,7 +521,7 @@ public:
         notePlacementChange();
     }
     /// Records a change that only the anchor layout reads: a move, a new scroll offset.
-    void notePlacementChange() { m_layoutStamps.own = placement_revision::advance(); }
+    void notePlacementChange() { m_layoutStamps.own = ++placement_revision::counter; }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);

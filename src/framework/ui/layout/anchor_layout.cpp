@@ -158,7 +158,7 @@ void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
     if (group)
         group->settledAt = 0;
-    m_anchorsChangedAt = placement_revision::advance();
+    m_anchorsChangedAt = ++placement_revision::counter;
 }
 
 void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
@@ -245,7 +245,7 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
         return;
     const bool settles = plain && reach != HtmlHooks::FlowReach::Farther;
     group.readsSiblings = reach == HtmlHooks::FlowReach::Siblings;
-    group.settledAt = settles ? placement_revision::current() : 0;
+    group.settledAt = settles ? placement_revision::counter : 0;
     group.settledLayoutAt = layout_revision::current();
     group.settledTargets.clear();
     group.settledRemovalsAt = m_groupRemovals;
