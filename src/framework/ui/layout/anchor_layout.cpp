@@ -154,6 +154,12 @@ UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget)
     return group != m_groups.end() ? &group->second : nullptr;
 }
 
+const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget) const
+{
+    const auto group = m_groups.find(widget);
+    return group != m_groups.end() ? &group->second : nullptr;
+}
+
 void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
     if (group)
@@ -261,13 +267,15 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
 /// pass already. The targets are the same as long as the parent's children and their names are.
 bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const
 {
-    if (group.settledAt == 0 || group.settledRemovalsAt != m_groupRemovals)
+    // While the children are the same, so are the targets, and they are alive.
+    if (group.settledAt == 0 || group.settledRemovalsAt != m_groupRemovals ||
+        parent.getLayoutStamps().childList > group.settledLayoutAt || parent.getLayoutStamps().own > group.settledAt)
         return false;
     uint64_t targetsChangedAt = 0;
     for (auto [target, targetGroup] : group.settledTargets) {
         // A sibling may have got anchors since.
-        if (const auto found = m_groups.find(target); !targetGroup && target != &parent && found != m_groups.end())
-            targetGroup = &found->second;
+        if (!targetGroup && target != &parent)
+            targetGroup = findGroup(target);
         if (targetGroup && (targetGroup->visitedInPass != m_pass || targetGroup->waiting))
             return false;
         targetsChangedAt = std::max(targetsChangedAt, target->getLayoutStamps().own);

@@ -61,6 +61,7 @@ private:
 
     UIAnchorGroup& getGroup(const UIWidgetPtr& widget);
     UIAnchorGroup* findGroup(const UIWidget* widget);
+    const UIAnchorGroup* findGroup(const UIWidget* widget) const;
     void noteAnchorsChange(UIAnchorGroup* group);
     void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain);
     void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
