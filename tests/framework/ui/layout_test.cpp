@@ -146,6 +146,8 @@ TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
          "100 93 20 10"},
         {"the parent moving", "anchors.top: parent.top;anchors.left: parent.left", "box:move(40, 50) update()",
          "40 50 20 10"},
+        {"a target that is gone", "anchors.top: a.bottom", "a:destroy() a = nil collectgarbage() update()",
+         "100 109 20 10", "", "100 109 20 10"},
         // 2 is the bottom edge.
         {"a later target that gets anchors", "", "b:addAnchor(2, 'parent', 2)", "100 190 20 10",
          "anchors.top: b.bottom", "100 199 20 10"},
