@@ -117,6 +117,12 @@ std::unique_ptr<AnchorRules> NodeHooks::createAnchorRules(const UIAnchorLayout& 
     return std::make_unique<html_layout::FlowRules>(*widget, m_layoutState, layout);
 }
 
+HtmlHooks::FlowReach NodeHooks::getFlowReach() const
+{
+    const UIWidgetPtr& widget = m_node->widget;
+    return widget ? html_layout::FlowRules::reachOf(*widget) : FlowReach::Farther;
+}
+
 bool NodeHooks::hasInlineNeighbour(Neighbour neighbour) const
 {
     const HtmlNode* sibling = neighbour == Neighbour::Previous ? m_node->getPrevSibling() : m_node->getNextSibling();

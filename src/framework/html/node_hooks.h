@@ -29,6 +29,7 @@ public:
     void invalidateFitContentHeight() override;
     void recordSize(std::string_view property, std::string_view value) override;
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) override;
+    FlowReach getFlowReach() const override;
 
     bool isTextNode() const override { return m_node->isText(); }
     std::string getStyleValue(std::string_view property) const override { return m_node->getStyle(property); }

@@ -40,6 +40,13 @@ public:
     virtual void recordSize(std::string_view property, std::string_view value) = 0;
     /// The flow rules for one placement of the widget by its parent's layout; null for the plain ones.
     virtual std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) = 0;
+    /// What those rules read besides the widget itself, its parent and its anchors' targets.
+    enum class FlowReach : uint8_t {
+        Targets,
+        Siblings, ///< Every child of the parent, and their anchors.
+        Farther,  ///< Ancestors, or state of the layer's own.
+    };
+    virtual FlowReach getFlowReach() const { return FlowReach::Farther; }
 
     // Text.
 

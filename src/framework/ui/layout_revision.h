@@ -26,10 +26,20 @@ inline uint64_t advance()
 
 } // namespace layout_revision
 
+/// Counts every change that the anchor layout reads of widgets: those that the layout revision counts, and also their
+/// places, scroll offsets, names, hidden states and anchors. A count of its own, so that a move does not look like a
+/// change to the page layouts, which read no places.
+namespace placement_revision {
+
+inline uint64_t counter = 0;
+
+} // namespace placement_revision
+
 /// Where in the tree the changes that the revision counts happened: the count of the latest change of each kind, 0 for
 /// none. A layout that kept what it read of a subtree at some count may keep it for as long as these stay at or below
 /// that count.
 struct LayoutStamps {
+    uint64_t own = 0;           ///< A placement count: anything of the widget itself, its place included.
     uint64_t childList = 0;     ///< Which children it has, in which order.
     uint64_t children = 0;      ///< The latest change of any of its children, or of their child lists.
     uint64_t grandchildren = 0; ///< The same, one generation further down.

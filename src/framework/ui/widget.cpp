@@ -114,6 +114,8 @@ void UIWidget::setId(std::string_view id)
     if (m_parent) {
         m_parent->m_childrenById[m_id] = self;
         m_parent->setField(m_id, self);
+        // Anchors find their targets by name.
+        m_parent->notePlacementChange();
     }
     callLuaField("onIdChange", m_id);
 }

@@ -515,7 +515,13 @@ public:
     /// Where the page layouts' inputs in and below this widget last changed.
     const LayoutStamps& getLayoutStamps() const { return m_layoutStamps; }
     /// Records a change of what the page layouts read of this widget, which its ancestors' layouts see too.
-    void noteLayoutChange() { stampAncestors(layout_revision::advance()); }
+    void noteLayoutChange()
+    {
+        stampAncestors(layout_revision::advance());
+        notePlacementChange();
+    }
+    /// Records a change that only the anchor layout reads: a move, a new scroll offset.
+    void notePlacementChange() { m_layoutStamps.own = ++placement_revision::counter; }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);

@@ -31,6 +31,8 @@ bool UIWidget::setRect(const Rect& rect)
     const Rect oldRect = std::exchange(m_rect, newRect);
     if (newRect.size() != oldRect.size())
         noteLayoutChange();
+    else
+        notePlacementChange();
     updateLayout();
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
@@ -46,6 +48,7 @@ void UIWidget::shiftDescendants(Point offset)
 {
     for (const UIWidgetPtr& descendant : recursiveGetChildren()) {
         descendant->m_rect.translate(offset);
+        descendant->notePlacementChange();
         if (TextEvents* events = descendant->m_textEvents.find())
             events->translateRegions(offset);
     }
@@ -74,6 +77,7 @@ void UIWidget::move(int x, int y)
     if (Point(x, y) == getPosition())
         return;
     m_rect.moveTo({x, y});
+    notePlacementChange();
     if (std::exchange(m_pending.move, true))
         return;
     TurnLimit::defer([self = asUIWidget()] {

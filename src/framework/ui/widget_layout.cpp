@@ -58,6 +58,7 @@ void UIWidget::disableUpdateTemporarily()
 void UIWidget::setVirtualOffset(Point offset)
 {
     m_virtualOffset = offset;
+    notePlacementChange();
     if (const UILayoutPtr layout = m_layout)
         layout->update();
 }

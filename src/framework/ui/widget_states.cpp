@@ -144,6 +144,9 @@ bool UIWidget::setState(Fw::WidgetState state, bool on)
     if (hasState(state) == on)
         return false;
     m_states ^= state;
+    // The anchor layout lines inline boxes up past hidden siblings.
+    if (state == Fw::HiddenState && m_parent)
+        m_parent->notePlacementChange();
     updateStyle();
     return true;
 }

@@ -185,6 +185,40 @@ constexpr const char* cellChanges[] = {
     "local cells = t:querySelectorAll('td') cells[1]:append('x') cells[#cells]:setWidth('10%')",
 };
 
+/// Moves that the anchor layout must pass on to what hangs on the moved box, each after the page settled: rows that
+/// come one at a time, names, hidden boxes, scroll offsets and margins that change under anchored boxes.
+struct AnchorChange {
+    const char* page;
+    const char* change;
+};
+
+constexpr const char* inlineLine = "<div id=p style='width: 300; align-items: center'><div id=l style='width: 200'>"
+                                   "<span class=box id=a style='width: 40; height: 10'></span>"
+                                   "<span class=box id=b style='width: 50; height: 30'></span>"
+                                   "<span class=box id=c style='width: 60; height: 20'></span>"
+                                   "<span class=box id=d style='width: 70; height: 16'></span></div></div>";
+
+constexpr AnchorChange anchorChanges[] = {
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr></table></div>",
+     "for i = 1, 12 do t:append('<tr><td>row ' .. i .. '</td><td>' .. string.rep('x', i) .. '</td></tr>') "
+     "watch() settle() end"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr></table></div>",
+     "for i = 1, 12 do t:append('<tr><td>' .. string.rep('w ', i) .. '</td><td>v</td></tr>') end watch()"},
+    {"<div id=p><table id=t><tr><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table></div>",
+     "t:querySelectorAll('tr')[2]:setMarginTop(7) settle() t:querySelectorAll('tr')[1]:setHeight('33')"},
+    {"<div id=p style='width: 300'><div id=s style='height: 60'><table id=t><tr><td>a</td></tr><tr><td>b</td></tr>"
+     "</table></div></div>",
+     "s:setVirtualOffset({x = 3, y = 11}) settle() t:setVirtualOffset({x = 0, y = 5})"},
+    {"<div id=p><div id=a>first</div><div id=b>second</div><div id=c>third</div></div>",
+     "b:setMarginTop(12) settle() a:setHeight('40') settle() b:setVisible(false) settle() b:setVisible(true)"},
+    {inlineLine, "b:setVisible(false) settle() c:setHeight('44') settle() b:setVisible(true)"},
+    {inlineLine, "c:setId('b') settle() b:setWidth('90') settle() d:setId('z')"},
+    {inlineLine, "l:setWidth('120') settle() a:setMarginTop(6) settle() l:setWidth('300')"},
+    {"<div id=p><div id=a style='width: 50; height: 20'></div><div id=b style='width: 60; height: 10'></div>"
+     "<div id=c style='width: 70; height: 10'></div></div>",
+     "a:move(5, 300) settle() b:setMarginLeft(9) settle() p:setPadding(4)"},
+};
+
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
@@ -240,6 +274,44 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
         lua.run(cellChanges[seed % std::size(cellChanges)]);
         settleAll();
         found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
+    }
+    std::vector<std::string> wanted;
+    for (const uint64_t hash : expected)
+        wanted.push_back(fmt::format("{:#x}", hash));
+    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+}
+
+// Recorded as the tests above were, with every geometry event in the order that scripts saw it: the anchor layout may
+// skip boxes that nothing moved, but must place again, in the same order, each box that a change can reach.
+TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
+{
+    lua.run(R"(
+        geometryLog = {}
+        -- By place in the tree: generated names depend on what ran before.
+        local function path(widget)
+            local parent = widget:getParent()
+            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+        end
+        function watch()
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onGeometryChange = function(self, new, old)
+                    table.insert(geometryLog, string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y,
+                        new.width, new.height, old.x, old.y, old.width, old.height))
+                end
+            end
+        end)");
+    const uint64_t expected[] = {
+        0x26ea825a74b20b78, 0x66a5c08a6272e032, 0x4ce62b28b6dac023, 0xd26ea13a9bee0826, 0x8a4f7e9a55fa062,
+        0x9a02dc0942047c21, 0x87392a29b45a7d55, 0x839ebbceec970553, 0x4205fc503ade2fc2,
+    };
+    std::vector<std::string> found;
+    for (const AnchorChange& change : anchorChanges) {
+        openAndSettle(change.page);
+        const std::string rects = allRects();
+        lua.run("geometryLog = {} watch()");
+        lua.run(change.change);
+        settleAll();
+        found.push_back(fmt::format("{:#x}", digest(rects + allRects() + lua.eval("table.concat(geometryLog, ',')"))));
     }
     std::vector<std::string> wanted;
     for (const uint64_t hash : expected)

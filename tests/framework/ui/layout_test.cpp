@@ -121,6 +121,54 @@ TEST_F(LayoutTest, ChildrenFollowAtOnceAndSiblingsAtTheEndOfTheTurn)
     EXPECT_EQ(lua.eval("b:getY(), b:getAnchors(), b:getAnchorType(1)"), "109, {1}, 0");
 }
 
+// The layout may skip a child whose last placement left it where it was, for as long as nothing that the placement
+// reads changes; each case changes one such thing, and has the layout place the children where the change does not.
+TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* bKeys;
+        const char* change;
+        const char* b;
+        const char* aKeys = "";
+        const char* a = "100 100 20 10";
+    };
+    constexpr Case cases[] = {
+        {"a target that moves", "anchors.top: a.bottom", "a:move(130, 150) update()", "100 159 20 10", "",
+         "130 150 20 10"},
+        {"a target that grows", "anchors.top: a.bottom", "a:setHeight(30) update()", "100 129 20 10", "",
+         "100 100 20 30"},
+        {"a sibling that takes the name of the target", "anchors.top: x.bottom", "a:setId('x') update()",
+         "100 109 20 10"},
+        {"a margin of its own", "anchors.top: a.bottom", "b:setMarginTop(4)", "100 113 20 10"},
+        {"the parent's padding", "anchors.left: parent.left", "box:setPaddingLeft(6)", "106 100 20 10"},
+        {"the parent's scroll offset", "anchors.top: parent.top", "box:setVirtualOffset({x = 0, y = 7})",
+         "100 93 20 10"},
+        {"the parent moving", "anchors.top: parent.top;anchors.left: parent.left", "box:move(40, 50) update()",
+         "40 50 20 10"},
+        {"a target that is gone", "anchors.top: a.bottom", "a:destroy() a = nil collectgarbage() update()",
+         "100 109 20 10", "", "100 109 20 10"},
+        // 2 is the bottom edge.
+        {"a later target that gets anchors", "", "b:addAnchor(2, 'parent', 2)", "100 190 20 10",
+         "anchors.top: b.bottom", "100 199 20 10"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        loadPair("", item.aKeys, item.bKeys);
+        lua.run("function update() box:getLayout():update() end update()");
+        lua.run(item.change);
+        // By place, since a may be renamed.
+        const auto rects = [&] {
+            const UIWidgetPtr box = find("box");
+            return stdext::to_string(box->getFirstChild()->getRect()) + ", " +
+                   stdext::to_string(box->getLastChild()->getRect());
+        };
+        EXPECT_EQ(rects(), std::string(item.a) + ", " + item.b);
+        settle();
+        EXPECT_EQ(rects(), std::string(item.a) + ", " + item.b);
+    }
+}
+
 TEST_F(LayoutTest, UpdatesCanBeHeldBackAndAreMerged)
 {
     loadPair("layout: verticalBox", "", "");

@@ -45,6 +45,8 @@ public:
         return target && target->getParent() == widget->getParent() ? target : nullptr;
     }
 
+    bool followsTargetOnly() const override { return true; }
+
 private:
     std::weak_ptr<UIWidget> m_target;
 };

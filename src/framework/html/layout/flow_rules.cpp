@@ -58,6 +58,16 @@ FlowRules::FlowRules(const UIWidget& widget, const HtmlLayoutState& state, const
         measureLine();
 }
 
+HtmlHooks::FlowReach FlowRules::reachOf(const UIWidget& widget)
+{
+    using enum HtmlHooks::FlowReach;
+    // An absolute box resolves its offsets against an ancestor, and takes back what the size pass put in its margins.
+    if (isAbsolute(widget))
+        return Farther;
+    // An inline box measures its line, and the boxes that are centred on it.
+    return isInline(widget) ? Siblings : Targets;
+}
+
 void FlowRules::measureLine()
 {
     const UIWidgetPtr previous = m_widget.getPrevWidget();

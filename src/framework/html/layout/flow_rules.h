@@ -2,6 +2,7 @@
 
 #include "framework/html/layout/box.h"
 #include "framework/html/layout/layout_state.h"
+#include "framework/ui/html_hooks.h"
 
 namespace html_layout {
 
@@ -11,6 +12,9 @@ class FlowRules final : public AnchorRules {
 public:
     /// The widget must have a parent.
     FlowRules(const UIWidget& widget, const HtmlLayoutState& state, const UIAnchorLayout& layout);
+
+    /// What the rules for this widget read besides it, its parent and its anchors' targets.
+    static HtmlHooks::FlowReach reachOf(const UIWidget& widget);
 
     UIWidgetPtr getReferenceParent(const UIAnchor& anchor, const UIWidgetPtr& parent) const override;
     std::optional<int> overrideLeft(const UIAnchor& anchor, const UIWidget& target, const Rect& rect) const override;

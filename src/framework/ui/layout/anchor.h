@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 namespace Fw {
 
@@ -47,6 +48,9 @@ public:
     virtual UIWidgetPtr getTargetWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent) const;
     /// The parent's edges are those of its padding rect, moved by its scroll offset.
     virtual int getTargetPoint(const UIWidgetPtr& target, const UIWidgetPtr& parent) const;
+    /// True when the target and its point depend on nothing but the parent's child list and the rects, box edges and
+    /// scroll offsets of the target and the parent, so that the layout may skip a placement that none of these moved.
+    virtual bool followsTargetOnly() const { return typeid(*this) == typeid(UIAnchor); }
 
 private:
     std::string m_hookedWidgetId;

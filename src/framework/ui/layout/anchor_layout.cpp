@@ -1,6 +1,7 @@
 #include "framework/ui/layout/anchor_layout.h"
 
 #include "framework/core/logger.h"
+#include "framework/ui/html_hooks.h"
 #include "framework/ui/widget.h"
 
 #include <algorithm>
@@ -93,11 +94,13 @@ void UIAnchorLayout::setAnchor(const UIWidgetPtr& widget, UIAnchorPtr anchor)
 {
     if (!widget)
         return;
-    std::vector<UIAnchorPtr>& anchors = getGroup(widget).anchors;
+    UIAnchorGroup& group = getGroup(widget);
+    std::vector<UIAnchorPtr>& anchors = group.anchors;
     if (const auto current = findAnchor(anchors, anchor->getAnchoredEdge()); current != anchors.end())
         *current = std::move(anchor);
     else
         anchors.push_back(std::move(anchor));
+    noteAnchorsChange(&group);
     update();
 }
 
@@ -115,14 +118,20 @@ void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidg
 
 void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
-    if (m_groups.erase(widget.get()) > 0)
+    if (m_groups.erase(widget.get()) > 0) {
+        ++m_groupChanges;
+        ++m_groupRemovals;
+        noteAnchorsChange(nullptr);
         update();
+    }
 }
 
 void UIAnchorLayout::clearAnchors(const UIWidget& widget)
 {
-    if (UIAnchorGroup* group = findGroup(&widget))
+    if (UIAnchorGroup* group = findGroup(&widget)) {
         group->anchors.clear();
+        noteAnchorsChange(group);
+    }
 }
 
 std::span<const UIAnchorPtr> UIAnchorLayout::getAnchors(const UIWidget& widget) const
@@ -133,9 +142,10 @@ std::span<const UIAnchorPtr> UIAnchorLayout::getAnchors(const UIWidget& widget) 
 
 UIAnchorLayout::UIAnchorGroup& UIAnchorLayout::getGroup(const UIWidgetPtr& widget)
 {
-    UIAnchorGroup& group = m_groups[widget.get()];
-    group.widget = widget;
-    return group;
+    const auto [entry, added] = m_groups.try_emplace(widget.get());
+    m_groupChanges += added ? 1 : 0;
+    entry->second.widget = widget;
+    return entry->second;
 }
 
 UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget)
@@ -144,52 +154,144 @@ UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget)
     return group != m_groups.end() ? &group->second : nullptr;
 }
 
+const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* widget) const
+{
+    const auto group = m_groups.find(widget);
+    return group != m_groups.end() ? &group->second : nullptr;
+}
+
+void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
+{
+    if (group)
+        group->settledAt = 0;
+    m_anchorsChangedAt = ++placement_revision::counter;
+}
+
 void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
 {
     if (m_groups.empty())
         return;
     ++m_pass;
-    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren()))
-        updateWidget(child, parent);
+    std::vector<Link> chain;
+    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren())) {
+        // Most children of a long list stay where they are; those need no walk through their targets.
+        UIAnchorGroup* group = findGroup(child.get());
+        if (group && group->visitedInPass != m_pass && isSettledAfterItsTargets(*group, *parent))
+            group->visitedInPass = m_pass;
+        else
+            updateWidget(child, parent, chain);
+    }
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
-/// kept off the call stack; the groups are looked up at each step, because placing a widget runs scripts.
-void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent)
+/// kept off the call stack. Placing a widget runs scripts, which may remove groups.
+void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain)
 {
-    struct Link {
-        UIWidgetPtr widget;
-        size_t nextAnchor = 0;
-    };
-    std::vector<Link> chain;
+    /// True when the widget has to be placed first.
     const auto visit = [&](const UIWidgetPtr& visited) {
         UIAnchorGroup* group = visited != parent ? findGroup(visited.get()) : nullptr;
         if (group && std::exchange(group->visitedInPass, m_pass) != m_pass) {
             group->waiting = true;
-            chain.push_back({visited});
-        } else if (group && group->waiting) {
+            chain.push_back({.widget = visited, .group = group, .groupFoundAt = m_groupChanges});
+            return true;
+        }
+        if (group && group->waiting) {
             g_logger.error("Child '{}' of parent widget '{}' is recursively anchored to itself, please fix this",
                            visited->getId(), parent->getId());
         }
+        return false;
     };
+    const auto changedAt = [](const UIWidgetPtr& target) { return target ? target->getLayoutStamps().own : 0; };
 
     visit(widget);
     while (!chain.empty()) {
         Link& link = chain.back();
-        UIAnchorGroup* group = findGroup(link.widget.get());
+        if (link.awaited)
+            link.targetsChangedAt = std::max(link.targetsChangedAt, changedAt(std::exchange(link.awaited, nullptr)));
+        if (link.groupFoundAt != m_groupChanges) {
+            link.group = findGroup(link.widget.get());
+            link.groupFoundAt = m_groupChanges;
+        }
+        UIAnchorGroup* group = link.group;
         if (group && link.nextAnchor < group->anchors.size()) {
             const UIAnchor& anchor = *group->anchors[link.nextAnchor++];
-            if (anchor.getHookedEdge() != Fw::AnchorNone)
-                visit(anchor.getTargetWidget(link.widget, parent));
+            if (anchor.getHookedEdge() == Fw::AnchorNone)
+                continue;
+            UIWidgetPtr target = anchor.getTargetWidget(link.widget, parent);
+            const uint64_t targetChangedAt = changedAt(target);
+            // The link moves when the target is pushed.
+            const size_t index = chain.size() - 1;
+            if (visit(target))
+                chain[index].awaited = std::move(target);
+            else
+                chain[index].targetsChangedAt = std::max(chain[index].targetsChangedAt, targetChangedAt);
             continue;
         }
+        const uint64_t targetsChangedAt = link.targetsChangedAt;
         const UIWidgetPtr placed = std::move(link.widget);
         chain.pop_back();
         if (group) {
             group->waiting = false;
-            placed->setRect(followAnchors(*group, parent));
+            place(*group, parent, targetsChangedAt);
         }
     }
+}
+
+/// A placement that left the widget where it was will do so again for as long as nothing that it reads changes.
+void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt)
+{
+    if (isSettled(group, *parent, targetsChangedAt))
+        return;
+    const UIWidget& widget = *group.widget;
+    const bool plain = std::ranges::all_of(group.anchors, &UIAnchor::followsTargetOnly);
+    const HtmlHooks::FlowReach reach =
+        widget.isOnHtml() ? widget.getHtmlHooks()->getFlowReach() : HtmlHooks::FlowReach::Targets;
+    // Placing a widget that moves runs scripts, which may drop the group.
+    if (group.widget->setRect(followAnchors(group, parent)))
+        return;
+    const bool settles = plain && reach != HtmlHooks::FlowReach::Farther;
+    group.readsSiblings = reach == HtmlHooks::FlowReach::Siblings;
+    group.settledAt = settles ? placement_revision::counter : 0;
+    group.settledLayoutAt = layout_revision::current();
+    group.settledTargets.clear();
+    group.settledRemovalsAt = m_groupRemovals;
+    for (const UIAnchorPtr& anchor : group.anchors) {
+        const UIWidgetPtr target =
+            anchor->getHookedEdge() != Fw::AnchorNone ? anchor->getTargetWidget(group.widget, parent) : nullptr;
+        if (target)
+            group.settledTargets.emplace_back(target.get(), target != parent ? findGroup(target.get()) : nullptr);
+    }
+}
+
+/// Whether the widget is settled, when it is known which widgets it follows and all of them have been placed in this
+/// pass already. The targets are the same as long as the parent's children and their names are.
+bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const
+{
+    // While the children are the same, so are the targets, and they are alive.
+    if (group.settledAt == 0 || group.settledRemovalsAt != m_groupRemovals ||
+        parent.getLayoutStamps().childList > group.settledLayoutAt || parent.getLayoutStamps().own > group.settledAt)
+        return false;
+    uint64_t targetsChangedAt = 0;
+    for (auto [target, targetGroup] : group.settledTargets) {
+        // A sibling may have got anchors since.
+        if (!targetGroup && target != &parent)
+            targetGroup = findGroup(target);
+        if (targetGroup && (targetGroup->visitedInPass != m_pass || targetGroup->waiting))
+            return false;
+        targetsChangedAt = std::max(targetsChangedAt, target->getLayoutStamps().own);
+    }
+    return isSettled(group, parent, targetsChangedAt);
+}
+
+bool UIAnchorLayout::isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const
+{
+    if (group.settledAt == 0)
+        return false;
+    const LayoutStamps& outer = parent.getLayoutStamps();
+    const uint64_t moved = std::max({group.widget->getLayoutStamps().own, outer.own, targetsChangedAt,
+                                     group.readsSiblings ? m_anchorsChangedAt : 0});
+    const uint64_t resized = std::max(outer.childList, group.readsSiblings ? outer.children : 0);
+    return moved <= group.settledAt && resized <= group.settledLayoutAt;
 }
 
 Rect UIAnchorLayout::followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const

@@ -38,14 +38,40 @@ private:
         UIWidgetPtr widget;
         std::vector<UIAnchorPtr> anchors;
         uint64_t visitedInPass = 0;
+        /// The counts at which placing the widget last left it where it was; 0 when that is not known to hold.
+        uint64_t settledAt = 0; ///< Of the placement revision.
+        uint64_t settledLayoutAt = 0;
+        bool readsSiblings = false; ///< Its placement depends on the whole child list, not only on its targets.
+        /// What that placement followed: a target and its group, null for the parent and for widgets that had none.
+        std::vector<std::pair<const UIWidget*, const UIAnchorGroup*>> settledTargets;
+        uint64_t settledRemovalsAt = 0; ///< The groups there are still there while no group was removed.
         bool waiting = false; ///< For its targets to be placed; only meaningful within the pass that visited it.
+    };
+
+    /// A widget whose placement waits for that of its targets.
+    struct Link {
+        UIWidgetPtr widget;
+        UIAnchorGroup* group = nullptr; ///< As found while the groups were as `groupFoundAt` counts.
+        uint64_t groupFoundAt = 0;
+        size_t nextAnchor = 0;
+        /// The latest change of the targets so far. A target that is being placed first counts once it has been.
+        uint64_t targetsChangedAt = 0;
+        UIWidgetPtr awaited;
     };
 
     UIAnchorGroup& getGroup(const UIWidgetPtr& widget);
     UIAnchorGroup* findGroup(const UIWidget* widget);
-    void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent);
+    const UIAnchorGroup* findGroup(const UIWidget* widget) const;
+    void noteAnchorsChange(UIAnchorGroup* group);
+    void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain);
+    void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
+    bool isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const;
+    bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
 
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
+    uint64_t m_anchorsChangedAt = 0; ///< The placement count of the latest change of any child's anchors.
+    uint64_t m_groupChanges = 0;     ///< Groups added or removed: links look theirs up again.
+    uint64_t m_groupRemovals = 0;
 };
