@@ -140,6 +140,8 @@ test('a handle that a script gives another metatable is looked up by that metata
     }) do
         local name, object, metatable, expected = unpack(case)
         expectEqual({name, lookups(given(metatable, object))}, {name, expected})
+        -- Only its own metatable's finaliser releases the object.
+        debug.setmetatable(object, Square_mt)
     end
 
     local borrowed = used(Square.create())
@@ -147,6 +149,7 @@ test('a handle that a script gives another metatable is looked up by that metata
     for _ = 1, 3 do
         expectError('attempt to index a nil value', function() return borrowed.getSide end)
     end
+    debug.setmetatable(borrowed, Square_mt)
 end)
 
 test('every kind of handle keeps the order getter, field, method', function()
