@@ -219,6 +219,37 @@ constexpr AnchorChange anchorChanges[] = {
      "a:move(5, 300) settle() b:setMarginLeft(9) settle() p:setPadding(4)"},
 };
 
+constexpr const char* blockColumn =
+    "<div id=p style='width: 300'><div id=a style='height: 20; margin-bottom: 5'>x</div>"
+    "<div id=b style='height: 20; margin-top: 3'>y</div>"
+    "<div id=c style='height: 20; width: 100; margin-left: auto; margin-right: auto'>z</div>"
+    "<div id=d style='height: 20; float: left; width: 30'>w</div>"
+    "<div id=e style='height: 20; position: relative; top: 4'>v</div><div id=f style='height: 20'>u</div></div>";
+
+constexpr const char* wordLine = "<div id=p style='width: 300'><span id=a>one two</span><span id=b>three</span>"
+                                 "<span id=c>four five six</span><div id=d>block</div><span id=e>x</span></div>";
+
+/// Changes of what a flow placement reads of a box's siblings, its targets and its parent besides their places.
+constexpr AnchorChange flowChanges[] = {
+    {inlineLine, "b:setDisplay(1)"},
+    {inlineLine, "b:mergeStyle({position = 'absolute'})"},
+    {inlineLine, "b:mergeStyle({position = 'relative'}) b:setTop(3)"},
+    {inlineLine, "b:setMarginRight(9)"},
+    {inlineLine, "l:moveChildToIndex(d, 1)"},
+    {inlineLine, "l:prepend('<span class=box style=\"width: 20; height: 5\"></span>')"},
+    {inlineLine, "c:destroy()"},
+    {blockColumn, "a:setMarginBottom(15)"},
+    {blockColumn, "c:setWidth('50')"},
+    {blockColumn, "p:setWidth('200')"},
+    {blockColumn, "d:setMarginTop(8)"},
+    {blockColumn, "e:setTop(10)"},
+    {blockColumn, "a:setDisplay(3)"},
+    {blockColumn, "p:moveChildToIndex(f, 1)"},
+    {wordLine, "a:setText('one two three four five six seven')"},
+    {wordLine, "d:setDisplay(2)"},
+    {wordLine, "p:setWidth('120')"},
+};
+
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
@@ -317,4 +348,17 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
     for (const uint64_t hash : expected)
         wanted.push_back(fmt::format("{:#x}", hash));
     EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+}
+
+TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
+{
+    for (const AnchorChange& change : flowChanges) {
+        SCOPED_TRACE(change.change);
+        openAndSettle(change.page);
+        const std::string before = allRects();
+        lua.run(change.change);
+        settleAll();
+        EXPECT_NE(allRects(), before);
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
 }

@@ -169,6 +169,42 @@ TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
     }
 }
 
+// Changes that reach a placement through the child list, the anchors, the layout or a widget's limits rather than
+// through a target's place; after each, placing every child with nothing skipped must move nothing.
+TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
+{
+    constexpr const char* changes[] = {
+        "box:moveChildToIndex(c, 1)",
+        "box:reorderChildren({c, b, a})",
+        "a:lower()",
+        "local n = UIWidget.create() n:resize(30, 30) box:insertChild(2, n)",
+        "a:destroy() local n = UIWidget.create() n:setId('a') n:setRect({x = 150, y = 150, width = 5, height = 5}) "
+        "box:addChild(n)",
+        "a:setParent(root) settle() a:move(0, 0) a:setParent(box)",
+        "b:removeAnchor(1) settle() a:setHeight(40) settle() b:addAnchor(1, 'prev', 2)",
+        "b:breakAnchors() settle() b:addAnchor(1, 'c', 2)",
+        "box:setLayout(UIAnchorLayout.create(box)) a:addAnchor(3, 'parent', 3) c:addAnchor(1, 'prev', 2)",
+        "box:getLayout():disableUpdates() a:setHeight(33) box:getLayout():enableUpdates() c:setMarginLeft(1)",
+        "a:setMinSize({width = 40, height = 40})",
+        "a:setMaxSize({width = 10, height = 5})",
+        "local n = UIWidget.create() n:setParent(a) n:resize(5, 5) n:addAnchor(2, 'parent', 2) settle() "
+        "box:setHeight(10)",
+        "a:setLayout(UIVerticalLayout.create(a)) local n = UIWidget.create() n:resize(5, 5) n:setParent(a) settle() "
+        "n:setHeight(50)",
+        "root:resize(300, 200) settle() root:resize(400, 300)",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        g_ui.getRootWidget()->destroyChildren();
+        load("UIWidget\n  id: box\n  size: 100 100\n  anchors.right: parent.right\n  anchors.bottom: parent.bottom\n"
+             "  UIWidget\n    id: a\n    size: 20 10\n    anchors.top: parent.top\n    anchors.left: parent.left\n"
+             "  UIWidget\n    id: b\n    size: 20 10\n    anchors.top: prev.bottom\n    anchors.left: prev.right\n"
+             "  UIWidget\n    id: c\n    size: 20 10\n    anchors.top: a.bottom\n    anchors.left: parent.left\n");
+        lua.run(change);
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
+}
+
 TEST_F(LayoutTest, UpdatesCanBeHeldBackAndAreMerged)
 {
     loadPair("layout: verticalBox", "", "");

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/text/font_manager.h"
 #include "framework/script/lua_binder.h"
+#include "framework/ui/layout/layout.h"
 #include "framework/util/strings.h"
 #include "framework/window/platform_window.h"
 #include "support/graphics/test_font.h"
@@ -63,6 +64,29 @@ UIWidgetPtr UiSession::load(std::string_view text)
     }
     settle();
     return loaded;
+}
+
+std::string UiSession::movedByAFullPlacement()
+{
+    const auto placeAll = [this] {
+        UIWidgetList widgets = g_ui.getRootWidget()->recursiveGetChildren();
+        widgets.insert(widgets.begin(), g_ui.getRootWidget());
+        for (const UIWidgetPtr& widget : widgets) {
+            if (const UILayoutPtr layout = widget->getLayout())
+                layout->update();
+        }
+        settle();
+        std::string rects;
+        for (const UIWidgetPtr& widget : widgets)
+            rects += widget->getId() + " " + stdext::to_string(widget->getRect()) + ", ";
+        return std::pair(widgets, rects);
+    };
+    settle();
+    const auto [widgets, placed] = placeAll();
+    for (const UIWidgetPtr& widget : widgets)
+        widget->notePlacementChange();
+    const std::string placedAgain = placeAll().second;
+    return placed == placedAgain ? "" : placed + "\nand with nothing skipped\n" + placedAgain;
 }
 
 UIWidgetPtr UiSession::find(std::string_view id) const

@@ -31,6 +31,10 @@ public:
     std::string rectOf(std::string_view id) const { return stdext::to_string(find(id)->getRect()); }
     /// Runs one dispatcher turn, and with it all deferred work.
     void settle() { dispatchers.poll(); }
+    /// Every rect under the root in tree order, after each layout has placed its children as it stands, and then
+    /// again with every widget marked as moved, so that no placement can be skipped: "" when the second run moved
+    /// nothing, else both lists.
+    std::string movedByAFullPlacement();
 
     // Input takes the road of the window's events; each call ends with a turn.
 
