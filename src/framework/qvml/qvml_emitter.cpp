@@ -113,10 +113,10 @@ std::optional<std::string> findFoldingSiblings(const QVMLNode& node)
     for (const QVMLNodePtr& child : node.allChildren()) {
         if (child->tag().empty())
             continue;
-        const auto [entry, added] = keyedByTag.try_emplace(child->tag(), writtenWithColon(*child));
-        if (!added && (entry->second || writtenWithColon(*child)))
+        const bool keyed = writtenWithColon(*child);
+        const auto [entry, added] = keyedByTag.try_emplace(child->tag(), keyed);
+        if (!added && (entry->second || keyed))
             return fmt::format("the repeated tag '{}' would be read back as one key", child->tag());
-        entry->second = entry->second || writtenWithColon(*child);
     }
     return std::nullopt;
 }
