@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -197,20 +198,14 @@ private:
     /// Rows in the order of the file, put where they belong on an interlaced frame.
     bool readRows(const Rect& area, std::vector<GifPixelType>& indices)
     {
+        // Each pass is the first row and the step to the next; a plain frame is one pass over every row.
+        using Passes = std::span<const std::pair<int, int>>;
         constexpr std::array<std::pair<int, int>, 4> interlacePasses = {{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-        const auto readRow = [&](int row) {
-            return DGifGetLine(&m_file, &indices[static_cast<size_t>(row) * area.width()], area.width()) == GIF_OK;
-        };
-        if (!m_file.Image.Interlace) {
-            for (int row = 0; row < area.height(); ++row) {
-                if (!readRow(row))
-                    return false;
-            }
-            return true;
-        }
-        for (const auto& [first, step] : interlacePasses) {
+        constexpr std::array<std::pair<int, int>, 1> plainPass = {{{0, 1}}};
+        const Passes passes = m_file.Image.Interlace ? Passes(interlacePasses) : Passes(plainPass);
+        for (const auto& [first, step] : passes) {
             for (int row = first; row < area.height(); row += step) {
-                if (!readRow(row))
+                if (DGifGetLine(&m_file, &indices[static_cast<size_t>(row) * area.width()], area.width()) != GIF_OK)
                     return false;
             }
         }
