@@ -95,14 +95,6 @@ std::string framesWith(unsigned switches)
     return frames;
 }
 
-std::string hexOf(std::string_view bytes)
-{
-    std::string text;
-    for (const char byte : bytes)
-        text += fmt::format("{:02x}", static_cast<uint8_t>(byte));
-    return text;
-}
-
 /// A file of the project's example, as it is shipped.
 std::string exampleFile(std::string_view name)
 {
@@ -274,7 +266,8 @@ FuzzTarget makeRecordingTarget()
     std::string recording;
     int64_t time = 0;
     for (const std::string& body : frameBodies()) {
-        recording += fmt::format("< {} {}\n> {} {}\n", time, hexOf(body), time, hexOf(body.substr(0, 1)));
+        recording +=
+            fmt::format("< {} {}\n> {} {}\n", time, stdext::to_hex(body), time, stdext::to_hex(body.substr(0, 1)));
         time += 40;
     }
     target.seeds.insert(target.seeds.end(), {recording, "< 0 61\n< 0 \n> 5 ff\n? 5 ff\n\n< 40 62\n< 10000 63\r\n"});
