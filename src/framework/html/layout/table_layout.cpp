@@ -75,6 +75,12 @@ CellWidth measureCellWidth(const UIWidget& cell, Pixels available)
             percent || spec.unit == SizeUnit::Px};
 }
 
+/// A span never reaches past the table's last row.
+size_t rowSpanOf(const UIWidget& cell, size_t rowsLeft)
+{
+    return std::min(readSpanAttribute(cell, "rowspan", "colrows"), rowsLeft);
+}
+
 /// No cell in the row, nor a child of one, nor the row's list of children changed since that count.
 bool keepsCellsSince(const UIWidget& row, uint64_t revision)
 {
@@ -286,7 +292,7 @@ bool TableLayout::measureChangedRows()
         for (size_t position = 0; position < kept.size(); ++position) {
             TablePlan::Cell& cell = kept[position];
             const UIWidget& widget = *row.cells[position];
-            const size_t rowspan = std::min(readSpanAttribute(widget, "rowspan", "colrows"), m_rows.size() - index);
+            const size_t rowspan = rowSpanOf(widget, m_rows.size() - index);
             if (&widget != cell.identity || columnSpanOf(widget) != cell.colspan || rowspan != cell.rowspan)
                 return false;
             const TablePlan::Cell former = cell;
@@ -320,7 +326,7 @@ void TableLayout::placeCells()
             TablePlan::Cell& cell = planned.cells.emplace_back();
             cell.identity = widget.get();
             cell.colspan = columnSpanOf(*widget);
-            cell.rowspan = std::min(readSpanAttribute(*widget, "rowspan", "colrows"), m_rows.size() - row);
+            cell.rowspan = rowSpanOf(*widget, m_rows.size() - row);
             cell.column = column = findFreeColumns(freeFromRow, row, column, cell.colspan);
             measureCell(cell, *widget);
             addDemand(cell);
