@@ -171,6 +171,7 @@ private:
     void placeCells();
     size_t findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first, size_t count) const;
     void addDemand(const TablePlan::Cell& cell);
+    static const UIWidgetList& takeCells(Row& row);
     void measureCell(TablePlan::Cell& cell, const UIWidget& widget) const;
     void gatherDemands();
     void sizeColumns();
@@ -283,9 +284,7 @@ bool TableLayout::measureChangedRows()
         Row& row = m_rows[index];
         if (keepsCellsSince(*row.widget, m_keptSince))
             continue;
-        row.cells = html_layout::cellsOf(*row.widget);
-        row.fetched = true;
-        row.measured = true;
+        takeCells(row);
         std::vector<TablePlan::Cell>& kept = m_plan->rows[index].cells;
         if (row.cells.size() != kept.size())
             return false;
@@ -305,6 +304,15 @@ bool TableLayout::measureChangedRows()
     return true;
 }
 
+/// For a row whose cells are measured in this run.
+const UIWidgetList& TableLayout::takeCells(Row& row)
+{
+    row.cells = html_layout::cellsOf(*row.widget);
+    row.fetched = true;
+    row.measured = true;
+    return row.cells;
+}
+
 void TableLayout::measureCell(TablePlan::Cell& cell, const UIWidget& widget) const
 {
     cell.demand = measureCellWidth(widget, m_available);
@@ -318,11 +326,8 @@ void TableLayout::placeCells()
         TablePlan::Row& planned = m_plan->rows.emplace_back();
         planned.identity = m_rows[row].widget.get();
         planned.group = m_rows[row].group;
-        m_rows[row].cells = html_layout::cellsOf(*m_rows[row].widget);
-        m_rows[row].fetched = true;
-        m_rows[row].measured = true;
         size_t column = 0;
-        for (const UIWidgetPtr& widget : m_rows[row].cells) {
+        for (const UIWidgetPtr& widget : takeCells(m_rows[row])) {
             TablePlan::Cell& cell = planned.cells.emplace_back();
             cell.identity = widget.get();
             cell.colspan = columnSpanOf(*widget);
