@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <span>
+
 namespace {
 
 /// The same numbers on every machine, unlike the distributions of the standard library.
@@ -111,6 +113,24 @@ std::string makePage(uint64_t seed)
     return html + "</div></html>";
 }
 
+/// FNV-1a, so that a page of hundreds of rects fits on a line.
+uint64_t digest(std::string_view text)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
+/// Digests in hex, so that a failure shows which pages moved.
+std::string hexList(std::span<const uint64_t> hashes)
+{
+    std::vector<std::string> hex;
+    for (const uint64_t hash : hashes)
+        hex.push_back(fmt::format("{:#x}", hash));
+    return stdext::join(hex, ", ");
+}
+
 class HtmlTableTest : public HtmlTest {
 protected:
     void openAndSettle(std::string_view html)
@@ -134,16 +154,19 @@ protected:
             rects += stdext::to_string(widget->getRect()) + "|";
         return rects;
     }
-};
 
-/// FNV-1a, so that a page of hundreds of rects fits on a line.
-uint64_t digest(std::string_view text)
-{
-    uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return hash;
-}
+    /// The rects of the settled page and then those after the change, if there is one, as one digest.
+    uint64_t digestAcross(std::string_view page, const char* change)
+    {
+        openAndSettle(page);
+        const std::string rects = allRects();
+        if (change) {
+            lua.run(change);
+            settleAll();
+        }
+        return digest(rects + allRects());
+    }
+};
 
 std::string repeated(std::string_view text, int count)
 {
@@ -271,20 +294,10 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
         pages.push_back(makePage(seed));
 
-    std::vector<std::string> found;
-    for (size_t index = 0; index < pages.size(); ++index) {
-        openAndSettle(pages[index]);
-        std::string rects = allRects();
-        if (const char* change = laterChanges[index % std::size(laterChanges)]; change) {
-            lua.run(change);
-            settleAll();
-        }
-        found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
-    }
-    std::vector<std::string> wanted;
-    for (const uint64_t hash : expected)
-        wanted.push_back(fmt::format("{:#x}", hash));
-    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+    std::vector<uint64_t> found;
+    for (size_t index = 0; index < pages.size(); ++index)
+        found.push_back(digestAcross(pages[index], laterChanges[index % std::size(laterChanges)]));
+    EXPECT_EQ(hexList(found), hexList(expected));
 }
 
 // Recorded as the test above was: a change inside a table lays the table out as laying it out whole did.
@@ -298,18 +311,10 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
         0x4a130db890844090, 0x64040abf314e3bd9, 0x3e124d413b3f3d0f, 0x10af8c7f3bf7425c, 0x5bd320b2e10541d0,
         0x5dd60ec37f29407,  0xd020962fb377b15e, 0x643e877364be72b7,
     };
-    std::vector<std::string> found;
-    for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed) {
-        openAndSettle(makePage(seed));
-        std::string rects = allRects();
-        lua.run(cellChanges[seed % std::size(cellChanges)]);
-        settleAll();
-        found.push_back(fmt::format("{:#x}", digest(rects + allRects())));
-    }
-    std::vector<std::string> wanted;
-    for (const uint64_t hash : expected)
-        wanted.push_back(fmt::format("{:#x}", hash));
-    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+    std::vector<uint64_t> found;
+    for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
+        found.push_back(digestAcross(makePage(seed), cellChanges[seed % std::size(cellChanges)]));
+    EXPECT_EQ(hexList(found), hexList(expected));
 }
 
 // Recorded as the tests above were, with every geometry event in the order that scripts saw it: the anchor layout may
@@ -335,19 +340,16 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
         0x26ea825a74b20b78, 0x66a5c08a6272e032, 0x4ce62b28b6dac023, 0xd26ea13a9bee0826, 0x8a4f7e9a55fa062,
         0x9a02dc0942047c21, 0x87392a29b45a7d55, 0x839ebbceec970553, 0x4205fc503ade2fc2,
     };
-    std::vector<std::string> found;
+    std::vector<uint64_t> found;
     for (const AnchorChange& change : anchorChanges) {
         openAndSettle(change.page);
         const std::string rects = allRects();
         lua.run("geometryLog = {} watch()");
         lua.run(change.change);
         settleAll();
-        found.push_back(fmt::format("{:#x}", digest(rects + allRects() + lua.eval("table.concat(geometryLog, ',')"))));
+        found.push_back(digest(rects + allRects() + lua.eval("table.concat(geometryLog, ',')")));
     }
-    std::vector<std::string> wanted;
-    for (const uint64_t hash : expected)
-        wanted.push_back(fmt::format("{:#x}", hash));
-    EXPECT_EQ(stdext::join(found, ", "), stdext::join(wanted, ", "));
+    EXPECT_EQ(hexList(found), hexList(expected));
 }
 
 TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)

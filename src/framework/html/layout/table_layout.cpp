@@ -75,6 +75,12 @@ CellWidth measureCellWidth(const UIWidget& cell, Pixels available)
             percent || spec.unit == SizeUnit::Px};
 }
 
+/// A span never reaches past the table's last row.
+size_t rowSpanOf(const UIWidget& cell, size_t rowsLeft)
+{
+    return std::min(readSpanAttribute(cell, "rowspan", "colrows"), rowsLeft);
+}
+
 /// No cell in the row, nor a child of one, nor the row's list of children changed since that count.
 bool keepsCellsSince(const UIWidget& row, uint64_t revision)
 {
@@ -165,6 +171,7 @@ private:
     void placeCells();
     size_t findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first, size_t count) const;
     void addDemand(const TablePlan::Cell& cell);
+    static const UIWidgetList& takeCells(Row& row);
     void measureCell(TablePlan::Cell& cell, const UIWidget& widget) const;
     void gatherDemands();
     void sizeColumns();
@@ -277,16 +284,14 @@ bool TableLayout::measureChangedRows()
         Row& row = m_rows[index];
         if (keepsCellsSince(*row.widget, m_keptSince))
             continue;
-        row.cells = html_layout::cellsOf(*row.widget);
-        row.fetched = true;
-        row.measured = true;
+        takeCells(row);
         std::vector<TablePlan::Cell>& kept = m_plan->rows[index].cells;
         if (row.cells.size() != kept.size())
             return false;
         for (size_t position = 0; position < kept.size(); ++position) {
             TablePlan::Cell& cell = kept[position];
             const UIWidget& widget = *row.cells[position];
-            const size_t rowspan = std::min(readSpanAttribute(widget, "rowspan", "colrows"), m_rows.size() - index);
+            const size_t rowspan = rowSpanOf(widget, m_rows.size() - index);
             if (&widget != cell.identity || columnSpanOf(widget) != cell.colspan || rowspan != cell.rowspan)
                 return false;
             const TablePlan::Cell former = cell;
@@ -297,6 +302,15 @@ bool TableLayout::measureChangedRows()
         }
     }
     return true;
+}
+
+/// For a row whose cells are measured in this run.
+const UIWidgetList& TableLayout::takeCells(Row& row)
+{
+    row.cells = html_layout::cellsOf(*row.widget);
+    row.fetched = true;
+    row.measured = true;
+    return row.cells;
 }
 
 void TableLayout::measureCell(TablePlan::Cell& cell, const UIWidget& widget) const
@@ -312,15 +326,12 @@ void TableLayout::placeCells()
         TablePlan::Row& planned = m_plan->rows.emplace_back();
         planned.identity = m_rows[row].widget.get();
         planned.group = m_rows[row].group;
-        m_rows[row].cells = html_layout::cellsOf(*m_rows[row].widget);
-        m_rows[row].fetched = true;
-        m_rows[row].measured = true;
         size_t column = 0;
-        for (const UIWidgetPtr& widget : m_rows[row].cells) {
+        for (const UIWidgetPtr& widget : takeCells(m_rows[row])) {
             TablePlan::Cell& cell = planned.cells.emplace_back();
             cell.identity = widget.get();
             cell.colspan = columnSpanOf(*widget);
-            cell.rowspan = std::min(readSpanAttribute(*widget, "rowspan", "colrows"), m_rows.size() - row);
+            cell.rowspan = rowSpanOf(*widget, m_rows.size() - row);
             cell.column = column = findFreeColumns(freeFromRow, row, column, cell.colspan);
             measureCell(cell, *widget);
             addDemand(cell);
