@@ -3,8 +3,6 @@
 #include "framework/script/lua_internal.h"
 #include "framework/util/flat_map.h"
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 
 using luabinder::Binding;
@@ -118,17 +116,17 @@ int luabinder::guardedEntry(lua_State* state, lua_CFunction body)
 
 void luabinder::noteFailure(const stdext::exception& exception)
 {
-    failure = fmt::format("C++ call failed: {}", exception.what());
+    failure = luainternal::boundFailure(exception);
 }
 
 void luabinder::noteFailure(const std::exception& exception)
 {
-    failure = fmt::format("C++ std::exception: {}", exception.what());
+    failure = luainternal::boundFailure(exception);
 }
 
 void luabinder::noteUnknownFailure()
 {
-    failure = "Unknown C++ exception";
+    failure = luainternal::unknownFailure;
 }
 
 void luabinder::raiseFailure(lua_State* state)

@@ -58,9 +58,9 @@ int catchStandardExceptions(lua_State* state, lua_CFunction body, ErrorStyle sty
             throw stdext::exception(stackOverflow);
         return body(state);
     } catch (const stdext::exception& exception) {
-        error = style == ErrorStyle::Bare ? exception.what() : fmt::format("C++ call failed: {}", exception.what());
+        error = style == ErrorStyle::Bare ? exception.what() : boundFailure(exception);
     } catch (const std::exception& exception) {
-        error = fmt::format("C++ std::exception: {}", exception.what());
+        error = boundFailure(exception);
     }
     return failed;
 }
@@ -73,7 +73,7 @@ int catchAllExceptions(lua_State* state, lua_CFunction body, ErrorStyle style, s
         // A script error is a foreign exception, of which the runtime knows nothing. It passes unchanged.
         if (!std::current_exception())
             throw;
-        error = "Unknown C++ exception";
+        error = unknownFailure;
     }
     return failed;
 }
@@ -109,6 +109,16 @@ bool callHandlers(lua_State* state, int table, int numArgs)
 }
 
 } // namespace
+
+std::string luainternal::boundFailure(const stdext::exception& exception)
+{
+    return fmt::format("C++ call failed: {}", exception.what());
+}
+
+std::string luainternal::boundFailure(const std::exception& exception)
+{
+    return fmt::format("C++ std::exception: {}", exception.what());
+}
 
 void luainternal::openCalls(lua_State* state)
 {

@@ -3,6 +3,7 @@
 // What the sources of the script library share. No other folder includes this.
 
 #include "framework/script/lua_interface.h"
+#include "framework/util/exception.h"
 
 #include <lua.hpp>
 
@@ -49,6 +50,11 @@ enum class ErrorStyle : uint8_t {
     /// The exception's text alone.
     Bare,
 };
+
+/// What a script error says of an exception that a bound function threw.
+std::string boundFailure(const stdext::exception& exception);
+std::string boundFailure(const std::exception& exception);
+constexpr const char* unknownFailure = "Unknown C++ exception";
 
 /// Runs a native function that a script called, and turns its exceptions into script errors.
 int runNative(lua_State* state, lua_CFunction body, ErrorStyle style);

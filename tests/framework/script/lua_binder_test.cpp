@@ -3,11 +3,24 @@
 #include "framework/script/lua_exception.h"
 #include "framework/util/size.h"
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 using Binder = ScriptTest;
 
 constexpr std::string_view skipped = "Lua warning: member function call skipped because the passed object is nil";
+
+/// Runs the checks from within a catch block, from which scripts take another road through bound functions.
+void fromACatchBlock(const std::function<void()>& checks)
+{
+    try {
+        throw std::runtime_error("being handled");
+    } catch (const std::exception&) {
+        checks();
+    }
+}
 
 TEST_F(Binder, ArgumentsAreFittedToTheSignatureAndConvertFromTheLast)
 {
@@ -130,12 +143,7 @@ TEST_F(Binder, ExceptionsBecomeScriptErrorsWithATraceback)
         EXPECT_NE(lua.errorOf("own()").find("stack traceback:"), std::string::npos);
     };
     expectErrors();
-    // Scripts run from a catch block take another road through bound functions.
-    try {
-        throw std::runtime_error("being handled");
-    } catch (const std::exception&) {
-        expectErrors();
-    }
+    fromACatchBlock(expectErrors);
 }
 
 /// Counts the frames of native calls that are still open.
@@ -171,11 +179,7 @@ TEST_F(Binder, AFailedCallUnwindsEveryFrameBetweenTheThrowAndTheScript)
         }
     };
     expectUnwound();
-    try {
-        throw std::runtime_error("being handled");
-    } catch (const std::exception&) {
-        expectUnwound();
-    }
+    fromACatchBlock(expectUnwound);
 }
 
 TEST_F(Binder, ASingletonClassHasOneInstanceInAState)
@@ -209,11 +213,7 @@ TEST_F(Binder, AScriptErrorCrossesNativeFramesUnchangedAndUnwindsThem)
     const std::string code = "pcall(take, trap, square)";
     EXPECT_EQ(lua.eval(code), "false, {code=3}");
     EXPECT_EQ(lua.eval("coroutine.wrap(function() return " + code + " end)()"), "false, {code=3}");
-    try {
-        throw std::runtime_error("being handled");
-    } catch (const std::exception&) {
-        EXPECT_EQ(lua.eval(code), "false, {code=3}");
-    }
+    fromACatchBlock([&] { EXPECT_EQ(lua.eval(code), "false, {code=3}"); });
     EXPECT_EQ(square->getSharedOwnerCount(), 2);
 }
 

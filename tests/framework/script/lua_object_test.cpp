@@ -9,7 +9,16 @@
 
 namespace {
 
-using Objects = ScriptTest;
+class Objects : public ScriptTest {
+protected:
+    /// Gives scripts, as `only`, a square that nothing else owns, and what watches it.
+    std::weak_ptr<Square> giveOnlyShareToScripts()
+    {
+        auto object = std::make_shared<Square>();
+        lua.set("only", object);
+        return object;
+    }
+};
 
 TEST_F(Objects, BehaveInScripts)
 {
@@ -39,14 +48,11 @@ TEST_F(Objects, SurviveTheReleaseOfTheirHandleDuringAMethod)
 
 TEST_F(Objects, ReleasedDuringTheirMethodAreFreedWhenItEnds)
 {
-    auto watched = std::make_shared<Square>();
-    const std::weak_ptr<Square> watch = watched;
     g_lua.bindClass<Square>("Square").method("poke", [](Square& self) {
         g_lua.callGlobalField("events", "onPoke");
         return self.getSide();
     });
-    lua.set("only", watched);
-    watched.reset();
+    const std::weak_ptr<Square> watch = giveOnlyShareToScripts();
     lua.run("events = {onPoke = function() Square_mt.__gc(only) end}");
     EXPECT_EQ(lua.eval("only:poke()"), "3");
     EXPECT_TRUE(watch.expired());
@@ -72,10 +78,7 @@ TEST_F(Objects, StayAliveThroughNestedMethodsWhenAnInnerOneReleasesTheirHandle)
             g_lua.callGlobalField("events", "onInner");
             return sideUnlessDead(self);
         });
-    auto object = std::make_shared<Square>();
-    methodObject = object;
-    lua.set("only", object);
-    object.reset();
+    methodObject = giveOnlyShareToScripts();
     lua.run("events = {onPoke = function() local held = only; inner = held:inner() end,"
             "          onInner = function() Square_mt.__gc(only) end}");
     EXPECT_EQ(lua.eval("only:poke(), inner"), "3, 3");
@@ -90,10 +93,7 @@ TEST_F(Objects, StayAliveThroughAMethodWhoseFrameLostTheirHandle)
         g_lua.callGlobalField("events", "onPoke");
         return sideUnlessDead(self);
     });
-    auto object = std::make_shared<Square>();
-    methodObject = object;
-    lua.set("only", object);
-    object.reset();
+    methodObject = giveOnlyShareToScripts();
     lua.run("events = {onPoke = function() only = nil; collectgarbage(); collectgarbage() end}");
     EXPECT_EQ(lua.eval("only:poke()"), "3");
     EXPECT_TRUE(methodObject.expired());
