@@ -58,7 +58,8 @@ struct Tally {
 TEST_F(Binder, SurplusArgumentsOfAnyKindAreNeitherReadNorReturned)
 {
     Tally tally;
-    const int offset = 100;
+    // Not a constant, so that the lambda really captures it and takes the closure road.
+    int offset = 100;
     g_lua.bindSingleton("g_tally", tally).method<&Tally::add>("add").method<&Tally::reset>("reset");
     g_lua.bindGlobals()
         .function<&halve>("halve")
