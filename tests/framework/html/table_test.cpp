@@ -273,6 +273,28 @@ constexpr AnchorChange flowChanges[] = {
     {wordLine, "p:setWidth('120')"},
 };
 
+/// Changes after which a table's layout finds most of its boxes at the sizes that it gives them, and must still give
+/// each box that something else resized, limited or emptied the size that laying the table out whole gives it.
+constexpr AnchorChange resizeChanges[] = {
+    {"<div id=p><table id=t><tr><td>a</td><td>bb</td></tr><tr><td>ccc</td><td>d</td></tr></table></div>",
+     "t:querySelectorAll('td')[4]:append('<i style=\"width: 60; height: 30\"></i>') settle() "
+     "t:querySelectorAll('td')[4]:destroyChildren()"},
+    {"<div id=p><table id=t><tr><td>longer words here</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "t:querySelectorAll('td')[1]:html('x')"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "local rows = t:querySelectorAll('tr') rows[2]:resize(40, 3) settle() rows[1]:resize(rows[1]:getWidth(), 50)"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "local rows = t:querySelectorAll('tr') rows[1]:setMaxSize({width = 30, height = 4}) settle() "
+     "rows[1]:setMaxSize({width = -1, height = -1})"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr></table></div>",
+     "local done = false t.onLayoutUpdate = function(self) log('t') if not done then done = true "
+     "t:querySelectorAll('tr')[1]:resize(20, 9) end end "
+     "for i = 1, 6 do t:append('<tr><td>' .. string.rep('w ', i) .. '</td><td>v</td></tr>') settle() end"},
+    {"<div id=p style='width: 200'><table id=t style='width: 100%'><tr><td>a</td><td>b</td></tr>"
+     "<tr><td>c</td><td>d</td></tr></table></div>",
+     "p:setWidth('120') settle() t:querySelectorAll('td')[2]:setWidth('90') settle() p:setWidth('260')"},
+};
+
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
@@ -363,4 +385,40 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
         EXPECT_NE(allRects(), before);
         EXPECT_EQ(movedByAFullPlacement(), "");
     }
+}
+
+// Recorded as the tests above were, with every layout update and geometry event in the order that scripts saw them:
+// a box that a table's layout finds at its size is passed over only when resizing it again would change nothing.
+TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
+{
+    lua.run(R"(
+        eventLog = {}
+        local function path(widget)
+            local parent = widget:getParent()
+            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+        end
+        function log(text) table.insert(eventLog, text) end
+        function watch()
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onLayoutUpdate = function(self) log('layout ' .. path(self)) end
+                widget.onGeometryChange = function(self, new, old)
+                    log(string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y, new.width, new.height,
+                        old.x, old.y, old.width, old.height))
+                end
+            end
+        end)");
+    const uint64_t expected[] = {
+        0x919f271b62be5f97, 0xc1e41189fba1ad5f, 0x35d3d486a1e7f4e,
+        0xf1465eb98c56b1f7, 0x6e4ff2ed6b477d9d, 0xd95692f1f35d4b11,
+    };
+    std::vector<uint64_t> found;
+    for (const AnchorChange& change : resizeChanges) {
+        openAndSettle(change.page);
+        const std::string rects = allRects();
+        lua.run("eventLog = {} watch()");
+        lua.run(change.change);
+        settleAll();
+        found.push_back(digest(rects + allRects() + lua.eval("table.concat(eventLog, ',')")));
+    }
+    EXPECT_EQ(hexList(found), hexList(expected));
 }
