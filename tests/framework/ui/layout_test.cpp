@@ -151,6 +151,14 @@ TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
         // 2 is the bottom edge.
         {"a later target that gets anchors", "", "b:addAnchor(2, 'parent', 2)", "100 190 20 10",
          "anchors.top: b.bottom", "100 199 20 10"},
+        {"the parent growing under a child on its bottom", "anchors.bottom: parent.bottom",
+         "box:resize(100, 150) update()", "100 240 20 10"},
+        {"the parent growing under a child on its centre", "anchors.verticalCenter: parent.verticalCenter",
+         "box:resize(100, 150) update()", "100 170 20 10"},
+        {"the parent growing under a child on its top", "anchors.top: parent.top;anchors.left: parent.left",
+         "box:resize(100, 150) update() box:move(40, 50) update()", "40 50 20 10"},
+        {"a target that moves after the parent grew", "anchors.top: a.bottom",
+         "box:resize(100, 150) update() a:move(130, 150) update()", "100 159 20 10", "", "130 150 20 10"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);

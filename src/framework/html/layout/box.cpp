@@ -81,7 +81,8 @@ const SizeSpec& specOf(const UIWidget& widget, Axis axis)
 
 SizeSpec& editSpec(UIWidget& widget, Axis axis)
 {
-    return axis == Axis::Horizontal ? widget.editCss().widthSpec : widget.editCss().heightSpec;
+    CssStyle& css = widget.editSizeSpecs();
+    return axis == Axis::Horizontal ? css.widthSpec : css.heightSpec;
 }
 
 bool isAutomatic(const SizeSpec& spec)
