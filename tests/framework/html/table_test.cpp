@@ -166,6 +166,17 @@ protected:
         }
         return digest(rects + allRects());
     }
+
+    /// The same, with what the script's `watch` wrote to the named log during the change.
+    uint64_t digestWithLog(std::string_view page, const char* change, const std::string& log)
+    {
+        openAndSettle(page);
+        const std::string rects = allRects();
+        lua.run(log + " = {} watch()");
+        lua.run(change);
+        settleAll();
+        return digest(rects + allRects() + lua.eval("table.concat(" + log + ", ',')"));
+    }
 };
 
 std::string repeated(std::string_view text, int count)
@@ -363,14 +374,8 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
         0x9a02dc0942047c21, 0x87392a29b45a7d55, 0x839ebbceec970553, 0x4205fc503ade2fc2,
     };
     std::vector<uint64_t> found;
-    for (const AnchorChange& change : anchorChanges) {
-        openAndSettle(change.page);
-        const std::string rects = allRects();
-        lua.run("geometryLog = {} watch()");
-        lua.run(change.change);
-        settleAll();
-        found.push_back(digest(rects + allRects() + lua.eval("table.concat(geometryLog, ',')")));
-    }
+    for (const AnchorChange& change : anchorChanges)
+        found.push_back(digestWithLog(change.page, change.change, "geometryLog"));
     EXPECT_EQ(hexList(found), hexList(expected));
 }
 
@@ -412,13 +417,7 @@ TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
         0xf1465eb98c56b1f7, 0x6e4ff2ed6b477d9d, 0xd95692f1f35d4b11,
     };
     std::vector<uint64_t> found;
-    for (const AnchorChange& change : resizeChanges) {
-        openAndSettle(change.page);
-        const std::string rects = allRects();
-        lua.run("eventLog = {} watch()");
-        lua.run(change.change);
-        settleAll();
-        found.push_back(digest(rects + allRects() + lua.eval("table.concat(eventLog, ',')")));
-    }
+    for (const AnchorChange& change : resizeChanges)
+        found.push_back(digestWithLog(change.page, change.change, "eventLog"));
     EXPECT_EQ(hexList(found), hexList(expected));
 }
