@@ -421,3 +421,73 @@ TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
         found.push_back(digestWithLog(change.page, change.change, "eventLog"));
     EXPECT_EQ(hexList(found), hexList(expected));
 }
+
+namespace {
+
+/// Changes that leave a box's top, left and width where they were and give it another height, or that edit a box's
+/// size specs, under boxes that read the lower edges of their parent or nothing of its height.
+constexpr AnchorChange heightChanges[] = {
+    {"<table id=t><tr><td style='vertical-align: middle'><b>a</b></td><td id=d>b</td></tr></table>",
+     "d:append('<div>x</div><div>y</div>') settle()"},
+    {"<table id=t><tr><td style='vertical-align: bottom'><b>a</b></td><td id=d>b</td></tr></table><div>after</div>",
+     "d:append('<div>x</div><div>y</div>') settle() d:destroyChildren() settle()"},
+    {"<div id=p style='align-items: center; height: 40'><div style='width: 20; height: 10'></div></div>",
+     "p:setHeight('90') settle() p:setHeight('20') settle()"},
+    {"<div id=p style='position: relative; height: 50'><div style='position: absolute; bottom: 5; width: 10; "
+     "height: 10'></div><div style='position: absolute; top: 20%; width: 10; height: 10'></div></div>",
+     "p:setHeight('120') settle()"},
+    {"<div id=p style='height: 50'><div style='position: relative; top: 10%; height: 10'>a</div>"
+     "<div style='height: 50%'>b</div></div>",
+     "p:setHeight('150') settle() p:setHeight('auto') settle()"},
+    {"<div id=p style='width: 200'><div id=x>some text</div><div>below</div></div>",
+     "x:setWidth('50%') settle() x:setWidth('auto') settle() x:setWidth('70') settle() x:setHeight('30') settle()"},
+    {"<div id=p style='width: 200'><div id=x>some text</div><div>below</div></div>",
+     "x:setMaxSize({width = 50, height = 5}) settle() x:setHeight('30') settle() "
+     "x:setMaxSize({width = -1, height = -1}) settle()"},
+    {"<div id=p><span style='display: inline-block; width: 10; height: 10'></span><span id=y "
+     "style='display: inline-block; vertical-align: middle; width: 10; height: 10'></span> text</div>",
+     "y:setHeight('40') settle() y:setHeight('4') settle()"},
+    {"<table><tr><td><table id=t><tr><td>a</td></tr></table></td><td style='vertical-align: middle'>m</td></tr>"
+     "</table><div>after</div>",
+     "for i = 1, 3 do t:append('<tr><td>' .. string.rep('w ', i) .. '</td></tr>') settle() end settle()"},
+    {"<table id=t><colgroup><col></colgroup><tr><td>a</td></tr></table>",
+     "t:append('<tr><td>b</td></tr>') settle() t:querySelectorAll('tr')[1]:destroy() settle()"},
+    {"<div id=p style='width: 200'><div style='float: left; width: 30; height: 10'></div><div id=x>text</div>"
+     "</div><div>after</div>",
+     "x:setHeight('50') settle() p:setHeight('80') settle()"},
+};
+
+} // namespace
+
+// Recorded as the tests above were: a box that follows none of its parent's lower edges may be passed over while the
+// parent only grows or shrinks downwards, and every other box must still get its place and its events in order.
+TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
+{
+    lua.run(R"(
+        eventLog = {}
+        local function path(widget)
+            local parent = widget:getParent()
+            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+        end
+        function watch()
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onLayoutUpdate = function(self) table.insert(eventLog, 'layout ' .. path(self)) end
+                widget.onGeometryChange = function(self, new, old)
+                    table.insert(eventLog, string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y,
+                        new.width, new.height, old.x, old.y, old.width, old.height))
+                end
+            end
+        end)");
+    const uint64_t expected[] = {
+        0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
+        0xb8ac24af52d3e33,  0x7fbd039009475f07, 0x508f34f581eff7be, 0x59395319a8f60d5,
+        0xc2f3c0bf8fe5dda4, 0x503663d2478cbe00, 0x3bef901d2b5d1cf0,
+    };
+    std::vector<uint64_t> found;
+    for (const AnchorChange& change : heightChanges) {
+        SCOPED_TRACE(change.change);
+        found.push_back(digestWithLog(change.page, change.change, "eventLog"));
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
+    EXPECT_EQ(hexList(found), hexList(expected));
+}
