@@ -228,6 +228,12 @@ TEST_F(LayoutTest, APlacementPassedOverWhileTheParentGrowsDownwardsChangesNothin
          "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
          "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
          "h 170 183 30 10, box 100 100 100 150"},
+        {"box:resize(100, 130) settle() box:resize(100, 70)",
+         "layout d, layout h, layout box, layout box, b 100 220 20 10, c 119 229 20 10, layout d, "
+         "e 190 220 5 5, d 105 105 90 120, f 140 160 20 10, i 180 164 20 10, layout h, h1 170 173 30 10, "
+         "h 170 173 30 10, box 100 100 100 130, layout d, layout h, layout box, layout box, b 100 160 20 10, "
+         "c 119 169 20 10, layout d, e 190 160 5 5, d 105 105 90 60, f 140 130 20 10, i 180 134 20 10, "
+         "layout h, h1 170 143 30 10, h 170 143 30 10, box 100 100 100 70"},
         {"box:setHeight(40)",
          "layout d, layout h, layout box, layout box, b 100 130 20 10, c 119 139 20 10, layout d, "
          "e 190 130 5 5, d 105 105 90 30, f 140 115 20 10, i 180 119 20 10, layout h, h1 170 128 30 10, "
