@@ -69,9 +69,10 @@ const bench::Comparison line("Loading a centred line of 2,000 boxes against 200"
                              loading("div", inlineBox, 200));
 const bench::Comparison list("Loading a list of 1,000 blocks against 100", 25, loading("div", block, 1'000),
                              loading("div", block, 100));
-// The size pass of every part of a table asks for the table's layout, which runs only when something changed and then
-// measures only the rows whose cells changed. Each new row has the table's anchor layout place its children, and the
-// rows that nothing moved since they were last placed are passed over, so the rows are placed about twice each.
+// The size pass of every part of a table asks for the table's layout, which runs only when something changed, measures
+// only the rows whose cells changed and resizes only the boxes whose sizes change. Each row that gets its height moves
+// every row below it, and scripts may watch each of those moves, so the moves grow with the square of the rows. The
+// rows above it, which only the table's new height reaches, are passed over.
 const bench::Comparison table("Loading a table of 200 rows against 20", 15, loading("table", tableRow, 200),
                               loading("table", tableRow, 20));
 const std::string wideRow = "<tr>" + [] {

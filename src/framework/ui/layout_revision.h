@@ -39,7 +39,9 @@ inline uint64_t counter = 0;
 /// none. A layout that kept what it read of a subtree at some count may keep it for as long as these stay at or below
 /// that count.
 struct LayoutStamps {
-    uint64_t own = 0;           ///< A placement count: anything of the widget itself, its place included.
+    uint64_t own = 0; ///< A placement count: anything of the widget itself, its place included.
+    /// The same, but for changes of its height alone, which a child that follows none of its lower edges never reads.
+    uint64_t ownButHeight = 0;
     uint64_t childList = 0;     ///< Which children it has, in which order.
     uint64_t children = 0;      ///< The latest change of any of its children, or of their child lists.
     uint64_t grandchildren = 0; ///< The same, one generation further down.

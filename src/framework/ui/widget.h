@@ -469,6 +469,9 @@ public:
     const CssStyle& getCss() const { return *m_css; }
     /// Raw access, for the HTML layout passes: nothing is scheduled.
     CssStyle& editCss();
+    /// For the width and height specs alone. No placement reads them, only the rect that they lead to, so this counts
+    /// as a layout change of the widget but not as a move.
+    CssStyle& editSizeSpecs();
     /// These take a CSS length, such as "20", "50%" or "auto".
     void setWidth(std::string_view width) { setSizeFromText(true, width); }
     void setHeight(std::string_view height) { setSizeFromText(false, height); }
@@ -521,7 +524,7 @@ public:
         notePlacementChange();
     }
     /// Records a change that only the anchor layout reads: a move, a new scroll offset.
-    void notePlacementChange() { m_layoutStamps.own = ++placement_revision::counter; }
+    void notePlacementChange() { m_layoutStamps.own = m_layoutStamps.ownButHeight = ++placement_revision::counter; }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);
@@ -676,7 +679,17 @@ private:
     /// Gives the stamp back, having set it on the parent and the grandparent, whose layouts read this widget too.
     uint64_t stampAncestors(uint64_t stamp);
     void stampChildList() { m_layoutStamps.childList = stampAncestors(layout_revision::advance()); }
+    /// As `noteLayoutChange`, for a change of the size specs alone.
+    void noteSizeSpecChange() { stampAncestors(layout_revision::advance()); }
+    /// As `noteLayoutChange`, for a rect that only got taller or shorter.
+    void noteHeightChange()
+    {
+        stampAncestors(layout_revision::advance());
+        m_layoutStamps.own = ++placement_revision::counter;
+    }
     bool requireChild(const UIWidgetPtr& child) const;
+    /// The widget's own CSS state, made from the shared default on the first write.
+    CssStyle& ownCss();
     void forgetChildId(const UIWidget& child);
     void forgetChildField(const UIWidget& child);
 

@@ -46,6 +46,17 @@ bool change(float& setting, float value)
 CssStyle& UIWidget::editCss()
 {
     noteLayoutChange();
+    return ownCss();
+}
+
+CssStyle& UIWidget::editSizeSpecs()
+{
+    noteSizeSpecChange();
+    return ownCss();
+}
+
+CssStyle& UIWidget::ownCss()
+{
     if (CssStyle* css = m_css.find())
         return *css;
     // From here on setRect keeps the resolved sizes up to date.
@@ -69,7 +80,7 @@ void UIWidget::setSizeFromText(bool isWidth, std::string_view text)
 void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
 {
     const UIWidgetPtr self = asUIWidget();
-    CssStyle& css = editCss();
+    CssStyle& css = editSizeSpecs();
     const bool fillsLine = isWidth && isBlockLevelDisplay(css.display) && css.positionType != PositionType::Absolute;
     if (unit == SizeUnit::Auto && !fillsLine)
         unit = SizeUnit::FitContent;
@@ -87,7 +98,7 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
         length.dirty = unit == SizeUnit::FitContent || m_parent;
     }
     (isWidth ? css.widthSpec : css.heightSpec) = length;
-    noteLayoutChange(); // resizing above may have run a layout that saw the former length
+    noteSizeSpecChange(); // resizing above may have run a layout that saw the former length
 
     if (length.dirty || (fixed && isFlexDisplay(css.display)))
         scheduleHtmlTask(HtmlSizeTask);

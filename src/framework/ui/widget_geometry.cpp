@@ -29,7 +29,9 @@ bool UIWidget::setRect(const Rect& rect)
 
     const UIWidgetPtr self = asUIWidget();
     const Rect oldRect = std::exchange(m_rect, newRect);
-    if (newRect.size() != oldRect.size())
+    if (newRect.topLeft() == oldRect.topLeft() && newRect.width() == oldRect.width())
+        noteHeightChange();
+    else if (newRect.size() != oldRect.size())
         noteLayoutChange();
     else
         notePlacementChange();

@@ -166,6 +166,17 @@ protected:
         }
         return digest(rects + allRects());
     }
+
+    /// The same, with what the script's `watch` wrote to the named log during the change.
+    uint64_t digestWithLog(std::string_view page, const char* change, const std::string& log)
+    {
+        openAndSettle(page);
+        const std::string rects = allRects();
+        lua.run(log + " = {} watch()");
+        lua.run(change);
+        settleAll();
+        return digest(rects + allRects() + lua.eval("table.concat(" + log + ", ',')"));
+    }
 };
 
 std::string repeated(std::string_view text, int count)
@@ -273,6 +284,28 @@ constexpr AnchorChange flowChanges[] = {
     {wordLine, "p:setWidth('120')"},
 };
 
+/// Changes after which a table's layout finds most of its boxes at the sizes that it gives them, and must still give
+/// each box that something else resized, limited or emptied the size that laying the table out whole gives it.
+constexpr AnchorChange resizeChanges[] = {
+    {"<div id=p><table id=t><tr><td>a</td><td>bb</td></tr><tr><td>ccc</td><td>d</td></tr></table></div>",
+     "t:querySelectorAll('td')[4]:append('<i style=\"width: 60; height: 30\"></i>') settle() "
+     "t:querySelectorAll('td')[4]:destroyChildren()"},
+    {"<div id=p><table id=t><tr><td>longer words here</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "t:querySelectorAll('td')[1]:html('x')"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "local rows = t:querySelectorAll('tr') rows[2]:resize(40, 3) settle() rows[1]:resize(rows[1]:getWidth(), 50)"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></div>",
+     "local rows = t:querySelectorAll('tr') rows[1]:setMaxSize({width = 30, height = 4}) settle() "
+     "rows[1]:setMaxSize({width = -1, height = -1})"},
+    {"<div id=p><table id=t><tr><td>a</td><td>b</td></tr></table></div>",
+     "local done = false t.onLayoutUpdate = function(self) log('t') if not done then done = true "
+     "t:querySelectorAll('tr')[1]:resize(20, 9) end end "
+     "for i = 1, 6 do t:append('<tr><td>' .. string.rep('w ', i) .. '</td><td>v</td></tr>') settle() end"},
+    {"<div id=p style='width: 200'><table id=t style='width: 100%'><tr><td>a</td><td>b</td></tr>"
+     "<tr><td>c</td><td>d</td></tr></table></div>",
+     "p:setWidth('120') settle() t:querySelectorAll('td')[2]:setWidth('90') settle() p:setWidth('260')"},
+};
+
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
@@ -341,14 +374,8 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
         0x9a02dc0942047c21, 0x87392a29b45a7d55, 0x839ebbceec970553, 0x4205fc503ade2fc2,
     };
     std::vector<uint64_t> found;
-    for (const AnchorChange& change : anchorChanges) {
-        openAndSettle(change.page);
-        const std::string rects = allRects();
-        lua.run("geometryLog = {} watch()");
-        lua.run(change.change);
-        settleAll();
-        found.push_back(digest(rects + allRects() + lua.eval("table.concat(geometryLog, ',')")));
-    }
+    for (const AnchorChange& change : anchorChanges)
+        found.push_back(digestWithLog(change.page, change.change, "geometryLog"));
     EXPECT_EQ(hexList(found), hexList(expected));
 }
 
@@ -363,4 +390,104 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
         EXPECT_NE(allRects(), before);
         EXPECT_EQ(movedByAFullPlacement(), "");
     }
+}
+
+// Recorded as the tests above were, with every layout update and geometry event in the order that scripts saw them:
+// a box that a table's layout finds at its size is passed over only when resizing it again would change nothing.
+TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
+{
+    lua.run(R"(
+        eventLog = {}
+        local function path(widget)
+            local parent = widget:getParent()
+            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+        end
+        function log(text) table.insert(eventLog, text) end
+        function watch()
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onLayoutUpdate = function(self) log('layout ' .. path(self)) end
+                widget.onGeometryChange = function(self, new, old)
+                    log(string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y, new.width, new.height,
+                        old.x, old.y, old.width, old.height))
+                end
+            end
+        end)");
+    const uint64_t expected[] = {
+        0x919f271b62be5f97, 0xc1e41189fba1ad5f, 0x35d3d486a1e7f4e,
+        0xf1465eb98c56b1f7, 0x6e4ff2ed6b477d9d, 0xd95692f1f35d4b11,
+    };
+    std::vector<uint64_t> found;
+    for (const AnchorChange& change : resizeChanges)
+        found.push_back(digestWithLog(change.page, change.change, "eventLog"));
+    EXPECT_EQ(hexList(found), hexList(expected));
+}
+
+namespace {
+
+/// Changes that leave a box's top, left and width where they were and give it another height, or that edit a box's
+/// size specs, under boxes that read the lower edges of their parent or nothing of its height.
+constexpr AnchorChange heightChanges[] = {
+    {"<table id=t><tr><td style='vertical-align: middle'><b>a</b></td><td id=d>b</td></tr></table>",
+     "d:append('<div>x</div><div>y</div>') settle()"},
+    {"<table id=t><tr><td style='vertical-align: bottom'><b>a</b></td><td id=d>b</td></tr></table><div>after</div>",
+     "d:append('<div>x</div><div>y</div>') settle() d:destroyChildren() settle()"},
+    {"<div id=p style='align-items: center; height: 40'><div style='width: 20; height: 10'></div></div>",
+     "p:setHeight('90') settle() p:setHeight('20') settle()"},
+    {"<div id=p style='position: relative; height: 50'><div style='position: absolute; bottom: 5; width: 10; "
+     "height: 10'></div><div style='position: absolute; top: 20%; width: 10; height: 10'></div></div>",
+     "p:setHeight('120') settle()"},
+    {"<div id=p style='height: 50'><div style='position: relative; top: 10%; height: 10'>a</div>"
+     "<div style='height: 50%'>b</div></div>",
+     "p:setHeight('150') settle() p:setHeight('auto') settle()"},
+    {"<div id=p style='width: 200'><div id=x>some text</div><div>below</div></div>",
+     "x:setWidth('50%') settle() x:setWidth('auto') settle() x:setWidth('70') settle() x:setHeight('30') settle()"},
+    {"<div id=p style='width: 200'><div id=x>some text</div><div>below</div></div>",
+     "x:setMaxSize({width = 50, height = 5}) settle() x:setHeight('30') settle() "
+     "x:setMaxSize({width = -1, height = -1}) settle()"},
+    {"<div id=p><span style='display: inline-block; width: 10; height: 10'></span><span id=y "
+     "style='display: inline-block; vertical-align: middle; width: 10; height: 10'></span> text</div>",
+     "y:setHeight('40') settle() y:setHeight('4') settle()"},
+    {"<table><tr><td><table id=t><tr><td>a</td></tr></table></td><td style='vertical-align: middle'>m</td></tr>"
+     "</table><div>after</div>",
+     "for i = 1, 3 do t:append('<tr><td>' .. string.rep('w ', i) .. '</td></tr>') settle() end settle()"},
+    {"<table id=t><colgroup><col></colgroup><tr><td>a</td></tr></table>",
+     "t:append('<tr><td>b</td></tr>') settle() t:querySelectorAll('tr')[1]:destroy() settle()"},
+    {"<div id=p style='width: 200'><div style='float: left; width: 30; height: 10'></div><div id=x>text</div>"
+     "</div><div>after</div>",
+     "x:setHeight('50') settle() p:setHeight('80') settle()"},
+};
+
+} // namespace
+
+// Recorded as the tests above were: a box that follows none of its parent's lower edges may be passed over while the
+// parent only grows or shrinks downwards, and every other box must still get its place and its events in order.
+TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
+{
+    lua.run(R"(
+        eventLog = {}
+        local function path(widget)
+            local parent = widget:getParent()
+            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+        end
+        function watch()
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onLayoutUpdate = function(self) table.insert(eventLog, 'layout ' .. path(self)) end
+                widget.onGeometryChange = function(self, new, old)
+                    table.insert(eventLog, string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y,
+                        new.width, new.height, old.x, old.y, old.width, old.height))
+                end
+            end
+        end)");
+    const uint64_t expected[] = {
+        0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
+        0xb8ac24af52d3e33,  0x7fbd039009475f07, 0x508f34f581eff7be, 0x59395319a8f60d5,
+        0xc2f3c0bf8fe5dda4, 0x503663d2478cbe00, 0x3bef901d2b5d1cf0,
+    };
+    std::vector<uint64_t> found;
+    for (const AnchorChange& change : heightChanges) {
+        SCOPED_TRACE(change.change);
+        found.push_back(digestWithLog(change.page, change.change, "eventLog"));
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
+    EXPECT_EQ(hexList(found), hexList(expected));
 }

@@ -151,6 +151,14 @@ TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
         // 2 is the bottom edge.
         {"a later target that gets anchors", "", "b:addAnchor(2, 'parent', 2)", "100 190 20 10",
          "anchors.top: b.bottom", "100 199 20 10"},
+        {"the parent growing under a child on its bottom", "anchors.bottom: parent.bottom",
+         "box:resize(100, 150) update()", "100 240 20 10"},
+        {"the parent growing under a child on its centre", "anchors.verticalCenter: parent.verticalCenter",
+         "box:resize(100, 150) update()", "100 170 20 10"},
+        {"the parent growing under a child on its top", "anchors.top: parent.top;anchors.left: parent.left",
+         "box:resize(100, 150) update() box:move(40, 50) update()", "40 50 20 10"},
+        {"a target that moves after the parent grew", "anchors.top: a.bottom",
+         "box:resize(100, 150) update() a:move(130, 150) update()", "100 159 20 10", "", "130 150 20 10"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -203,6 +211,122 @@ TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
         lua.run(change);
         EXPECT_EQ(movedByAFullPlacement(), "");
     }
+}
+
+// A parent that only gets taller or shorter leaves in place the children that follow none of its lower edges, and
+// must still move every other widget, with every layout update and geometry event in the order that the layout
+// gave them before it learned to pass over such children; the logs were recorded then.
+TEST_F(LayoutTest, APlacementPassedOverWhileTheParentGrowsDownwardsChangesNothingElse)
+{
+    struct Case {
+        const char* change;
+        const char* log;
+    };
+    // Edges: 1 top, 2 bottom, 3 left, 4 right, 5 vertical centre, 6 horizontal centre.
+    const Case cases[] = {
+        {"box:setHeight(150)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, box 100 100 100 150"},
+        {"box:resize(100, 130) settle() box:resize(100, 70)",
+         "layout d, layout h, layout box, layout box, b 100 220 20 10, c 119 229 20 10, layout d, "
+         "e 190 220 5 5, d 105 105 90 120, f 140 160 20 10, i 180 164 20 10, layout h, h1 170 173 30 10, "
+         "h 170 173 30 10, box 100 100 100 130, layout d, layout h, layout box, layout box, b 100 160 20 10, "
+         "c 119 169 20 10, layout d, e 190 160 5 5, d 105 105 90 60, f 140 130 20 10, i 180 134 20 10, "
+         "layout h, h1 170 143 30 10, h 170 143 30 10, box 100 100 100 70"},
+        {"box:setHeight(40)",
+         "layout d, layout h, layout box, layout box, b 100 130 20 10, c 119 139 20 10, layout d, "
+         "e 190 130 5 5, d 105 105 90 30, f 140 115 20 10, i 180 119 20 10, layout h, h1 170 128 30 10, "
+         "h 170 128 30 10, box 100 100 100 40"},
+        {"box:setHeight(150) settle() a:addAnchor(2, 'parent', 2) settle() box:setHeight(60)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, box 100 100 100 150, layout box, layout box, a 100 103 20 147, layout d, layout h, "
+         "layout box, layout box, a 100 103 20 57, b 100 150 20 10, c 119 159 20 10, layout d, e 190 150 5 5, "
+         "d 105 105 90 50, f 140 125 20 10, i 180 129 20 10, layout h, h1 170 138 30 10, h 170 138 30 10, "
+         "box 100 100 100 60"},
+        {"box:setHeight(150) settle() a:removeAnchor(1) a:addAnchor(1, 'parent', 5) settle() box:setHeight(60)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, box 100 100 100 150, layout box, layout box, layout box, a 100 177 20 10, "
+         "layout d, layout h, layout box, layout box, a 100 132 20 10, b 100 150 20 10, c 119 159 20 10, "
+         "layout d, e 190 150 5 5, d 105 105 90 50, f 140 125 20 10, i 180 129 20 10, layout h, "
+         "h1 170 138 30 10, h 170 138 30 10, box 100 100 100 60"},
+        {"box.onHeightChange = function(self, height) self:setVirtualOffset({x = 0, y = height - 100}) end "
+         "box:setHeight(150)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, layout d, layout g, layout h, layout box, box 100 100 100 150, layout box, "
+         "a 100 53 20 10, b 100 190 20 10, c 119 199 20 10, layout d, e 190 190 5 5, d 105 55 90 140, "
+         "f 140 120 20 10, layout g, g1 140 50 4 4, g 140 50 20 10, i 180 124 20 10, layout h, "
+         "h1 170 133 30 10, h 170 133 30 10"},
+        {"box:setMaxSize({width = 300, height = 120}) box:setHeight(150) settle() box:setHeight(90)",
+         "layout d, layout h, layout box, layout box, b 100 210 20 10, c 119 219 20 10, layout d, "
+         "e 190 210 5 5, d 105 105 90 110, f 140 155 20 10, i 180 159 20 10, layout h, h1 170 168 30 10, "
+         "h 170 168 30 10, box 100 100 100 120, layout d, layout h, layout box, layout box, b 100 180 20 10, "
+         "c 119 189 20 10, layout d, e 190 180 5 5, d 105 105 90 80, f 140 140 20 10, i 180 144 20 10, "
+         "layout h, h1 170 153 30 10, h 170 153 30 10, box 100 100 100 90"},
+        {"box:setHeight(150) settle() g:setMarginTop(4) box:setHeight(80)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, box 100 100 100 150, layout g, layout box, layout d, layout h, layout box, "
+         "layout g, g1 140 104 4 4, layout box, g 140 104 20 10, b 100 170 20 10, c 119 179 20 10, layout d, "
+         "e 190 170 5 5, d 105 105 90 70, f 140 135 20 10, i 180 139 20 10, layout h, h1 170 148 30 10, "
+         "h 170 148 30 10, box 100 100 100 80"},
+        {"box:setHeight(150) settle() b:setId('x') c:addAnchor(1, 'x', 2) box:setHeight(70)",
+         "layout d, layout h, layout box, layout box, b 100 240 20 10, c 119 249 20 10, layout d, "
+         "e 190 240 5 5, d 105 105 90 140, f 140 170 20 10, i 180 174 20 10, layout h, h1 170 183 30 10, "
+         "h 170 183 30 10, box 100 100 100 150, layout box, layout d, layout h, layout box, layout box, "
+         "x 100 160 20 10, c 119 169 20 10, layout d, e 190 160 5 5, d 105 105 90 60, f 140 130 20 10, "
+         "i 180 134 20 10, layout h, h1 170 143 30 10, h 170 143 30 10, box 100 100 100 70"},
+        {"h1:setHeight(30) settle() h1:setHeight(5)",
+         "layout h, h1 170 158 30 30, layout h, layout box, h 170 158 30 30, layout h, h1 170 158 30 5, "
+         "layout h, layout box, h 170 158 30 5"},
+        {"box:setHeight(150) box:setPaddingBottom(10) settle() box:setPaddingTop(7)",
+         "layout d, layout h, layout box, layout d, layout h, layout box, layout box, b 100 230 20 10, "
+         "c 119 239 20 10, layout d, e 190 230 5 5, d 105 105 90 130, f 140 165 20 10, i 180 169 20 10, "
+         "layout h, h1 170 178 30 10, h 170 178 30 10, box 100 100 100 150, layout d, layout g, layout h, "
+         "layout box, layout box, a 100 110 20 10, d 105 112 90 123, f 140 169 20 10, layout g, "
+         "g1 140 107 4 4, g 140 107 20 10, i 180 173 20 10, layout h, h1 170 182 30 10, h 170 182 30 10"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.change);
+        g_ui.getRootWidget()->destroyChildren();
+        load(
+            "UIWidget\n  id: box\n  rect: 100 100 100 100\n"
+            "  UIWidget\n    id: a\n    size: 20 10\n    margin-top: 3\n    anchors.top: parent.top\n"
+            "    anchors.left: parent.left\n"
+            "  UIWidget\n    id: b\n    size: 20 10\n    anchors.bottom: parent.bottom\n    anchors.left: parent.left\n"
+            "  UIWidget\n    id: c\n    size: 20 10\n    anchors.top: b.bottom\n    anchors.left: prev.right\n"
+            "  UIWidget\n    id: d\n    margin: 5\n    anchors.fill: parent\n"
+            "    UIWidget\n      id: e\n      size: 5 5\n      anchors.bottom: parent.bottom\n"
+            "      anchors.right: parent.right\n"
+            "  UIWidget\n    id: f\n    size: 20 10\n    anchors.centerIn: parent\n"
+            "  UIWidget\n    id: g\n    size: 20 10\n    anchors.top: parent.top\n"
+            "    anchors.horizontalCenter: parent.horizontalCenter\n"
+            "    UIWidget\n      id: g1\n      size: 4 4\n      anchors.top: parent.top\n"
+            "      anchors.left: parent.left\n"
+            "  UIWidget\n    id: h\n    width: 30\n    anchors.top: next.bottom\n    anchors.right: parent.right\n"
+            "    layout:\n      type: verticalBox\n      fit-children: true\n"
+            "    UIWidget\n      id: h1\n      height: 10\n"
+            "  UIWidget\n    id: i\n    size: 20 10\n    anchors.top: parent.verticalCenter\n"
+            "    anchors.right: parent.right\n");
+        EXPECT_EQ(movedByAFullPlacement(), "");
+        lua.run(R"(
+            events = {}
+            for _, widget in ipairs(root:recursiveGetChildren()) do
+                widget.onLayoutUpdate = function(self) table.insert(events, 'layout ' .. self:getId()) end
+                widget.onGeometryChange = function(self, new)
+                    table.insert(events, string.format('%s %d %d %d %d', self:getId(), new.x, new.y, new.width,
+                        new.height))
+                end
+            end)");
+        lua.run(item.change);
+        settle();
+        EXPECT_EQ(lua.eval("table.concat(events, ', ')"), fmt::format("'{}'", item.log));
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
+    EXPECT_THAT(log.texts(), ElementsAre());
 }
 
 TEST_F(LayoutTest, UpdatesCanBeHeldBackAndAreMerged)

@@ -81,7 +81,8 @@ const SizeSpec& specOf(const UIWidget& widget, Axis axis)
 
 SizeSpec& editSpec(UIWidget& widget, Axis axis)
 {
-    return axis == Axis::Horizontal ? widget.editCss().widthSpec : widget.editCss().heightSpec;
+    CssStyle& css = widget.editSizeSpecs();
+    return axis == Axis::Horizontal ? css.widthSpec : css.heightSpec;
 }
 
 bool isAutomatic(const SizeSpec& spec)
@@ -118,8 +119,26 @@ void markResolved(UIWidget& widget, Axis axis)
     spec.dirty = false;
 }
 
+namespace {
+
+/// Whether resizing to `size` and marking the axis resolved would write nothing: an HTML widget's rect that keeps its
+/// size within its limits is left alone, and so is a size that this flush resolved already.
+bool holdsResolvedSize(const UIWidget& widget, Axis axis, Pixels size)
+{
+    const SizeSpec& spec = specOf(widget, axis);
+    const int target = toInt(size);
+    return widget.isOnHtml() && sizeOf(widget, axis) == target && spec.resolved == target && !spec.dirty &&
+           spec.resolvedGeneration == g_htmlTasks.getGeneration() &&
+           widget.getBox().limited(widget.getRect()) == widget.getRect();
+}
+
+} // namespace
+
 void resolveSize(UIWidget& widget, Axis axis, Pixels size)
 {
+    // Layouts give most boxes the size that they have on every run; this keeps those runs to a few comparisons.
+    if (holdsResolvedSize(widget, axis, size))
+        return;
     resize(widget, axis, size);
     markResolved(widget, axis);
 }

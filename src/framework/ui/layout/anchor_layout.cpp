@@ -218,7 +218,7 @@ void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& 
             if (anchor.getHookedEdge() == Fw::AnchorNone)
                 continue;
             UIWidgetPtr target = anchor.getTargetWidget(link.widget, parent);
-            const uint64_t targetChangedAt = changedAt(target);
+            const uint64_t targetChangedAt = target == parent ? parentChangedAt(*group, *parent) : changedAt(target);
             // The link moves when the target is pushed.
             const size_t index = chain.size() - 1;
             if (visit(target))
@@ -251,6 +251,7 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
         return;
     const bool settles = plain && reach != HtmlHooks::FlowReach::Farther;
     group.readsSiblings = reach == HtmlHooks::FlowReach::Siblings;
+    group.readsLowerEdges = false;
     group.settledAt = settles ? placement_revision::counter : 0;
     group.settledLayoutAt = layout_revision::current();
     group.settledTargets.clear();
@@ -260,6 +261,9 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
             anchor->getHookedEdge() != Fw::AnchorNone ? anchor->getTargetWidget(group.widget, parent) : nullptr;
         if (target)
             group.settledTargets.emplace_back(target.get(), target != parent ? findGroup(target.get()) : nullptr);
+        const Fw::AnchorEdge edge = anchor->getHookedEdge();
+        if (target == parent && (edge == Fw::AnchorBottom || edge == Fw::AnchorVerticalCenter))
+            group.readsLowerEdges = true;
     }
 }
 
@@ -269,7 +273,7 @@ bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const 
 {
     // While the children are the same, so are the targets, and they are alive.
     if (group.settledAt == 0 || group.settledRemovalsAt != m_groupRemovals ||
-        parent.getLayoutStamps().childList > group.settledLayoutAt || parent.getLayoutStamps().own > group.settledAt)
+        parent.getLayoutStamps().childList > group.settledLayoutAt || parentChangedAt(group, parent) > group.settledAt)
         return false;
     uint64_t targetsChangedAt = 0;
     for (auto [target, targetGroup] : group.settledTargets) {
@@ -278,7 +282,8 @@ bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const 
             targetGroup = findGroup(target);
         if (targetGroup && (targetGroup->visitedInPass != m_pass || targetGroup->waiting))
             return false;
-        targetsChangedAt = std::max(targetsChangedAt, target->getLayoutStamps().own);
+        targetsChangedAt = std::max(targetsChangedAt,
+                                    target == &parent ? parentChangedAt(group, parent) : target->getLayoutStamps().own);
     }
     return isSettled(group, parent, targetsChangedAt);
 }
@@ -288,10 +293,17 @@ bool UIAnchorLayout::isSettled(const UIAnchorGroup& group, const UIWidget& paren
     if (group.settledAt == 0)
         return false;
     const LayoutStamps& outer = parent.getLayoutStamps();
-    const uint64_t moved = std::max({group.widget->getLayoutStamps().own, outer.own, targetsChangedAt,
-                                     group.readsSiblings ? m_anchorsChangedAt : 0});
+    const uint64_t moved = std::max({group.widget->getLayoutStamps().own, parentChangedAt(group, parent),
+                                     targetsChangedAt, group.readsSiblings ? m_anchorsChangedAt : 0});
     const uint64_t resized = std::max(outer.childList, group.readsSiblings ? outer.children : 0);
     return moved <= group.settledAt && resized <= group.settledLayoutAt;
+}
+
+/// A parent that only grew or shrank downwards moves no child that follows its top, left, right or horizontal centre,
+/// and the flow rules read its width and its edges but never its height.
+uint64_t UIAnchorLayout::parentChangedAt(const UIAnchorGroup& group, const UIWidget& parent)
+{
+    return group.readsLowerEdges ? parent.getLayoutStamps().own : parent.getLayoutStamps().ownButHeight;
 }
 
 Rect UIAnchorLayout::followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const

@@ -41,7 +41,8 @@ private:
         /// The counts at which placing the widget last left it where it was; 0 when that is not known to hold.
         uint64_t settledAt = 0; ///< Of the placement revision.
         uint64_t settledLayoutAt = 0;
-        bool readsSiblings = false; ///< Its placement depends on the whole child list, not only on its targets.
+        bool readsSiblings = false;   ///< Its placement depends on the whole child list, not only on its targets.
+        bool readsLowerEdges = false; ///< An anchor follows the parent's bottom or vertical centre.
         /// What that placement followed: a target and its group, null for the parent and for widgets that had none.
         std::vector<std::pair<const UIWidget*, const UIAnchorGroup*>> settledTargets;
         uint64_t settledRemovalsAt = 0; ///< The groups there are still there while no group was removed.
@@ -66,6 +67,8 @@ private:
     void updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent, std::vector<Link>& chain);
     void place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt);
     bool isSettled(const UIAnchorGroup& group, const UIWidget& parent, uint64_t targetsChangedAt) const;
+    /// The placement count of the latest change of the parent that the settled placement of the group reads.
+    static uint64_t parentChangedAt(const UIAnchorGroup& group, const UIWidget& parent);
     bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
 
