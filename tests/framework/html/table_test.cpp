@@ -167,6 +167,28 @@ protected:
         return digest(rects + allRects());
     }
 
+    /// Defines `watch()`, which makes every widget's layout updates and geometry events go to `eventLog` through
+    /// `log`, each named by the widget's path of child indexes.
+    void watchLayoutsAndGeometry()
+    {
+        lua.run(R"(
+            eventLog = {}
+            local function path(widget)
+                local parent = widget:getParent()
+                return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
+            end
+            function log(text) table.insert(eventLog, text) end
+            function watch()
+                for _, widget in ipairs(root:recursiveGetChildren()) do
+                    widget.onLayoutUpdate = function(self) log('layout ' .. path(self)) end
+                    widget.onGeometryChange = function(self, new, old)
+                        log(string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y, new.width,
+                            new.height, old.x, old.y, old.width, old.height))
+                    end
+                end
+            end)");
+    }
+
     /// The same, with what the script's `watch` wrote to the named log during the change.
     uint64_t digestWithLog(std::string_view page, const char* change, const std::string& log)
     {
@@ -396,22 +418,7 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
 // a box that a table's layout finds at its size is passed over only when resizing it again would change nothing.
 TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
 {
-    lua.run(R"(
-        eventLog = {}
-        local function path(widget)
-            local parent = widget:getParent()
-            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
-        end
-        function log(text) table.insert(eventLog, text) end
-        function watch()
-            for _, widget in ipairs(root:recursiveGetChildren()) do
-                widget.onLayoutUpdate = function(self) log('layout ' .. path(self)) end
-                widget.onGeometryChange = function(self, new, old)
-                    log(string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y, new.width, new.height,
-                        old.x, old.y, old.width, old.height))
-                end
-            end
-        end)");
+    watchLayoutsAndGeometry();
     const uint64_t expected[] = {
         0x919f271b62be5f97, 0xc1e41189fba1ad5f, 0x35d3d486a1e7f4e,
         0xf1465eb98c56b1f7, 0x6e4ff2ed6b477d9d, 0xd95692f1f35d4b11,
@@ -463,21 +470,7 @@ constexpr AnchorChange heightChanges[] = {
 // parent only grows or shrinks downwards, and every other box must still get its place and its events in order.
 TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
-    lua.run(R"(
-        eventLog = {}
-        local function path(widget)
-            local parent = widget:getParent()
-            return parent and path(parent) .. '.' .. parent:getChildIndex(widget) or ''
-        end
-        function watch()
-            for _, widget in ipairs(root:recursiveGetChildren()) do
-                widget.onLayoutUpdate = function(self) table.insert(eventLog, 'layout ' .. path(self)) end
-                widget.onGeometryChange = function(self, new, old)
-                    table.insert(eventLog, string.format('%s %d %d %d %d<%d %d %d %d', path(self), new.x, new.y,
-                        new.width, new.height, old.x, old.y, old.width, old.height))
-                end
-            end
-        end)");
+    watchLayoutsAndGeometry();
     const uint64_t expected[] = {
         0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
         0xb8ac24af52d3e33,  0x7fbd039009475f07, 0x508f34f581eff7be, 0x59395319a8f60d5,
