@@ -484,3 +484,26 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     }
     EXPECT_EQ(hexList(found), hexList(expected));
 }
+
+// The layout keeps state per widget, per flush and per process (revisions, plans, counters); none of it may make a
+// page come out otherwise because other pages were laid out and destroyed before it.
+TEST_F(HtmlTableTest, APageLaysOutAsOnTheFirstLoadAfterOtherPages)
+{
+    constexpr const char* pages[] = {
+        "<table id=t><tr><td id=d></td><td>c</td></tr></table>",
+        "<div id=p style='width: 120'><table id=t><tr><td>longer words here</td><td></td></tr>"
+        "<tr><td colspan=2 style='padding: 2 5'><i style='width: 30; height: 9'></i></td></tr></table></div>",
+    };
+    std::vector<std::string> first;
+    for (const char* page : pages) {
+        openAndSettle(page);
+        first.push_back(allRects());
+    }
+    for (uint64_t seed = 0; seed < 12; ++seed)
+        openAndSettle(makePage(seed));
+    for (size_t index = 0; index < std::size(pages); ++index) {
+        SCOPED_TRACE(pages[index]);
+        openAndSettle(pages[index]);
+        EXPECT_EQ(allRects(), first[index]);
+    }
+}
