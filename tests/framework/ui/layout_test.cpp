@@ -181,6 +181,7 @@ TEST_F(LayoutTest, APlacementThatWouldMoveAChildIsNeverSkipped)
 // through a target's place; after each, placing every child with nothing skipped must move nothing.
 TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
 {
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the longer changes are one script split over two lines.
     constexpr const char* changes[] = {
         "box:moveChildToIndex(c, 1)",
         "box:reorderChildren({c, b, a})",
@@ -201,6 +202,7 @@ TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
         "n:setHeight(50)",
         "root:resize(300, 200) settle() root:resize(400, 300)",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* change : changes) {
         SCOPED_TRACE(change);
         g_ui.getRootWidget()->destroyChildren();
