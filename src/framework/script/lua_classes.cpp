@@ -131,10 +131,18 @@ bool pushAccessor(lua_State* state, const char* prefix, size_t& nameCount)
     return !lua_isnil(state, -1);
 }
 
-/// Pushes the table of known handles of the handle's class.
-void pushKnownHandles(lua_State* state, const Handle& handle)
+/// Lists the handle at the stack index among its class's known handles as its object's address, or, without an
+/// address, takes it off.
+void setKnownEntry(lua_State* state, const Handle& handle, int index, void* object)
 {
     lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].knownHandles);
+    lua_pushvalue(state, index);
+    if (object)
+        lua_pushlightuserdata(state, object);
+    else
+        lua_pushnil(state);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
 }
 
 /// Lets the index handler written in script answer for this handle from now on. That handler takes its class's
@@ -148,23 +156,14 @@ void makeKnown(lua_State* state, Handle& handle)
     if (!ownMetatable)
         return;
     dropForgottenFields(state);
-    pushKnownHandles(state, handle);
-    lua_pushvalue(state, selfIndex);
-    lua_pushlightuserdata(state, handle.object.get());
-    lua_rawset(state, -3);
-    lua_pop(state, 1);
+    setKnownEntry(state, handle, selfIndex, handle.object.get());
 }
 
 /// Takes the handle at the stack index off its class's table of known handles, and counts its lookups afresh.
 void makeUnknown(lua_State* state, Handle& handle, int index)
 {
-    if (handle.lookups == knownAfter) {
-        pushKnownHandles(state, handle);
-        lua_pushvalue(state, index);
-        lua_pushnil(state);
-        lua_rawset(state, -3);
-        lua_pop(state, 1);
-    }
+    if (handle.lookups == knownAfter)
+        setKnownEntry(state, handle, index, nullptr);
     handle.lookups = 0;
 }
 
