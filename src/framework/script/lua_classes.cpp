@@ -17,7 +17,6 @@ struct ScriptClass {
     /// Small and dense, and stable for the life of the process.
     size_t id = 0;
     std::string name;
-    int metatableSlot = LUA_NOREF;
 };
 
 stdext::flat_map<const std::type_info*, ScriptClass> classes;
@@ -132,10 +131,18 @@ bool pushAccessor(lua_State* state, const char* prefix, size_t& nameCount)
     return !lua_isnil(state, -1);
 }
 
-/// Pushes the table of known handles of the handle's class.
-void pushKnownHandles(lua_State* state, const Handle& handle)
+/// Lists the handle at the stack index among its class's known handles as its object's address, or, without an
+/// address, takes it off.
+void setKnownEntry(lua_State* state, const Handle& handle, int index, void* object)
 {
     lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].knownHandles);
+    lua_pushvalue(state, index);
+    if (object)
+        lua_pushlightuserdata(state, object);
+    else
+        lua_pushnil(state);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
 }
 
 /// Lets the index handler written in script answer for this handle from now on. That handler takes its class's
@@ -149,23 +156,14 @@ void makeKnown(lua_State* state, Handle& handle)
     if (!ownMetatable)
         return;
     dropForgottenFields(state);
-    pushKnownHandles(state, handle);
-    lua_pushvalue(state, selfIndex);
-    lua_pushlightuserdata(state, handle.object.get());
-    lua_rawset(state, -3);
-    lua_pop(state, 1);
+    setKnownEntry(state, handle, selfIndex, handle.object.get());
 }
 
 /// Takes the handle at the stack index off its class's table of known handles, and counts its lookups afresh.
 void makeUnknown(lua_State* state, Handle& handle, int index)
 {
-    if (handle.lookups == knownAfter) {
-        pushKnownHandles(state, handle);
-        lua_pushvalue(state, index);
-        lua_pushnil(state);
-        lua_rawset(state, -3);
-        lua_pop(state, 1);
-    }
+    if (handle.lookups == knownAfter)
+        setKnownEntry(state, handle, index, nullptr);
     handle.lookups = 0;
 }
 
@@ -303,8 +301,6 @@ void pushNewKnownHandles(lua_State* state, size_t classId)
     lua_newtable(state);
     LuaRecord().field("__mode", "k");
     lua_setmetatable(state, -2);
-    if (slotsByClass.size() <= classId)
-        slotsByClass.resize(classId + 1);
     lua_pushvalue(state, -1);
     slotsByClass[classId].knownHandles = luaL_ref(state, LUA_REGISTRYINDEX);
 }
@@ -383,8 +379,6 @@ void luainternal::openObjects(lua_State* state)
 
 void luainternal::closeObjects()
 {
-    for (auto& [type, scriptClass] : classes)
-        scriptClass.metatableSlot = LUA_NOREF;
     slotsByClass.assign(slotsByClass.size(), ClassSlots{});
 }
 
@@ -392,12 +386,14 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
                                                  const std::type_info& base)
 {
     ScriptClass& scriptClass = classes.try_emplace(&type, ScriptClass{.id = classes.size()}).first->second;
-    if (scriptClass.metatableSlot == LUA_NOREF) {
+    // Every listed class has its slots, so that they can be read by its id alone.
+    if (slotsByClass.size() <= scriptClass.id)
+        slotsByClass.resize(scriptClass.id + 1);
+    if (slotsByClass[scriptClass.id].metatable == LUA_NOREF) {
         scriptClass.name = name;
         const ScriptClass* baseClass = findClass(base);
-        scriptClass.metatableSlot =
+        slotsByClass[scriptClass.id].metatable =
             createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
-        slotsByClass[scriptClass.id].metatable = scriptClass.metatableSlot;
     }
     return LuaClassBinder(scriptClass.name);
 }
@@ -410,12 +406,12 @@ void LuaInterface::pushLuaObject(LuaObjectPtr object)
     }
     const LuaObject& target = *object;
     const ScriptClass* scriptClass = findClass(typeid(target));
-    if (!scriptClass || scriptClass->metatableSlot == LUA_NOREF)
+    if (!scriptClass || slotsByClass[scriptClass->id].metatable == LUA_NOREF)
         g_logger.fatal("Metatable for class '{}' not found, did you bind the C++ class?", object->getClassName());
 
     // The handle takes ownership last, when nothing can fail before its finaliser is in place.
     auto* handle = std::construct_at(static_cast<Handle*>(lua_newuserdata(m_state, sizeof(Handle))));
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, scriptClass->metatableSlot);
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, slotsByClass[scriptClass->id].metatable);
     lua_setmetatable(m_state, -2);
     handle->classId = static_cast<uint32_t>(scriptClass->id);
     handle->object = std::move(object);
