@@ -257,11 +257,10 @@ void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint
     group.settledTargets.clear();
     group.settledRemovalsAt = m_groupRemovals;
     for (const UIAnchorPtr& anchor : group.anchors) {
-        const UIWidgetPtr target =
-            anchor->getHookedEdge() != Fw::AnchorNone ? anchor->getTargetWidget(group.widget, parent) : nullptr;
+        const Fw::AnchorEdge edge = anchor->getHookedEdge();
+        const UIWidgetPtr target = edge != Fw::AnchorNone ? anchor->getTargetWidget(group.widget, parent) : nullptr;
         if (target)
             group.settledTargets.emplace_back(target.get(), target != parent ? findGroup(target.get()) : nullptr);
-        const Fw::AnchorEdge edge = anchor->getHookedEdge();
         if (target == parent && (edge == Fw::AnchorBottom || edge == Fw::AnchorVerticalCenter))
             group.readsLowerEdges = true;
     }
