@@ -5,16 +5,20 @@
 #include "framework/net/io_context.h"
 #include "framework/net/network_error.h"
 #include "framework/util/exception.h"
+#include "framework/util/strings.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/rfc7230.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace websocket = beast::websocket;
 
 /// Beast calls this once the close frames have been exchanged. Nothing that could follow them matters.
@@ -36,6 +40,42 @@ constexpr uint16_t tlsPort = 443;
 constexpr std::chrono::seconds closeLimit(1);
 constexpr int maxSilentPings = 2;
 constexpr size_t maxMessageSize = size_t{64} << 20;
+
+/// The value of a header of the request, whatever the case of its name; empty when it is not sent.
+std::string_view requestedValue(const HttpHeaders& request, std::string_view name)
+{
+    for (const auto& header : request) {
+        if (stdext::equals_ignore_case(header.name, name))
+            return header.value;
+    }
+    return {};
+}
+
+/// Why an answer that has accepted the upgrade must still be refused: the server may only choose extensions that the
+/// request offered, and at most one of the subprotocols that it asked for, spelt as asked. Empty when it is sound.
+std::string refusalOf(const websocket::response_type& answer, const HttpHeaders& request)
+{
+    http::ext_list offered(requestedValue(request, "Sec-WebSocket-Extensions"));
+    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_extensions); field != end; ++field) {
+        for (const auto& [name, parameters] : http::ext_list(field->value())) {
+            if (!offered.exists(name))
+                return fmt::format("the server chose the extension {}, which was not offered", std::string_view(name));
+        }
+    }
+
+    const http::token_list asked(requestedValue(request, "Sec-WebSocket-Protocol"));
+    int chosen = 0;
+    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_protocol); field != end; ++field) {
+        for (const auto& subprotocol : http::token_list(field->value())) {
+            if (++chosen > 1)
+                return "the server chose more than one subprotocol";
+            if (std::none_of(asked.begin(), asked.end(), [&](const auto& name) { return name == subprotocol; }))
+                return fmt::format("the server chose the subprotocol {}, which was not asked for",
+                                   std::string_view(subprotocol));
+        }
+    }
+    return {};
+}
 
 class BeastWebSocket final : public WebSocket, public std::enable_shared_from_this<BeastWebSocket> {
 public:
@@ -142,11 +182,22 @@ private:
             }));
         const std::string authority = m_url.port ? fmt::format("{}:{}", m_url.host, *m_url.port) : m_url.host;
         try {
-            m_stream.async_handshake(authority, m_url.target, then(&BeastWebSocket::onOpen));
+            m_stream.async_handshake(m_answer, authority, m_url.target, then(&BeastWebSocket::checkAnswer));
         } catch (const std::exception& exception) {
             // Beast throws on a header that is too long.
             end(exception.what());
         }
+    }
+
+    /// The connection is not established yet, so a refusal owes the server no close frame.
+    void checkAnswer()
+    {
+        const std::string refusal = refusalOf(m_answer, m_options.headers);
+        m_answer = {};
+        if (refusal.empty())
+            onOpen();
+        else
+            end(refusal);
     }
 
     void onOpen()
@@ -227,6 +278,7 @@ private:
     Events m_events;
     Url m_url;
     websocket::stream<WebSocketTransport, false> m_stream;
+    websocket::response_type m_answer; ///< The server's answer to the handshake.
     beast::flat_buffer m_input;
     std::deque<std::string> m_sendQueue; ///< The front is being written.
 
