@@ -175,6 +175,11 @@ TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
          "Sec-WebSocket-Extensions: \r\nSec-WebSocket-Extensions: permessage-deflate; client_max_window_bits\r\n",
          "the server chose the extension permessage-deflate, which was not offered"},
         {false, "Sec-WebSocket-Protocol: chat\r\n", "the server chose the subprotocol chat, which was not asked for"},
+        // Names behind what a lenient list reader would stop at.
+        {false, "Sec-WebSocket-Protocol: \"chat\"\r\n",
+         "the server chose the subprotocol \"chat\", which was not asked for"},
+        {false, "Sec-WebSocket-Extensions: @, permessage-deflate\r\n",
+         "the server chose the extension @, which was not offered"},
         {true, "Sec-WebSocket-Protocol: chat\r\n", ""},
         {true, "Sec-WebSocket-Protocol: superchat\r\nSec-WebSocket-Extensions: x-offered; level=1\r\n", ""},
         {true, "", ""},
@@ -182,6 +187,11 @@ TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
         {true, "Sec-WebSocket-Protocol: chat, superchat\r\n", "the server chose more than one subprotocol"},
         {true, "Sec-WebSocket-Extensions: x-offered, permessage-deflate\r\n",
          "the server chose the extension permessage-deflate, which was not offered"},
+        {true, "Sec-WebSocket-Protocol: chat x\r\n",
+         "the server chose the subprotocol chat x, which was not asked for"},
+        {true, "Sec-WebSocket-Extensions: x-offered; =, permessage-deflate\r\n",
+         "the server chose the extension permessage-deflate, which was not offered"},
+        {true, "Sec-WebSocket-Extensions: x-offered; note=\"a, b\"\r\n", ""},
     };
     for (int id = 1; const auto& [offers, answerLines, failure] : cases) {
         SCOPED_TRACE(answerLines);

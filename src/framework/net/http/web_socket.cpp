@@ -9,12 +9,14 @@
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/rfc7230.hpp>
+#include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -51,27 +53,57 @@ std::string_view requestedValue(const HttpHeaders& request, std::string_view nam
     return {};
 }
 
+/// The elements of a comma-separated header list, trimmed, empty ones left out. Beast's list readers stop at the first
+/// character that they cannot read, and would so miss any name behind it; here a malformed element is kept whole, and
+/// so matches only a name spelt the same way. Commas inside a quoted parameter value do not separate.
+std::vector<std::string_view> listElements(std::string_view value)
+{
+    std::vector<std::string_view> elements;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= value.size(); ++i) {
+        if (i == value.size() || (!quoted && value[i] == ',')) {
+            if (const std::string_view element = stdext::trimmed(value.substr(start, i - start)); !element.empty())
+                elements.push_back(element);
+            start = i + 1;
+        } else if (value[i] == '"') {
+            quoted = !quoted;
+        } else if (quoted && value[i] == '\\' && i + 1 < value.size()) {
+            ++i;
+        }
+    }
+    return elements;
+}
+
+/// An element of an extension list names its extension before any parameters.
+std::string_view extensionName(std::string_view element)
+{
+    return stdext::trimmed(element.substr(0, element.find(';')));
+}
+
 /// Why an answer that has accepted the upgrade must still be refused: the server may only choose extensions that the
 /// request offered, and at most one of the subprotocols that it asked for, spelt as asked. Empty when it is sound.
 std::string refusalOf(const websocket::response_type& answer, const HttpHeaders& request)
 {
-    http::ext_list offered(requestedValue(request, "Sec-WebSocket-Extensions"));
+    const std::vector<std::string_view> offered = listElements(requestedValue(request, "Sec-WebSocket-Extensions"));
     for (auto [field, end] = answer.equal_range(http::field::sec_websocket_extensions); field != end; ++field) {
-        for (const auto& [name, parameters] : http::ext_list(field->value())) {
-            if (!offered.exists(name))
-                return fmt::format("the server chose the extension {}, which was not offered", std::string_view(name));
+        for (const std::string_view element : listElements(field->value())) {
+            const std::string_view name = extensionName(element);
+            if (std::none_of(offered.begin(), offered.end(), [&](std::string_view offer) {
+                    return stdext::equals_ignore_case(extensionName(offer), name);
+                }))
+                return fmt::format("the server chose the extension {}, which was not offered", name);
         }
     }
 
-    const http::token_list asked(requestedValue(request, "Sec-WebSocket-Protocol"));
+    const std::vector<std::string_view> asked = listElements(requestedValue(request, "Sec-WebSocket-Protocol"));
     int chosen = 0;
     for (auto [field, end] = answer.equal_range(http::field::sec_websocket_protocol); field != end; ++field) {
-        for (const auto& subprotocol : http::token_list(field->value())) {
+        for (const std::string_view subprotocol : listElements(field->value())) {
             if (++chosen > 1)
                 return "the server chose more than one subprotocol";
-            if (std::none_of(asked.begin(), asked.end(), [&](const auto& name) { return name == subprotocol; }))
-                return fmt::format("the server chose the subprotocol {}, which was not asked for",
-                                   std::string_view(subprotocol));
+            if (std::find(asked.begin(), asked.end(), subprotocol) == asked.end())
+                return fmt::format("the server chose the subprotocol {}, which was not asked for", subprotocol);
         }
     }
     return {};
