@@ -131,7 +131,7 @@ void parsePlayerInventory(InputMessage& message)
 {
     const size_t count = message.getU16();
     if (count > maxInventoryEntries)
-        g_logger.warning("[game_actionBar][parsePlayerInventory]: inventory size {} exceeds maximum allowed {}", count,
+        g_logger.warning("[parsePlayerInventory]: inventory size {} exceeds maximum allowed {}", count,
                          maxInventoryEntries);
     // An oversized list is read all the same, so that the sub-messages after it are read in step.
     const std::vector<InventoryEntry> entries = readList(message, count, readInventoryEntry);

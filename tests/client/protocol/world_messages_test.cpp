@@ -458,8 +458,7 @@ TEST_F(WorldMessagesTest, InventoryCountsAreSummedByItemAndTier)
 
     expectMessages({{1499, {}, "f5 16:3 16:112 00 16:5 16:112 03 16:7 16:121 03 16:300", updated}});
     EXPECT_EQ(feed("f5 16:10001 50005*7c 7f"), Events{"onCloseTrade()"});
-    EXPECT_EQ(log.warnings(),
-              Events{"[game_actionBar][parsePlayerInventory]: inventory size 10001 exceeds maximum allowed 10000"});
+    EXPECT_EQ(log.warnings(), Events{"[parsePlayerInventory]: inventory size 10001 exceeds maximum allowed 10000"});
     EXPECT_EQ(player->getInventoryCount(112, 0), 12U);
     EXPECT_EQ(player->getInventoryCount(121, 3), 300U);
 }
