@@ -10,7 +10,8 @@ namespace {
 struct ReverbParameter {
     float ReverbPreset::*value;
     ALenum eax;
-    ALenum standard; ///< AL_NONE where the standard reverb lacks it.
+    ALenum standard;                         ///< AL_NONE where the standard reverb lacks it.
+    float (ReverbPreset::*pan)[3] = nullptr; ///< In place of `value`, for the two directions.
 };
 
 constexpr ReverbParameter reverbParameters[] = {
@@ -24,8 +25,10 @@ constexpr ReverbParameter reverbParameters[] = {
     {&ReverbPreset::flDecayLFRatio, AL_EAXREVERB_DECAY_LFRATIO, AL_NONE},
     {&ReverbPreset::flReflectionsGain, AL_EAXREVERB_REFLECTIONS_GAIN, AL_REVERB_REFLECTIONS_GAIN},
     {&ReverbPreset::flReflectionsDelay, AL_EAXREVERB_REFLECTIONS_DELAY, AL_REVERB_REFLECTIONS_DELAY},
+    {nullptr, AL_EAXREVERB_REFLECTIONS_PAN, AL_NONE, &ReverbPreset::flReflectionsPan},
     {&ReverbPreset::flLateReverbGain, AL_EAXREVERB_LATE_REVERB_GAIN, AL_REVERB_LATE_REVERB_GAIN},
     {&ReverbPreset::flLateReverbDelay, AL_EAXREVERB_LATE_REVERB_DELAY, AL_REVERB_LATE_REVERB_DELAY},
+    {nullptr, AL_EAXREVERB_LATE_REVERB_PAN, AL_NONE, &ReverbPreset::flLateReverbPan},
     {&ReverbPreset::flEchoTime, AL_EAXREVERB_ECHO_TIME, AL_NONE},
     {&ReverbPreset::flEchoDepth, AL_EAXREVERB_ECHO_DEPTH, AL_NONE},
     {&ReverbPreset::flModulationTime, AL_EAXREVERB_MODULATION_TIME, AL_NONE},
@@ -40,10 +43,12 @@ void loadEaxReverb(ALuint effect, const ReverbPreset& preset)
 {
     g_logger.debug("Using EAX Reverb");
     alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
-    for (const ReverbParameter& parameter : reverbParameters)
-        alEffectf(effect, parameter.eax, preset.*parameter.value);
-    alEffectfv(effect, AL_EAXREVERB_REFLECTIONS_PAN, preset.flReflectionsPan);
-    alEffectfv(effect, AL_EAXREVERB_LATE_REVERB_PAN, preset.flLateReverbPan);
+    for (const ReverbParameter& parameter : reverbParameters) {
+        if (parameter.pan)
+            alEffectfv(effect, parameter.eax, preset.*parameter.pan);
+        else
+            alEffectf(effect, parameter.eax, preset.*parameter.value);
+    }
     alEffecti(effect, AL_EAXREVERB_DECAY_HFLIMIT, preset.iDecayHFLimit);
 }
 

@@ -37,12 +37,13 @@ protected:
         peer = server.accept();
     }
 
-    WebRequest shakeHands()
+    /// `headerLines` each end in CR LF.
+    WebRequest shakeHands(std::string_view headerLines = "")
     {
         WebRequest request = receiveWebRequest(peer);
         peer.send(fmt::format("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
-                              "Upgrade\r\nSec-WebSocket-Accept: {}\r\n\r\n",
-                              acceptKeyFor(request.header("Sec-WebSocket-Key").at(0))));
+                              "Upgrade\r\nSec-WebSocket-Accept: {}\r\n{}\r\n",
+                              acceptKeyFor(request.header("Sec-WebSocket-Key").at(0)), headerLines));
         return request;
     }
 
@@ -156,6 +157,66 @@ TEST_F(WebSockets, EveryFailureIsOneError)
     g_http.ws("http://127.0.0.1/", 20);
     expectOnlyAnError();
     expectNothingMore();
+}
+
+TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
+{
+    struct Case {
+        bool offers; ///< Whether the request offers "chat, superchat" and the extension "x-offered".
+        std::string answerLines;
+        std::string failure; ///< Empty where the socket opens.
+    };
+    // The cases that offer nothing come first, since a custom header cannot be taken back.
+    const Case cases[] = {
+        {false, "", ""},
+        {false, "Sec-WebSocket-Extensions: permessage-deflate\r\n",
+         "the server chose the extension permessage-deflate, which was not offered"},
+        {false,
+         "Sec-WebSocket-Extensions: \r\nSec-WebSocket-Extensions: permessage-deflate; client_max_window_bits\r\n",
+         "the server chose the extension permessage-deflate, which was not offered"},
+        {false, "Sec-WebSocket-Protocol: chat\r\n", "the server chose the subprotocol chat, which was not asked for"},
+        // Names behind what a lenient list reader would stop at.
+        {false, "Sec-WebSocket-Protocol: \"chat\"\r\n",
+         "the server chose the subprotocol \"chat\", which was not asked for"},
+        {false, "Sec-WebSocket-Extensions: @, permessage-deflate\r\n",
+         "the server chose the extension @, which was not offered"},
+        {true, "Sec-WebSocket-Protocol: chat\r\n", ""},
+        {true, "Sec-WebSocket-Protocol: superchat\r\nSec-WebSocket-Extensions: x-offered; level=1\r\n", ""},
+        {true, "", ""},
+        {true, "Sec-WebSocket-Protocol: Chat\r\n", "the server chose the subprotocol Chat, which was not asked for"},
+        {true, "Sec-WebSocket-Protocol: chat, superchat\r\n", "the server chose more than one subprotocol"},
+        {true, "Sec-WebSocket-Extensions: x-offered, permessage-deflate\r\n",
+         "the server chose the extension permessage-deflate, which was not offered"},
+        {true, "Sec-WebSocket-Protocol: chat x\r\n",
+         "the server chose the subprotocol chat x, which was not asked for"},
+        {true, "Sec-WebSocket-Extensions: x-offered; =, permessage-deflate\r\n",
+         "the server chose the extension permessage-deflate, which was not offered"},
+        {true, "Sec-WebSocket-Extensions: x-offered; note=\"a, b\"\r\n", ""},
+    };
+    for (int id = 1; const auto& [offers, answerLines, failure] : cases) {
+        SCOPED_TRACE(answerLines);
+        if (offers) {
+            lua.run("g_http.addCustomHeader('Sec-WebSocket-Protocol', 'chat, superchat') "
+                    "g_http.addCustomHeader('Sec-WebSocket-Extensions', 'x-offered')");
+        }
+        connect();
+        const WebRequest request = shakeHands(answerLines);
+        EXPECT_EQ(request.header("Sec-WebSocket-Protocol"), offers ? Texts{"chat, superchat"} : Texts{});
+        if (failure.empty()) {
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+            peer.send(hexBytes("8802 03e8"));
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
+        } else {
+            expectOnlyAnError(failure);
+            // The connection was never established, so no close frame is owed.
+            EXPECT_EQ(peer.receiveUntilClosed(), "");
+            EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
+        }
+        ++id;
+    }
+    pump();
+    EXPECT_EQ(lua.takeEvents(), Texts{});
+    EXPECT_EQ(log.errors(), Texts{});
 }
 
 TEST_F(WebSockets, AStrangeCertificateOrAnotherNameIsRefused)

@@ -5,16 +5,22 @@
 #include "framework/net/io_context.h"
 #include "framework/net/network_error.h"
 #include "framework/util/exception.h"
+#include "framework/util/strings.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <algorithm>
 #include <deque>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace websocket = beast::websocket;
 
 /// Beast calls this once the close frames have been exchanged. Nothing that could follow them matters.
@@ -36,6 +42,72 @@ constexpr uint16_t tlsPort = 443;
 constexpr std::chrono::seconds closeLimit(1);
 constexpr int maxSilentPings = 2;
 constexpr size_t maxMessageSize = size_t{64} << 20;
+
+/// The value of a header of the request, whatever the case of its name; empty when it is not sent.
+std::string_view requestedValue(const HttpHeaders& request, std::string_view name)
+{
+    for (const auto& header : request) {
+        if (stdext::equals_ignore_case(header.name, name))
+            return header.value;
+    }
+    return {};
+}
+
+/// The elements of a comma-separated header list, trimmed, empty ones left out. Beast's list readers stop at the first
+/// character that they cannot read, and would so miss any name behind it; here a malformed element is kept whole, and
+/// so matches only a name spelt the same way. Commas inside a quoted parameter value do not separate.
+std::vector<std::string_view> listElements(std::string_view value)
+{
+    std::vector<std::string_view> elements;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= value.size(); ++i) {
+        if (i == value.size() || (!quoted && value[i] == ',')) {
+            if (const std::string_view element = stdext::trimmed(value.substr(start, i - start)); !element.empty())
+                elements.push_back(element);
+            start = i + 1;
+        } else if (value[i] == '"') {
+            quoted = !quoted;
+        } else if (quoted && value[i] == '\\' && i + 1 < value.size()) {
+            ++i;
+        }
+    }
+    return elements;
+}
+
+/// An element of an extension list names its extension before any parameters.
+std::string_view extensionName(std::string_view element)
+{
+    return stdext::trimmed(element.substr(0, element.find(';')));
+}
+
+/// Why an answer that has accepted the upgrade must still be refused: the server may only choose extensions that the
+/// request offered, and at most one of the subprotocols that it asked for, spelt as asked. Empty when it is sound.
+std::string refusalOf(const websocket::response_type& answer, const HttpHeaders& request)
+{
+    const std::vector<std::string_view> offered = listElements(requestedValue(request, "Sec-WebSocket-Extensions"));
+    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_extensions); field != end; ++field) {
+        for (const std::string_view element : listElements(field->value())) {
+            const std::string_view name = extensionName(element);
+            if (std::none_of(offered.begin(), offered.end(), [&](std::string_view offer) {
+                    return stdext::equals_ignore_case(extensionName(offer), name);
+                }))
+                return fmt::format("the server chose the extension {}, which was not offered", name);
+        }
+    }
+
+    const std::vector<std::string_view> asked = listElements(requestedValue(request, "Sec-WebSocket-Protocol"));
+    int chosen = 0;
+    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_protocol); field != end; ++field) {
+        for (const std::string_view subprotocol : listElements(field->value())) {
+            if (++chosen > 1)
+                return "the server chose more than one subprotocol";
+            if (std::find(asked.begin(), asked.end(), subprotocol) == asked.end())
+                return fmt::format("the server chose the subprotocol {}, which was not asked for", subprotocol);
+        }
+    }
+    return {};
+}
 
 class BeastWebSocket final : public WebSocket, public std::enable_shared_from_this<BeastWebSocket> {
 public:
@@ -142,11 +214,22 @@ private:
             }));
         const std::string authority = m_url.port ? fmt::format("{}:{}", m_url.host, *m_url.port) : m_url.host;
         try {
-            m_stream.async_handshake(authority, m_url.target, then(&BeastWebSocket::onOpen));
+            m_stream.async_handshake(m_answer, authority, m_url.target, then(&BeastWebSocket::checkAnswer));
         } catch (const std::exception& exception) {
             // Beast throws on a header that is too long.
             end(exception.what());
         }
+    }
+
+    /// The connection is not established yet, so a refusal owes the server no close frame.
+    void checkAnswer()
+    {
+        const std::string refusal = refusalOf(m_answer, m_options.headers);
+        m_answer = {};
+        if (refusal.empty())
+            onOpen();
+        else
+            end(refusal);
     }
 
     void onOpen()
@@ -227,6 +310,7 @@ private:
     Events m_events;
     Url m_url;
     websocket::stream<WebSocketTransport, false> m_stream;
+    websocket::response_type m_answer; ///< The server's answer to the handshake.
     beast::flat_buffer m_input;
     std::deque<std::string> m_sendQueue; ///< The front is being written.
 
