@@ -89,6 +89,47 @@ std::string progressiveJpeg(int scans)
     return file + "\xFF\xD9";
 }
 
+/// A scan of a JPEG: from its marker to the marker that follows its data.
+struct Scan {
+    size_t start;
+    size_t end;
+};
+
+std::vector<Scan> scansOf(const std::string& file)
+{
+    std::vector<Scan> scans;
+    for (size_t start = file.find("\xFF\xDA"); start != std::string::npos; start = file.find("\xFF\xDA", start + 2)) {
+        size_t end = start + 2 + (static_cast<uint8_t>(file[start + 2]) << 8 | static_cast<uint8_t>(file[start + 3]));
+        // Inside the data a 0xFF byte is followed by 0 (a stuffed byte) or by a restart marker.
+        const auto isMarker = [&](size_t i) {
+            const auto next = static_cast<uint8_t>(file[i + 1]);
+            return file[i] == '\xFF' && next != 0 && (next & 0xF8) != 0xD0;
+        };
+        while (end + 1 < file.size() && !isMarker(end))
+            ++end;
+        scans.push_back({start, end});
+    }
+    return scans;
+}
+
+/// Where the scan parameters Ss, Se and Ah/Al of a scan are.
+size_t scanParametersOf(const std::string& file, const Scan& scan)
+{
+    return scan.start + 5 + 2 * size_t{static_cast<uint8_t>(file[scan.start + 4])};
+}
+
+/// The scans in another order, each with the tables that come before it.
+std::string withScans(const std::string& file, const std::vector<size_t>& order)
+{
+    const std::vector<Scan> scans = scansOf(file);
+    std::string rearranged = file.substr(0, scans.front().start);
+    for (const size_t i : order) {
+        const size_t from = i == 0 ? scans.front().start : scans[i - 1].end;
+        rearranged += file.substr(from, scans[i].end - from);
+    }
+    return rearranged + file.substr(scans.back().end);
+}
+
 /// One-pixel frames on a logical screen of any size.
 std::string gifOnScreen(int width, int height, int frames)
 {
@@ -96,8 +137,9 @@ std::string gifOnScreen(int width, int height, int frames)
     return file.replace(6, 4, bytesOf({width & 0xFF, width >> 8, height & 0xFF, height >> 8}));
 }
 
-/// Within 2 levels of each channel; the colour of a pixel that both show as fully transparent does not count.
-::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs)
+/// Within `tolerance` levels of each channel; the colour of a pixel that both show as fully transparent does not
+/// count.
+::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs, int tolerance = 2)
 {
     if (ours.size() != theirs.size())
         return ::testing::AssertionFailure() << ours.size() << " bytes against " << theirs.size();
@@ -105,7 +147,7 @@ std::string gifOnScreen(int width, int height, int frames)
         const auto channel = [&](std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[pixel + i]); };
         const bool bothClear = channel(ours, 3) == 0 && channel(theirs, 3) == 0;
         for (size_t i = 0; i < 4 && !bothClear; ++i) {
-            if (std::abs(channel(ours, i) - channel(theirs, i)) > 2)
+            if (std::abs(channel(ours, i) - channel(theirs, i)) > tolerance)
                 return ::testing::AssertionFailure() << "pixel " << pixel / 4 << ", channel " << i << ": "
                                                      << int{channel(ours, i)} << " against " << int{channel(theirs, i)};
         }
@@ -127,6 +169,22 @@ std::string allFramesOf(const ImagePtr& image)
 ::testing::AssertionResult decodesAsImageMagickDoes(const std::string& file)
 {
     return nearlyEqual(allFramesOf(Image::loadFromMemory(file)), decodeWithImageMagick(file));
+}
+
+/// A damaged file is shown exactly as its clean form, as ImageMagick shows it, or is refused where ImageMagick's
+/// decode shows the damage too. Neither is logged: the caller says which file failed.
+void expectWholeOrRefused(const std::string& file, const std::string& whole, bool loads, const char* name)
+{
+    const LogCapture log;
+    const auto image = Image::loadFromMemory(file);
+    EXPECT_EQ(image != nullptr, loads) << name;
+    if (loads) {
+        EXPECT_TRUE(nearlyEqual(pixelsOf(image), whole, 0)) << name;
+        EXPECT_TRUE(decodesAsImageMagickDoes(file)) << name;
+    } else {
+        EXPECT_FALSE(nearlyEqual(decodeWithImageMagick(file), whole)) << name;
+    }
+    EXPECT_EQ(log.texts(), Texts{}) << name;
 }
 
 Texts oneFileOfEachKind()
@@ -321,6 +379,69 @@ TEST(ImageDecoding, ProgressiveJpegThatEndsBetweenItsScansGivesNoImage)
         EXPECT_FALSE(Image::loadFromMemory(file.substr(0, scan))) << "cut at " << scan;
 }
 
+TEST(ImageDecoding, BaselineJpegWithInvalidScanParametersIsShownWhole)
+{
+    // The sequential decoder reads all 64 coefficients whatever the scan header says, and warns about it.
+    const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), "-quality 90", "jpg");
+    const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+    const Scan scan = scansOf(clean).front();
+    const size_t parameters = scanParametersOf(clean, scan);
+    ASSERT_EQ(clean.substr(parameters, 3), bytesOf({0, 63, 0}));
+
+    const struct {
+        const char* name;
+        std::vector<int> parameters;
+        bool cut;
+        bool loads;
+    } cases[] = {
+        {"spectral end 0", {0, 0, 0}, false, true},
+        {"spectral end 62", {0, 62, 0}, false, true},
+        {"successive approximation bits", {0, 63, 0x01}, false, true},
+        {"spectral end 0, cut in its scan", {0, 0, 0}, true, false},
+    };
+    for (const auto& c : cases) {
+        std::string file = clean;
+        file.replace(parameters, 3, bytesOf(c.parameters));
+        if (c.cut)
+            file.resize((scan.start + scan.end) / 2);
+        expectWholeOrRefused(file, whole, c.loads, c.name);
+    }
+}
+
+TEST(ImageDecoding, ProgressiveJpegOutOfOrderIsShownOnlyWhenEveryCoefficientGotAllItsBits)
+{
+    const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), "-interlace Plane -quality 90", "jpg");
+    const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+    // Ss, Se and Ah/Al as the encoder writes them: the DC of all components but its last bit, each component's
+    // AC bands but their last 2 or 1 bits, then the refinements, the luminance's in two steps.
+    const std::vector<std::vector<int>> expectedScans = {{0, 0, 0x01},  {1, 5, 0x02},  {1, 63, 0x01}, {1, 63, 0x01},
+                                                         {6, 63, 0x02}, {1, 63, 0x21}, {0, 0, 0x10},  {1, 63, 0x10},
+                                                         {1, 63, 0x10}, {1, 63, 0x10}};
+    const std::vector<Scan> scans = scansOf(clean);
+    ASSERT_EQ(scans.size(), expectedScans.size());
+    for (size_t i = 0; i < scans.size(); ++i)
+        ASSERT_EQ(clean.substr(scanParametersOf(clean, scans[i]), 3), bytesOf(expectedScans[i])) << "scan " << i;
+
+    const struct {
+        const char* name;
+        std::vector<size_t> order;
+        bool loads;
+    } cases[] = {
+        {"as written", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"a first AC scan repeated", {0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"a first AC scan repeated later", {0, 1, 2, 3, 4, 1, 5, 6, 7, 8, 9}, true},
+        {"the first DC scan repeated", {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"AC before DC", {1, 2, 3, 4, 0, 5, 6, 7, 8, 9}, true},
+        // The repeated first pass clears the bit that the refinement before it had added.
+        {"a first AC scan repeated after its refinement", {0, 1, 2, 3, 4, 5, 1, 6, 7, 8, 9}, false},
+        {"a refinement repeated", {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9}, false},
+        {"a refinement left out", {0, 1, 2, 3, 4, 6, 7, 8, 9}, false},
+        {"a refinement before its first pass", {0, 5, 1, 2, 3, 4, 6, 7, 8, 9}, false},
+    };
+    for (const auto& c : cases)
+        expectWholeOrRefused(withScans(clean, c.order), whole, c.loads, c.name);
+}
+
 TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
 {
     std::string file = makeJpeg();
@@ -466,7 +587,8 @@ TEST(ImageDecoding, FilesBeyondTheDecodingLimitsAreRefused)
             EXPECT_EQ(image->getFrames().size(), c.frames) << c.name;
         }
     }
-    EXPECT_EQ(log.warnings(), Texts{"GIF animation too large (2048x4097, 2 frames); only the first frame is shown."});
+    EXPECT_EQ(log.warnings(), (Texts{"JPEG refused: more than 500 scans.",
+                                     "GIF animation too large (2048x4097, 2 frames); only the first frame is shown."}));
 }
 
 TEST(ImageDecoding, FileThatIsCutShortGivesNoImage)
