@@ -171,6 +171,19 @@ std::string allFramesOf(const ImagePtr& image)
     return nearlyEqual(allFramesOf(Image::loadFromMemory(file)), decodeWithImageMagick(file));
 }
 
+/// The file with the checksum of its `nth` chunk of that type spoilt.
+std::string withBadChecksum(std::string file, const std::string& type, int nth = 0)
+{
+    size_t at = file.find(type);
+    for (int i = 0; i < nth; ++i)
+        at = file.find(type, at + 1);
+    size_t length = 0;
+    for (size_t i = at - 4; i < at; ++i)
+        length = length << 8 | static_cast<uint8_t>(file[i]);
+    file[at + 4 + length] ^= 1;
+    return file;
+}
+
 /// A damaged file is shown exactly as its clean form, as ImageMagick shows it, or is refused where ImageMagick's
 /// decode shows the damage too. Neither is logged: the caller says which file failed.
 void expectWholeOrRefused(const std::string& file, const std::string& whole, bool loads, const char* name)
@@ -300,6 +313,66 @@ TEST(ImageDecoding, HiddenDefaultPictureOfAnApngNeverShows)
     ASSERT_TRUE(image);
     EXPECT_EQ(pixelsOf(image), green + clear);
     EXPECT_EQ(framesOf(image), (Texts{green + clear, green + blue}));
+}
+
+TEST(ImageDecoding, ApngWithADamagedAnimationChunkShowsItsDefaultPicture)
+{
+    const std::string shown = makeApng(2, 1, {{{red + green}}, {.rows = {blue}, .x = 1}, {{green}}});
+    const std::string hidden = makeApng(2, 1, {{{green}}, {.rows = {blue}, .x = 1}}, 0, {red + red});
+    const struct {
+        const char* name;
+        std::string file;
+        std::string pixels;
+    } cases[] = {
+        {"acTL", withBadChecksum(shown, "acTL"), red + green},
+        {"first fcTL", withBadChecksum(shown, "fcTL"), red + green},
+        {"second fcTL", withBadChecksum(shown, "fcTL", 1), red + green},
+        {"last fdAT", withBadChecksum(shown, "fdAT", 1), red + green},
+        {"acTL before a hidden default picture", withBadChecksum(hidden, "acTL"), red + red},
+        {"fcTL after a hidden default picture", withBadChecksum(hidden, "fcTL"), red + red},
+        // The picture itself is critical.
+        {"IDAT", withBadChecksum(shown, "IDAT"), "no image"},
+        {"IDAT of a hidden default picture", withBadChecksum(hidden, "IDAT"), "no image"},
+    };
+    for (const auto& c : cases) {
+        const LogCapture log;
+        const auto image = Image::loadFromMemory(c.file);
+        EXPECT_EQ(pixelsOf(image), c.pixels) << c.name;
+        if (image) {
+            EXPECT_FALSE(image->isAnimated()) << c.name;
+            EXPECT_TRUE(decodesAsImageMagickDoes(c.file)) << c.name;
+        }
+        EXPECT_EQ(log.texts(), Texts{}) << c.name;
+    }
+}
+
+TEST(ImageDecoding, ApngPastThePixelLimitShowsItsDefaultPictureWithAWarning)
+{
+    // 512 x 512 x 1,025 frames is 268,697,600 pixels, over the limit of 268,435,456. Frames of one pixel are
+    // enough: each is composed onto a copy of the whole canvas.
+    std::string redRow;
+    for (int i = 0; i < 512; ++i)
+        redRow += red;
+    const std::vector<std::string> redRows(512, redRow);
+    std::string redPicture;
+    for (const std::string& row : redRows)
+        redPicture += row;
+    std::vector<ApngFrame> frames(1025, ApngFrame{{green}});
+    frames.front().rows = redRows;
+    const std::string shown = makeApng(512, 512, frames);
+    frames.front().rows = {green};
+    const std::string hidden = makeApng(512, 512, frames, 0, redRows);
+
+    for (const std::string& file : {shown, hidden}) {
+        const LogCapture log;
+        const auto image = Image::loadFromMemory(file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getSize(), Size(512, 512));
+        EXPECT_EQ(pixelsOf(image), redPicture);
+        EXPECT_FALSE(image->isAnimated());
+        EXPECT_EQ(log.warnings(), Texts{"APNG animation too large (512x512, 1025 frames, more than 268435456 pixels "
+                                        "in all); only the default picture is shown."});
+    }
 }
 
 TEST(ImageDecoding, PngThatPromisesMoreThanItHoldsIsRefused)
