@@ -25,24 +25,21 @@ struct ErrorTrap {
     std::bitset<JMSG_LASTMSGCODE> warnings;
 };
 
-/// What the scans have brought. Each coefficient of a progressive file is known from its highest bit down to the
-/// lowest bit that a scan has given, all bits in between included, or not at all.
-struct Progress {
-    static constexpr int8_t unknown = -1;
-    /// A scan came out of order and read its bits against values that the encoder never had.
-    static constexpr int8_t garbled = -2;
+/// The bits of one coefficient that the scans so far have given.
+struct CoefficientBits {
+    uint16_t known = 0;
+    /// A scan read its data against a value that the encoder never had.
+    bool garbled = false;
+};
 
+/// What the scans have brought, which tells whether the picture came whole.
+struct Progress {
     jpeg_progress_mgr manager{};
     int scansSeen = 0;
     bool tooManyScans = false;
     uint32_t componentsScanned = 0;
-    std::array<std::array<int8_t, DCTSIZE2>, MAX_COMPONENTS> lowestKnownBit{};
-
-    Progress()
-    {
-        for (auto& component : lowestKnownBit)
-            component.fill(unknown);
-    }
+    /// For each component and coefficient of a progressive file.
+    std::array<std::array<CoefficientBits, DCTSIZE2>, MAX_COMPONENTS> bits{};
 };
 
 [[noreturn]] void leave(j_common_ptr decoder)
@@ -60,17 +57,27 @@ void noteWarning(j_common_ptr decoder, int level)
 
 void ignoreMessage(j_common_ptr /*decoder*/) {}
 
-/// A first pass sets a coefficient to its bits from `Al` up and leaves alone the coefficients that it codes as
-/// zero, so it keeps the known bits only when it is at least as fine as them. A refinement adds the next bit
-/// down, and reads its data against the coefficient as the encoder had it just before.
-int8_t lowestBitAfter(int8_t known, const jpeg_decompress_struct& scan)
+constexpr uint16_t bitsFrom(int lowest)
 {
-    if (known == Progress::garbled)
-        return known;
-    const auto bit = static_cast<int8_t>(scan.Al);
-    if (scan.Ah == 0)
-        return known == Progress::unknown || bit <= known ? bit : Progress::garbled;
-    return known == scan.Ah ? bit : Progress::garbled;
+    return static_cast<uint16_t>(0xFFFFU << lowest);
+}
+
+/// A first pass gives every bit from `Al` up, a refinement the bit `Al`. The DC coefficient is coded on its own:
+/// its first pass sets all of it and a refinement adds its bit to whatever is there. An AC first pass leaves alone
+/// the coefficients that it codes as zero, so it keeps what is known only when it is at least as fine; an AC
+/// refinement reads its data against the coefficient as the encoder had it just before, so it must come next.
+void addScan(CoefficientBits& bits, bool dc, const jpeg_decompress_struct& scan)
+{
+    const uint16_t given = bitsFrom(scan.Al);
+    if (scan.Ah == 0) {
+        bits.garbled |= !dc && (bits.known & ~given) != 0;
+        bits.known = given;
+    } else if (dc) {
+        bits.known |= 1U << scan.Al;
+    } else {
+        bits.garbled |= bits.known != bitsFrom(scan.Ah);
+        bits.known = given;
+    }
 }
 
 void recordScan(const jpeg_decompress_struct& decoder, Progress& progress)
@@ -81,9 +88,9 @@ void recordScan(const jpeg_decompress_struct& decoder, Progress& progress)
         // A sequential scan gives every coefficient, whatever its header says.
         if (!decoder.progressive_mode)
             continue;
-        auto& bits = progress.lowestKnownBit[component];
+        auto& bits = progress.bits[component];
         for (int coefficient = decoder.Ss; coefficient <= decoder.Se; ++coefficient)
-            bits[coefficient] = lowestBitAfter(bits[coefficient], decoder);
+            addScan(bits[coefficient], coefficient == 0, decoder);
     }
 }
 
@@ -118,16 +125,19 @@ bool isHarmlessWhenWhole(int warning)
     return warning == JWRN_JPEG_EOF || warning == JWRN_BOGUS_PROGRESSION;
 }
 
-/// Each component has had a scan and, in a progressive file, every bit of every coefficient has come in order.
+/// Each component has had a scan and, in a progressive file, every bit of every coefficient has come, none of them
+/// garbled.
 bool isWhole(const jpeg_decompress_struct& decoder, const Progress& progress)
 {
     if (progress.componentsScanned + 1 != 1U << decoder.num_components)
         return false;
     if (!decoder.progressive_mode)
         return true;
-    const auto components = std::span(progress.lowestKnownBit).first(decoder.num_components);
-    return std::ranges::all_of(
-        components, [](const auto& bits) { return std::ranges::all_of(bits, [](int8_t bit) { return bit == 0; }); });
+    const auto components = std::span(progress.bits).first(decoder.num_components);
+    return std::ranges::all_of(components, [](const auto& coefficients) {
+        return std::ranges::all_of(coefficients,
+                                   [](CoefficientBits bits) { return !bits.garbled && bits.known == bitsFrom(0); });
+    });
 }
 
 /// Shown unless a warning says that part of the picture is missing or damaged.

@@ -505,7 +505,12 @@ TEST(ImageDecoding, ProgressiveJpegOutOfOrderIsShownOnlyWhenEveryCoefficientGotA
         {"a first AC scan repeated later", {0, 1, 2, 3, 4, 1, 5, 6, 7, 8, 9}, true},
         {"the first DC scan repeated", {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
         {"AC before DC", {1, 2, 3, 4, 0, 5, 6, 7, 8, 9}, true},
-        // The repeated first pass clears the bit that the refinement before it had added.
+        // A DC refinement adds its bit to the value, whatever the value is.
+        {"the DC refinement repeated", {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9}, true},
+        // A first DC pass sets the whole value, the refined bit too.
+        {"the DC refinement before the first DC scan", {6, 0, 1, 2, 3, 4, 5, 7, 8, 9}, false},
+        // The repeated first pass leaves alone the coefficients that it codes as zero, which the refinement before
+        // it may have made 1 or -1, and the next refinement reads those as coefficients of another kind.
         {"a first AC scan repeated after its refinement", {0, 1, 2, 3, 4, 5, 1, 6, 7, 8, 9}, false},
         {"a refinement repeated", {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9}, false},
         {"a refinement left out", {0, 1, 2, 3, 4, 6, 7, 8, 9}, false},
