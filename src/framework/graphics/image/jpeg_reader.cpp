@@ -109,20 +109,20 @@ void followScans(j_common_ptr common)
     recordScan(*decoder, progress);
 }
 
-/// Warnings that touch no pixel: stray bytes between segments, and markers beside the picture that make no sense.
-/// libjpeg's sequential decoder reads all 64 coefficients whatever a scan header says, so invalid scan parameters
-/// there cost nothing either.
+/// Warnings that touch no pixel: markers beside the picture that make no sense. libjpeg's sequential decoder reads
+/// all 64 coefficients whatever a scan header says, so invalid scan parameters there cost nothing either.
 bool isHarmless(int warning)
 {
-    return warning == JWRN_EXTRANEOUS_DATA || warning == JWRN_JFIF_MAJOR || warning == JWRN_ADOBE_XFORM ||
-           warning == JWRN_BOGUS_ICC || warning == JWRN_NOT_SEQUENTIAL;
+    return warning == JWRN_JFIF_MAJOR || warning == JWRN_ADOBE_XFORM || warning == JWRN_BOGUS_ICC ||
+           warning == JWRN_NOT_SEQUENTIAL;
 }
 
-/// A file that ends without its end marker, and one whose scans come in an order that the standard does not
-/// allow, may still have given every bit of the picture.
+/// A file that ends without its end marker, one whose scans come in an order that the standard does not allow, and
+/// one with stray bytes after a scan may still have given every bit of the picture. Stray bytes are also what a
+/// refinement leaves when it reads its data against coefficients that the encoder never had.
 bool isHarmlessWhenWhole(int warning)
 {
-    return warning == JWRN_JPEG_EOF || warning == JWRN_BOGUS_PROGRESSION;
+    return warning == JWRN_JPEG_EOF || warning == JWRN_BOGUS_PROGRESSION || warning == JWRN_EXTRANEOUS_DATA;
 }
 
 /// Each component has had a scan and, in a progressive file, every bit of every coefficient has come, none of them

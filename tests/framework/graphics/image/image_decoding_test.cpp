@@ -515,9 +515,25 @@ TEST(ImageDecoding, ProgressiveJpegOutOfOrderIsShownOnlyWhenEveryCoefficientGotA
         {"a refinement repeated", {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9}, false},
         {"a refinement left out", {0, 1, 2, 3, 4, 6, 7, 8, 9}, false},
         {"a refinement before its first pass", {0, 5, 1, 2, 3, 4, 6, 7, 8, 9}, false},
+        // libjpeg sees nothing out of order here; it warns only of the bytes that the misread refinement leaves.
+        {"a first AC scan and its refinement sent again", {0, 1, 2, 3, 4, 5, 6, 7, 2, 7, 8, 9}, false},
     };
     for (const auto& c : cases)
         expectWholeOrRefused(withScans(clean, c.order), whole, c.loads, c.name);
+}
+
+TEST(ImageDecoding, JpegWithStrayBytesAfterAScanIsShownWhole)
+{
+    for (const std::string options : {"-quality 90", "-interlace Plane -quality 90"}) {
+        const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), options, "jpg");
+        const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+        const std::vector<Scan> scans = scansOf(clean);
+        for (size_t i = 0; i < scans.size(); ++i) {
+            std::string file = clean;
+            file.insert(scans[i].end, bytesOf({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x01}));
+            expectWholeOrRefused(file, whole, true, fmt::format("{}, after scan {}", options, i).c_str());
+        }
+    }
 }
 
 TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
