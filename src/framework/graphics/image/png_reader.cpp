@@ -60,12 +60,6 @@ struct Chunk {
     {
         return checksum(bytes.substr(4, bytes.size() - 8)) == readBigEndian(bytes, bytes.size() - 4);
     }
-    std::string_view checkedBody() const
-    {
-        if (!isIntact())
-            throw PngError("bad chunk checksum");
-        return body();
-    }
 };
 
 /// The animation chunks are ancillary, so a damaged one costs the animation but not the default picture, which
@@ -173,7 +167,7 @@ std::vector<Picture> collectPictures(const std::vector<Chunk>& chunks, Size canv
                 pictures.push_back({.area = wholeCanvas, .hidden = true});
             if (pictures.size() > 1 || pictures.front().area != wholeCanvas)
                 throw PngError("invalid frame dimensions");
-            pictures.front().compressed += chunk.checkedBody();
+            pictures.front().compressed += chunk.body();
         } else if (chunk.type() == "fdAT") {
             if (pictures.size() < 2)
                 throw PngError("frame data without a frame");
@@ -186,7 +180,7 @@ std::vector<Picture> collectPictures(const std::vector<Chunk>& chunks, Size canv
 /// What the frames of one file have in common.
 class FrameDecoder {
 public:
-    explicit FrameDecoder(const std::vector<Chunk>& chunks) : m_format(chunks.front().checkedBody().substr(8))
+    explicit FrameDecoder(const std::vector<Chunk>& chunks) : m_format(chunks.front().body().substr(8))
     {
         for (const std::string_view type : {"PLTE", "tRNS"}) {
             const auto chunk =
@@ -266,9 +260,21 @@ void requireRoom(uint64_t pixels)
         throw PngError("image too large");
 }
 
+/// libpng refuses a still file whose critical chunk is damaged. The frames reach it in files made here, which
+/// leave out the file's own end chunk, so those chunks are checked here.
+void requireIntactCriticalChunks(const std::vector<Chunk>& chunks)
+{
+    constexpr char ancillaryBit = 0x20;
+    for (const Chunk& chunk : chunks) {
+        if ((chunk.type().front() & ancillaryBit) == 0 && !chunk.isIntact())
+            throw PngError("bad chunk checksum");
+    }
+}
+
 /// Null when the animation cannot be shown but its default picture can.
 ImagePtr readAnimation(const std::vector<Chunk>& chunks, Size size, AnimationControl control)
 {
+    requireIntactCriticalChunks(chunks);
     std::vector<Picture> pictures;
     try {
         pictures = collectPictures(chunks, size);

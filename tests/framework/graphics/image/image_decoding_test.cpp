@@ -330,9 +330,10 @@ TEST(ImageDecoding, ApngWithADamagedAnimationChunkShowsItsDefaultPicture)
         {"last fdAT", withBadChecksum(shown, "fdAT", 1), red + green},
         {"acTL before a hidden default picture", withBadChecksum(hidden, "acTL"), red + red},
         {"fcTL after a hidden default picture", withBadChecksum(hidden, "fcTL"), red + red},
-        // The picture itself is critical.
+        // The picture itself and the end are critical.
         {"IDAT", withBadChecksum(shown, "IDAT"), "no image"},
         {"IDAT of a hidden default picture", withBadChecksum(hidden, "IDAT"), "no image"},
+        {"IEND", withBadChecksum(shown, "IEND"), "no image"},
     };
     for (const auto& c : cases) {
         const LogCapture log;
