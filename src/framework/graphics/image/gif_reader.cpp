@@ -1,4 +1,3 @@
-#include "framework/core/logger.h"
 #include "framework/graphics/image/image_codecs.h"
 #include "framework/util/bytes.h"
 #include "framework/util/handle.h"
@@ -290,7 +289,6 @@ ImagePtr readGifImage(std::span<const uint8_t> data)
     const int frames = scan.getFrameCount();
     if (frames <= maxFrames && size.area() * frames <= maxDecodedPixels)
         return decode(data, frames, true, scan.getLoopCount());
-    g_logger.warning("GIF animation too large ({}x{}, {} frames); only the first frame is shown.", size.width(),
-                     size.height(), frames);
+    warnAnimationTooLarge("GIF", size, frames, "", "first frame");
     return decode(data, 1, false, 0);
 }

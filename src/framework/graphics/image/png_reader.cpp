@@ -6,6 +6,7 @@
 #include "framework/util/math.h"
 #include "framework/util/rect.h"
 
+#include <fmt/core.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -55,13 +56,25 @@ struct Chunk {
 
     std::string_view type() const { return bytes.substr(4, 4); }
     std::string_view body() const { return bytes.substr(8, bytes.size() - chunkOverhead); }
-    std::string_view checkedBody() const
+    bool isIntact() const
     {
-        if (checksum(bytes.substr(4, bytes.size() - 8)) != readBigEndian(bytes, bytes.size() - 4))
-            throw PngError("bad chunk checksum");
-        return body();
+        return checksum(bytes.substr(4, bytes.size() - 8)) == readBigEndian(bytes, bytes.size() - 4);
     }
 };
+
+/// The animation chunks are ancillary, so a damaged one costs the animation but not the default picture, which
+/// is all that a reader without animation shows.
+class DamagedAnimation : public PngError {
+public:
+    using PngError::PngError;
+};
+
+std::string_view animationBody(const Chunk& chunk)
+{
+    if (!chunk.isIntact())
+        throw DamagedAnimation("bad chunk checksum");
+    return chunk.body();
+}
 
 /// All chunks up to the end marker; the first is the header.
 std::vector<Chunk> splitChunks(std::string_view rest)
@@ -84,15 +97,15 @@ struct AnimationControl {
     uint32_t plays;
 };
 
-/// None for a still image, which one with an unusable or late control chunk counts as.
+/// None for a still image, which one with an unusable, damaged or late control chunk counts as.
 std::optional<AnimationControl> findAnimationControl(const std::vector<Chunk>& chunks)
 {
     for (const Chunk& chunk : chunks) {
         if (chunk.type() == "IDAT")
             break;
         if (chunk.type() == "acTL" && chunk.body().size() == animationControlLength &&
-            readBigEndian(chunk.body(), 0) > 0)
-            return AnimationControl{readBigEndian(chunk.checkedBody(), 0), readBigEndian(chunk.body(), 4)};
+            readBigEndian(chunk.body(), 0) > 0 && chunk.isIntact())
+            return AnimationControl{readBigEndian(chunk.body(), 0), readBigEndian(chunk.body(), 4)};
     }
     return std::nullopt;
 }
@@ -140,9 +153,10 @@ std::vector<Picture> collectPictures(const std::vector<Chunk>& chunks, Size canv
     std::vector<Picture> pictures;
     uint32_t sequenceNumber = 0;
     const auto sequencedBody = [&sequenceNumber](const Chunk& chunk) {
-        if (readBigEndian(chunk.body(), 0) != sequenceNumber++)
+        const std::string_view body = animationBody(chunk);
+        if (readBigEndian(body, 0) != sequenceNumber++)
             throw PngError("animation chunk out of order");
-        return chunk.checkedBody();
+        return body;
     };
 
     for (const Chunk& chunk : chunks) {
@@ -153,7 +167,7 @@ std::vector<Picture> collectPictures(const std::vector<Chunk>& chunks, Size canv
                 pictures.push_back({.area = wholeCanvas, .hidden = true});
             if (pictures.size() > 1 || pictures.front().area != wholeCanvas)
                 throw PngError("invalid frame dimensions");
-            pictures.front().compressed += chunk.checkedBody();
+            pictures.front().compressed += chunk.body();
         } else if (chunk.type() == "fdAT") {
             if (pictures.size() < 2)
                 throw PngError("frame data without a frame");
@@ -166,7 +180,7 @@ std::vector<Picture> collectPictures(const std::vector<Chunk>& chunks, Size canv
 /// What the frames of one file have in common.
 class FrameDecoder {
 public:
-    explicit FrameDecoder(const std::vector<Chunk>& chunks) : m_format(chunks.front().checkedBody().substr(8))
+    explicit FrameDecoder(const std::vector<Chunk>& chunks) : m_format(chunks.front().body().substr(8))
     {
         for (const std::string_view type : {"PLTE", "tRNS"}) {
             const auto chunk =
@@ -238,22 +252,45 @@ std::vector<Image::Frame> composeFrames(std::span<const Picture> pictures, const
     return frames;
 }
 
-void requireRoom(uint64_t pixels, uint64_t frames)
+void requireRoom(uint64_t pixels)
 {
     if (pixels == 0)
         throw PngError("invalid image dimensions");
-    if (pixels > maxPixels / frames)
+    if (pixels > maxPixels)
         throw PngError("image too large");
 }
 
+/// libpng refuses a still file whose critical chunk is damaged. The frames reach it in files made here, which
+/// leave out the file's own end chunk, so those chunks are checked here.
+void requireIntactCriticalChunks(const std::vector<Chunk>& chunks)
+{
+    constexpr char ancillaryBit = 0x20;
+    for (const Chunk& chunk : chunks) {
+        if ((chunk.type().front() & ancillaryBit) == 0 && !chunk.isIntact())
+            throw PngError("bad chunk checksum");
+    }
+}
+
+/// Null when the animation cannot be shown but its default picture can.
 ImagePtr readAnimation(const std::vector<Chunk>& chunks, Size size, AnimationControl control)
 {
-    const std::vector<Picture> pictures = collectPictures(chunks, size);
+    requireIntactCriticalChunks(chunks);
+    std::vector<Picture> pictures;
+    try {
+        pictures = collectPictures(chunks, size);
+    } catch (const DamagedAnimation&) {
+        return nullptr;
+    }
     const bool firstHidden = !pictures.empty() && pictures.front().hidden;
     const size_t pictureCount = size_t{control.frameCount} + (firstHidden ? 1 : 0);
-    requireRoom(size.area(), pictureCount);
     if (pictures.size() < pictureCount)
         throw PngError("png reader failure");
+    // Only a file that holds all its frames gets this far, so the limit never stands in for a damaged one.
+    if (static_cast<uint64_t>(size.area()) > maxPixels / pictureCount) {
+        warnAnimationTooLarge("APNG", size, control.frameCount, fmt::format(", more than {} pixels in all", maxPixels),
+                              "default picture");
+        return nullptr;
+    }
 
     const auto frames = composeFrames({pictures.data(), pictureCount}, FrameDecoder(chunks), size);
     auto image = std::make_shared<Image>(*frames.front().image);
@@ -277,9 +314,12 @@ ImagePtr readPngImage(std::span<const uint8_t> data)
         const std::vector<Chunk> chunks = splitChunks(file.substr(signature.size()));
         const uint32_t width = readBigEndian(chunks.front().body(), 0);
         const uint32_t height = readBigEndian(chunks.front().body(), 4);
-        requireRoom(uint64_t{width} * height, 1);
-        if (const auto control = findAnimationControl(chunks))
-            return readAnimation(chunks, Size(static_cast<int>(width), static_cast<int>(height)), *control);
+        requireRoom(uint64_t{width} * height);
+        if (const auto control = findAnimationControl(chunks)) {
+            if (ImagePtr image =
+                    readAnimation(chunks, Size(static_cast<int>(width), static_cast<int>(height)), *control))
+                return image;
+        }
         return decodeStillPng(data);
     } catch (const std::exception&) {
         return nullptr;

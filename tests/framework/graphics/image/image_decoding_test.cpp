@@ -89,6 +89,47 @@ std::string progressiveJpeg(int scans)
     return file + "\xFF\xD9";
 }
 
+/// A scan of a JPEG: from its marker to the marker that follows its data.
+struct Scan {
+    size_t start;
+    size_t end;
+};
+
+std::vector<Scan> scansOf(const std::string& file)
+{
+    std::vector<Scan> scans;
+    for (size_t start = file.find("\xFF\xDA"); start != std::string::npos; start = file.find("\xFF\xDA", start + 2)) {
+        size_t end = start + 2 + (static_cast<uint8_t>(file[start + 2]) << 8 | static_cast<uint8_t>(file[start + 3]));
+        // Inside the data a 0xFF byte is followed by 0 (a stuffed byte) or by a restart marker.
+        const auto isMarker = [&](size_t i) {
+            const auto next = static_cast<uint8_t>(file[i + 1]);
+            return file[i] == '\xFF' && next != 0 && (next & 0xF8) != 0xD0;
+        };
+        while (end + 1 < file.size() && !isMarker(end))
+            ++end;
+        scans.push_back({start, end});
+    }
+    return scans;
+}
+
+/// Where the scan parameters Ss, Se and Ah/Al of a scan are.
+size_t scanParametersOf(const std::string& file, const Scan& scan)
+{
+    return scan.start + 5 + 2 * size_t{static_cast<uint8_t>(file[scan.start + 4])};
+}
+
+/// The scans in another order, each with the tables that come before it.
+std::string withScans(const std::string& file, const std::vector<size_t>& order)
+{
+    const std::vector<Scan> scans = scansOf(file);
+    std::string rearranged = file.substr(0, scans.front().start);
+    for (const size_t i : order) {
+        const size_t from = i == 0 ? scans.front().start : scans[i - 1].end;
+        rearranged += file.substr(from, scans[i].end - from);
+    }
+    return rearranged + file.substr(scans.back().end);
+}
+
 /// One-pixel frames on a logical screen of any size.
 std::string gifOnScreen(int width, int height, int frames)
 {
@@ -96,8 +137,9 @@ std::string gifOnScreen(int width, int height, int frames)
     return file.replace(6, 4, bytesOf({width & 0xFF, width >> 8, height & 0xFF, height >> 8}));
 }
 
-/// Within 2 levels of each channel; the colour of a pixel that both show as fully transparent does not count.
-::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs)
+/// Within `tolerance` levels of each channel; the colour of a pixel that both show as fully transparent does not
+/// count.
+::testing::AssertionResult nearlyEqual(std::string_view ours, std::string_view theirs, int tolerance = 2)
 {
     if (ours.size() != theirs.size())
         return ::testing::AssertionFailure() << ours.size() << " bytes against " << theirs.size();
@@ -105,7 +147,7 @@ std::string gifOnScreen(int width, int height, int frames)
         const auto channel = [&](std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[pixel + i]); };
         const bool bothClear = channel(ours, 3) == 0 && channel(theirs, 3) == 0;
         for (size_t i = 0; i < 4 && !bothClear; ++i) {
-            if (std::abs(channel(ours, i) - channel(theirs, i)) > 2)
+            if (std::abs(channel(ours, i) - channel(theirs, i)) > tolerance)
                 return ::testing::AssertionFailure() << "pixel " << pixel / 4 << ", channel " << i << ": "
                                                      << int{channel(ours, i)} << " against " << int{channel(theirs, i)};
         }
@@ -127,6 +169,35 @@ std::string allFramesOf(const ImagePtr& image)
 ::testing::AssertionResult decodesAsImageMagickDoes(const std::string& file)
 {
     return nearlyEqual(allFramesOf(Image::loadFromMemory(file)), decodeWithImageMagick(file));
+}
+
+/// The file with the checksum of its `nth` chunk of that type spoilt.
+std::string withBadChecksum(std::string file, const std::string& type, int nth = 0)
+{
+    size_t at = file.find(type);
+    for (int i = 0; i < nth; ++i)
+        at = file.find(type, at + 1);
+    size_t length = 0;
+    for (size_t i = at - 4; i < at; ++i)
+        length = length << 8 | static_cast<uint8_t>(file[i]);
+    file[at + 4 + length] ^= 1;
+    return file;
+}
+
+/// A damaged file is shown exactly as its clean form, as ImageMagick shows it, or is refused where ImageMagick's
+/// decode shows the damage too. Neither is logged: the caller says which file failed.
+void expectWholeOrRefused(const std::string& file, const std::string& whole, bool loads, const char* name)
+{
+    const LogCapture log;
+    const auto image = Image::loadFromMemory(file);
+    EXPECT_EQ(image != nullptr, loads) << name;
+    if (loads) {
+        EXPECT_TRUE(nearlyEqual(pixelsOf(image), whole, 0)) << name;
+        EXPECT_TRUE(decodesAsImageMagickDoes(file)) << name;
+    } else {
+        EXPECT_FALSE(nearlyEqual(decodeWithImageMagick(file), whole)) << name;
+    }
+    EXPECT_EQ(log.texts(), Texts{}) << name;
 }
 
 Texts oneFileOfEachKind()
@@ -244,6 +315,67 @@ TEST(ImageDecoding, HiddenDefaultPictureOfAnApngNeverShows)
     EXPECT_EQ(framesOf(image), (Texts{green + clear, green + blue}));
 }
 
+TEST(ImageDecoding, ApngWithADamagedAnimationChunkShowsItsDefaultPicture)
+{
+    const std::string shown = makeApng(2, 1, {{{red + green}}, {.rows = {blue}, .x = 1}, {{green}}});
+    const std::string hidden = makeApng(2, 1, {{{green}}, {.rows = {blue}, .x = 1}}, 0, {red + red});
+    const struct {
+        const char* name;
+        std::string file;
+        std::string pixels;
+    } cases[] = {
+        {"acTL", withBadChecksum(shown, "acTL"), red + green},
+        {"first fcTL", withBadChecksum(shown, "fcTL"), red + green},
+        {"second fcTL", withBadChecksum(shown, "fcTL", 1), red + green},
+        {"last fdAT", withBadChecksum(shown, "fdAT", 1), red + green},
+        {"acTL before a hidden default picture", withBadChecksum(hidden, "acTL"), red + red},
+        {"fcTL after a hidden default picture", withBadChecksum(hidden, "fcTL"), red + red},
+        // The picture itself and the end are critical.
+        {"IDAT", withBadChecksum(shown, "IDAT"), "no image"},
+        {"IDAT of a hidden default picture", withBadChecksum(hidden, "IDAT"), "no image"},
+        {"IEND", withBadChecksum(shown, "IEND"), "no image"},
+    };
+    for (const auto& c : cases) {
+        const LogCapture log;
+        const auto image = Image::loadFromMemory(c.file);
+        EXPECT_EQ(pixelsOf(image), c.pixels) << c.name;
+        if (image) {
+            EXPECT_FALSE(image->isAnimated()) << c.name;
+            EXPECT_TRUE(decodesAsImageMagickDoes(c.file)) << c.name;
+        }
+        EXPECT_EQ(log.texts(), Texts{}) << c.name;
+    }
+}
+
+TEST(ImageDecoding, ApngPastThePixelLimitShowsItsDefaultPictureWithAWarning)
+{
+    // 512 x 512 x 1,025 frames is 268,697,600 pixels, over the limit of 268,435,456. Frames of one pixel are
+    // enough: each is composed onto a copy of the whole canvas.
+    std::string redRow;
+    for (int i = 0; i < 512; ++i)
+        redRow += red;
+    const std::vector<std::string> redRows(512, redRow);
+    std::string redPicture;
+    for (const std::string& row : redRows)
+        redPicture += row;
+    std::vector<ApngFrame> frames(1025, ApngFrame{{green}});
+    frames.front().rows = redRows;
+    const std::string shown = makeApng(512, 512, frames);
+    frames.front().rows = {green};
+    const std::string hidden = makeApng(512, 512, frames, 0, redRows);
+
+    for (const std::string& file : {shown, hidden}) {
+        const LogCapture log;
+        const auto image = Image::loadFromMemory(file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getSize(), Size(512, 512));
+        EXPECT_EQ(pixelsOf(image), redPicture);
+        EXPECT_FALSE(image->isAnimated());
+        EXPECT_EQ(log.warnings(), Texts{"APNG animation too large (512x512, 1025 frames, more than 268435456 pixels "
+                                        "in all); only the default picture is shown."});
+    }
+}
+
 TEST(ImageDecoding, PngThatPromisesMoreThanItHoldsIsRefused)
 {
     const std::string onePixel = pngChunk("IDAT", pngRows({red})) + pngEnd;
@@ -319,6 +451,90 @@ TEST(ImageDecoding, ProgressiveJpegThatEndsBetweenItsScansGivesNoImage)
     for (size_t scan = file.find("\xFF\xDA", file.find("\xFF\xDA") + 2); scan != std::string::npos;
          scan = file.find("\xFF\xDA", scan + 2))
         EXPECT_FALSE(Image::loadFromMemory(file.substr(0, scan))) << "cut at " << scan;
+}
+
+TEST(ImageDecoding, BaselineJpegWithInvalidScanParametersIsShownWhole)
+{
+    // The sequential decoder reads all 64 coefficients whatever the scan header says, and warns about it.
+    const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), "-quality 90", "jpg");
+    const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+    const Scan scan = scansOf(clean).front();
+    const size_t parameters = scanParametersOf(clean, scan);
+    ASSERT_EQ(clean.substr(parameters, 3), bytesOf({0, 63, 0}));
+
+    const struct {
+        const char* name;
+        std::vector<int> parameters;
+        bool cut;
+        bool loads;
+    } cases[] = {
+        {"spectral end 0", {0, 0, 0}, false, true},
+        {"spectral end 62", {0, 62, 0}, false, true},
+        {"successive approximation bits", {0, 63, 0x01}, false, true},
+        {"spectral end 0, cut in its scan", {0, 0, 0}, true, false},
+    };
+    for (const auto& c : cases) {
+        std::string file = clean;
+        file.replace(parameters, 3, bytesOf(c.parameters));
+        if (c.cut)
+            file.resize((scan.start + scan.end) / 2);
+        expectWholeOrRefused(file, whole, c.loads, c.name);
+    }
+}
+
+TEST(ImageDecoding, ProgressiveJpegOutOfOrderIsShownOnlyWhenEveryCoefficientGotAllItsBits)
+{
+    const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), "-interlace Plane -quality 90", "jpg");
+    const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+    // Ss, Se and Ah/Al as the encoder writes them: the DC of all components but its last bit, each component's
+    // AC bands but their last 2 or 1 bits, then the refinements, the luminance's in two steps.
+    const std::vector<std::vector<int>> expectedScans = {{0, 0, 0x01},  {1, 5, 0x02},  {1, 63, 0x01}, {1, 63, 0x01},
+                                                         {6, 63, 0x02}, {1, 63, 0x21}, {0, 0, 0x10},  {1, 63, 0x10},
+                                                         {1, 63, 0x10}, {1, 63, 0x10}};
+    const std::vector<Scan> scans = scansOf(clean);
+    ASSERT_EQ(scans.size(), expectedScans.size());
+    for (size_t i = 0; i < scans.size(); ++i)
+        ASSERT_EQ(clean.substr(scanParametersOf(clean, scans[i]), 3), bytesOf(expectedScans[i])) << "scan " << i;
+
+    const struct {
+        const char* name;
+        std::vector<size_t> order;
+        bool loads;
+    } cases[] = {
+        {"as written", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"a first AC scan repeated", {0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"a first AC scan repeated later", {0, 1, 2, 3, 4, 1, 5, 6, 7, 8, 9}, true},
+        {"the first DC scan repeated", {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"AC before DC", {1, 2, 3, 4, 0, 5, 6, 7, 8, 9}, true},
+        // A DC refinement adds its bit to the value, whatever the value is.
+        {"the DC refinement repeated", {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9}, true},
+        // A first DC pass sets the whole value, the refined bit too.
+        {"the DC refinement before the first DC scan", {6, 0, 1, 2, 3, 4, 5, 7, 8, 9}, false},
+        // The repeated first pass leaves alone the coefficients that it codes as zero, which the refinement before
+        // it may have made 1 or -1, and the next refinement reads those as coefficients of another kind.
+        {"a first AC scan repeated after its refinement", {0, 1, 2, 3, 4, 5, 1, 6, 7, 8, 9}, false},
+        {"a refinement repeated", {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9}, false},
+        {"a refinement left out", {0, 1, 2, 3, 4, 6, 7, 8, 9}, false},
+        {"a refinement before its first pass", {0, 5, 1, 2, 3, 4, 6, 7, 8, 9}, false},
+        // libjpeg sees nothing out of order here; it warns only of the bytes that the misread refinement leaves.
+        {"a first AC scan and its refinement sent again", {0, 1, 2, 3, 4, 5, 6, 7, 2, 7, 8, 9}, false},
+    };
+    for (const auto& c : cases)
+        expectWholeOrRefused(withScans(clean, c.order), whole, c.loads, c.name);
+}
+
+TEST(ImageDecoding, JpegWithStrayBytesAfterAScanIsShownWhole)
+{
+    for (const std::string options : {"-quality 90", "-interlace Plane -quality 90"}) {
+        const std::string clean = convertImage(makePam(37, 21, testPicture(37, 21)), options, "jpg");
+        const std::string whole = pixelsOf(Image::loadFromMemory(clean));
+        const std::vector<Scan> scans = scansOf(clean);
+        for (size_t i = 0; i < scans.size(); ++i) {
+            std::string file = clean;
+            file.insert(scans[i].end, bytesOf({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x01}));
+            expectWholeOrRefused(file, whole, true, fmt::format("{}, after scan {}", options, i).c_str());
+        }
+    }
 }
 
 TEST(ImageDecoding, JpegWithAnOversizedHuffmanTableIsRefused)
@@ -466,7 +682,8 @@ TEST(ImageDecoding, FilesBeyondTheDecodingLimitsAreRefused)
             EXPECT_EQ(image->getFrames().size(), c.frames) << c.name;
         }
     }
-    EXPECT_EQ(log.warnings(), Texts{"GIF animation too large (2048x4097, 2 frames); only the first frame is shown."});
+    EXPECT_EQ(log.warnings(), (Texts{"JPEG refused: more than 500 scans.",
+                                     "GIF animation too large (2048x4097, 2 frames); only the first frame is shown."}));
 }
 
 TEST(ImageDecoding, FileThatIsCutShortGivesNoImage)
