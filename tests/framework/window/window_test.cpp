@@ -235,6 +235,32 @@ TEST_P(ManagedWindow, MaximizingWhileHiddenTakesEffectWhenShown)
     EXPECT_TRUE(pollUntil([] { return !g_window.isMaximized() && g_window.getSize() == Size(700, 500); }));
 }
 
+TEST_P(ManagedWindow, MaximizedAndHiddenBeforeTheManagerActsIsMaximizedWhenShown)
+{
+    showWindow();
+    g_window.maximize();
+    g_window.hide();
+    ASSERT_TRUE(pollUntil([&] { return !isMapped(); }));
+    // Long past the time that a manager has to maximize a shown window.
+    clock.advance(10'000);
+    g_window.poll();
+    EXPECT_TRUE(g_window.isMaximized());
+    g_window.show();
+    EXPECT_TRUE(settledMaximized().isValid());
+}
+
+TEST_P(ManagedWindow, RestoredByTheUserRightAfterAnotherMaximizeIsNotMaximized)
+{
+    showWindow();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    // The clock stands still, so only what the manager says can end the maximized state.
+    g_window.maximize();
+    display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
+    EXPECT_TRUE(settlesAt({340, 272, 600, 480}));
+    EXPECT_FALSE(g_window.isMaximized());
+}
+
 TEST_P(UnmanagedWindow, IsMaximizedUntilMovedOrResized)
 {
     g_window.maximize();

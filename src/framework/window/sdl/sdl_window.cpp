@@ -1,5 +1,6 @@
 #include "framework/window/sdl/sdl_window.h"
 
+#include "framework/core/clock.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/core/thread_roles.h"
@@ -19,7 +20,7 @@ SDLWindow sdlWindow;
 
 constexpr std::chrono::seconds clipboardTimeout(1);
 /// Longer than any window manager takes, short enough that a refusal is soon believed.
-constexpr std::chrono::seconds maximizeTimeout(1);
+constexpr int64_t maximizeTimeoutMillis = 1000;
 
 constexpr std::pair<const char*, const char*> hints[] = {
     {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
@@ -203,8 +204,10 @@ void SDLWindow::maximize()
 void SDLWindow::applyMaximize()
 {
     if (hasWindowManager(m_window)) {
+        // Asking again for what the manager has done already changes nothing, and reports nothing to wait for.
+        if (!isMaximizedByWindowManager(m_window))
+            m_maximizeAskedUntil = g_clock.realMillis() + maximizeTimeoutMillis;
         SDL_MaximizeWindow(m_window);
-        m_maximizeAskedUntil = std::chrono::steady_clock::now() + maximizeTimeout;
     } else {
         place(Rect(Point(), getDisplaySize()));
     }
@@ -213,11 +216,12 @@ void SDLWindow::applyMaximize()
 void SDLWindow::checkMaximizeAsked()
 {
     const bool done = isMaximizedByWindowManager(m_window);
-    if (!done && std::chrono::steady_clock::now() < *m_maximizeAskedUntil)
+    if (!done && g_clock.realMillis() < *m_maximizeAskedUntil)
         return;
     m_maximizeAskedUntil.reset();
-    // A fullscreen window is maximized again when it leaves fullscreen.
-    if (!m_windowedRect)
+    // A fullscreen window is maximized again when it leaves fullscreen, and a hidden one when it is shown: no
+    // manager maximizes a window that is not mapped.
+    if (!m_windowedRect && !m_hidden)
         m_maximized = done;
 }
 

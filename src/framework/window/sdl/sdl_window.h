@@ -8,7 +8,6 @@
 #include <SDL_video.h>
 
 #include <array>
-#include <chrono>
 #include <optional>
 
 /// The window on SDL2. Its private functions and plain members belong to the main thread.
@@ -76,9 +75,9 @@ private:
     /// Where the window was before it went fullscreen; empty while it is not. Whether it was maximized then is
     /// `m_maximized`, which only `maximize` changes meanwhile.
     std::optional<Rect> m_windowedRect;
-    /// Until when a window manager that was asked to maximize the window may take to do so. The states that it
-    /// reports meanwhile are older than the request.
-    std::optional<std::chrono::steady_clock::time_point> m_maximizeAskedUntil;
+    /// Until when (`g_clock`'s real milliseconds) a window manager that was asked to maximize the window may take to
+    /// do so. The states that it reports meanwhile are older than the request.
+    std::optional<int64_t> m_maximizeAskedUntil;
     Size m_appliedMinimumSize;
     /// By scan code, what each key went down as. Num Lock or the layout may change before it comes up again.
     std::array<Fw::Key, SDL_NUM_SCANCODES> m_heldKeys{};
