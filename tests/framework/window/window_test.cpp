@@ -6,6 +6,8 @@
 #include "support/script/script_engine.h"
 #include "support/window/window_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <future>
 
 namespace {
@@ -156,7 +158,10 @@ TEST_P(WindowTest, ComesBackFromFullscreenMaximizedAndKeepsItsNormalPlace)
 
     g_window.setFullscreen(true);
     EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    resizes.clear();
     g_window.setFullscreen(false);
+    // The window does not take its normal size on the way, so nobody is to lay out for it.
+    EXPECT_THAT(resizes, testing::Not(testing::Contains(Size(400, 300))));
     EXPECT_TRUE(settlesAt(maximized));
     EXPECT_TRUE(g_window.isMaximized());
     EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 50));

@@ -294,7 +294,10 @@ void SDLWindow::setFullscreen(bool fullscreen)
         if (m_hidden)
             return;
         applyFullscreen();
-        readGeometry();
+        // Until a window manager has maximized the window as asked, SDL gives the size from before fullscreen,
+        // which the window does not take again; the manager reports the size that it gives.
+        if (!m_maximizeAskedUntil)
+            readGeometry();
     });
 }
 
