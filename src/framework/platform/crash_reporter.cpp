@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -12,11 +13,15 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -32,6 +37,8 @@ constexpr std::array<FatalSignal, 5> fatalSignals{{
     {SIGILL, "Illegal instruction"},
     {SIGABRT, "Unknown exception"},
 }};
+
+constexpr const char* reportFile = "crashreport.log";
 
 /// How long the steps that take locks may run: the crash may have left any of those locks held.
 constexpr unsigned watchdogSeconds = 15;
@@ -49,7 +56,6 @@ public:
     }
 
     std::string_view view() const { return {m_bytes.data(), m_size}; }
-    const char* c_str() const { return m_bytes.data(); }
 
 private:
     std::array<char, Capacity + 1> m_bytes{};
@@ -118,14 +124,49 @@ uintptr_t failingInstruction([[maybe_unused]] const ucontext_t& context)
 #endif
 }
 
-bool append(const char* path, std::string_view text)
+/// Whether the process has a current directory, however long its path; one that was removed is none.
+bool hasCurrentDirectory()
 {
-    const int file = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (file < 0)
-        return false;
-    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return close(file) == 0 && written;
+    // The system call itself: the C library's fallback for a path longer than a page uses the heap.
+    std::array<char, PATH_MAX> directory{};
+    return syscall(SYS_getcwd, directory.data(), directory.size()) >= 0 || errno == ENAMETOOLONG || errno == ERANGE;
 }
+
+/// The full path for the user to see, which may be longer than any single call of the system takes.
+std::string reportPath()
+{
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    return fmt::format("{}/{}", error ? "." : directory.native(), reportFile);
+}
+
+/// Opened in the current directory by its own name, which no length of the directory's path can defeat.
+class ReportFile {
+public:
+    ReportFile() : m_file(open(reportFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+    ~ReportFile() { close(); }
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    /// False once anything failed to reach the file.
+    bool append(std::string_view text)
+    {
+        m_whole =
+            m_whole && m_file >= 0 && write(m_file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        return m_whole;
+    }
+
+    bool close()
+    {
+        if (m_file >= 0)
+            m_whole = ::close(std::exchange(m_file, -1)) == 0 && m_whole;
+        return m_whole;
+    }
+
+private:
+    int m_file;
+    bool m_whole = true;
+};
 
 void report(const siginfo_t& info, ucontext_t& context, const crash_reporter::Hooks& hooks)
 {
@@ -140,27 +181,27 @@ void report(const siginfo_t& info, ucontext_t& context, const crash_reporter::Ho
                   "exception address: 0x{:08X}\n  backtrace:\n",
                   applicationName.view(), buildLines.view(), localDateText().view(), kind->name, signal, instruction);
 
-    std::array<char, PATH_MAX> directory{};
-    const bool hasDirectory = getcwd(directory.data(), directory.size()) != nullptr;
-    FixedText<PATH_MAX> path;
-    path.format("{}/crashreport.log", directory.data());
-    bool saved = hasDirectory && append(path.c_str(), header.view());
+    const bool hasDirectory = hasCurrentDirectory();
+    std::optional<ReportFile> file;
+    if (hasDirectory)
+        file.emplace().append(header.view());
 
     // From here on we use the heap and take locks, and may never come back.
     const std::string frames = describeSignalledStack(&context, wentNowhere) + "\n";
-    saved = saved && append(path.c_str(), frames);
+    const bool saved = file && file->append(frames) && file->close();
     hooks.logInfo(std::string(header.view()) + frames);
     if (!hasDirectory) {
         hooks.logError("Failed to get current directory for crash report");
         return;
     }
 
+    const std::string path = reportPath();
     std::string outcome;
     if (saved) {
-        hooks.logInfo(fmt::format("Crash report saved to file {}", path.view()));
-        outcome = fmt::format("A crash report has been written to:\n{}", path.view());
+        hooks.logInfo(fmt::format("Crash report saved to file {}", path));
+        outcome = fmt::format("A crash report has been written to:\n{}", path);
     } else {
-        outcome = fmt::format("Failed to save crash report to {}", path.view());
+        outcome = fmt::format("Failed to save crash report to {}", path);
         hooks.logError(outcome);
     }
     const std::string message = "The application has crashed.\n\n" + outcome;

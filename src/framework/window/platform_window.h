@@ -28,7 +28,8 @@ public:
     virtual void resize(const Size& size) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
-    /// A hidden window is maximized by the next `show`.
+    /// A hidden window is maximized by the next `show`, a fullscreen one when it leaves fullscreen. Without a window
+    /// manager the window covers the display itself, until it is moved or resized.
     virtual void maximize() = 0;
     /// Repeats held keys, pumps the events and animates the cursor. Does nothing off the main thread.
     virtual void poll() = 0;
@@ -70,7 +71,7 @@ public:
     Point getPosition() const { return m_position; }
     int getX() const { return getPosition().x; }
     int getY() const { return getPosition().y; }
-    /// The last size and position seen while neither maximized nor fullscreen.
+    /// The last size and position seen while neither maximized nor fullscreen, kept through both.
     Size getUnmaximizedSize() const { return m_unmaximizedSize; }
     Point getUnmaximizedPos() const { return m_unmaximizedPos; }
     /// False while minimized and before the first `show`; `hide` does not change it.

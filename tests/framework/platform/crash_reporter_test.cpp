@@ -8,9 +8,13 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
@@ -48,6 +52,61 @@ volatile int callsReturned = 0;
     const volatile int deeper = *depth + 1;
     return deeper < 0 ? 0 : overflowStack(&deeper) + deeper;
 }
+
+/// A directory below another whose path has exactly `length` characters. Past the system's path limit no single
+/// call takes that path, so it is made, entered and removed one level at a time.
+class DeepDirectory {
+public:
+    DeepDirectory(std::string base, size_t length) : m_base(std::move(base)), m_path(m_base)
+    {
+        std::filesystem::current_path(m_base);
+        while (m_path.size() < length) {
+            const size_t left = length - m_path.size() - 1;
+            // Each name within the limit of one, and none left with no room for a name of its own.
+            const size_t size = std::min<size_t>(200, left) - (left > 200 && left - 200 == 1 ? 1 : 0);
+            m_names.emplace_back(size, 'd');
+            if (mkdir(m_names.back().c_str(), 0700) != 0 || chdir(m_names.back().c_str()) != 0)
+                throw std::runtime_error("cannot make " + m_path);
+            m_path += "/" + m_names.back();
+        }
+    }
+
+    ~DeepDirectory()
+    {
+        if (!enter())
+            return;
+        unlink("crashreport.log");
+        for (auto name = m_names.rbegin(); name != m_names.rend(); ++name) {
+            if (chdir("..") != 0 || rmdir(name->c_str()) != 0)
+                return;
+        }
+    }
+
+    DeepDirectory(const DeepDirectory&) = delete;
+    DeepDirectory& operator=(const DeepDirectory&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+    bool enter() const
+    {
+        return chdir(m_base.c_str()) == 0 &&
+               std::ranges::all_of(m_names, [](const std::string& name) { return chdir(name.c_str()) == 0; });
+    }
+
+    /// "" when it cannot be read.
+    std::string read(const std::string& name) const
+    {
+        std::ostringstream bytes;
+        if (enter())
+            bytes << std::ifstream(name, std::ios::binary).rdbuf();
+        return std::move(bytes).str();
+    }
+
+private:
+    std::string m_base;
+    std::string m_path;
+    std::vector<std::string> m_names;
+};
 
 class CrashReporterTest : public testing::Test {
 protected:
@@ -126,6 +185,37 @@ TEST_F(CrashReporterTest, ReportsAStackOverflowOnAWorker)
     };
     EXPECT_EXIT(crash(), KilledBySignal(SIGSEGV), "");
     EXPECT_THAT(report(), HasSubstr("overflowStack"));
+}
+
+TEST_F(CrashReporterTest, WritesItsReportInACurrentDirectoryOfAnyLength)
+{
+    // The limit of another system, one on which our own calls of the full path fail, and one past that limit.
+    for (const size_t length : {260, 4090, PATH_MAX + 1000}) {
+        const DeepDirectory directory(m_directory.path(), length);
+        ASSERT_EQ(directory.path().size(), length);
+        const std::string path = directory.path() + "/crashreport.log";
+        EXPECT_EXIT((install(), directory.enter(), raise(SIGBUS)), KilledBySignal(SIGBUS),
+                    testing::AllOf(HasSubstr("Crash report saved to file " + path + "\n"),
+                                   HasSubstr("A crash report has been written to:\n" + path + "\n")))
+            << length;
+        EXPECT_THAT(directory.read("crashreport.log"), testing::StartsWith("== application crashed\n")) << length;
+    }
+}
+
+TEST_F(CrashReporterTest, WritesNothingAndShowsNothingWithoutACurrentDirectory)
+{
+    const std::string removed = m_directory.makeDir("removed");
+    const auto crash = [&] {
+        install();
+        std::filesystem::current_path(removed);
+        std::filesystem::remove(removed);
+        raise(SIGSEGV);
+    };
+    EXPECT_EXIT(crash(), KilledBySignal(SIGSEGV),
+                testing::AllOf(HasSubstr("exception: Access violation"),
+                               HasSubstr("Failed to get current directory for crash report\n"),
+                               testing::Not(HasSubstr("<Application crashed>"))));
+    EXPECT_FALSE(m_directory.exists("crashreport.log"));
 }
 
 TEST_F(CrashReporterTest, SaysSoWhenTheFileCannotBeWritten)

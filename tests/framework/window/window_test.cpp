@@ -6,6 +6,8 @@
 #include "support/script/script_engine.h"
 #include "support/window/window_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <future>
 
 namespace {
@@ -20,17 +22,44 @@ protected:
     /// Waits until both the X server and the window's own getters give this client rectangle.
     testing::AssertionResult settlesAt(const Rect& expected)
     {
-        const std::string query =
-            "xwininfo -id " + display.findClientWindow() + " | awk '/Absolute|Width|Height/ {print $NF}' | xargs";
-        std::string real;
+        Rect real;
         Rect reported;
         if (pollUntil([&] {
-                real = display.run(query);
+                real = placeOnScreen();
                 reported = Rect(g_window.getPosition(), g_window.getSize());
-                return real == stdext::to_string(expected) && reported == expected;
+                return real == expected && reported == expected;
             }))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "is at " << real << " and reports " << stdext::to_string(reported);
+        return testing::AssertionFailure()
+               << "is at " << stdext::to_string(real) << " and reports " << stdext::to_string(reported);
+    }
+
+    /// The client area as the X server has it.
+    Rect placeOnScreen()
+    {
+        const std::string query =
+            "xwininfo -id " + display.findClientWindow() + " | awk '/Absolute|Width|Height/ {print $NF}' | xargs";
+        return stdext::cast_or_default<Rect>(display.run(query));
+    }
+
+    /// Waits until the window covers the width of the display, where it is maximized. Without a window manager
+    /// it covers the whole display. An invalid rectangle when that never happens.
+    Rect settledMaximized()
+    {
+        Rect real;
+        if (!pollUntil([&] {
+                real = placeOnScreen();
+                return g_window.isMaximized() && real.width() == 1280 && (GetParam() || real.height() == 1024) &&
+                       real == Rect(g_window.getPosition(), g_window.getSize());
+            }))
+            return {};
+        return real;
+    }
+
+    bool isMapped()
+    {
+        return display.run("xwininfo -id " + display.findClientWindow()).find("Map State: IsViewable") !=
+               std::string::npos;
     }
 
     std::string property(const std::string& name)
@@ -40,10 +69,12 @@ protected:
 };
 
 class ManagedWindow : public WindowTest {};
+class UnmanagedWindow : public WindowTest {};
 
 INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
 INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(, UnmanagedWindow, testing::Values(false));
 
 TEST_P(WindowTest, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
 {
@@ -114,6 +145,66 @@ TEST_P(WindowTest, FullscreenAskedForWhileHiddenTakesEffectWhenShown)
     EXPECT_TRUE(settlesAt({50, 60, 600, 480}));
 }
 
+TEST_P(WindowTest, ComesBackFromFullscreenMaximizedAndKeepsItsNormalPlace)
+{
+    showWindow();
+    g_window.setMinimumSize({200, 200});
+    g_window.move({100, 50});
+    g_window.resize({400, 300});
+    ASSERT_TRUE(settlesAt({100, 50, 400, 300}));
+    g_window.maximize();
+    const Rect maximized = settledMaximized();
+    ASSERT_TRUE(maximized.isValid());
+
+    g_window.setFullscreen(true);
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    resizes.clear();
+    g_window.setFullscreen(false);
+    // The window does not take its normal size on the way, so nobody is to lay out for it.
+    EXPECT_THAT(resizes, testing::Not(testing::Contains(Size(400, 300))));
+    EXPECT_TRUE(settlesAt(maximized));
+    EXPECT_TRUE(g_window.isMaximized());
+    EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 50));
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(400, 300));
+    if (GetParam()) {
+        // A double click on the title bar restores it.
+        display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
+        EXPECT_TRUE(settlesAt({100, 50, 400, 300}));
+        EXPECT_FALSE(g_window.isMaximized());
+    }
+}
+
+TEST_P(WindowTest, MaximizingInFullscreenTakesEffectWhenItLeaves)
+{
+    showWindow();
+    g_window.move({100, 50});
+    ASSERT_TRUE(settlesAt({100, 50, 600, 480}));
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.maximize();
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settledMaximized().isValid());
+    EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 50));
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(600, 480));
+}
+
+TEST_P(WindowTest, KeepsItsPlaceWhenHiddenAndShown)
+{
+    showWindow();
+    g_window.move({300, 200});
+    ASSERT_TRUE(settlesAt({300, 200, 600, 480}));
+    for (int round = 0; round < 3; ++round) {
+        g_window.hide();
+        // A window manager gives the window back to the root window at the corner of the frame.
+        ASSERT_TRUE(pollUntil([&] { return !isMapped() && (!GetParam() || placeOnScreen().x() != 300); }));
+        g_window.poll();
+        EXPECT_EQ(g_window.getPosition(), Point(300, 200));
+        g_window.show();
+        ASSERT_TRUE(settlesAt({300, 200, 600, 480})) << "in round " << round;
+    }
+    EXPECT_EQ(g_window.getUnmaximizedPos(), Point(300, 200));
+}
+
 TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 {
     showWindow();
@@ -147,6 +238,50 @@ TEST_P(ManagedWindow, MaximizingWhileHiddenTakesEffectWhenShown)
     // A double click on the title bar restores it.
     display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
     EXPECT_TRUE(pollUntil([] { return !g_window.isMaximized() && g_window.getSize() == Size(700, 500); }));
+}
+
+TEST_P(ManagedWindow, MaximizedAndHiddenBeforeTheManagerActsIsMaximizedWhenShown)
+{
+    showWindow();
+    g_window.maximize();
+    g_window.hide();
+    ASSERT_TRUE(pollUntil([&] { return !isMapped(); }));
+    // Long past the time that a manager has to maximize a shown window.
+    clock.advance(10'000);
+    g_window.poll();
+    EXPECT_TRUE(g_window.isMaximized());
+    g_window.show();
+    EXPECT_TRUE(settledMaximized().isValid());
+}
+
+TEST_P(ManagedWindow, RestoredByTheUserRightAfterAnotherMaximizeIsNotMaximized)
+{
+    showWindow();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    // The clock stands still, so only what the manager says can end the maximized state.
+    g_window.maximize();
+    display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
+    EXPECT_TRUE(settlesAt({340, 272, 600, 480}));
+    EXPECT_FALSE(g_window.isMaximized());
+}
+
+TEST_P(UnmanagedWindow, IsMaximizedUntilMovedOrResized)
+{
+    g_window.maximize();
+    showWindow();
+    ASSERT_TRUE(settledMaximized().isValid());
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(600, 480));
+
+    g_window.move({10, 20});
+    EXPECT_TRUE(settlesAt({10, 20, 1280, 1024}));
+    EXPECT_FALSE(g_window.isMaximized());
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    g_window.resize({700, 500});
+    EXPECT_TRUE(settlesAt({0, 0, 700, 500}));
+    EXPECT_FALSE(g_window.isMaximized());
+    EXPECT_EQ(g_window.getUnmaximizedSize(), Size(700, 500));
 }
 
 TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)

@@ -14,6 +14,8 @@ void SDLWindow::poll()
     m_input.repeatKeys();
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
+    if (m_maximizeAskedUntil)
+        checkMaximizeAsked();
     updateUnmaximizedGeometry();
     m_cursors.animate();
 }
@@ -48,10 +50,14 @@ bool SDLWindow::handleWindowEvent(const SDL_WindowEvent& event)
         // X11 reports our own hiding as minimizing.
         if (m_hidden)
             return false;
-        if (event.event == SDL_WINDOWEVENT_MINIMIZED)
+        if (event.event == SDL_WINDOWEVENT_MINIMIZED) {
             m_visible = false;
-        else
-            onShownAs(event.event == SDL_WINDOWEVENT_MAXIMIZED);
+            return true;
+        }
+        // What a window manager does to the maximized state of a fullscreen window is undone when it leaves, and
+        // what it reports before it has maximized the window as asked is older than the request.
+        onShownAs(m_windowedRect || m_maximizeAskedUntil ? m_maximized.load()
+                                                         : event.event == SDL_WINDOWEVENT_MAXIMIZED);
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:

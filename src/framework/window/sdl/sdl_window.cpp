@@ -1,5 +1,6 @@
 #include "framework/window/sdl/sdl_window.h"
 
+#include "framework/core/clock.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/core/thread_roles.h"
@@ -7,6 +8,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/encoding.h"
 #include "framework/window/sdl/sdl_surface.h"
+#include "framework/window/sdl/window_manager.h"
 
 #include <SDL.h>
 
@@ -17,6 +19,8 @@ namespace {
 SDLWindow sdlWindow;
 
 constexpr std::chrono::seconds clipboardTimeout(1);
+/// Longer than any window manager takes, short enough that a refusal is soon believed.
+constexpr int64_t maximizeTimeoutMillis = 1000;
 
 constexpr std::pair<const char*, const char*> hints[] = {
     {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
@@ -120,6 +124,7 @@ void SDLWindow::terminate()
     m_visible = false;
     m_focused = false;
     m_windowedRect.reset();
+    m_maximizeAskedUntil.reset();
     m_appliedMinimumSize = {};
 }
 
@@ -137,6 +142,9 @@ void SDLWindow::move(const Point& position)
     const Point reachable(stdext::saturate_cast<int16_t>(position.x), stdext::saturate_cast<int16_t>(position.y));
     postToWindow([this, reachable] {
         SDL_SetWindowPosition(m_window, reachable.x, reachable.y);
+        if (m_hidden)
+            m_position = reachable;
+        endOwnMaximize();
         readGeometry();
     });
 }
@@ -148,6 +156,7 @@ void SDLWindow::resize(const Size& size)
             return;
         const Size possible = size.expandedTo(smallestSize).boundedTo(largestSize);
         SDL_SetWindowSize(m_window, possible.width(), possible.height());
+        endOwnMaximize();
         readGeometry();
     });
 }
@@ -163,7 +172,7 @@ void SDLWindow::show()
         if (m_hidden.exchange(false) && hasFrame(m_window))
             SDL_SetWindowPosition(m_window, getX(), getY());
         if (maximized)
-            SDL_MaximizeWindow(m_window);
+            applyMaximize();
         else if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
             SDL_RestoreWindow(m_window);
         applyFullscreen();
@@ -184,11 +193,44 @@ void SDLWindow::maximize()
     postToWindow([this] {
         updateUnmaximizedGeometry();
         m_maximized = true;
-        if (m_hidden)
+        // A hidden window is maximized when it is shown, a fullscreen one when it leaves fullscreen.
+        if (m_hidden || m_windowedRect)
             return;
-        SDL_MaximizeWindow(m_window);
+        applyMaximize();
         onShownAs(true);
     });
+}
+
+void SDLWindow::applyMaximize()
+{
+    if (hasWindowManager(m_window)) {
+        // Asking again for what the manager has done already changes nothing, and reports nothing to wait for.
+        if (!isMaximizedByWindowManager(m_window))
+            m_maximizeAskedUntil = g_clock.realMillis() + maximizeTimeoutMillis;
+        SDL_MaximizeWindow(m_window);
+    } else {
+        place(Rect(Point(), getDisplaySize()));
+    }
+}
+
+void SDLWindow::checkMaximizeAsked()
+{
+    const bool done = isMaximizedByWindowManager(m_window);
+    if (!done && g_clock.realMillis() < *m_maximizeAskedUntil)
+        return;
+    m_maximizeAskedUntil.reset();
+    // A fullscreen window is maximized again when it leaves fullscreen, and a hidden one when it is shown: no
+    // manager maximizes a window that is not mapped.
+    if (!m_windowedRect && !m_hidden)
+        m_maximized = done;
+}
+
+void SDLWindow::endOwnMaximize()
+{
+    // A window manager keeps a maximized window where it is; without one the window has just left that place.
+    // A hidden window only changes the place that it leaves when it is shown maximized.
+    if (m_maximized && !m_hidden && !m_windowedRect && !hasWindowManager(m_window))
+        m_maximized = false;
 }
 
 void SDLWindow::swapBuffers()
@@ -206,9 +248,12 @@ void SDLWindow::readDisplaySize()
 
 void SDLWindow::readGeometry(bool forceResize)
 {
-    Point position;
-    SDL_GetWindowPosition(m_window, &position.x, &position.y);
-    m_position = position;
+    // While a managed window is unmapped, what is reported is the corner of the frame that it had.
+    if (!m_hidden) {
+        Point position;
+        SDL_GetWindowPosition(m_window, &position.x, &position.y);
+        m_position = position;
+    }
 
     int width = 0;
     int height = 0;
@@ -249,7 +294,10 @@ void SDLWindow::setFullscreen(bool fullscreen)
         if (m_hidden)
             return;
         applyFullscreen();
-        readGeometry();
+        // Until a window manager has maximized the window as asked, SDL gives the size from before fullscreen,
+        // which the window does not take again; the manager reports the size that it gives.
+        if (!m_maximizeAskedUntil)
+            readGeometry();
     });
 }
 
@@ -259,12 +307,16 @@ void SDLWindow::applyFullscreen()
         return;
     if (m_windowedRect) {
         SDL_SetWindowFullscreen(m_window, 0);
-        if (!m_maximized)
+        if (m_maximized)
+            applyMaximize();
+        else
             place(*m_windowedRect);
         m_windowedRect.reset();
         return;
     }
 
+    // The maximized flag stays as it is until the window leaves fullscreen, since a window manager takes the
+    // window out of its maximized state on the way in.
     m_windowedRect = Rect(getPosition(), getSize());
     // SDL leaves the change of size to a window manager, and there may be none.
     if (!hasFrame(m_window))

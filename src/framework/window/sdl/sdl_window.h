@@ -51,6 +51,12 @@ private:
     void readGeometry(bool forceResize = false);
     void place(const Rect& clientRect);
     void applyMinimumSize();
+    /// Without a window manager, the window covers the display itself.
+    void applyMaximize();
+    /// After a move or resize, which only a window manager would refuse to a maximized window.
+    void endOwnMaximize();
+    /// Ends the wait for a window manager to maximize the window once it has, or has had its time.
+    void checkMaximizeAsked();
     void applyFullscreen();
     std::string readClipboard() const;
 
@@ -66,8 +72,12 @@ private:
     /// Released by `terminate` only: by the time that static objects die, the driver may be gone.
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    /// Where the window was before it went fullscreen; empty while it is not.
+    /// Where the window was before it went fullscreen; empty while it is not. Whether it was maximized then is
+    /// `m_maximized`, which only `maximize` changes meanwhile.
     std::optional<Rect> m_windowedRect;
+    /// Until when (`g_clock`'s real milliseconds) a window manager that was asked to maximize the window may take to
+    /// do so. The states that it reports meanwhile are older than the request.
+    std::optional<int64_t> m_maximizeAskedUntil;
     Size m_appliedMinimumSize;
     /// By scan code, what each key went down as. Num Lock or the layout may change before it comes up again.
     std::array<Fw::Key, SDL_NUM_SCANCODES> m_heldKeys{};
