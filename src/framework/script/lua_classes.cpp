@@ -35,6 +35,10 @@ struct ClassSlots {
     /// The one that objects get: the global className .. "_mt" as the first push of the class found it.
     int metatable = LUA_NOREF;
     int knownHandles = LUA_NOREF;
+    /// Whether the class's tables are still those that the index handler written in script reads through.
+    int verifier = LUA_NOREF;
+    /// Since the known handles were last forgotten, which every change that the verifier looks at does.
+    bool verified = false;
 };
 /// By class id.
 std::vector<ClassSlots> slotsByClass;
@@ -133,6 +137,15 @@ void makeKnown(lua_State* state, Handle& handle)
     lua_pop(state, 2);
     if (!ownMetatable)
         return;
+    ClassSlots& slots = slotsByClass[handle.classId];
+    if (!slots.verified) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, slots.verifier);
+        lua_call(state, 0, 1);
+        slots.verified = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        if (!slots.verified)
+            return;
+    }
     dropForgottenFields(state);
     setKnownEntry(state, handle, selfIndex, handle.object.get());
 }
@@ -306,7 +319,7 @@ int createClassTables(lua_State* state, size_t classId, const std::string& name,
     }
 
     pushKnownHandles(state, classId);
-    pushIndexHandler(state, metatable);
+    slotsByClass[classId].verifier = pushIndexHandler(state, metatable);
     lua_setfield(state, metatable, "__index");
     return luaL_ref(state, LUA_REGISTRYINDEX);
 }
@@ -360,6 +373,27 @@ void luainternal::openObjects(lua_State* state)
     g_lua.bindClass<LuaObject>("LuaObject")
         .method<&LuaObject::getClassName>("getClassName")
         .rawFunction("getFieldsTable", &getFieldsTable);
+}
+
+int luainternal::forgetKnownHandles(lua_State* state)
+{
+    for (ClassSlots& slots : slotsByClass) {
+        slots.verified = false;
+        if (slots.knownHandles == LUA_NOREF)
+            continue;
+        lua_rawgeti(state, LUA_REGISTRYINDEX, slots.knownHandles);
+        // Clearing a field during the traversal is allowed; the key stays for the next round.
+        for (lua_pushnil(state); lua_next(state, -2) != 0;) {
+            lua_pop(state, 1);
+            if (Handle* handle = Handle::at(state, -1))
+                handle->lookups = 0;
+            lua_pushvalue(state, -1);
+            lua_pushnil(state);
+            lua_rawset(state, -4);
+        }
+        lua_pop(state, 1);
+    }
+    return 0;
 }
 
 void luainternal::closeObjects()

@@ -22,12 +22,12 @@ namespace {
 /// Whatever a read can run must run under the native handler, so that an error's level, a yield and the depth of a
 /// recursion come out as on the first reads. So the handler reads through the class's two chains only while each is
 /// the chain of tables that the class was made with (`F1`, its metatable `FM1`, `F2`, ... for the field methods,
-/// `M1`, `MM1`, ... for the methods): then an ordinary read runs no script. A table's metatable can change only
-/// through setmetatable and debug.setmetatable, which count each change to a watched table in `watch.generation`;
-/// after one, the handler looks at every metatable again before it answers. The "__index" of a chain's metatable
-/// can be changed only by a script that took that metatable from getmetatable or debug.getmetatable, which note it
-/// in `watch.exposed`; from then on the handler reads each such "__index" on every answer. A fields table is read
-/// as it stands until any fields table gets a metatable.
+/// `M1`, `MM1`, ... for the methods): then an ordinary read runs no script. Its `verify` looks at every metatable
+/// before a handle is listed. A table's metatable can change only through setmetatable and debug.setmetatable, which
+/// on a change to a watched table take every handle off its list, so that each is verified again. The "__index" of a
+/// chain's metatable can be changed only by a script that took that metatable from getmetatable or
+/// debug.getmetatable, which note it in `watch.exposed`; from then on the handler reads each such "__index" on every
+/// answer. A fields table is read as it stands until any fields table gets a metatable.
 struct ChainShape {
     int length = 0;
     bool lastHasMetatable = false;
@@ -58,20 +58,19 @@ std::string indexHandlerSource(ChainShape fieldChain, ChainShape methodChain)
         readChecks = fmt::format("\n            or (exposed and (false{}))", readChecks);
     return fmt::format(R"(local names, fieldsOf, slow, rawget, metatableOf, watch = ...
 return function(mt, handles{0})
-    local verified, exposed = -1, true
+    local exposed = true
     local function verify()
         if metatableOf(mt) ~= nil{2} then
             return false
         end
-        verified, exposed = watch.generation, watch.exposed
+        exposed = watch.exposed
         return true
     end
-    return function(self, key)
+    local function index(self, key)
         local name = names[key]
         if name == nil then return slow(self, key) end
         local object = handles[self]
-        if object == nil or (watch.generation ~= verified and not verify())
-            or mt.fieldmethods ~= F1 or mt.methods ~= M1{1} then
+        if object == nil or mt.fieldmethods ~= F1 or mt.methods ~= M1{1} then
             return slow(self, key)
         end
         if F1[name] ~= nil then return slow(self, key) end
@@ -88,6 +87,7 @@ return function(mt, handles{0})
         end
         return M1[key]
     end
+    return index, verify
 end)",
                        parameters, readChecks, metatableChecks);
 }
@@ -95,11 +95,11 @@ end)",
 /// The source of what takes the place of setmetatable: it counts changes to watched tables and then does what
 /// setmetatable does, as a tail call, so that its errors and tracebacks name the caller's line as they did.
 constexpr std::string_view setMetatableSource = R"(
-local watched, watch, setmetatable = ...
+local watched, watch, setmetatable, forget = ...
 return function(table, metatable)
     local kind = watched[table]
     if kind == 1 or kind == 3 then
-        watch.generation = watch.generation + 1
+        forget()
     elseif kind == 2 and metatable ~= nil then
         watch.fieldsMetatables = true
     end
@@ -110,12 +110,13 @@ end)";
 /// chain, and otherwise does what the function does. A call without arguments is passed on as a tail call, so that
 /// its error names the caller's line as it did.
 constexpr std::string_view getMetatableSource = R"(
-local watched, watch, getmetatable, select = ...
+local watched, watch, getmetatable, select, forget = ...
 return function(...)
     if select('#', ...) == 0 then return getmetatable() end
     local metatable = getmetatable((...))
     if metatable ~= nil and watched[metatable] == 3 and not watch.exposed then
-        watch.exposed, watch.generation = true, watch.generation + 1
+        watch.exposed = true
+        forget()
     end
     return metatable
 end)";
@@ -129,7 +130,7 @@ constexpr int watchedChainMetatable = 3;
 /// The values that every index handler written in script starts from, in a registry table.
 int handlerPartsSlot = LUA_NOREF;
 constexpr int handlerPartCount = 6;
-/// The table of what setmetatable counts, and the table with weak keys of the tables that it watches.
+/// The table of what the watchers have seen, and the table with weak keys of the tables that they watch.
 int watchSlot = LUA_NOREF;
 int watchedSlot = LUA_NOREF;
 /// By source: a function of the class's metatable, its known handles and its chains that gives its index handler.
@@ -185,7 +186,8 @@ void watchMetatables(lua_State* state)
     lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
     lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
     lua_getglobal(state, "setmetatable");
-    lua_call(state, 3, 1);
+    lua_pushcfunction(state, &forgetKnownHandles);
+    lua_call(state, 4, 1);
     lua_setglobal(state, "setmetatable");
 
     lua_getglobal(state, "debug");
@@ -197,7 +199,8 @@ void watchMetatables(lua_State* state)
         lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
         lua_getfield(state, library, "getmetatable");
         lua_getglobal(state, "select");
-        lua_call(state, 4, 1);
+        lua_pushcfunction(state, &forgetKnownHandles);
+        lua_call(state, 5, 1);
         lua_setfield(state, library, "getmetatable");
     }
     lua_pop(state, 1);
@@ -251,7 +254,7 @@ ChainShape pushChain(lua_State* state, int table)
 
 void luainternal::openIndexHandlers(lua_State* state)
 {
-    LuaRecord().field("generation", 0).field("fieldsMetatables", false).field("exposed", false);
+    LuaRecord().field("fieldsMetatables", false).field("exposed", false);
     watchSlot = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_newtable(state);
     LuaRecord().field("__mode", "k");
@@ -261,7 +264,7 @@ void luainternal::openIndexHandlers(lua_State* state)
     watchMetatables(state);
 }
 
-void luainternal::pushIndexHandler(lua_State* state, int metatable)
+int luainternal::pushIndexHandler(lua_State* state, int metatable)
 {
     metatable = absoluteIndex(state, metatable);
     const int handles = lua_gettop(state);
@@ -280,8 +283,10 @@ void luainternal::pushIndexHandler(lua_State* state, int metatable)
     }
     pushIndexHandlerFactory(state, shapes[0], shapes[1]);
     lua_replace(state, handles + 1);
-    lua_call(state, arguments, 1);
+    lua_call(state, arguments, 2);
+    const int verifier = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_remove(state, handles);
+    return verifier;
 }
 
 void luainternal::countMetatableChange(lua_State* state)
@@ -294,16 +299,13 @@ void luainternal::countMetatableChange(lua_State* state)
     const bool classTable = kind == watchedClassTable || kind == watchedChainMetatable;
     if (!classTable && (kind != watchedFieldsTable || lua_isnil(state, 2)))
         return;
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
     if (classTable) {
-        lua_getfield(state, -1, "generation");
-        lua_pushinteger(state, lua_tointeger(state, -1) + 1);
-        lua_setfield(state, -3, "generation");
-        lua_pop(state, 1);
-    } else {
-        lua_pushboolean(state, 1);
-        lua_setfield(state, -2, "fieldsMetatables");
+        forgetKnownHandles(state);
+        return;
     }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
+    lua_pushboolean(state, 1);
+    lua_setfield(state, -2, "fieldsMetatables");
     lua_pop(state, 1);
 }
 

@@ -20,6 +20,7 @@ test('every read of a handle agrees with its first, whatever scripts put on the 
     -- chain of methods and its class's chain of field methods, which a read searches for "get_key". The metatable
     -- that leads along a chain is changed in place or replaced; the replacements come last, since their class is
     -- looked up by native code from then on.
+    local methodsMetatable, fieldMethodsMetatable = getmetatable(Stranger), getmetatable(Stranger_fieldmethods)
     local targets = {
         {'fields', {
             install = function(metamethod)
@@ -41,12 +42,12 @@ test('every read of a handle agrees with its first, whatever scripts put on the 
         }},
         {'a new metatable of the methods', {
             install = function(metamethod) setmetatable(Stranger, {__index = metamethod}) end,
-            restore = function() setmetatable(Stranger, {__index = LuaObject}) end,
+            restore = function() setmetatable(Stranger, methodsMetatable) end,
             answer = 'found',
         }},
         {'a new metatable of the field methods', {
             install = function(metamethod) debug.setmetatable(Stranger_fieldmethods, {__index = metamethod}) end,
-            restore = function() debug.setmetatable(Stranger_fieldmethods, {__index = LuaObject_fieldmethods}) end,
+            restore = function() debug.setmetatable(Stranger_fieldmethods, fieldMethodsMetatable) end,
             answer = function() return 'found' end,
         }},
     }
@@ -82,7 +83,9 @@ test('every read of a handle agrees with its first, whatever scripts put on the 
     local differing = {}
     for _, case in ipairs(cases) do
         local name, install, restore, expected = unpack(case)
+        -- Read before the change too, so that a lookup that learnt of the handle before it must learn of the change.
         object = Stranger.create()
+        for _ = 1, 3 do readKey() end
         install()
         local reads = {}
         for read = 1, 10 do reads[read] = outcome(readKey) end
