@@ -93,17 +93,19 @@ end)",
 }
 
 /// The source of what takes the place of setmetatable: it counts changes to watched tables and then does what
-/// setmetatable does, as a tail call, so that its errors and tracebacks name the caller's line as they did.
+/// setmetatable does, as a tail call, so that its errors and tracebacks name the caller's line as they did. The
+/// arguments are passed on as they came, since a missing metatable is an error where nil is not.
 constexpr std::string_view setMetatableSource = R"(
 local watched, watch, setmetatable, forget = ...
-return function(table, metatable)
+return function(...)
+    local table, metatable = ...
     local kind = watched[table]
     if kind == 1 or kind == 3 then
         forget()
     elseif kind == 2 and metatable ~= nil then
         watch.fieldsMetatables = true
     end
-    return setmetatable(table, metatable)
+    return setmetatable(...)
 end)";
 
 /// What takes the place of getmetatable and debug.getmetatable: it notes when a script gets a metatable of a class

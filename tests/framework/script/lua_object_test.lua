@@ -225,6 +225,8 @@ test('setmetatable and getmetatable raise their own errors at the line that call
     local cases = {
         {function() local _ = setmetatable(nil, {}) end, "bad argument #1 to 'setmetatable' (table expected, got nil)"},
         {function() local _ = setmetatable({}, 5) end, "bad argument #2 to 'setmetatable' (nil or table expected)"},
+        {function() local _ = setmetatable({}) end, "bad argument #2 to 'setmetatable' (nil or table expected)"},
+        {function() local _ = setmetatable() end, "bad argument #1 to 'setmetatable' (table expected, got no value)"},
         {function() local _ = setmetatable(locked, {}) end, 'cannot change a protected metatable'},
         {function() local _ = getmetatable() end, "bad argument #1 to 'getmetatable' (value expected)"},
         {function() local _ = debug.getmetatable() end, "bad argument #1 to 'getmetatable' (value expected)"},
