@@ -138,20 +138,31 @@ int watchedSlot = LUA_NOREF;
 /// By source: a function of the class's metatable, its known handles and its chains that gives its index handler.
 stdext::flat_map<std::string, int> handlerFactorySlots;
 
-/// watched[value at the index] = kind. A chain's metatable stays one when it is also a class table of a chain.
-void watch(lua_State* state, int index, int kind)
+/// watched[value at the index] = kind, and gives the kind it had (0 for none). A chain's metatable stays one when
+/// it is also a class table of a chain.
+lua_Integer watch(lua_State* state, int index, int kind)
 {
     index = absoluteIndex(state, index);
     lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
     lua_pushvalue(state, index);
     lua_rawget(state, -2);
-    const bool keep = lua_tointeger(state, -1) == watchedChainMetatable;
+    const lua_Integer previous = lua_tointeger(state, -1);
     lua_pop(state, 1);
-    if (!keep) {
+    if (previous != watchedChainMetatable) {
         lua_pushvalue(state, index);
         lua_pushinteger(state, kind);
         lua_rawset(state, -3);
     }
+    lua_pop(state, 1);
+    return previous;
+}
+
+/// From now on every handler reads each link's "__index" on every answer.
+void expose(lua_State* state)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
+    lua_pushboolean(state, 1);
+    lua_setfield(state, -2, "exposed");
     lua_pop(state, 1);
 }
 
@@ -230,6 +241,11 @@ void pushIndexHandlerFactory(lua_State* state, ChainShape fieldChain, ChainShape
 
 /// Pushes the table at the index, its metatable, the table that the metatable's "__index" leads to, its metatable
 /// and so on, and watches each. A chain as long as the engine allows ends early; its handler then always hands over.
+///
+/// Beyond the class's own tables and their new metatables, a chain holds those made for its base classes, which
+/// scripts can reach only through the watched functions. A class registered after scripts ran may find other tables
+/// there, which a script may hold and change unseen, or an "__index" that runs a script; every handler then reads
+/// each link's "__index" on every answer.
 ChainShape pushChain(lua_State* state, int table)
 {
     constexpr int longest = 100;
@@ -237,13 +253,18 @@ ChainShape pushChain(lua_State* state, int table)
     lua_pushvalue(state, table);
     ChainShape shape{.length = 1};
     while (true) {
-        watch(state, -1, watchedClassTable);
+        const bool baseLink = shape.length > 1;
+        if (watch(state, -1, watchedClassTable) != watchedClassTable && baseLink)
+            expose(state);
         if (lua_getmetatable(state, -1) == 0)
             return shape;
-        watch(state, -1, watchedChainMetatable);
+        if (watch(state, -1, watchedChainMetatable) != watchedChainMetatable && baseLink)
+            expose(state);
         lua_pushliteral(state, "__index");
         lua_rawget(state, -2);
         if (!lua_istable(state, -1) || shape.length == longest) {
+            if (!lua_isnil(state, -1))
+                expose(state);
             lua_pop(state, 1);
             shape.lastHasMetatable = true;
             return shape;

@@ -229,6 +229,27 @@ TEST(ObjectFields, AMetatableThatEitherSetterGivesTheirTableReachesEveryRead)
     }
 }
 
+TEST(ObjectClasses, RegisteredAfterScriptsChangedTheirBasesGiveTheSameAnswerOnEveryRead)
+{
+    // Only tests register classes once scripts have run. A script's own table may then lie along the new class's
+    // chain, which it changes unseen later, or an "__index" that runs a script.
+    struct Late : LuaObject {};
+    const std::pair<const char*, const char*> cases[] = {
+        {"shared = {}; setmetatable(LuaObject, shared); setmetatable(LuaObject_fieldmethods, shared)",
+         "shared.__index = function() error('boom', 2) end"},
+        {"armed = false; LuaObject_fieldmethods = function() if armed then error('boom', 2) end end", "armed = true"},
+    };
+    for (const auto& [before, after] : cases) {
+        ScriptEngine lua;
+        lua.run(before);
+        g_lua.bindClass<Late>("Late");
+        lua.set("object", std::make_shared<Late>());
+        lua.run("for _ = 1, 3 do local _ = object.key end");
+        lua.run(after);
+        EXPECT_EQ(lua.eval("object.key"), "error: boom") << before;
+    }
+}
+
 TEST_F(Objects, OfAnUnboundClassAreFatal)
 {
     struct Unbound : Shape {};
