@@ -109,13 +109,14 @@ return function(...)
 end)";
 
 /// What takes the place of getmetatable and debug.getmetatable: it notes when a script gets a metatable of a class
-/// chain, and otherwise does what the function does. A call without arguments is passed on as a tail call, so that
-/// its error names the caller's line as it did.
+/// chain, and otherwise does what the function does. A call with nil or without arguments is passed on as a tail
+/// call, so that its error names the caller's line as it did; nil can hold only a metatable that a script had.
 constexpr std::string_view getMetatableSource = R"(
-local watched, watch, getmetatable, select, forget = ...
+local watched, watch, getmetatable, forget = ...
 return function(...)
-    if select('#', ...) == 0 then return getmetatable() end
-    local metatable = getmetatable((...))
+    local value = ...
+    if value == nil then return getmetatable(...) end
+    local metatable = getmetatable(value)
     if metatable ~= nil and watched[metatable] == 3 and not watch.exposed then
         watch.exposed = true
         forget()
@@ -211,9 +212,8 @@ void watchMetatables(lua_State* state)
         lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
         lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
         lua_getfield(state, library, "getmetatable");
-        lua_getglobal(state, "select");
         lua_pushcfunction(state, &forgetKnownHandles);
-        lua_call(state, 5, 1);
+        lua_call(state, 4, 1);
         lua_setfield(state, library, "getmetatable");
     }
     lua_pop(state, 1);

@@ -237,4 +237,5 @@ test('setmetatable and getmetatable raise their own errors at the line that call
     local plain = {}
     expectEqual({setmetatable(plain, Square_mt) == plain, getmetatable(plain) == Square_mt, getmetatable(locked),
                  debug.getmetatable(locked).__metatable}, {true, true, 'locked', 'locked'})
+    expectEqual({select('#', getmetatable(nil)), select('#', debug.getmetatable(nil))}, {1, 1})
 end)
