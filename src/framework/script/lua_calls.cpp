@@ -222,16 +222,20 @@ std::string LuaInterface::traceback(std::string_view text, int level)
         return result;
     const stdext::scoped_value making(makingTraceback, true);
 
-    runProtected(0, [&](lua_State* state) {
-        constexpr int ownFrames = 2;
+    // Looked up in a frame of its own, since scripts may have put metamethods on the tables; then called from the
+    // caller's frame, so that the level counts the caller's frames alone, as it would for a direct call.
+    const ProtectedOutcome lookup = runProtected(0, [](lua_State* state) {
         lua_getglobal(state, "debug");
         lua_getfield(state, -1, "traceback");
-        pushText(text);
-        lua_pushinteger(state, level + ownFrames);
-        lua_call(state, 2, 1);
-        if (lua_isstring(state, -1) != 0)
-            result = textAt(-1);
-        return 0;
+        return 1;
     });
+    if (lookup.resultCount == 0)
+        return result;
+    const int function = lua_gettop(m_state);
+    pushText(text);
+    lua_pushinteger(m_state, level);
+    if (pcall(m_state, 2, 0) == 0 && lua_gettop(m_state) >= function && lua_isstring(m_state, function) != 0)
+        result = textAt(function);
+    lua_settop(m_state, function - 1);
     return result;
 }

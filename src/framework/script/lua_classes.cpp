@@ -25,38 +25,20 @@ int metamethodsSlot = LUA_NOREF;
 
 using luabinder::Handle;
 
-/// Made once for each class: the object metatable's "__index", which LuaJIT can compile. It answers what it can
-/// from tables alone and leaves the rest to the native handler (`slow`), which gives every answer the same way:
-/// a key it has not seen in text form, an operand that is not a known handle of this class, and a key for which a
-/// getter exists. `names` maps each key to "get_" .. key; `handles`, the class's own, maps each live handle of the
-/// class to its object's address, by which `fieldsOf` finds the object's fields table. A handle is listed only in
-/// the table of its class, and only while it carries its class's metatable, so finding it there needs no look at its
-/// metatable.
-constexpr std::string_view indexHandlerSource = R"(
-local names, fieldsOf, slow = ...
-return function(mt, handles)
-    return function(self, key)
-        local name = names[key]
-        if name == nil then return slow(self, key) end
-        local object = handles[self]
-        if object == nil or mt.fieldmethods[name] ~= nil then return slow(self, key) end
-        local fields = fieldsOf[object]
-        if fields ~= nil then
-            local value = fields[key]
-            if value ~= nil then return value end
-        end
-        return mt.methods[key]
-    end
-end)";
-
 /// A handle pushed for one event is read once; listing it would cost more than that read.
 constexpr uint8_t knownAfter = 2;
-int indexHandlerFactorySlot = LUA_NOREF;
 
-/// The registry slots of a class's object metatable and of its table of known handles.
+/// The registry slots of a class's tables.
 struct ClassSlots {
+    /// The object metatable made at registration, for which the index handler written in script was made.
+    int ownMetatable = LUA_NOREF;
+    /// The one that objects get: the global className .. "_mt" as the first push of the class found it.
     int metatable = LUA_NOREF;
     int knownHandles = LUA_NOREF;
+    /// Whether the class's tables are still those that the index handler written in script reads through.
+    int verifier = LUA_NOREF;
+    /// Since the known handles were last forgotten, which every change that the verifier looks at does.
+    bool verified = false;
 };
 /// By class id.
 std::vector<ClassSlots> slotsByClass;
@@ -150,11 +132,20 @@ void setKnownEntry(lua_State* state, const Handle& handle, int index, void* obje
 void makeKnown(lua_State* state, Handle& handle)
 {
     lua_getmetatable(state, selfIndex);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].metatable);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].ownMetatable);
     const bool ownMetatable = lua_rawequal(state, -1, -2) != 0;
     lua_pop(state, 2);
     if (!ownMetatable)
         return;
+    ClassSlots& slots = slotsByClass[handle.classId];
+    if (!slots.verified) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, slots.verifier);
+        lua_call(state, 0, 1);
+        slots.verified = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        if (!slots.verified)
+            return;
+    }
     dropForgottenFields(state);
     setKnownEntry(state, handle, selfIndex, handle.object.get());
 }
@@ -252,6 +243,8 @@ int setMetatable(lua_State* state)
     lua_settop(state, 2);
     if (Handle* handle = Handle::at(state, 1))
         makeUnknown(state, *handle, 1);
+    else
+        countMetatableChange(state);
     lua_pushvalue(state, lua_upvalueindex(1));
     lua_insert(state, 1);
     lua_call(state, 2, LUA_MULTRET);
@@ -277,26 +270,9 @@ void pushAccessHandler(lua_State* state, lua_CFunction handler, int names)
     lua_pushcclosure(state, handler, 3);
 }
 
-/// Leaves the factory of index handlers in the registry.
-void makeIndexHandlerFactory(lua_State* state)
-{
-    lua_newtable(state);
-    const int names = lua_gettop(state);
-    getterNameCount = 0;
-
-    if (luaL_loadbuffer(state, indexHandlerSource.data(), indexHandlerSource.size(), "=index") != 0)
-        g_logger.fatal("Unable to load the index handler: {}", g_lua.popText());
-    lua_pushvalue(state, names);
-    pushFieldsMirror(state);
-    pushAccessHandler(state, &native<objectIndexHandler>, names);
-    lua_call(state, 3, 1);
-    indexHandlerFactorySlot = luaL_ref(state, LUA_REGISTRYINDEX);
-    lua_pop(state, 1);
-}
-
 /// Pushes a new table of known handles for the class, kept in its slot. Its keys are weak: listing a handle must
 /// not keep it.
-void pushNewKnownHandles(lua_State* state, size_t classId)
+void pushKnownHandles(lua_State* state, size_t classId)
 {
     lua_newtable(state);
     LuaRecord().field("__mode", "k");
@@ -328,11 +304,6 @@ int createClassTables(lua_State* state, size_t classId, const std::string& name,
     pushClassTable(state, name, baseName, "_mt");
     const int metatable = lua_gettop(state);
 
-    lua_rawgeti(state, LUA_REGISTRYINDEX, indexHandlerFactorySlot);
-    lua_pushvalue(state, metatable);
-    pushNewKnownHandles(state, classId);
-    lua_call(state, 2, 1);
-    lua_setfield(state, metatable, "__index");
     lua_rawgeti(state, LUA_REGISTRYINDEX, metamethodsSlot);
     for (const char* metamethod : {"__newindex", "__eq", "__gc"}) {
         lua_getfield(state, -1, metamethod);
@@ -346,7 +317,31 @@ int createClassTables(lua_State* state, size_t classId, const std::string& name,
             inheritFrom(state, baseName + suffix);
         lua_setfield(state, metatable, key);
     }
+
+    pushKnownHandles(state, classId);
+    slotsByClass[classId].verifier = pushIndexHandler(state, metatable);
+    lua_setfield(state, metatable, "__index");
     return luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+/// Pushes the metatable that objects of the class get. The first push of the class takes the global
+/// className .. "_mt" of that moment and keeps it, so that a script may replace that table before any object of the
+/// class exists; later changes of the global reach no object.
+void pushClassMetatable(lua_State* state, const ScriptClass& scriptClass)
+{
+    int& slot = slotsByClass[scriptClass.id].metatable;
+    if (slot == LUA_NOREF) {
+        // Scripts may have put metamethods on their globals. A nil global is kept too.
+        const std::string global = scriptClass.name + "_mt";
+        const ProtectedOutcome outcome = runProtected(0, [&global](lua_State* reading) {
+            lua_getglobal(reading, global.c_str());
+            return 1;
+        });
+        if (reportDispatch(outcome) == 0)
+            lua_pushnil(state);
+        slot = luaL_ref(state, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slot);
 }
 
 } // namespace
@@ -354,7 +349,10 @@ int createClassTables(lua_State* state, size_t classId, const std::string& name,
 void luainternal::openObjects(lua_State* state)
 {
     openFieldsMirror(state);
-    makeIndexHandlerFactory(state);
+    lua_newtable(state);
+    getterNameCount = 0;
+    pushAccessHandler(state, &native<objectIndexHandler>, lua_gettop(state));
+    openIndexHandlers(state);
     lua_newtable(state);
     lua_newtable(state);
     pushAccessHandler(state, &native<objectNewIndexHandler>, lua_gettop(state));
@@ -377,9 +375,31 @@ void luainternal::openObjects(lua_State* state)
         .rawFunction("getFieldsTable", &getFieldsTable);
 }
 
+int luainternal::forgetKnownHandles(lua_State* state)
+{
+    for (ClassSlots& slots : slotsByClass) {
+        slots.verified = false;
+        if (slots.knownHandles == LUA_NOREF)
+            continue;
+        lua_rawgeti(state, LUA_REGISTRYINDEX, slots.knownHandles);
+        // Clearing a field during the traversal is allowed; the key stays for the next round.
+        for (lua_pushnil(state); lua_next(state, -2) != 0;) {
+            lua_pop(state, 1);
+            if (Handle* handle = Handle::at(state, -1))
+                handle->lookups = 0;
+            lua_pushvalue(state, -1);
+            lua_pushnil(state);
+            lua_rawset(state, -4);
+        }
+        lua_pop(state, 1);
+    }
+    return 0;
+}
+
 void luainternal::closeObjects()
 {
     slotsByClass.assign(slotsByClass.size(), ClassSlots{});
+    closeIndexHandlers();
 }
 
 LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const std::type_info& type,
@@ -389,10 +409,10 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
     // Every listed class has its slots, so that they can be read by its id alone.
     if (slotsByClass.size() <= scriptClass.id)
         slotsByClass.resize(scriptClass.id + 1);
-    if (slotsByClass[scriptClass.id].metatable == LUA_NOREF) {
+    if (slotsByClass[scriptClass.id].ownMetatable == LUA_NOREF) {
         scriptClass.name = name;
         const ScriptClass* baseClass = findClass(base);
-        slotsByClass[scriptClass.id].metatable =
+        slotsByClass[scriptClass.id].ownMetatable =
             createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
     }
     return LuaClassBinder(scriptClass.name);
@@ -406,12 +426,14 @@ void LuaInterface::pushLuaObject(LuaObjectPtr object)
     }
     const LuaObject& target = *object;
     const ScriptClass* scriptClass = findClass(typeid(target));
-    if (!scriptClass || slotsByClass[scriptClass->id].metatable == LUA_NOREF)
+    // No userdata may take anything but a table as its metatable.
+    if (!scriptClass || slotsByClass[scriptClass->id].ownMetatable == LUA_NOREF ||
+        (pushClassMetatable(m_state, *scriptClass), !lua_istable(m_state, -1)))
         g_logger.fatal("Metatable for class '{}' not found, did you bind the C++ class?", object->getClassName());
 
     // The handle takes ownership last, when nothing can fail before its finaliser is in place.
     auto* handle = std::construct_at(static_cast<Handle*>(lua_newuserdata(m_state, sizeof(Handle))));
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, slotsByClass[scriptClass->id].metatable);
+    lua_insert(m_state, -2);
     lua_setmetatable(m_state, -2);
     handle->classId = static_cast<uint32_t>(scriptClass->id);
     handle->object = std::move(object);

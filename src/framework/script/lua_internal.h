@@ -28,6 +28,22 @@ void openLoaders(lua_State* state);
 void openObjects(lua_State* state);
 void closeObjects();
 
+/// The object metatables' "__index" written in script. Takes the table of getter names and the native handler,
+/// which answers what those leave to it, from the top of the stack; replaces setmetatable, getmetatable and
+/// debug.getmetatable by functions that watch the class tables.
+void openIndexHandlers(lua_State* state);
+/// Replaces the class's table of known handles on top by its index handler, for the object metatable at the index
+/// whose class tables are complete. Gives the registry slot of the function that tells, with a boolean result,
+/// whether the class's tables are still the ones that the handler reads through.
+int pushIndexHandler(lua_State* state, int metatable);
+/// Takes every handle off its class's table of known handles and counts its lookups afresh (a lua_CFunction).
+int forgetKnownHandles(lua_State* state);
+/// Lets the index handlers written in script know when the fields table on top gets a metatable.
+void watchFieldsTable(lua_State* state);
+/// What debug.setmetatable must tell them, with its table and metatable at stack indexes 1 and 2.
+void countMetatableChange(lua_State* state);
+void closeIndexHandlers();
+
 /// The strong table from an object's address (a light userdata) to its fields table, which the index handler
 /// written in script reads. It holds an entry exactly while the object has a fields table.
 void openFieldsMirror(lua_State* state);

@@ -160,6 +160,7 @@ void LuaObjectFields::pushOrCreateTable()
         lua_State* state = g_lua.state();
         dropForgottenFields(state);
         g_lua.pushTable();
+        watchFieldsTable(state);
         lua_pushvalue(state, -1);
         setMirrorEntry(state, m_owner);
         m_table = LuaReference::pop();

@@ -227,6 +227,22 @@ TEST_F(Binder, ABrokenTracebackFunctionLeavesTheBareText)
     }
 }
 
+TEST_F(Binder, AScriptsTracebackFunctionGetsTheLevelThatEachCallerGives)
+{
+    g_lua.bindGlobals().function("own", [] { throw stdext::exception("no"); });
+    lua.run("levels = {}; debug.traceback = function(text, level) levels[#levels + 1] = level; return text end");
+    lua.run("events = {onFail = function() error('failed') end}");
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[this] { lua.errorOf("own()"); }, "{0}"},
+        {[] { g_lua.callGlobalField("events", "onFail"); }, "{1}"},
+    };
+    for (const auto& [call, levels] : cases) {
+        lua.run("levels = {}");
+        call();
+        EXPECT_EQ(lua.eval("levels"), levels);
+    }
+}
+
 TEST_F(Binder, EndlessRecursionEndsInAnError)
 {
     g_lua.bindGlobals().function("fire", [] { g_lua.callGlobalField("events", "onFire"); });

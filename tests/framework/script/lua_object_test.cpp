@@ -25,6 +25,11 @@ TEST_F(Objects, BehaveInScripts)
     lua.runTestFile("tests/framework/script/lua_object_test.lua");
 }
 
+TEST_F(Objects, GiveTheSameAnswerOnEveryReadOfAHandle)
+{
+    lua.runTestFile("tests/framework/script/lua_lookup_test.lua");
+}
+
 TEST_F(Objects, AreOwnedByEachHandleUntilItIsCollected)
 {
     lua.set("again", square);
@@ -212,10 +217,69 @@ TEST(ObjectLifetime, AnObjectMayOutliveTheStateThatHeldItsFields)
     EXPECT_EQ(second.eval("object.size"), "nil");
 }
 
+TEST(ObjectFields, AMetatableThatEitherSetterGivesTheirTableReachesEveryRead)
+{
+    // Each engine learns of the first such metatable once, so each setter gets an engine of its own.
+    for (const std::string setter : {"setmetatable", "debug.setmetatable"}) {
+        ScriptEngine lua;
+        lua.set("object", std::make_shared<LuaObject>());
+        lua.run("object.own = 1; for _ = 1, 3 do local _ = object.key end");
+        lua.run(setter + "(object:getFieldsTable(), {__index = function() error('boom', 2) end})");
+        EXPECT_EQ(lua.eval("object.key"), "error: boom") << setter;
+    }
+}
+
+TEST(ObjectClasses, RegisteredAfterScriptsChangedTheirBasesGiveTheSameAnswerOnEveryRead)
+{
+    // Only tests register classes once scripts have run. A script's own table may then lie along the new class's
+    // chain, which it changes unseen later, or an "__index" that runs a script.
+    struct Late : LuaObject {};
+    const std::pair<const char*, const char*> cases[] = {
+        {"shared = {}; setmetatable(LuaObject, shared); setmetatable(LuaObject_fieldmethods, shared)",
+         "shared.__index = function() error('boom', 2) end"},
+        {"armed = false; LuaObject_fieldmethods = function() if armed then error('boom', 2) end end", "armed = true"},
+    };
+    for (const auto& [before, after] : cases) {
+        ScriptEngine lua;
+        lua.run(before);
+        g_lua.bindClass<Late>("Late");
+        lua.set("object", std::make_shared<Late>());
+        lua.run("for _ = 1, 3 do local _ = object.key end");
+        lua.run(after);
+        EXPECT_EQ(lua.eval("object.key"), "error: boom") << before;
+    }
+}
+
 TEST_F(Objects, OfAnUnboundClassAreFatal)
 {
     struct Unbound : Shape {};
     EXPECT_EXIT(lua.set("x", std::make_shared<Unbound>()), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(Objects, GetTheMetatableGlobalOfTheirClassThatTheFirstPushFinds)
+{
+    struct Fresh : LuaObject {};
+    g_lua.bindClass<Fresh>("Fresh");
+    lua.run("made = Fresh_mt; Fresh_mt = {mine = true}; for key, value in pairs(made) do Fresh_mt[key] = value end");
+    lua.run("replacement = Fresh_mt");
+    lua.set("first", std::make_shared<Fresh>());
+    // Kept from the first push on.
+    lua.run("Fresh_mt = made");
+    lua.set("second", std::make_shared<Fresh>());
+    lua.run("for _, object in ipairs({first, second}) do object.own = 1; for _ = 1, 3 do name = object:getClassName() "
+            "end end");
+    EXPECT_EQ(lua.eval("getmetatable(first) == replacement, getmetatable(second) == replacement, name, second.own"),
+              "true, true, 'Fresh', 1");
+}
+
+TEST_F(Objects, WhoseMetatableGlobalIsNoTableAtTheFirstPushAreFatal)
+{
+    struct Bare : LuaObject {};
+    g_lua.bindClass<Bare>("Bare");
+    for (const char* value : {"nil", "5"}) {
+        lua.run(std::string("Bare_mt = ") + value);
+        EXPECT_EXIT(lua.set("x", std::make_shared<Bare>()), testing::ExitedWithCode(255), "") << value;
+    }
 }
 
 } // namespace

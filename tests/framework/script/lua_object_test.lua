@@ -213,3 +213,29 @@ test('handles that were used and dropped leave the heap as it was', function()
     local settled = churn()
     expectEqual(churn() - settled < 16, true)
 end)
+
+-- They take note of changes to class tables for the lookups; scripts still see the library's own functions.
+test('setmetatable and getmetatable raise their own errors at the line that calls them', function()
+    local function errorOf(call)
+        local ok, problem = pcall(call)
+        assert(not ok and problem:find('^[^:]*lua_object_test%.lua:%d+: '), problem)
+        return (problem:gsub('^[^:]*lua_object_test%.lua:%d+: ', ''))
+    end
+    local locked = setmetatable({}, {__metatable = 'locked'})
+    local cases = {
+        {function() local _ = setmetatable(nil, {}) end, "bad argument #1 to 'setmetatable' (table expected, got nil)"},
+        {function() local _ = setmetatable({}, 5) end, "bad argument #2 to 'setmetatable' (nil or table expected)"},
+        {function() local _ = setmetatable({}) end, "bad argument #2 to 'setmetatable' (nil or table expected)"},
+        {function() local _ = setmetatable() end, "bad argument #1 to 'setmetatable' (table expected, got no value)"},
+        {function() local _ = setmetatable(locked, {}) end, 'cannot change a protected metatable'},
+        {function() local _ = getmetatable() end, "bad argument #1 to 'getmetatable' (value expected)"},
+        {function() local _ = debug.getmetatable() end, "bad argument #1 to 'getmetatable' (value expected)"},
+    }
+    for index, case in ipairs(cases) do
+        expectEqual({index, errorOf(case[1])}, {index, case[2]})
+    end
+    local plain = {}
+    expectEqual({setmetatable(plain, Square_mt) == plain, getmetatable(plain) == Square_mt, getmetatable(locked),
+                 debug.getmetatable(locked).__metatable}, {true, true, 'locked', 'locked'})
+    expectEqual({select('#', getmetatable(nil)), select('#', debug.getmetatable(nil))}, {1, 1})
+end)
