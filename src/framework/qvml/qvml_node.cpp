@@ -60,11 +60,9 @@ const QVMLChildIndex* QVMLNode::index() const
     if (currentIndex() || m_children.size() < indexedChildren)
         return m_index.get();
     // Counted before the listing, so that a rename made meanwhile elsewhere makes it look again.
-    m_index = std::make_unique<QVMLChildIndex>(renamesSoFar());
-    for (size_t position = 0; position < m_children.size(); ++position) {
-        m_children[position]->m_listed = true;
-        m_index->appended(m_children[position]->m_tag, position);
-    }
+    m_index = std::make_unique<QVMLChildIndex>(m_children, renamesSoFar());
+    for (const QVMLNodePtr& child : m_children)
+        child->m_listed = true;
     return m_index.get();
 }
 
@@ -83,7 +81,7 @@ QVMLNodeList QVMLNode::children() const
 QVMLNodePtr QVMLNode::findChild(std::string_view tag) const
 {
     if (const QVMLChildIndex* byTag = index()) {
-        for (const size_t position : byTag->find(tag)) {
+        for (size_t position = byTag->first(tag); position != QVMLChildIndex::none; position = byTag->next(position)) {
             if (!m_children[position]->m_null)
                 return m_children[position];
         }
@@ -109,7 +107,8 @@ size_t QVMLNode::findReplacedPosition(const QVMLNode& added) const
     if (added.m_tag.empty())
         return notFound;
     if (const QVMLChildIndex* byTag = index()) {
-        for (const size_t position : byTag->find(added.m_tag)) {
+        for (size_t position = byTag->first(added.m_tag); position != QVMLChildIndex::none;
+             position = byTag->next(position)) {
             if (added.m_unique || m_children[position]->m_unique)
                 return position;
         }
@@ -141,7 +140,8 @@ void QVMLNode::addChild(const QVMLNodePtr& child)
     if (m_children[place]->hasChildren() && added->hasChildren())
         added->inheritFrom(*m_children[place]);
 
-    if (QVMLChildIndex* byTag = currentIndex(); byTag && byTag->find(added->m_tag).size() == 1) {
+    const QVMLChildIndex* byTag = currentIndex();
+    if (byTag && byTag->first(added->m_tag) == place && byTag->next(place) == QVMLChildIndex::none) {
         // The only one of its tag: the positions stay as they are.
         added->m_listed = true;
         m_children[place] = std::move(added);
@@ -163,23 +163,26 @@ void QVMLNode::inheritFrom(const QVMLNode& replaced)
     m_unique = merged->m_unique;
     m_null = merged->m_null;
     m_children = std::move(merged->m_children);
-    // The positions that the merged clone listed are those of the children taken over.
+    // The merged clone listed the very children taken over, in the same order.
     m_index = std::move(merged->m_index);
+    if (m_index)
+        m_index->rebind(m_children);
 }
 
 void QVMLNode::appendChild(QVMLNodePtr child)
 {
-    if (QVMLChildIndex* byTag = currentIndex()) {
+    QVMLChildIndex* byTag = currentIndex();
+    if (byTag)
         child->m_listed = true;
-        byTag->appended(child->m_tag, m_children.size());
-    }
     m_children.push_back(std::move(child));
+    if (byTag)
+        byTag->appended();
 }
 
 void QVMLNode::eraseChildAt(size_t position)
 {
     if (QVMLChildIndex* byTag = currentIndex())
-        byTag->erased(m_children[position]->m_tag, position);
+        byTag->erasing(position);
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
@@ -195,7 +198,8 @@ void QVMLNode::removeChild(const QVMLNodePtr& child)
     if (!child)
         return;
     if (const QVMLChildIndex* byTag = index()) {
-        for (const size_t position : byTag->find(child->m_tag)) {
+        for (size_t position = byTag->first(child->m_tag); position != QVMLChildIndex::none;
+             position = byTag->next(position)) {
             if (m_children[position] == child) {
                 eraseChildAt(position);
                 return;

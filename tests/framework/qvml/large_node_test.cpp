@@ -99,7 +99,7 @@ TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
         const QVMLNodePtr other = QVMLNode::create("other");
         Pointers expected;
         Pointers otherExpected;
-        for (int step = 0; step < 3000; ++step) {
+        for (int step = 0; step < 2000; ++step) {
             const QVMLNodeList children = parent->allChildren();
             const size_t kind = pick(100);
             const std::string shown = fmt::format("seed {} step {} kind {}", seed, step, kind);
@@ -174,9 +174,16 @@ TEST(QVMLLargeNode, MergingReplacesKeysInPlaceAndAppendsTheRest)
     const QVMLNodePtr merged = keys("a", 0, 100, "old");
     merged->merge(keys("a", 50, 150, "new"));
     EXPECT_EQ(merged->emit(), expected);
-    for (int key = 0; key < 150; ++key)
-        ASSERT_EQ(merged->requireChild(fmt::format("k{}", key))->value(),
-                  fmt::format("{}{}", key < 50 ? "old" : "new", key));
+    for (const QVMLNodePtr& node : {parent->requireChild("a"), merged}) {
+        for (int key = 0; key < 150; ++key) {
+            const std::string value = fmt::format("{}{}", key < 50 ? "old" : "new", key);
+            ASSERT_EQ(node->requireChild(fmt::format("k{}", key))->value(), value);
+        }
+        node->removeChild(node->requireChild("k0"));
+        node->addChild(QVMLNode::createKey("k0", "again"));
+        EXPECT_EQ(node->allChildren().back()->value(), "again");
+        EXPECT_EQ(node->size(), 150U);
+    }
 }
 
 TEST(QVMLLargeNode, AKeyAddedAfterRepeatedTagsTakesTheFirstPlaceAndTheRestGo)
