@@ -9,9 +9,16 @@ namespace {
 std::vector<std::string> keyNames(int count)
 {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count));
     for (int key = 0; key < count; ++key)
         names.push_back(fmt::format("setting{}", key));
     return names;
+}
+
+void store(Config& config, const std::vector<std::string>& names, const std::string& value)
+{
+    for (const std::string& name : names)
+        config.setValue(name, value);
 }
 
 bench::Comparison::Side settingNewKeys(int count)
@@ -20,8 +27,7 @@ bench::Comparison::Side settingNewKeys(int count)
         const std::vector<std::string> names = keyNames(count);
         for (auto _ : state) {
             Config config;
-            for (const std::string& name : names)
-                config.setValue(name, "value");
+            store(config, names, "value");
             benchmark::DoNotOptimize(config);
         }
     };
@@ -32,12 +38,9 @@ bench::Comparison::Side settingStoredKeys(int count)
     return [=](benchmark::State& state) {
         const std::vector<std::string> names = keyNames(count);
         Config config;
-        for (const std::string& name : names)
-            config.setValue(name, "first");
-        for (auto _ : state) {
-            for (const std::string& name : names)
-                config.setValue(name, "again");
-        }
+        store(config, names, "first");
+        for (auto _ : state)
+            store(config, names, "again");
     };
 }
 
@@ -46,8 +49,7 @@ bench::Comparison::Side readingKeys(int count)
     return [=](benchmark::State& state) {
         const std::vector<std::string> names = keyNames(count);
         Config config;
-        for (const std::string& name : names)
-            config.setValue(name, "value");
+        store(config, names, "value");
         for (auto _ : state) {
             for (const std::string& name : names)
                 benchmark::DoNotOptimize(config.getValue(name));

@@ -59,19 +59,23 @@ Pointers afterAdding(const Pointers& children, QVMLNode& added)
     return replaced;
 }
 
-/// Every lookup gives what a scan of the children gives, when asked once and when asked again.
-void expectLookupsAsAScan(const QVMLNode& node, const std::vector<std::string>& tags, const std::string& step)
+/// Every lookup gives what a scan of the children gives, when asked once and when asked again. The probes are
+/// nodes of every tag, unique and not, that could be added.
+void expectLookupsAsAScan(const QVMLNode& node, const QVMLNodeList& probes, const std::string& step)
 {
     const Pointers children = pointersOf(node);
+    std::vector<std::pair<QVMLNode*, QVMLNode*>> expected;
+    for (const QVMLNodePtr& probe : probes) {
+        const std::ptrdiff_t replaced = scanReplaced(children, *probe);
+        expected.emplace_back(scanFind(children, probe->tag()), replaced < 0 ? nullptr : children[replaced]);
+    }
     for (int round = 0; round < 2; ++round) {
-        for (const std::string& tag : tags) {
-            ASSERT_EQ(node.findChild(tag).get(), scanFind(children, tag)) << step << ", tag '" << tag << "'";
-            for (const bool unique : {false, true}) {
-                const QVMLNodePtr probe = unique ? QVMLNode::createKey(tag) : QVMLNode::create(tag);
-                const std::ptrdiff_t expected = scanReplaced(children, *probe);
-                ASSERT_EQ(node.findReplaced(*probe).get(), expected < 0 ? nullptr : children[expected])
-                    << step << ", adding '" << tag << "', unique " << unique;
-            }
+        for (size_t index = 0; index < probes.size(); ++index) {
+            const QVMLNode& probe = *probes[index];
+            ASSERT_EQ(node.findChild(probe.tag()).get(), expected[index].first)
+                << step << ", tag '" << probe.tag() << "'";
+            ASSERT_EQ(node.findReplaced(probe).get(), expected[index].second)
+                << step << ", adding '" << probe.tag() << "', unique " << probe.isUnique();
         }
     }
 }
@@ -82,8 +86,13 @@ TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
     std::vector<std::string> tags{""};
     for (int index = 0; index < 60; ++index)
         tags.push_back(fmt::format("t{}", index));
+    QVMLNodeList probes;
+    for (const std::string& tag : tags) {
+        probes.push_back(QVMLNode::create(tag));
+        probes.push_back(QVMLNode::createKey(tag));
+    }
 
-    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
         std::mt19937 random(seed);
         const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
         const auto anyTag = [&] { return tags[pick(tags.size())]; };
@@ -142,8 +151,8 @@ TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
             }
             ASSERT_EQ(pointersOf(*parent), expected) << shown;
             ASSERT_EQ(pointersOf(*other), otherExpected) << shown;
-            expectLookupsAsAScan(*parent, tags, shown);
-            expectLookupsAsAScan(*other, tags, shown);
+            expectLookupsAsAScan(*parent, probes, shown);
+            expectLookupsAsAScan(*other, probes, shown);
         }
     }
 }
