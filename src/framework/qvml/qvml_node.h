@@ -12,7 +12,8 @@ class QVMLNode;
 using QVMLNodePtr = std::shared_ptr<QVMLNode>;
 using QVMLNodeList = std::vector<QVMLNodePtr>;
 
-/// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time.
+/// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time, reads
+/// included: a search of a node with many children may build their index.
 class QVMLNode : public std::enable_shared_from_this<QVMLNode> {
 public:
     QVMLNode();
