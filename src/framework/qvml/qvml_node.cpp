@@ -175,8 +175,16 @@ void QVMLNode::appendChild(QVMLNodePtr child)
     if (byTag)
         child->m_listed = true;
     m_children.push_back(std::move(child));
-    if (byTag)
+    if (!byTag)
+        return;
+    try {
         byTag->appended();
+    } catch (...) {
+        // An index that missed the child would answer for the wrong positions: drop both, as if never added.
+        m_index.reset();
+        m_children.pop_back();
+        throw;
+    }
 }
 
 void QVMLNode::eraseChildAt(size_t position)
