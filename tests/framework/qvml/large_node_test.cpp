@@ -157,6 +157,97 @@ TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
     }
 }
 
+/// Every node of the tree, which holds no cycle.
+void collectNodes(const QVMLNodePtr& node, QVMLNodeList& nodes)
+{
+    nodes.push_back(node);
+    for (const QVMLNodePtr& child : node->allChildren())
+        collectNodes(child, nodes);
+}
+
+size_t treeSize(const QVMLNodePtr& node)
+{
+    QVMLNodeList nodes;
+    collectNodes(node, nodes);
+    return nodes.size();
+}
+
+bool holds(const QVMLNode& tree, const QVMLNode* node)
+{
+    return &tree == node ||
+           std::ranges::any_of(tree.allChildren(), [&](const QVMLNodePtr& child) { return holds(*child, node); });
+}
+
+TEST(QVMLLargeNode, FindsWhatAScanFindsThroughMergesClonesAndReadingBack)
+{
+    // Tags change here on nodes at any depth, in merges (into the node itself, its child or its parent), in clones,
+    // in nodes added with children of their own and in trees read back from their text.
+    std::vector<std::string> tags{""};
+    for (int index = 0; index < 40; ++index)
+        tags.push_back(fmt::format("t{}", index));
+    QVMLNodeList probes;
+    for (const std::string& tag : tags) {
+        probes.push_back(QVMLNode::create(tag));
+        probes.push_back(QVMLNode::createKey(tag));
+    }
+
+    for (const unsigned seed : {1U, 2U}) {
+        std::mt19937 random(seed);
+        const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+        const auto newNode = [&](size_t children) {
+            QVMLNodePtr node = QVMLNode::create(tags[pick(tags.size())]);
+            node->setUnique(pick(2) == 0);
+            node->setValue(fmt::format("{}", pick(1000)));
+            for (size_t child = 0; child < children; ++child) {
+                QVMLNodePtr added = QVMLNode::create(tags[pick(tags.size())]);
+                added->setUnique(pick(3) == 0);
+                added->setValue(fmt::format("{}", child));
+                node->addChild(added);
+            }
+            return node;
+        };
+        const QVMLNodePtr root = QVMLNode::create("root");
+        for (int step = 0; step < 250; ++step) {
+            QVMLNodeList nodes;
+            collectNodes(root, nodes);
+            if (nodes.size() > 2000) {
+                root->clearChildren();
+                nodes = {root};
+            }
+            const QVMLNodePtr one = nodes[pick(nodes.size())];
+            const QVMLNodePtr other = nodes[pick(nodes.size())];
+            const size_t kind = pick(8);
+            const std::string shown = fmt::format("seed {} step {} kind {}", seed, step, kind);
+            if (kind < 2) {
+                one->addChild(newNode(pick(80)));
+            } else if (kind == 2 && other != root && !holds(*other, one.get())) {
+                one->addChild(other);
+            } else if (kind == 3) {
+                other->setTag(tags[pick(tags.size())]);
+            } else if (kind == 4 && treeSize(one) + treeSize(other) < 1500) {
+                one->merge(other);
+            } else if (kind == 5 && treeSize(other) < 1000) {
+                const QVMLNodePtr copy = other->clone();
+                if (copy->size() > 0)
+                    copy->allChildren()[pick(copy->size())]->setTag(tags[pick(tags.size())]);
+                one->addChild(copy);
+            } else if (kind == 6 && treeSize(other) < 1000) {
+                const QVMLDocumentPtr written = QVMLDocument::create();
+                written->addChild(other->clone());
+                const QVMLDocumentPtr read = QVMLDocument::parseText(written->emit(), "");
+                for (const QVMLNodePtr& child : read->allChildren())
+                    one->addChild(child);
+            } else if (kind == 7 && one->size() > 0) {
+                one->removeChild(one->allChildren()[pick(one->size())]);
+            }
+            QVMLNodeList after;
+            collectNodes(root, after);
+            for (const QVMLNodePtr& node : after)
+                expectLookupsAsAScan(*node, probes, shown);
+        }
+    }
+}
+
 /// A node of unique keys named from `first` up to before `last`, each valued with its origin and number.
 QVMLNodePtr keys(const std::string& tag, int first, int last, std::string_view origin)
 {
