@@ -80,17 +80,31 @@ void expectLookupsAsAScan(const QVMLNode& node, const QVMLNodeList& probes, cons
     }
 }
 
-TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
+/// The empty tag and `count` others.
+std::vector<std::string> someTags(int count)
 {
-    // Enough tags that the node grows past the point where it indexes its children, few enough that they repeat.
     std::vector<std::string> tags{""};
-    for (int index = 0; index < 60; ++index)
+    for (int index = 0; index < count; ++index)
         tags.push_back(fmt::format("t{}", index));
+    return tags;
+}
+
+/// A node of each tag, unique and not, as it could be added.
+QVMLNodeList probesOf(const std::vector<std::string>& tags)
+{
     QVMLNodeList probes;
     for (const std::string& tag : tags) {
         probes.push_back(QVMLNode::create(tag));
         probes.push_back(QVMLNode::createKey(tag));
     }
+    return probes;
+}
+
+TEST(QVMLLargeNode, FindsWhatAScanFindsThroughEveryKindOfChange)
+{
+    // Enough tags that the node grows past the point where it indexes its children, few enough that they repeat.
+    const std::vector<std::string> tags = someTags(60);
+    const QVMLNodeList probes = probesOf(tags);
 
     for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
         std::mt19937 random(seed);
@@ -182,14 +196,8 @@ TEST(QVMLLargeNode, FindsWhatAScanFindsThroughMergesClonesAndReadingBack)
 {
     // Tags change here on nodes at any depth, in merges (into the node itself, its child or its parent), in clones,
     // in nodes added with children of their own and in trees read back from their text.
-    std::vector<std::string> tags{""};
-    for (int index = 0; index < 40; ++index)
-        tags.push_back(fmt::format("t{}", index));
-    QVMLNodeList probes;
-    for (const std::string& tag : tags) {
-        probes.push_back(QVMLNode::create(tag));
-        probes.push_back(QVMLNode::createKey(tag));
-    }
+    const std::vector<std::string> tags = someTags(40);
+    const QVMLNodeList probes = probesOf(tags);
 
     for (const unsigned seed : {1U, 2U}) {
         std::mt19937 random(seed);
