@@ -5,8 +5,6 @@
 #include "framework/qvml/qvml_emitter.h"
 #include "framework/resources/resource_manager.h"
 
-#include <algorithm>
-
 namespace {
 
 /// Where a saved file shows up: writes ignore the running script's directory.
@@ -150,7 +148,7 @@ void Config::mergeNode(const std::string& key, const QVMLNodePtr& node)
     if (!node || !m_document)
         return;
     const QVMLNodePtr copy = keyedCopy(key, *node);
-    if (refuses(*mergedInto(key, *copy)))
+    if (refuses(*mergedInto(*copy)))
         return;
     m_document->addChild(copy);
 }
@@ -163,15 +161,12 @@ QVMLNodePtr Config::keyedCopy(const std::string& key, const QVMLNode& node)
     return copy;
 }
 
-QVMLNodePtr Config::mergedInto(const std::string& key, const QVMLNode& copy) const
+QVMLNodePtr Config::mergedInto(const QVMLNode& copy) const
 {
-    // The node that adding the copy would merge with: the first of that tag, null or not, as adding finds it.
-    const QVMLNodeList& keys = m_document->allChildren();
-    const auto existing = std::ranges::find(keys, key, &QVMLNode::tag);
     QVMLNodePtr merged = copy.clone();
-    if (!key.empty() && existing != keys.end()) {
+    if (const QVMLNodePtr existing = m_document->findReplaced(copy)) {
         const QVMLNodePtr scratch = QVMLNode::create();
-        scratch->addChild((*existing)->clone());
+        scratch->addChild(existing->clone());
         scratch->addChild(merged);
     }
     return merged;

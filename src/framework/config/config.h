@@ -46,8 +46,8 @@ private:
     /// Logs why, when the node would not read back from the saved file as it stands.
     bool refuses(const QVMLNode& node) const;
     static std::shared_ptr<QVMLNode> keyedCopy(const std::string& key, const QVMLNode& node);
-    /// What the key would hold once the copy is added to the document.
-    std::shared_ptr<QVMLNode> mergedInto(const std::string& key, const QVMLNode& copy) const;
+    /// What the copy's key would hold once the copy is added to the document.
+    std::shared_ptr<QVMLNode> mergedInto(const QVMLNode& copy) const;
 
     std::string m_fileName;
     std::shared_ptr<QVMLDocument> m_document;

@@ -103,7 +103,9 @@ bool tagReadsBack(const QVMLNode& node)
     // colon and tab.
     if (!writtenWithColon(node))
         return !tag.ends_with(':') && !stdext::contains(tag, ": ") && !stdext::contains(tag, ":\t");
-    return !stdext::contains(tag, ": ") || (!node.hasValue() && !node.isNull());
+    // The separator ends the line when nothing is written after it: no null mark and a value whose text is empty
+    // (a raw value of quotes alone is written as nothing).
+    return !stdext::contains(tag, ": ") || (!node.isNull() && node.value().empty());
 }
 
 /// Siblings that share a tag stay apart only while none of them is read back as a key.

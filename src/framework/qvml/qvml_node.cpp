@@ -1,9 +1,30 @@
 #include "framework/qvml/qvml_node.h"
 
-#include "framework/qvml/qvml_child_adder.h"
+#include "framework/qvml/qvml_child_index.h"
 #include "framework/qvml/qvml_emitter.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+/// Below this many children a scan costs less than the index would, in time and in memory.
+constexpr size_t indexedChildren = 32;
+
+/// Counts the renames of nodes that an index lists. Any tree on any thread may rename one, and every index built
+/// before that rename is built again when next used.
+std::atomic<std::uint64_t> listedRenames{0};
+
+std::uint64_t renamesSoFar()
+{
+    return listedRenames.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+QVMLNode::QVMLNode() = default;
+
+QVMLNode::~QVMLNode() = default;
 
 QVMLNodePtr QVMLNode::create(std::string tag)
 {
@@ -20,6 +41,31 @@ QVMLNodePtr QVMLNode::createKey(std::string tag, std::string value)
     return node;
 }
 
+void QVMLNode::setTag(std::string tag)
+{
+    if (m_listed && tag != m_tag)
+        listedRenames.fetch_add(1, std::memory_order_relaxed);
+    m_tag = std::move(tag);
+}
+
+QVMLChildIndex* QVMLNode::currentIndex() const
+{
+    if (m_index && m_index->renames() != renamesSoFar())
+        m_index.reset();
+    return m_index.get();
+}
+
+const QVMLChildIndex* QVMLNode::index() const
+{
+    if (currentIndex() || m_children.size() < indexedChildren)
+        return m_index.get();
+    // Counted before the listing, so that a rename made meanwhile elsewhere makes it look again.
+    m_index = std::make_unique<QVMLChildIndex>(m_children, renamesSoFar());
+    for (const QVMLNodePtr& child : m_children)
+        child->m_listed = true;
+    return m_index.get();
+}
+
 bool QVMLNode::hasChildren() const
 {
     return !std::ranges::all_of(m_children, &QVMLNode::isNull);
@@ -34,6 +80,13 @@ QVMLNodeList QVMLNode::children() const
 
 QVMLNodePtr QVMLNode::findChild(std::string_view tag) const
 {
+    if (const QVMLChildIndex* byTag = index()) {
+        for (size_t position = byTag->first(tag); position != QVMLChildIndex::none; position = byTag->next(position)) {
+            if (!m_children[position]->m_null)
+                return m_children[position];
+        }
+        return nullptr;
+    }
     for (const QVMLNodePtr& child : m_children) {
         if (!child->m_null && child->m_tag == tag)
             return child;
@@ -49,25 +102,55 @@ QVMLNodePtr QVMLNode::requireChild(std::string_view tag) const
     return child;
 }
 
+size_t QVMLNode::findReplacedPosition(const QVMLNode& added) const
+{
+    if (added.m_tag.empty())
+        return notFound;
+    if (const QVMLChildIndex* byTag = index()) {
+        for (size_t position = byTag->first(added.m_tag); position != QVMLChildIndex::none;
+             position = byTag->next(position)) {
+            if (added.m_unique || m_children[position]->m_unique)
+                return position;
+        }
+        return notFound;
+    }
+    const auto found = std::ranges::find_if(m_children, [&](const QVMLNodePtr& old) {
+        return (old->m_unique || added.m_unique) && old->m_tag == added.m_tag;
+    });
+    return found == m_children.end() ? notFound : static_cast<size_t>(found - m_children.begin());
+}
+
+QVMLNodePtr QVMLNode::findReplaced(const QVMLNode& added) const
+{
+    const size_t position = findReplacedPosition(added);
+    return position == notFound ? nullptr : m_children[position];
+}
+
 void QVMLNode::addChild(const QVMLNodePtr& child)
 {
-    const auto isReplaced = [&](const QVMLNodePtr& old) {
-        return (old->m_unique || child->m_unique) && old->m_tag == child->m_tag;
-    };
-    const auto place = child->m_tag.empty() ? m_children.end() : std::ranges::find_if(m_children, isReplaced);
-    if (place == m_children.end()) {
-        m_children.push_back(child);
+    const size_t place = findReplacedPosition(*child);
+    if (place == notFound) {
+        appendChild(child);
         return;
     }
 
     // The argument may be an element of the list that is about to change.
     QVMLNodePtr added = child;
     added->m_unique = true;
-    if ((*place)->hasChildren() && added->hasChildren())
-        added->inheritFrom(**place);
+    if (m_children[place]->hasChildren() && added->hasChildren())
+        added->inheritFrom(*m_children[place]);
+
+    const QVMLChildIndex* byTag = currentIndex();
+    if (byTag && byTag->first(added->m_tag) == place && byTag->next(place) == QVMLChildIndex::none) {
+        // The only one of its tag: the positions stay as they are.
+        added->m_listed = true;
+        m_children[place] = std::move(added);
+        return;
+    }
 
     // An empty slot holds the place while the namesakes go.
-    place->reset();
+    m_index.reset();
+    m_children[place].reset();
     std::erase_if(m_children, [&](const QVMLNodePtr& other) { return other && other->m_tag == added->m_tag; });
     *std::ranges::find(m_children, QVMLNodePtr()) = std::move(added);
 }
@@ -80,22 +163,71 @@ void QVMLNode::inheritFrom(const QVMLNode& replaced)
     m_unique = merged->m_unique;
     m_null = merged->m_null;
     m_children = std::move(merged->m_children);
+    // The merged clone listed the very children taken over, in the same order.
+    m_index = std::move(merged->m_index);
+    if (m_index)
+        m_index->rebind(m_children);
+}
+
+void QVMLNode::appendChild(QVMLNodePtr child)
+{
+    QVMLChildIndex* byTag = currentIndex();
+    if (byTag)
+        child->m_listed = true;
+    m_children.push_back(std::move(child));
+    if (!byTag)
+        return;
+    try {
+        byTag->appended();
+    } catch (...) {
+        // An index that missed the child would answer for the wrong positions: drop both, as if never added.
+        m_index.reset();
+        m_children.pop_back();
+        throw;
+    }
+}
+
+void QVMLNode::eraseChildAt(size_t position)
+{
+    if (QVMLChildIndex* byTag = currentIndex())
+        byTag->erasing(position);
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 void QVMLNode::appendValue(std::string rawValue)
 {
-    m_children.emplace_back(create())->m_value = std::move(rawValue);
+    QVMLNodePtr item = create();
+    item->m_value = std::move(rawValue);
+    appendChild(std::move(item));
 }
 
 void QVMLNode::removeChild(const QVMLNodePtr& child)
 {
+    if (!child)
+        return;
+    if (const QVMLChildIndex* byTag = index()) {
+        for (size_t position = byTag->first(child->m_tag); position != QVMLChildIndex::none;
+             position = byTag->next(position)) {
+            if (m_children[position] == child) {
+                eraseChildAt(position);
+                return;
+            }
+        }
+        return;
+    }
     if (const auto place = std::ranges::find(m_children, child); place != m_children.end())
-        m_children.erase(place);
+        eraseChildAt(static_cast<size_t>(place - m_children.begin()));
+}
+
+void QVMLNode::clearChildren()
+{
+    m_index.reset();
+    m_children.clear();
 }
 
 void QVMLNode::merge(const QVMLNodePtr& other)
 {
-    m_tag = other->m_tag;
+    setTag(other->m_tag);
     m_source = other->m_source;
     // A copy, because the other node may be this one or one of its children.
     const QVMLNodeList additions = other->m_children;
@@ -111,9 +243,8 @@ QVMLNodePtr QVMLNode::clone() const
     copy->m_unique = m_unique;
     copy->m_null = m_null;
     copy->m_children.reserve(m_children.size());
-    QVMLChildAdder adder(copy);
     for (const QVMLNodePtr& child : m_children)
-        adder.add(child->clone());
+        copy->addChild(child->clone());
     return copy;
 }
 

@@ -7,17 +7,19 @@
 #include <string_view>
 #include <vector>
 
+class QVMLChildIndex;
 class QVMLNode;
 using QVMLNodePtr = std::shared_ptr<QVMLNode>;
 using QVMLNodeList = std::vector<QVMLNodePtr>;
 
-/// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time.
+/// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time, reads
+/// included: a search of a node with many children may build their index.
 class QVMLNode : public std::enable_shared_from_this<QVMLNode> {
 public:
-    QVMLNode() = default;
+    QVMLNode();
     QVMLNode(const QVMLNode&) = delete;
     QVMLNode& operator=(const QVMLNode&) = delete;
-    virtual ~QVMLNode() = default;
+    virtual ~QVMLNode();
 
     /// A node that is not unique, like the line "tag".
     static QVMLNodePtr create(std::string tag = {});
@@ -36,7 +38,7 @@ public:
     bool isNull() const { return m_null; }
     bool hasValue() const { return !m_value.empty(); }
 
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     void setValue(std::string rawValue) { m_value = std::move(rawValue); }
     void setSource(std::string source) { m_source = std::move(source); }
     void setUnique(bool unique) { m_unique = unique; }
@@ -66,6 +68,9 @@ public:
     QVMLNodePtr findChild(std::string_view tag) const;
     /// Raises QVMLException where findChild gives null.
     QVMLNodePtr requireChild(std::string_view tag) const;
+    /// The child that adding this node would replace, null or not: the first of its tag where either of the two is
+    /// unique. Null when the node would be appended.
+    QVMLNodePtr findReplaced(const QVMLNode& added) const;
 
     /// Appends the node itself, unless a child has its tag and one of the two is unique: then it takes that child's
     /// place. When both have children it also takes over the old child's value and flags, and the old children go
@@ -75,7 +80,7 @@ public:
     void appendValue(std::string rawValue);
     /// Removes that very node, if it is a child.
     void removeChild(const QVMLNodePtr& child);
-    void clearChildren() { m_children.clear(); }
+    void clearChildren();
 
     /// Adds clones of the other node's children and takes its tag and source; the value and the flags stay.
     void merge(const QVMLNodePtr& other);
@@ -87,12 +92,25 @@ public:
     QVMLNodePtr asQVMLNode() { return shared_from_this(); }
 
 private:
+    static constexpr size_t notFound = static_cast<size_t>(-1);
+
+    size_t findReplacedPosition(const QVMLNode& added) const;
     void inheritFrom(const QVMLNode& replaced);
+    void appendChild(QVMLNodePtr child);
+    void eraseChildAt(size_t position);
+    /// The index of the children, built once there are enough of them; null for a node with few children.
+    const QVMLChildIndex* index() const;
+    /// The index as it stands, without building one; null when there is none or it went stale.
+    QVMLChildIndex* currentIndex() const;
 
     QVMLNodeList m_children;
+    /// Kept in step with m_children by every change made here; rebuilt when a listed child was renamed.
+    mutable std::unique_ptr<QVMLChildIndex> m_index;
     std::string m_tag;
     std::string m_value;
     std::string m_source;
     bool m_unique = false;
     bool m_null = false;
+    /// Whether some parent's index has listed this node, so that renaming it must make indexes look again.
+    bool m_listed = false;
 };

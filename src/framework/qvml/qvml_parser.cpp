@@ -67,7 +67,7 @@ void QVMLParser::parseLine(std::string_view line)
 
     if (depth > currentDepth() + 1)
         fail("invalid indentation depth, are you indenting correctly?");
-    m_parents.resize(depth + 1, QVMLChildAdder(m_previousNode));
+    m_parents.resize(depth + 1, m_previousNode);
     parseNode(content);
 }
 
@@ -87,9 +87,9 @@ void QVMLParser::parseNode(std::string_view line)
             parseValue(*node, stdext::trimmed(line.substr(separator + 1)));
     }
 
-    if (!m_parents.back().parent())
+    if (!m_parents.back())
         fail(fmt::format("orphaned node detected (indentation error?): '{}'", node->tag()));
-    m_parents.back().add(node);
+    m_parents.back()->addChild(node);
     m_previousNode = node;
 }
 

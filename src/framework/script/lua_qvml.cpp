@@ -1,6 +1,6 @@
 // Markup nodes as script tables, which is how scripts read and write their settings.
 
-#include "framework/qvml/qvml_child_adder.h"
+#include "framework/qvml/qvml_node.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_value.h"
 #include "framework/util/cast.h"
@@ -85,9 +85,8 @@ public:
             return false;
 
         m_open.push_back(table);
-        QVMLChildAdder adder(node);
         for (LuaTableWalk walk(index); walk.next();) {
-            if (++m_nodeCount > maxNodes || !readChild(g_lua.textAt(walk.keyIndex()), walk.valueIndex(), adder)) {
+            if (++m_nodeCount > maxNodes || !readChild(g_lua.textAt(walk.keyIndex()), walk.valueIndex(), *node)) {
                 walk.abandon();
                 return false;
             }
@@ -101,7 +100,7 @@ private:
     /// A few tables that each hold the next one twice would otherwise unfold without bound.
     static constexpr size_t maxNodes = 1'000'000;
 
-    bool readChild(const std::string& tag, int index, QVMLChildAdder& adder)
+    bool readChild(const std::string& tag, int index, QVMLNode& parent)
     {
         const QVMLNodePtr child = tag.empty() ? QVMLNode::create() : QVMLNode::createKey(tag);
         const LuaType type = g_lua.typeAt(index);
@@ -111,7 +110,7 @@ private:
             child->setValue(g_lua.textAt(index));
         else if (!readChildren(index, child))
             return false;
-        adder.add(child);
+        parent.addChild(child);
         return true;
     }
 

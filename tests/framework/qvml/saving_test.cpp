@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -139,6 +140,71 @@ TEST(QVMLEmitter, FindsEveryTagThatWouldNotReadBackAsItself)
         const std::string shown = testing::PrintToString(tag) + " " + value;
         EXPECT_EQ(qvml::findUnwritable(*node).has_value(), !readsAs.empty()) << shown;
         EXPECT_EQ(readBack(node), readsAs.empty() ? fmt::format("{}={}/1", tag, value) : readsAs) << shown;
+    }
+}
+
+/// Whether the tree reads back from its written form with the same tags, text values, null marks and shape.
+bool readsBackTheSame(const QVMLNodePtr& node)
+{
+    const auto same = [](const auto& self, const QVMLNode& written, const QVMLNode& read) -> bool {
+        if (written.tag() != read.tag() || written.isNull() != read.isNull() || written.size() != read.size() ||
+            (!written.isNull() && written.value() != read.value()))
+            return false;
+        for (size_t index = 0; index < written.size(); ++index) {
+            if (!self(self, *written.allChildren()[index], *read.allChildren()[index]))
+                return false;
+        }
+        return true;
+    };
+    const QVMLDocumentPtr document = QVMLDocument::create();
+    document->addChild(node);
+    try {
+        const QVMLDocumentPtr loaded = QVMLDocument::parseText(document->emit(), "");
+        return loaded->size() == 1 && same(same, *node, *loaded->allChildren().front());
+    } catch (const QVMLException&) {
+        return false;
+    }
+}
+
+TEST(QVMLEmitter, RefusesATagExactlyWhenItWouldNotReadBack)
+{
+    // The pieces that the reader treats apart, joined two at a time, alone and behind a URL's scheme.
+    constexpr std::string_view pieces[] = {"a", " ", "\t", ":", ": ", ":\t", "#", "//", "-", "~", "&", "\r", "x:"};
+    Texts tags{""};
+    for (const std::string_view first : pieces) {
+        tags.emplace_back(first);
+        for (const std::string_view second : pieces)
+            tags.push_back(std::string(first).append(second));
+    }
+    for (size_t count = tags.size(), index = 0; index < count; ++index)
+        tags.push_back("http://" + tags[index]);
+
+    // How the line goes on after the tag: nothing, a bare separator, a raw value that is written as nothing, a
+    // value, a null mark, a value that needs quotes, nested lines.
+    const std::function<QVMLNodePtr(const std::string&)> shapes[] = {
+        [](const std::string& tag) { return QVMLNode::create(tag); },
+        [](const std::string& tag) { return QVMLNode::createKey(tag); },
+        [](const std::string& tag) { return QVMLNode::createKey(tag, "\""); },
+        [](const std::string& tag) { return QVMLNode::createKey(tag, "\"\""); },
+        [](const std::string& tag) { return QVMLNode::createKey(tag, "1"); },
+        [](const std::string& tag) { return QVMLNode::createKey(tag, "y:"); },
+        [](const std::string& tag) {
+            QVMLNodePtr node = QVMLNode::createKey(tag);
+            node->setNull(true);
+            return node;
+        },
+        [](const std::string& tag) {
+            QVMLNodePtr node = QVMLNode::create(tag);
+            node->addChild(QVMLNode::createKey("c", "1"));
+            return node;
+        },
+    };
+    for (const std::string& tag : tags) {
+        for (size_t shape = 0; shape < std::size(shapes); ++shape) {
+            const QVMLNodePtr node = shapes[shape](tag);
+            EXPECT_EQ(qvml::findUnwritable(*node).has_value(), !readsBackTheSame(node))
+                << testing::PrintToString(tag) << " in shape " << shape;
+        }
     }
 }
 
