@@ -1,3 +1,4 @@
+#include "framework/core/logger.h"
 #include "framework/graphics/image/image_codecs.h"
 #include "framework/util/bytes.h"
 #include "framework/util/handle.h"
@@ -289,6 +290,7 @@ ImagePtr readGifImage(std::span<const uint8_t> data)
     const int frames = scan.getFrameCount();
     if (frames <= maxFrames && size.area() * frames <= maxDecodedPixels)
         return decode(data, frames, true, scan.getLoopCount());
-    warnAnimationTooLarge("GIF", size, frames, "", "first frame");
+    g_logger.warning("GIF animation too large ({}x{}, {} frames); only the first frame is shown.", size.width(),
+                     size.height(), frames);
     return decode(data, 1, false, 0);
 }

@@ -3,7 +3,6 @@
 #include "framework/graphics/image/image.h"
 
 #include <span>
-#include <string_view>
 
 // Each reader gives RGBA pixels, or null when the data is of another format, damaged or too large. An animation
 // that is whole but too large to decode is shown as one still picture instead.
@@ -15,11 +14,6 @@ ImagePtr readGifImage(std::span<const uint8_t> data);
 
 /// The bytes of a PNG file. Throws `stdext::exception`.
 std::string writePngImage(const Image& image);
-
-/// Logs that an animation past a decoding limit is shown as one still picture. `beyond` tells more of the limit, or
-/// is empty; `shown` names the picture that is shown.
-void warnAnimationTooLarge(std::string_view format, Size size, int64_t frames, std::string_view beyond,
-                           std::string_view shown);
 
 /// The most pixels that a JPEG or GIF may decode to, over all its frames, so that a few bytes of header cannot
 /// ask for gigabytes.

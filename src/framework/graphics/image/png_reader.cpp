@@ -1,12 +1,12 @@
 // Our libpng knows no animation, so the animation chunks are read here and each frame is handed to it as a
 // still PNG of its own.
+#include "framework/core/logger.h"
 #include "framework/graphics/image/image_codecs.h"
 #include "framework/graphics/image/libpng_codec.h"
 #include "framework/util/bytes.h"
 #include "framework/util/math.h"
 #include "framework/util/rect.h"
 
-#include <fmt/core.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -287,8 +287,9 @@ ImagePtr readAnimation(const std::vector<Chunk>& chunks, Size size, AnimationCon
         throw PngError("png reader failure");
     // Only a file that holds all its frames gets this far, so the limit never stands in for a damaged one.
     if (static_cast<uint64_t>(size.area()) > maxPixels / pictureCount) {
-        warnAnimationTooLarge("APNG", size, control.frameCount, fmt::format(", more than {} pixels in all", maxPixels),
-                              "default picture");
+        g_logger.warning("APNG animation too large ({}x{}, {} frames, more than {} pixels in all); only the default "
+                         "picture is shown.",
+                         size.width(), size.height(), control.frameCount, maxPixels);
         return nullptr;
     }
 
