@@ -1,5 +1,6 @@
 #include "framework/html/layout/box.h"
 
+#include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/task_queue.h"
 
 #include <cmath>
@@ -93,6 +94,61 @@ bool isAutomatic(const SizeSpec& spec)
 bool isRelative(const SizeSpec& spec)
 {
     return isAutomatic(spec) || spec.unit == SizeUnit::Percent;
+}
+
+namespace {
+
+/// A flex container gives an item with an automatic height a height of its own: a single line of a definite height
+/// stretches it, and a column of a definite height shares its room by flex bases that no content measures.
+bool flexGivesHeight(const UIWidget& item)
+{
+    const UIWidget& container = *item.getParent();
+    const FlexStyle& style = container.getCss().flex;
+    if (mainAxisOf(container) == Axis::Horizontal) {
+        return style.wrap == FlexWrap::NoWrap &&
+               resolveAlignment(item.getCss().flex.alignSelf, style.alignItems) == AlignSelf::Stretch &&
+               hasDefiniteHeight(container);
+    }
+    const FlexBasisKind basis = item.getCss().flex.basis.kind;
+    return (basis == FlexBasisKind::Px || basis == FlexBasisKind::Percent) && hasDefiniteHeight(container);
+}
+
+} // namespace
+
+bool hasDefiniteHeight(const UIWidget& box)
+{
+    if (!box.isOnHtml())
+        return true;
+    switch (specOf(box, Axis::Vertical).unit) {
+    case SizeUnit::Auto:
+    case SizeUnit::FitContent:
+        if (isAbsolute(box)) {
+            const Edges<SizeSpec>& offsets = box.getCss().offsets;
+            return offsets.top.unit != SizeUnit::Auto && offsets.bottom.unit != SizeUnit::Auto;
+        }
+        return isFlexItem(box) && flexGivesHeight(box);
+    case SizeUnit::Percent: return !isPercentAsAuto(box, Axis::Vertical);
+    default: return true;
+    }
+}
+
+bool isPercentAsAuto(const UIWidget& widget, Axis axis)
+{
+    // An absolute box takes no part in the height of the box that it is placed in.
+    if (axis != Axis::Vertical || specOf(widget, axis).unit != SizeUnit::Percent || isAbsolute(widget))
+        return false;
+    const UIWidgetPtr& parent = widget.getParent();
+    return parent && !hasDefiniteHeight(*parent);
+}
+
+bool fitsContent(const UIWidget& widget, Axis axis)
+{
+    return specOf(widget, axis).unit == SizeUnit::FitContent || isPercentAsAuto(widget, axis);
+}
+
+bool sizesToContent(const UIWidget& widget, Axis axis)
+{
+    return isAutomatic(specOf(widget, axis)) || isPercentAsAuto(widget, axis);
 }
 
 bool needsResolution(const SizeSpec& spec)

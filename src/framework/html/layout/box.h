@@ -75,6 +75,15 @@ SizeSpec& editSpec(UIWidget& widget, Axis axis);
 bool isAutomatic(const SizeSpec& spec);
 /// Automatic, or a percentage.
 bool isRelative(const SizeSpec& spec);
+/// Whether the box's height is known before its content is laid out, so that a percentage of it can be resolved.
+bool hasDefiniteHeight(const UIWidget& box);
+/// A percentage of a height that its content makes counts as "auto": resolved, it would feed the height that it is
+/// taken from, which grows with it on every run.
+bool isPercentAsAuto(const UIWidget& widget, Axis axis);
+/// "fit-content", or a percentage that counts as "auto".
+bool fitsContent(const UIWidget& widget, Axis axis);
+/// Automatic, or a percentage that counts as "auto".
+bool sizesToContent(const UIWidget& widget, Axis axis);
 /// Dirty, and not yet resolved in this flush.
 bool needsResolution(const SizeSpec& spec);
 void markDirty(SizeSpec& spec);

@@ -74,8 +74,15 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
         else
             extent[axis] = std::max(extent[axis], content[axis]);
-        extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
     }
+    if (isFlexContainer(container) && takesPartInFlex(child)) {
+        for (const Axis axis : bothAxes) {
+            if (const Pixels own = ownSize(child, axis); own < sizeOf(child, axis))
+                extent[axis] = own;
+        }
+    }
+    for (const Axis axis : bothAxes)
+        extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
     return extent;
 }
 
@@ -135,11 +142,11 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions)
     for (const Axis axis : bothAxes) {
         UIWidget* outermost = nullptr;
         for (UIWidget* box = &container; box && box->isOnHtml(); box = box->getParent().get()) {
-            if (specOf(*box, axis).unit == SizeUnit::FitContent)
+            if (fitsContent(*box, axis))
                 outermost = box;
         }
         if (outermost)
-            outermost->applySize(axis == Horizontal, SizeUnit::FitContent, specOf(*outermost, axis).value);
+            outermost->applySize(axis == Horizontal, specOf(*outermost, axis).unit, specOf(*outermost, axis).value);
     }
     if (schedulePositions)
         placeContentAgain(container);
@@ -154,7 +161,7 @@ void placeContentAgain(const UIWidget& container)
 void invalidateFitContentHeight(const UIWidget& widget)
 {
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
-        if (specOf(*box, Vertical).unit != SizeUnit::FitContent)
+        if (!fitsContent(*box, Vertical))
             return;
         markDirty(editSpec(*box, Vertical));
         g_htmlTasks.schedule(*box, HtmlSizeTask);

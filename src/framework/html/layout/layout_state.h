@@ -2,6 +2,7 @@
 
 #include "framework/ui/style/css.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,13 @@ struct OffsetMargin {
     int written = 0;   ///< While the margin has this value, it stands for the offset.
     int cssMargin = 0; ///< The value that it replaced.
     SizeSpec offset;   ///< The offset at that time.
+};
+
+/// Room that a flex container gave an item beyond the size that it measured for it. Such room is none of the item's
+/// content: measured as content, it would make the container larger on every run.
+struct FlexGrant {
+    int given = -1; ///< The size of the rect that the container gave; -1 for none.
+    int own = -1;   ///< The size that it measured before.
 };
 
 /// The runs of one flex container in one flush.
@@ -51,6 +59,8 @@ struct HtmlLayoutState {
     /// Such a child is inline, so the lines that later children measure may lie elsewhere.
     bool linesDeferred = false;
     FlexHistory flex;
+    /// What the flex container of the widget gave it beyond its own size on each axis, by growing or stretching it.
+    std::array<FlexGrant, 2> flexGrants{};
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
     TableRun tableRun;

@@ -57,7 +57,7 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     bool changed = false;
     for (const Axis axis : bothAxes) {
         const SizeSpec& spec = specOf(widget, axis);
-        const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec);
+        const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec) && !isPercentAsAuto(widget, axis);
         const bool fills = axis == Horizontal && spec.unit == SizeUnit::Auto && !isFlexItem(widget) &&
                            (needsResolution(spec) || isBlockLevelDisplay(widget.getDisplay()));
         if (available[axis] < 0 || !(percent || fills))
@@ -86,7 +86,7 @@ Pixels measureFlexHeight(UIWidget& container)
     for (const UIWidgetPtr& child : container.getChildren()) {
         if (!takesPartInFlex(*child))
             continue;
-        const Pixels outer = atLeastZero(child->getHeight()) + margins(*child, Vertical).sum();
+        const Pixels outer = atLeastZero(ownSize(*child, Vertical)) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
     }
@@ -113,15 +113,15 @@ void fitFlexItem(UIWidget& item, Axis axis)
 /// Whether a flex container takes this size of its child from the child's content.
 bool isMeasuredByFlex(const UIWidget& widget, const UIWidget& container, Axis axis)
 {
-    return isFlexContainer(container) && isAutomatic(specOf(widget, axis)) &&
+    return isFlexContainer(container) && sizesToContent(widget, axis) &&
            (axis == Horizontal || mainAxisOf(container) == Vertical);
 }
 
 bool dependsOnParent(const UIWidget& widget, const UIWidget& parent, Axis axis)
 {
     const SizeSpec& spec = specOf(widget, axis);
-    if (needsResolution(spec) &&
-        (spec.unit == SizeUnit::Percent || (spec.unit == SizeUnit::Auto && axis == Horizontal)))
+    if (needsResolution(spec) && ((spec.unit == SizeUnit::Percent && !isPercentAsAuto(widget, axis)) ||
+                                  (spec.unit == SizeUnit::Auto && axis == Horizontal)))
         return true;
     return parent.getCss().flexLayoutActive && !isAbsolute(widget) && isMeasuredByFlex(widget, parent, axis) &&
            (spec.dirty || spec.resolved < 0 || sizeOf(widget, axis) < 1);
@@ -133,7 +133,12 @@ void resolveAgainstParent(UIWidget& widget)
     Extent available{unavailable, unavailable};
     for (const Axis axis : bothAxes) {
         if (isMeasuredByFlex(widget, *reference, axis)) {
-            fitFlexItem(widget, axis);
+            // Measured on its own, an item would keep the size of its content and lose the room that the
+            // container's layout gives it, until something else ran that layout.
+            if (isFlexItem(widget) && !reference->getCss().flexLayoutActive)
+                g_htmlTasks.schedule(*reference, HtmlSizeTask);
+            else
+                fitFlexItem(widget, axis);
             continue;
         }
         available[axis] = sizeOf(*reference, axis);
@@ -167,9 +172,8 @@ void sizeContent(UIWidget& widget)
         return clearDirtyMarks(widget);
     }
 
-    if (std::ranges::any_of(bothAxes, [&](Axis axis) {
-            return specOf(widget, axis).unit == SizeUnit::FitContent && needsResolution(specOf(widget, axis));
-        }))
+    if (std::ranges::any_of(
+            bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); }))
         measureFitContent(widget);
 
     if (widget.getDisplay() == DisplayType::Table) {
