@@ -3,6 +3,8 @@
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr const char* words[] = {"a", "hello world", "x yy", "aaa bb cccc", "some longer words to wrap", "Name"};
@@ -134,6 +136,10 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div class=share>x yy</div><div id=a class='flex share' style='flex-direction: column'><div id=a1 "
          "class=share>x yy</div><div class=share>x yy</div><div id=a3>aaa bb cccc</div>",
          "r a a1 a3", "r: 0 0 380 56, a: 190 2 188 40, a1: 192 4 184 12, a3: 192 28 184 12"},
+        {"a row that shrinks its items takes none of their content away",
+         "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
+         "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
+         "r a t b c", "r: 0 0 60 132, a: 0 0 14 132, t: 0 0 14 132, b: 14 0 32 132, c: 46 0 14 132"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -144,8 +150,12 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
 
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
+    std::vector<uint64_t> seeds(250);
+    std::iota(seeds.begin(), seeds.end(), 0);
+    // Pages that once flipped between two layouts on every run.
+    seeds.push_back(564);
     std::vector<std::string> restless;
-    for (uint64_t seed = 0; seed < 250; ++seed) {
+    for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
             restless.push_back(fmt::format("{}: {}", seed, faults));
     }

@@ -77,8 +77,12 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
         for (const Axis axis : bothAxes) {
+            // An item that its row shrank still has the content that it had before: measured at its shrunk width,
+            // it would shrink its container, and the container it, on every run.
             if (const Pixels own = ownSize(child, axis); own < sizeOf(child, axis))
                 extent[axis] = own;
+            else if (own > sizeOf(child, axis))
+                extent[axis] = std::max(extent[axis], own);
         }
     }
     for (const Axis axis : bothAxes)

@@ -147,10 +147,11 @@ Pixels withoutBorders(const UIWidget& widget, Axis axis, double length)
     return atLeastZero(nearest(length) - borders(widget, axis).sum());
 }
 
-/// Of the item's own size.
+/// Of the item's own size, without the room that it was given; an item that was shrunk keeps the size that it was
+/// shrunk to, which its content has been laid out in.
 double withBorders(const UIWidget& item, Axis axis)
 {
-    return real(ownSize(item, axis) + borders(item, axis).sum());
+    return real(std::min(ownSize(item, axis), sizeOf(item, axis)) + borders(item, axis).sum());
 }
 
 SizeSpec pixelSpec(Pixels size)
@@ -421,8 +422,11 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
             continue;
         const int before = toInt(withoutBorders(*item.widget, axis, own[index]));
         const int given = toInt(withoutBorders(*item.widget, axis, (axis == m_main ? item.main : item.cross).size));
+        // A row that shrinks an item takes width from it that its content still asks for; a column's heights follow
+        // the widths that their texts wrap in, so a height that a column shrinks is the item's own.
+        const bool shrunk = given < before && axis == m_main && axis == Horizontal;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 
