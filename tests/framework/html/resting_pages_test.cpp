@@ -140,6 +140,11 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
          "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
          "r a t b c", "r: 0 0 60 132, a: 0 0 14 132, t: 0 0 14 132, b: 14 0 32 132, c: 46 0 14 132"},
+        {"a column that its row shrank measures the items that it cut at their own widths",
+         "<div id=r style='display: flex; width: 60'><div id=a>hello world</div>"
+         "<div id=c style='display: flex; flex-direction: column'><div id=i style='width: 40'>x yy</div></div>"
+         "<div id=b>some longer words to wrap</div></div>",
+         "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 60, i: 17 0 6 60, b: 23 0 38 132"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -153,7 +158,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::vector<uint64_t> seeds(250);
     std::iota(seeds.begin(), seeds.end(), 0);
     // Pages that once flipped between two layouts on every run.
-    seeds.push_back(564);
+    seeds.insert(seeds.end(), {561, 564});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

@@ -422,9 +422,12 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
             continue;
         const int before = toInt(withoutBorders(*item.widget, axis, own[index]));
         const int given = toInt(withoutBorders(*item.widget, axis, (axis == m_main ? item.main : item.cross).size));
-        // A row that shrinks an item takes width from it that its content still asks for; a column's heights follow
-        // the widths that their texts wrap in, so a height that a column shrinks is the item's own.
-        const bool shrunk = given < before && axis == m_main && axis == Horizontal;
+        // Width that a container sized by its content takes from an item, by shrinking it in a row or by cutting a
+        // stated width in a column, is width that the item's content still asks for. A column's heights follow the
+        // widths that their texts wrap in, so a height that a column shrinks is the item's own, and so is the width
+        // that a column stretches an item to that fits its content.
+        const bool shrunk = given < before && axis == Horizontal && sizesToContent(m_container, axis) &&
+                            (axis == m_main || !sizesToContent(*item.widget, axis));
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
             given > before || shrunk ? FlexGrant{given, before} : FlexGrant{};
     }

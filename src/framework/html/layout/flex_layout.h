@@ -13,7 +13,7 @@ bool takesPartInFlex(const UIWidget& child);
 Pixels flexGap(const UIWidget& container, Axis axis);
 
 /// Of a flex item, without the room that its container gave it by growing or stretching it, and without the width
-/// that its row took from it by shrinking it.
+/// that a container sized by its content took from it.
 Pixels ownSize(const UIWidget& item, Axis axis);
 
 } // namespace html_layout

@@ -14,9 +14,9 @@ struct OffsetMargin {
     SizeSpec offset;   ///< The offset at that time.
 };
 
-/// Room that a flex container gave an item beyond the size that it measured for it, or, in a row, width that it took
-/// from it. Neither is the item's content: measured as content, it would make the container larger, or smaller, on
-/// every run.
+/// Room that a flex container gave an item beyond the size that it measured for it, or width that it took from it
+/// while the container fits its own content. Neither is the item's content: measured as content, it would make the
+/// container larger, or smaller, on every run.
 struct FlexGrant {
     int given = -1; ///< The size of the rect that the container gave; -1 for none.
     int own = -1;   ///< The size that it measured before.
@@ -61,7 +61,7 @@ struct HtmlLayoutState {
     bool linesDeferred = false;
     FlexHistory flex;
     /// What the flex container of the widget gave it beyond its own size on each axis, by growing or stretching it, or
-    /// took from its width by shrinking it in a row.
+    /// took from its width by shrinking or cutting it while the container fits its content.
     std::array<FlexGrant, 2> flexGrants{};
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
