@@ -153,6 +153,42 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
     }
 }
 
+TEST_F(HtmlRestingPagesTest, PercentWidthsOfBoxesThatFitTheirContentKeepTheirSizesWhenLaidOutAgain)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* script;
+        const char* rects;
+    };
+    // A percentage of a width that the content gives is taken of the width that the content has without it: each
+    // run that read the percentage back as content would shrink or grow the box again.
+    constexpr Case cases[] = {
+        {"halves of a box that fits its content",
+         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 50%'>hello world</div>"
+         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "a:setText('hello world')", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10"},
+        {"more than the whole of it",
+         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 150%'>"
+         "<p id=b style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "f:setWidth('fit-content')", "f: 0 0 80 10, a: 0 0 120 10, b: 0 0 80 10"},
+        {"a flex item that fits its content",
+         "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
+         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "a:setText('hello world')", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsOf("f a b"), page.rects);
+        for (int run = 0; run < 3; ++run) {
+            lua.run(page.script);
+            turns(5);
+            EXPECT_EQ(rectsOf("f a b"), page.rects) << "run " << run;
+        }
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds(250);

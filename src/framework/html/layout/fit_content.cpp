@@ -39,7 +39,8 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
-Extent measureContentOf(UIWidget& child)
+/// `counted` holds the axes on which the child's own size counts as content too.
+Extent measureContentOf(UIWidget& child, std::array<bool, 2> counted = {true, true})
 {
     if (!child.hasChildren())
         return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
@@ -58,8 +59,10 @@ Extent measureContentOf(UIWidget& child)
     }
     if (isFlexContainer(child))
         layoutFlex(child);
-    for (const Axis axis : bothAxes)
-        content[axis] = std::max(content[axis], sizeOf(child, axis));
+    for (const Axis axis : bothAxes) {
+        if (counted[static_cast<size_t>(axis)])
+            content[axis] = std::max(content[axis], sizeOf(child, axis));
+    }
     return content;
 }
 
@@ -67,10 +70,26 @@ Extent measureContentOf(UIWidget& child)
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
     Extent extent = currentExtent(child, container);
-    Extent content = needsMeasuring(child, extent) ? measureContentOf(child) : Extent();
+    // Of a width that is being measured, a percentage is taken after the child has counted with its content: its
+    // resolved width, counted, would set the container to a part of itself on every run. The parts of a table take
+    // theirs by the table's column rules.
+    const bool percentOfContent = specOf(child, Horizontal).unit == SizeUnit::Percent &&
+                                  specOf(container, Horizontal).unit == SizeUnit::FitContent && !isTextNode(child) &&
+                                  !isTablePart(child);
+    Extent content;
+    if (percentOfContent) {
+        content = measureContentOf(child, {false, true});
+        // It resolves again against the width that its container gets.
+        markDirty(editSpec(child, Horizontal));
+        g_htmlTasks.schedule(child, HtmlSizeTask);
+    } else if (needsMeasuring(child, extent)) {
+        content = measureContentOf(child);
+    }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
-        if (extent[axis] < 1)
+        if (percentOfContent && axis == Horizontal)
+            extent[axis] = content[axis];
+        else if (extent[axis] < 1)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
         else
             extent[axis] = std::max(extent[axis], content[axis]);
