@@ -112,6 +112,8 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
         const char* html;
         const char* ids;
         const char* rects;
+        /// Lays the page out again, which must leave every rect as it is.
+        const char* again = "";
     };
     // "hello world" wraps to two lines of 12 in 60 pixels.
     constexpr Case cases[] = {
@@ -145,46 +147,28 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=c style='display: flex; flex-direction: column'><div id=i style='width: 40'>x yy</div></div>"
          "<div id=b>some longer words to wrap</div></div>",
          "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 60, i: 17 0 6 60, b: 23 0 38 132"},
+        // A percentage of a width that the content gives is taken of the width that the content has without it.
+        {"halves of a box that fits its content",
+         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 50%'>hello world</div>"
+         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "f a b", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10", "a:setText('hello world')"},
+        {"more than the whole of a box that fits its content",
+         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 150%'>"
+         "<p id=b style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "f a b", "f: 0 0 80 10, a: 0 0 120 10, b: 0 0 80 10", "f:setWidth('fit-content')"},
+        {"halves of a flex item that fits its content",
+         "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
+         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
+         "f a b", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10", "a:setText('hello world')"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
         EXPECT_EQ(unrest(page.html), "");
         EXPECT_EQ(rectsOf(page.ids), page.rects);
-    }
-}
-
-TEST_F(HtmlRestingPagesTest, PercentWidthsOfBoxesThatFitTheirContentKeepTheirSizesWhenLaidOutAgain)
-{
-    struct Case {
-        const char* what;
-        const char* html;
-        const char* script;
-        const char* rects;
-    };
-    // A percentage of a width that the content gives is taken of the width that the content has without it: each
-    // run that read the percentage back as content would shrink or grow the box again.
-    constexpr Case cases[] = {
-        {"halves of a box that fits its content",
-         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 50%'>hello world</div>"
-         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
-         "a:setText('hello world')", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10"},
-        {"more than the whole of it",
-         "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 150%'>"
-         "<p id=b style='display: block; width: 80; height: 10'></p></div></div></div>",
-         "f:setWidth('fit-content')", "f: 0 0 80 10, a: 0 0 120 10, b: 0 0 80 10"},
-        {"a flex item that fits its content",
-         "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
-         "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
-         "a:setText('hello world')", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10"},
-    };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsOf("f a b"), page.rects);
-        for (int run = 0; run < 3; ++run) {
-            lua.run(page.script);
+        for (int run = 0; run < 3 && *page.again; ++run) {
+            lua.run(page.again);
             turns(5);
-            EXPECT_EQ(rectsOf("f a b"), page.rects) << "run " << run;
+            EXPECT_EQ(rectsOf(page.ids), page.rects) << "laid out again " << run + 1 << " times";
         }
     }
 }
