@@ -195,6 +195,13 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
          "p: 0 0 60 34, a: 0 0 60 24, b: 0 24 40 10"},
         {"text wraps in the width that its item gets", "display: flex; width: 100; height: auto",
          "<i style='flex: none'></i><div id=a style='flex: 1'>aaaa bbbb</div>", "p: 0 0 100 24, a: 40 0 60 24"},
+        // A text directly in a flex container is an item of its own, sized as a block that held it would be.
+        {"a bare text is as wide as its text", "display: flex", "aaaa<i id=a></i>", "a: 40 0 40 10"},
+        {"a bare text wraps in what a row leaves it", "display: flex; width: 100; height: auto",
+         "aaaa bbbb<i id=a style='flex-shrink: 0'></i>", "p: 0 0 100 24, a: 60 0 40 10"},
+        {"a column places what follows a bare text below its lines",
+         "display: flex; flex-direction: column; width: 60; height: auto", "aaaa bbbb<i id=a></i>",
+         "p: 0 0 60 34, a: 0 24 40 10"},
         {"nested", "display: flex",
          "<i></i><div id=a style='display: flex; flex: 1; justify-content: end'><i id=b></i></div>",
          "a: 40 0 160 100, b: 160 0 40 10"},
@@ -336,19 +343,20 @@ TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)
     for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
         settle();
     EXPECT_EQ(g_htmlTasks.size(), 0U);
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 190 44, n: 2 2 186 40, a: 96 4 90 36");
+    // The text takes 40 pixels of the row, so the two items of `n` no longer fit one line.
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 190 44, n: 42 2 146 40, a: 96 4 90 18");
 
     // What a script changes afterwards is laid out again.
     lua.run("p:setWidth(300)");
     settle();
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 2 2 300 40, a: 210 4 90 36");
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 42 2 260 40, a: 210 4 90 36");
 
     // And so is what native code changes in a later turn, with no script in between.
     for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
         settle();
     g_ui.getRootWidget()->recursiveGetChildById("p")->setWidth("190");
     settle();
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 194 44, n: 2 2 190 40, a: 100 4 90 36");
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 194 44, n: 42 2 150 40, a: 100 4 90 18");
 }
 
 TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)

@@ -178,7 +178,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::vector<uint64_t> seeds(250);
     std::iota(seeds.begin(), seeds.end(), 0);
     // Pages that once flipped between two layouts on every run.
-    seeds.insert(seeds.end(), {561, 564});
+    seeds.insert(seeds.end(), {264, 533, 561, 564, 812, 953});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

@@ -245,7 +245,7 @@ private:
     FlexStyle m_style;
     Axis m_main;
     Axis m_cross;
-    bool m_wraps;
+    bool m_wraps; ///< Breaks its items into lines.
     bool m_reversed;
     bool m_mainAuto = false; ///< The container takes this size from its content.
     bool m_crossAuto = false;
@@ -268,6 +268,10 @@ FlexLayout::FlexLayout(UIWidget& container)
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
+    // A column whose height its lines make, or that its surroundings size by its content, has no height to break
+    // them at but the one that they made last time: it lays its items out as a column that does not wrap.
+    if (m_main == Vertical && (m_mainAuto || !hasDefiniteHeight(container)))
+        m_wraps = false;
 
     if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0)) {
         const Sides margin = margins(container, Horizontal);
@@ -367,9 +371,7 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 
 void FlexLayout::breakIntoLines()
 {
-    // A column whose height its lines make has no height to break them at but the one that they made last time.
-    const bool breaks = m_wraps && !(m_mainAuto && m_main == Vertical);
-    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breaks ? m_mainSpace : 0);
+    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), m_wraps ? m_mainSpace : 0);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
     measureLines();
     if (m_crossAuto)

@@ -101,8 +101,17 @@ void fitFlexItem(UIWidget& item, Axis axis)
 
     const ForcedFitContent measuring(item, axis);
     const Pixels padding = paddings(item, axis).sum();
-    Pixels size = axis == Vertical && isFlexContainer(item) ? measureFlexHeight(item)
-                                                            : atLeastZero(measureFitContent(item)[axis] + padding);
+    Pixels size = 0;
+    if (isTextNode(item)) {
+        // As wide as its text unwrapped, and as tall as its text wrapped in the width that the container gave it.
+        if (axis == Vertical)
+            item.updateText();
+        size = axis == Horizontal ? naturalTextSize(item, axis) : item.getHeight();
+    } else if (axis == Vertical && isFlexContainer(item)) {
+        size = measureFlexHeight(item);
+    } else {
+        size = atLeastZero(measureFitContent(item)[axis] + padding);
+    }
     if (size == 0 && hasText(item))
         size = atLeastZero(naturalTextSize(item, axis) + padding);
     if (std::abs(size - sizeOf(item, axis)) > tolerance)
@@ -146,6 +155,25 @@ void resolveAgainstParent(UIWidget& widget)
             available[axis] -= paddings(*reference, axis).sum();
     }
     applyPercentSizes(widget, available);
+}
+
+/// A run of text directly in a flex container is an item of its own, sized as a block holding it would be: its
+/// automatic sizes are measured from the text, the container gives it its width, and its text wraps in that width
+/// and makes its height. Taken at the stated pixel size of none that a text has, it would be an item 0 pixels wide
+/// that the next item overlaps.
+void sizeFlexText(UIWidget& text, const UIWidget& container)
+{
+    text.editTextState().verticalAutoResize = true;
+    text.editTextState().horizontalAutoResize = false;
+    // Once: the container may stretch the width to pixels for a while.
+    if (specOf(text, Vertical).unit == SizeUnit::Px) {
+        editSpec(text, Horizontal) = {.unit = SizeUnit::Auto, .dirty = true};
+        editSpec(text, Vertical) = {.unit = SizeUnit::FitContent};
+    }
+    // The container wraps the text when it measures its height or gives it a width; wrapped here as well, it would
+    // take back the height that its line stretched it to, and ask for another run.
+    if (dependsOnParent(text, container, Horizontal) || dependsOnParent(text, container, Vertical))
+        resolveAgainstParent(text);
 }
 
 void clearDirtyMarks(UIWidget& widget)
@@ -193,6 +221,8 @@ void updateHtmlSize(UIWidget& widget)
     const UIWidgetPtr parent = widget.getParent();
     if (!parent || !widget.getCss().inFlow)
         return;
+    if (isTextNode(widget) && isFlexItem(widget))
+        return sizeFlexText(widget, *parent);
     if (isTextNode(widget) || styleOf(widget, "inherit-text") == "true")
         return sizeText(widget, *parent);
 
