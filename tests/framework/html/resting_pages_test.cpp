@@ -147,6 +147,11 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=c style='display: flex; flex-direction: column'><div id=i style='width: 40'>x yy</div></div>"
          "<div id=b>some longer words to wrap</div></div>",
          "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 60, i: 17 0 6 60, b: 23 0 38 132"},
+        {"a percentage of a height that is no more definite when its box is laid out again at a stated size",
+         "<div style='width: 300'><div id=o style='display: flex; flex-direction: row-reverse; width: 150'>"
+         "<div style='display: flex; flex-direction: column; width: 50%; height: 50%'><div style='display: flex; "
+         "flex-wrap: wrap; width: 50%; height: 50%'></div>hello world</div>aaa bb ccccName</div></div>",
+         "o", "o: 0 0 150 24"},
         // A percentage of a width that the content gives is taken of the width that the content has without it.
         {"halves of a box that fits its content",
          "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 50%'>hello world</div>"

@@ -3,6 +3,7 @@
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/task_queue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace html_layout {
@@ -115,10 +116,30 @@ bool flexGivesHeight(const UIWidget& item)
 
 } // namespace
 
+namespace {
+
+/// The boxes laid out again at a stated size, innermost last, with whether their heights were definite before.
+thread_local std::vector<std::pair<const UIWidget*, bool>> lentHeights;
+
+} // namespace
+
+LentHeight::LentHeight(const UIWidget& box)
+{
+    lentHeights.emplace_back(&box, hasDefiniteHeight(box));
+}
+
+LentHeight::~LentHeight()
+{
+    lentHeights.pop_back();
+}
+
 bool hasDefiniteHeight(const UIWidget& box)
 {
     if (!box.isOnHtml())
         return true;
+    if (const auto lent = std::ranges::find(lentHeights, &box, &std::pair<const UIWidget*, bool>::first);
+        lent != lentHeights.end())
+        return lent->second;
     switch (specOf(box, Axis::Vertical).unit) {
     case SizeUnit::Auto:
     case SizeUnit::FitContent:

@@ -541,6 +541,7 @@ void FlexLayout::layOutAgain(const UIWidgetList& items)
         }
         // A nested container keeps the size that it has just been given.
         const stdext::scope_exit restoredSeen([&item] { item->noteLayoutChange(); });
+        const LentHeight lent(*item);
         const stdext::scoped_value width(editSpec(*item, Horizontal), pixelSpec(atLeastZero(item->getWidth())));
         const stdext::scoped_value height(editSpec(*item, Vertical), pixelSpec(atLeastZero(item->getHeight())));
         layoutFlex(*item);
