@@ -180,10 +180,10 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
 
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
-    std::vector<uint64_t> seeds(250);
+    std::vector<uint64_t> seeds(600);
     std::iota(seeds.begin(), seeds.end(), 0);
     // Pages that once flipped between two layouts on every run.
-    seeds.insert(seeds.end(), {264, 533, 561, 564, 812, 953});
+    seeds.insert(seeds.end(), {812, 819, 953});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
