@@ -99,7 +99,7 @@ bool isRelative(const SizeSpec& spec)
 namespace {
 
 /// A flex container gives an item with an automatic height a height of its own: a single line of a definite height
-/// stretches it, and a column of a definite height shares its room by flex bases that no content measures.
+/// stretches it, and a column of a definite height shares its room out among its items.
 bool flexGivesHeight(const UIWidget& item)
 {
     const UIWidget& container = *item.getParent();
@@ -109,8 +109,7 @@ bool flexGivesHeight(const UIWidget& item)
                resolveAlignment(item.getCss().flex.alignSelf, style.alignItems) == AlignSelf::Stretch &&
                hasDefiniteHeight(container);
     }
-    const FlexBasisKind basis = item.getCss().flex.basis.kind;
-    return (basis == FlexBasisKind::Px || basis == FlexBasisKind::Percent) && hasDefiniteHeight(container);
+    return hasDefiniteHeight(container);
 }
 
 } // namespace
