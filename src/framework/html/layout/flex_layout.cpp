@@ -367,9 +367,14 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 
 void FlexLayout::breakIntoLines()
 {
-    // A column whose height its lines make has no height to break them at but the one that they made last time.
-    const bool breaks = m_wraps && !(m_mainAuto && m_main == Vertical);
-    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breaks ? m_mainSpace : 0);
+    // A column whose height its lines make has no height to break them at but the one that they made last time; only
+    // a maximum height, which no content moves, breaks them.
+    double breakAt = m_wraps ? m_mainSpace : 0;
+    if (m_wraps && m_mainAuto && m_main == Vertical) {
+        const double most = contentLimits(m_main).maximum;
+        breakAt = most < std::numeric_limits<double>::max() ? most : 0;
+    }
+    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
     measureLines();
     if (m_crossAuto)
