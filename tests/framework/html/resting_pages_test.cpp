@@ -182,8 +182,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds(250);
     std::iota(seeds.begin(), seeds.end(), 0);
-    // Pages that once flipped between two layouts on every run.
-    seeds.insert(seeds.end(), {561, 564});
+    // Pages that once kept changing on every run.
+    seeds.insert(seeds.end(), {561, 564, 1909});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
