@@ -132,6 +132,11 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div style='width: 60; height: 150'><div id=c style='display: flex; flex-direction: column; flex-wrap: "
          "wrap; width: 30'><div id=d style='width: 40'>aaa bb cccc</div><div id=a>a</div></div></div>",
          "c d a", "c: 0 0 30 72, d: 0 0 30 60, a: 0 60 30 12"},
+        {"a column whose lines make its height breaks them at its maximum height",
+         "<div style='width: 200'><div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; "
+         "max-height: 30; width: 100'><div id=a style='width: 20'>a</div><div id=b style='width: 20'>b</div>"
+         "<div id=d style='width: 20'>d</div></div></div>",
+         "c a b d", "c: 0 0 100 24, a: 0 0 20 12, b: 0 12 20 12, d: 50 0 20 12"},
         {"containers that resize each other, their items grown and stretched",
          "<style>.flex { display: flex; padding: 2 } .share { flex: 1 }</style><div style='width: 380; height: 280'>"
          "<div id=o style='display: flex; justify-content: center'><div id=r class=flex style='flex-grow: 1'>"
@@ -182,8 +187,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds(600);
     std::iota(seeds.begin(), seeds.end(), 0);
-    // Pages that once flipped between two layouts on every run.
-    seeds.insert(seeds.end(), {812, 819, 953});
+    // Pages that once flipped between two layouts, or kept changing, on every run.
+    seeds.insert(seeds.end(), {812, 819, 953, 1909});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

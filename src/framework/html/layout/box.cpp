@@ -100,7 +100,8 @@ bool isRelative(const SizeSpec& spec)
 namespace {
 
 /// A flex container gives an item with an automatic height a height of its own: a single line of a definite height
-/// stretches it, and a column of a definite height shares its room by flex bases that no content measures.
+/// stretches it, and a column of a definite height shares its room by flex bases that no content measures, or grows
+/// an item into the room that the other items leave.
 bool flexGivesHeight(const UIWidget& item)
 {
     const UIWidget& container = *item.getParent();
@@ -110,8 +111,9 @@ bool flexGivesHeight(const UIWidget& item)
                resolveAlignment(item.getCss().flex.alignSelf, style.alignItems) == AlignSelf::Stretch &&
                hasDefiniteHeight(container);
     }
-    const FlexBasisKind basis = item.getCss().flex.basis.kind;
-    return (basis == FlexBasisKind::Px || basis == FlexBasisKind::Percent) && hasDefiniteHeight(container);
+    const FlexStyle& own = item.getCss().flex;
+    const bool stated = own.basis.kind == FlexBasisKind::Px || own.basis.kind == FlexBasisKind::Percent;
+    return (stated || own.grow > 0) && hasDefiniteHeight(container);
 }
 
 } // namespace

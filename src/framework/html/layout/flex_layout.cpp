@@ -10,6 +10,7 @@
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace html_layout {
 
@@ -247,7 +248,8 @@ private:
     Axis m_cross;
     bool m_wraps; ///< Breaks its items into lines.
     bool m_reversed;
-    bool m_mainAuto = false; ///< The container takes this size from its content.
+    bool m_mainAuto = false;        ///< The container takes this size from its content.
+    bool m_breaksAtMaximum = false; ///< A column that wraps at its maximum height, not at its height.
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
@@ -269,9 +271,12 @@ FlexLayout::FlexLayout(UIWidget& container)
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
     // A column whose height its lines make, or that its surroundings size by its content, has no height to break
-    // them at but the one that they made last time: it lays its items out as a column that does not wrap.
-    if (m_main == Vertical && (m_mainAuto || !hasDefiniteHeight(container)))
-        m_wraps = false;
+    // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
+    // its lines; without one it lays its items out as a column that does not wrap.
+    if (m_main == Vertical && m_wraps && (m_mainAuto || !hasDefiniteHeight(container))) {
+        m_breaksAtMaximum = m_mainAuto && contentLimits(m_main).maximum < std::numeric_limits<double>::max();
+        m_wraps = m_breaksAtMaximum;
+    }
 
     if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0)) {
         const Sides margin = margins(container, Horizontal);
@@ -371,7 +376,8 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 
 void FlexLayout::breakIntoLines()
 {
-    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), m_wraps ? m_mainSpace : 0);
+    const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
+    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
     measureLines();
     if (m_crossAuto)
