@@ -137,6 +137,11 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "max-height: 30; width: 100'><div id=a style='width: 20'>a</div><div id=b style='width: 20'>b</div>"
          "<div id=d style='width: 20'>d</div></div></div>",
          "c a b d", "c: 0 0 100 24, a: 0 0 20 12, b: 0 12 20 12, d: 50 0 20 12"},
+        {"a column whose percentage height counts as auto breaks its lines at its maximum height",
+         "<div style='width: 200'><div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; "
+         "height: 50%; max-height: 30; width: 100'><div id=a style='width: 20'>a</div><div id=b style='width: 20'>b"
+         "</div><div id=d style='width: 20'>d</div></div></div>",
+         "a b d", "a: 0 0 20 12, b: 0 12 20 12, d: 50 0 20 12"},
         {"containers that resize each other, their items grown and stretched",
          "<style>.flex { display: flex; padding: 2 } .share { flex: 1 }</style><div style='width: 380; height: 280'>"
          "<div id=o style='display: flex; justify-content: center'><div id=r class=flex style='flex-grow: 1'>"

@@ -274,7 +274,7 @@ FlexLayout::FlexLayout(UIWidget& container)
     // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
     // its lines; without one it lays its items out as a column that does not wrap.
     if (m_main == Vertical && m_wraps && (m_mainAuto || !hasDefiniteHeight(container))) {
-        m_breaksAtMaximum = m_mainAuto && contentLimits(m_main).maximum < std::numeric_limits<double>::max();
+        m_breaksAtMaximum = contentLimits(m_main).maximum < std::numeric_limits<double>::max();
         m_wraps = m_breaksAtMaximum;
     }
 
