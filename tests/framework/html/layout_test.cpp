@@ -99,6 +99,36 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
     });
 }
 
+TEST_F(HtmlLayoutTest, APercentHeightIsTakenOnlyOfAHeightThatItDoesNotMake)
+{
+    // Of a height that depends on the content, a percentage counts as "auto".
+    check({
+        {"a fixed parent", "", "<div id=a style='height: 50%'><i></i></div>", "a: 0 0 200 50"},
+        {"a parent that fits its content", "height: auto", "<div id=a style='height: 50%'><i></i></div><i></i>",
+         "p: 0 0 200 20, a: 0 0 200 10"},
+        {"a percentage of a percentage", "", "<div id=a style='height: 50%'><div id=b style='height: 50%'></div></div>",
+         "a: 0 0 200 50, b: 0 0 200 25"},
+        {"a percentage of a percentage of the content", "height: auto",
+         "<div id=a style='height: 50%'><div id=b style='height: 50%'><i></i></div></div>",
+         "p: 0 0 200 10, a: 0 0 200 10, b: 0 0 200 10"},
+        {"an item that a single line stretches", "display: flex",
+         "<div id=a><div id=b style='height: 50%'></div></div>", "a: 0 0 0 100, b: 0 0 0 50"},
+        {"an item that is not stretched", "display: flex; align-items: flex-start",
+         "<div id=a><div id=b style='height: 50%'><i></i></div></div>", "a: 0 0 40 10, b: 0 0 40 10"},
+        {"an item that a column flexes", "display: flex; flex-direction: column",
+         "<div id=a style='flex: 1'><div id=b style='height: 50%'></div></div><i></i>", "a: 0 0 200 90, b: 0 0 200 45"},
+        {"an item that a column grows from its content", "display: flex; flex-direction: column",
+         "<div id=a style='flex-grow: 1'><div id=b style='height: 50%'></div></div><i></i>",
+         "a: 0 0 200 90, b: 0 0 200 45"},
+        {"an item of a column that fits its content", "display: flex; flex-direction: column; width: 60; height: auto",
+         "<div id=a style='height: 50%'>aaaa bbbb</div><i id=b></i>", "p: 0 0 60 34, a: 0 0 60 24, b: 0 24 40 10"},
+        {"an absolute box between two offsets", "position: relative",
+         "<div id=a style='position: absolute; top: 10; bottom: 10; width: 50'><div id=b style='height: "
+         "50%'></div></div>",
+         "a: 0 10 50 80, b: 0 10 50 40"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FloatsLineUpAtTheEdges)
 {
     check({
@@ -163,8 +193,18 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
         {"a column that fits its content",
          "display: flex; flex-direction: column; height: auto; row-gap: 5; padding: 2 0 3",
          "<i></i><div id=a>aaaa</div><i id=b style='height: 30'></i>", "p: 0 0 200 67, a: 0 17 200 12, b: 0 34 40 30"},
+        {"a column measures a text in the width that it gives it",
+         "display: flex; flex-direction: column; width: 60; height: auto", "<div id=a>aaaa bbbb</div><i id=b></i>",
+         "p: 0 0 60 34, a: 0 0 60 24, b: 0 24 40 10"},
         {"text wraps in the width that its item gets", "display: flex; width: 100; height: auto",
          "<i style='flex: none'></i><div id=a style='flex: 1'>aaaa bbbb</div>", "p: 0 0 100 24, a: 40 0 60 24"},
+        // A text directly in a flex container is an item of its own, sized as a block that held it would be.
+        {"a bare text is as wide as its text", "display: flex", "aaaa<i id=a></i>", "a: 40 0 40 10"},
+        {"a bare text wraps in what a row leaves it", "display: flex; width: 100; height: auto",
+         "aaaa bbbb<i id=a style='flex-shrink: 0'></i>", "p: 0 0 100 24, a: 60 0 40 10"},
+        {"a column places what follows a bare text below its lines",
+         "display: flex; flex-direction: column; width: 60; height: auto", "aaaa bbbb<i id=a></i>",
+         "p: 0 0 60 34, a: 0 24 40 10"},
         {"nested", "display: flex",
          "<i></i><div id=a style='display: flex; flex: 1; justify-content: end'><i id=b></i></div>",
          "a: 40 0 160 100, b: 160 0 40 10"},
@@ -294,7 +334,7 @@ TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
          "<div id=a class='flex share' style='flex-direction: column'>"
          "<div class=share>x yy</div><div class=share>x yy</div><div>aaa bb cccc</div>");
     EXPECT_EQ(g_htmlTasks.size(), 0U);
-    EXPECT_EQ(rectOf("a"), "190 2 188 48");
+    EXPECT_EQ(rectOf("a"), "190 2 188 40");
 }
 
 TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)
@@ -306,19 +346,20 @@ TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)
     for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
         settle();
     EXPECT_EQ(g_htmlTasks.size(), 0U);
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 190 44, n: 2 2 186 40, a: 96 4 90 36");
+    // The text takes 40 pixels of the row, so the two items of `n` no longer fit one line.
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 190 44, n: 42 2 146 40, a: 96 4 90 18");
 
     // What a script changes afterwards is laid out again.
     lua.run("p:setWidth(300)");
     settle();
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 2 2 300 40, a: 210 4 90 36");
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 304 44, n: 42 2 260 40, a: 210 4 90 36");
 
     // And so is what native code changes in a later turn, with no script in between.
     for (int turn = 0; turn < 3 && g_htmlTasks.size() > 0; ++turn)
         settle();
     g_ui.getRootWidget()->recursiveGetChildById("p")->setWidth("190");
     settle();
-    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 194 44, n: 2 2 190 40, a: 100 4 90 36");
+    EXPECT_EQ(rectsOf("p n a"), "p: 0 0 194 44, n: 42 2 150 40, a: 100 4 90 18");
 }
 
 TEST_F(HtmlLayoutTest, DeeplyNestedFlexContainersComeToAnEnd)

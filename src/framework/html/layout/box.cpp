@@ -1,7 +1,9 @@
 #include "framework/html/layout/box.h"
 
+#include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/task_queue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace html_layout {
@@ -93,6 +95,83 @@ bool isAutomatic(const SizeSpec& spec)
 bool isRelative(const SizeSpec& spec)
 {
     return isAutomatic(spec) || spec.unit == SizeUnit::Percent;
+}
+
+namespace {
+
+/// A flex container gives an item with an automatic height a height of its own: a single line of a definite height
+/// stretches it, and a column of a definite height shares its room by flex bases that no content measures, or grows
+/// an item into the room that the other items leave.
+bool flexGivesHeight(const UIWidget& item)
+{
+    const UIWidget& container = *item.getParent();
+    const FlexStyle& style = container.getCss().flex;
+    if (mainAxisOf(container) == Axis::Horizontal) {
+        return style.wrap == FlexWrap::NoWrap &&
+               resolveAlignment(item.getCss().flex.alignSelf, style.alignItems) == AlignSelf::Stretch &&
+               hasDefiniteHeight(container);
+    }
+    const FlexStyle& own = item.getCss().flex;
+    const bool stated = own.basis.kind == FlexBasisKind::Px || own.basis.kind == FlexBasisKind::Percent;
+    return (stated || own.grow > 0) && hasDefiniteHeight(container);
+}
+
+} // namespace
+
+namespace {
+
+/// The boxes laid out again at a stated size, innermost last, with whether their heights were definite before.
+thread_local std::vector<std::pair<const UIWidget*, bool>> lentHeights;
+
+} // namespace
+
+LentHeight::LentHeight(const UIWidget& box)
+{
+    lentHeights.emplace_back(&box, hasDefiniteHeight(box));
+}
+
+LentHeight::~LentHeight()
+{
+    lentHeights.pop_back();
+}
+
+bool hasDefiniteHeight(const UIWidget& box)
+{
+    if (!box.isOnHtml())
+        return true;
+    if (const auto lent = std::ranges::find(lentHeights, &box, &std::pair<const UIWidget*, bool>::first);
+        lent != lentHeights.end())
+        return lent->second;
+    switch (specOf(box, Axis::Vertical).unit) {
+    case SizeUnit::Auto:
+    case SizeUnit::FitContent:
+        if (isAbsolute(box)) {
+            const Edges<SizeSpec>& offsets = box.getCss().offsets;
+            return offsets.top.unit != SizeUnit::Auto && offsets.bottom.unit != SizeUnit::Auto;
+        }
+        return isFlexItem(box) && flexGivesHeight(box);
+    case SizeUnit::Percent: return !isPercentAsAuto(box, Axis::Vertical);
+    default: return true;
+    }
+}
+
+bool isPercentAsAuto(const UIWidget& widget, Axis axis)
+{
+    // An absolute box takes no part in the height of the box that it is placed in.
+    if (axis != Axis::Vertical || specOf(widget, axis).unit != SizeUnit::Percent || isAbsolute(widget))
+        return false;
+    const UIWidgetPtr& parent = widget.getParent();
+    return parent && !hasDefiniteHeight(*parent);
+}
+
+bool fitsContent(const UIWidget& widget, Axis axis)
+{
+    return specOf(widget, axis).unit == SizeUnit::FitContent || isPercentAsAuto(widget, axis);
+}
+
+bool sizesToContent(const UIWidget& widget, Axis axis)
+{
+    return isAutomatic(specOf(widget, axis)) || isPercentAsAuto(widget, axis);
 }
 
 bool needsResolution(const SizeSpec& spec)

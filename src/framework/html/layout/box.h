@@ -75,6 +75,25 @@ SizeSpec& editSpec(UIWidget& widget, Axis axis);
 bool isAutomatic(const SizeSpec& spec);
 /// Automatic, or a percentage.
 bool isRelative(const SizeSpec& spec);
+/// Whether the box's height is known before its content is laid out, so that a percentage of it can be resolved.
+bool hasDefiniteHeight(const UIWidget& box);
+/// While a flex container lays a nested one out again, it states the size that it has just given it. The nested
+/// container's height stays as definite as it was until the scope ends: its wrapping and the percentages of its
+/// children must not differ between its own runs and the ones at the stated size.
+class LentHeight {
+public:
+    explicit LentHeight(const UIWidget& box);
+    LentHeight(const LentHeight&) = delete;
+    LentHeight& operator=(const LentHeight&) = delete;
+    ~LentHeight();
+};
+/// A percentage of a height that its content makes counts as "auto": resolved, it would feed the height that it is
+/// taken from, which grows with it on every run.
+bool isPercentAsAuto(const UIWidget& widget, Axis axis);
+/// "fit-content", or a percentage that counts as "auto".
+bool fitsContent(const UIWidget& widget, Axis axis);
+/// Automatic, or a percentage that counts as "auto".
+bool sizesToContent(const UIWidget& widget, Axis axis);
 /// Dirty, and not yet resolved in this flush.
 bool needsResolution(const SizeSpec& spec);
 void markDirty(SizeSpec& spec);

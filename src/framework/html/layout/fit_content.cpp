@@ -39,7 +39,8 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
-Extent measureContentOf(UIWidget& child)
+/// `counted` holds the axes on which the child's own size counts as content too.
+Extent measureContentOf(UIWidget& child, std::array<bool, 2> counted = {true, true})
 {
     if (!child.hasChildren())
         return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
@@ -58,8 +59,10 @@ Extent measureContentOf(UIWidget& child)
     }
     if (isFlexContainer(child))
         layoutFlex(child);
-    for (const Axis axis : bothAxes)
-        content[axis] = std::max(content[axis], sizeOf(child, axis));
+    for (const Axis axis : bothAxes) {
+        if (counted[static_cast<size_t>(axis)])
+            content[axis] = std::max(content[axis], sizeOf(child, axis));
+    }
     return content;
 }
 
@@ -67,15 +70,42 @@ Extent measureContentOf(UIWidget& child)
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
     Extent extent = currentExtent(child, container);
-    Extent content = needsMeasuring(child, extent) ? measureContentOf(child) : Extent();
+    // Of a width that is being measured, a percentage is taken after the child has counted with its content: its
+    // resolved width, counted, would set the container to a part of itself on every run. The parts of a table take
+    // theirs by the table's column rules.
+    const bool percentOfContent = specOf(child, Horizontal).unit == SizeUnit::Percent &&
+                                  specOf(container, Horizontal).unit == SizeUnit::FitContent && !isTextNode(child) &&
+                                  !isTablePart(child);
+    Extent content;
+    if (percentOfContent) {
+        content = measureContentOf(child, {false, true});
+        // It resolves again against the width that its container gets.
+        markDirty(editSpec(child, Horizontal));
+        g_htmlTasks.schedule(child, HtmlSizeTask);
+    } else if (needsMeasuring(child, extent)) {
+        content = measureContentOf(child);
+    }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
-        if (extent[axis] < 1)
+        if (percentOfContent && axis == Horizontal)
+            extent[axis] = content[axis];
+        else if (extent[axis] < 1)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
         else
             extent[axis] = std::max(extent[axis], content[axis]);
-        extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
     }
+    if (isFlexContainer(container) && takesPartInFlex(child)) {
+        for (const Axis axis : bothAxes) {
+            // An item that its row shrank still has the content that it had before: measured at its shrunk width,
+            // it would shrink its container, and the container it, on every run.
+            if (const Pixels own = ownSize(child, axis); own < sizeOf(child, axis))
+                extent[axis] = own;
+            else if (own > sizeOf(child, axis))
+                extent[axis] = std::max(extent[axis], own);
+        }
+    }
+    for (const Axis axis : bothAxes)
+        extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
     return extent;
 }
 
@@ -135,11 +165,11 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions)
     for (const Axis axis : bothAxes) {
         UIWidget* outermost = nullptr;
         for (UIWidget* box = &container; box && box->isOnHtml(); box = box->getParent().get()) {
-            if (specOf(*box, axis).unit == SizeUnit::FitContent)
+            if (fitsContent(*box, axis))
                 outermost = box;
         }
         if (outermost)
-            outermost->applySize(axis == Horizontal, SizeUnit::FitContent, specOf(*outermost, axis).value);
+            outermost->applySize(axis == Horizontal, specOf(*outermost, axis).unit, specOf(*outermost, axis).value);
     }
     if (schedulePositions)
         placeContentAgain(container);
@@ -154,7 +184,7 @@ void placeContentAgain(const UIWidget& container)
 void invalidateFitContentHeight(const UIWidget& widget)
 {
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
-        if (specOf(*box, Vertical).unit != SizeUnit::FitContent)
+        if (!fitsContent(*box, Vertical))
             return;
         markDirty(editSpec(*box, Vertical));
         g_htmlTasks.schedule(*box, HtmlSizeTask);

@@ -10,6 +10,7 @@
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace html_layout {
 
@@ -147,9 +148,11 @@ Pixels withoutBorders(const UIWidget& widget, Axis axis, double length)
     return atLeastZero(nearest(length) - borders(widget, axis).sum());
 }
 
-double withBorders(const UIWidget& widget, Axis axis)
+/// Of the item's own size, without the room that it was given; an item that was shrunk keeps the size that it was
+/// shrunk to, which its content has been laid out in.
+double withBorders(const UIWidget& item, Axis axis)
 {
-    return real(sizeOf(widget, axis) + borders(widget, axis).sum());
+    return real(std::min(ownSize(item, axis), sizeOf(item, axis)) + borders(item, axis).sum());
 }
 
 SizeSpec pixelSpec(Pixels size)
@@ -224,12 +227,14 @@ private:
     bool followsContent(Axis axis) const;
     Limits contentLimits(Axis axis) const { return limitsOf(m_container, axis, paddings(m_container, axis).sum()); }
     void collectItems();
-    void premeasureWidthInColumn(UIWidget& child) const;
+    void premeasureWidthInColumn(UIWidget& child, bool measureHeight) const;
     FlexItem measureItem(const UIWidgetPtr& child) const;
     void breakIntoLines();
     void measureLines();
     double sumOfLines() const;
     void layOutMainAxis();
+    std::vector<double> sizesOf(const FlexLine& line, Axis axis) const;
+    void recordGrants(const FlexLine& line, Axis axis, const std::vector<double>& own) const;
     void remeasureHeights();
     void layOutCrossAxis();
     /// Gives the items that have children and whose rects changed.
@@ -241,9 +246,10 @@ private:
     FlexStyle m_style;
     Axis m_main;
     Axis m_cross;
-    bool m_wraps;
+    bool m_wraps; ///< Breaks its items into lines.
     bool m_reversed;
-    bool m_mainAuto = false; ///< The container takes this size from its content.
+    bool m_mainAuto = false;        ///< The container takes this size from its content.
+    bool m_breaksAtMaximum = false; ///< A column that wraps at its maximum height, not at its height.
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
@@ -264,6 +270,13 @@ FlexLayout::FlexLayout(UIWidget& container)
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
+    // A column whose height its lines make, or that its surroundings size by its content, has no height to break
+    // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
+    // its lines; without one it lays its items out as a column that does not wrap.
+    if (m_main == Vertical && m_wraps && (m_mainAuto || !hasDefiniteHeight(container))) {
+        m_breaksAtMaximum = contentLimits(m_main).maximum < std::numeric_limits<double>::max();
+        m_wraps = m_breaksAtMaximum;
+    }
 
     if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0)) {
         const Sides margin = margins(container, Horizontal);
@@ -286,33 +299,44 @@ void FlexLayout::collectItems()
         if (!m_container.hasChild(child) || !takesPartInFlex(*child))
             continue;
         updateHtmlSize(*child);
-        if (m_main == Vertical && isAutomatic(specOf(*child, Horizontal)))
-            premeasureWidthInColumn(*child);
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
-        if ((basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && isAutomatic(specOf(*child, m_main)))
+        const bool fromContent =
+            (basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && sizesToContent(*child, m_main);
+        if (m_main == Vertical && isAutomatic(specOf(*child, Horizontal)))
+            premeasureWidthInColumn(*child, fromContent);
+        else if (fromContent)
             sizeToContent(*child, m_main);
         m_items.push_back(measureItem(child));
     }
     std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
 }
 
-/// The height of an item depends on the width that it is going to get.
-void FlexLayout::premeasureWidthInColumn(UIWidget& child) const
+/// The height of an item depends on the width that it is going to get. `measureHeight` measures its height too, in
+/// that width: measured after the stretched width is given back, a text would be as tall as it is unwrapped, and the
+/// column would place the items below it as if it were.
+void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) const
 {
-    if (m_wraps)
-        return sizeToContent(child, Horizontal);
-    if (m_crossSpace <= 0 || resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) != AlignSelf::Stretch)
+    const bool stretches = !m_wraps && m_crossSpace > 0 &&
+                           resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
+    if (!stretches) {
+        if (m_wraps)
+            sizeToContent(child, Horizontal);
+        if (measureHeight)
+            sizeToContent(child, Vertical);
         return;
+    }
 
     const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
     const Pixels width = withoutBorders(child, Horizontal, room);
     const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
     const stdext::scoped_value stretched(editSpec(child, Horizontal), pixelSpec(width));
     resize(child, Horizontal, width);
-    if (isAutomatic(specOf(child, Vertical)))
+    if (sizesToContent(child, Vertical))
         markDirty(editSpec(child, Vertical));
     markDescendantsDirty(child);
     updateHtmlSize(child);
+    if (measureHeight)
+        sizeToContent(child, Vertical);
 }
 
 FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
@@ -320,7 +344,8 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
     const auto measure = [&](Axis axis, double space) {
         const SizeSpec& spec = specOf(*child, axis);
         const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
-        const bool isStated = spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Percent;
+        const bool isStated =
+            spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis));
         const Sides margin = margins(*child, axis);
         return FlexSpan{.size = isStated && stated >= 0 ? stated : withBorders(*child, axis),
                         .startMargin = real(margin.start),
@@ -351,7 +376,8 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 
 void FlexLayout::breakIntoLines()
 {
-    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), m_wraps ? m_mainSpace : 0);
+    const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
+    m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
     measureLines();
     if (m_crossAuto)
@@ -378,8 +404,40 @@ void FlexLayout::layOutMainAxis()
         if (m_mainAuto)
             line.growToContent();
         const double length = m_mainAuto ? contentLimits(m_main).apply(line.getLength()) : m_mainSpace;
+        const std::vector<double> own = sizesOf(line, m_main);
         line.justify(length, m_style.justifyContent, m_reversed);
         m_contentMainSize = std::max(m_contentMainSize, line.getLength());
+        recordGrants(line, m_main, own);
+    }
+}
+
+/// What the items of the line measure before the line hands out its room: along the main axis at least their content,
+/// whatever their flex bases.
+std::vector<double> FlexLayout::sizesOf(const FlexLine& line, Axis axis) const
+{
+    std::vector<double> sizes;
+    for (const FlexItem& item : line.getItems())
+        sizes.push_back(axis == m_main ? std::max(item.main.size, item.measuredMainSize) : item.cross.size);
+    return sizes;
+}
+
+void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector<double>& own) const
+{
+    for (size_t index = 0; index < own.size(); ++index) {
+        const FlexItem& item = line.getItems()[index];
+        NodeHooks* hooks = NodeHooks::of(*item.widget);
+        if (!hooks)
+            continue;
+        const int before = toInt(withoutBorders(*item.widget, axis, own[index]));
+        const int given = toInt(withoutBorders(*item.widget, axis, (axis == m_main ? item.main : item.cross).size));
+        // Width that a container sized by its content takes from an item, by shrinking it in a row or by cutting a
+        // stated width in a column, is width that the item's content still asks for. A column's heights follow the
+        // widths that their texts wrap in, so a height that a column shrinks is the item's own, and so is the width
+        // that a column stretches an item to that fits its content.
+        const bool shrunk = given < before && axis == Horizontal && sizesToContent(m_container, axis) &&
+                            (axis == m_main || !sizesToContent(*item.widget, axis));
+        hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
+            given > before || shrunk ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 
@@ -428,7 +486,9 @@ void FlexLayout::layOutCrossAxis()
     for (FlexLine& line : m_lines) {
         if (m_style.alignContent == AlignContent::Stretch && freeSpace > 0)
             line.crossSize += freeSpace / real(std::ssize(m_lines));
+        const std::vector<double> own = sizesOf(line, m_cross);
         line.alignItems(offset, m_style.alignItems);
+        recordGrants(line, m_cross, own);
         offset += line.crossSize + spread.spacing;
     }
 }
@@ -455,8 +515,12 @@ void FlexLayout::fitContainer()
         const double wanted = nearest(content + real(paddings(m_container, axis).sum()));
         const Pixels size = nearest(limitsOf(m_container, axis).apply(wanted));
         const bool differs = size != sizeOf(m_container, axis);
-        if (differs)
+        if (differs) {
             resize(m_container, axis, size);
+            // Whoever measures the container next reads what it has resolved to.
+            if (specOf(m_container, axis).resolved >= 0)
+                editSpec(m_container, axis).resolved = toInt(size);
+        }
         return differs;
     };
     const bool mainChanged = m_mainAuto && fit(m_main, m_contentMainSize);
@@ -466,7 +530,7 @@ void FlexLayout::fitContainer()
     if (!(mainChanged || crossChanged) || !parent || isAbsolute(m_container))
         return;
     for (const Axis axis : bothAxes) {
-        if (isAutomatic(specOf(*parent, axis)))
+        if (sizesToContent(*parent, axis))
             markDirty(editSpec(*parent, axis));
     }
     requeue(*parent);
@@ -483,6 +547,7 @@ void FlexLayout::layOutAgain(const UIWidgetList& items)
         }
         // A nested container keeps the size that it has just been given.
         const stdext::scope_exit restoredSeen([&item] { item->noteLayoutChange(); });
+        const LentHeight lent(*item);
         const stdext::scoped_value width(editSpec(*item, Horizontal), pixelSpec(atLeastZero(item->getWidth())));
         const stdext::scoped_value height(editSpec(*item, Vertical), pixelSpec(atLeastZero(item->getHeight())));
         layoutFlex(*item);
@@ -517,6 +582,17 @@ void layoutFlex(UIWidget& container)
 bool takesPartInFlex(const UIWidget& child)
 {
     return isDisplayed(child) && !isAbsolute(child) && child.getCss().inFlow;
+}
+
+Pixels ownSize(const UIWidget& item, Axis axis)
+{
+    const Pixels size = sizeOf(item, axis);
+    NodeHooks* hooks = NodeHooks::of(item);
+    if (!hooks)
+        return size;
+    const FlexGrant& grant = hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)];
+    // A size that something else has set since is the item's own.
+    return grant.given == size ? grant.own : size;
 }
 
 Pixels flexGap(const UIWidget& container, Axis axis)

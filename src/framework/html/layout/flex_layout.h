@@ -12,4 +12,8 @@ bool takesPartInFlex(const UIWidget& child);
 /// Between two boxes that follow each other along this axis.
 Pixels flexGap(const UIWidget& container, Axis axis);
 
+/// Of a flex item, without the room that its container gave it by growing or stretching it, and without the width
+/// that a container sized by its content took from it.
+Pixels ownSize(const UIWidget& item, Axis axis);
+
 } // namespace html_layout

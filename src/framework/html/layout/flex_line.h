@@ -59,6 +59,7 @@ public:
 
     FlexLine(std::span<FlexItem> items, double gap) : m_items(items), m_gap(gap) {}
 
+    std::span<const FlexItem> getItems() const { return m_items; }
     /// With the margins and the gaps.
     double getLength() const;
     /// Gives every item at least the size that was measured.

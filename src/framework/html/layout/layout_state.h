@@ -2,6 +2,7 @@
 
 #include "framework/ui/style/css.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,14 @@ struct OffsetMargin {
     int written = 0;   ///< While the margin has this value, it stands for the offset.
     int cssMargin = 0; ///< The value that it replaced.
     SizeSpec offset;   ///< The offset at that time.
+};
+
+/// Room that a flex container gave an item beyond the size that it measured for it, or width that it took from it
+/// while the container fits its own content. Neither is the item's content: measured as content, it would make the
+/// container larger, or smaller, on every run.
+struct FlexGrant {
+    int given = -1; ///< The size of the rect that the container gave; -1 for none.
+    int own = -1;   ///< The size that it measured before.
 };
 
 /// The runs of one flex container in one flush.
@@ -51,6 +60,9 @@ struct HtmlLayoutState {
     /// Such a child is inline, so the lines that later children measure may lie elsewhere.
     bool linesDeferred = false;
     FlexHistory flex;
+    /// What the flex container of the widget gave it beyond its own size on each axis, by growing or stretching it, or
+    /// took from its width by shrinking or cutting it while the container fits its content.
+    std::array<FlexGrant, 2> flexGrants{};
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
     TableRun tableRun;

@@ -57,7 +57,7 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     bool changed = false;
     for (const Axis axis : bothAxes) {
         const SizeSpec& spec = specOf(widget, axis);
-        const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec);
+        const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec) && !isPercentAsAuto(widget, axis);
         const bool fills = axis == Horizontal && spec.unit == SizeUnit::Auto && !isFlexItem(widget) &&
                            (needsResolution(spec) || isBlockLevelDisplay(widget.getDisplay()));
         if (available[axis] < 0 || !(percent || fills))
@@ -86,7 +86,7 @@ Pixels measureFlexHeight(UIWidget& container)
     for (const UIWidgetPtr& child : container.getChildren()) {
         if (!takesPartInFlex(*child))
             continue;
-        const Pixels outer = atLeastZero(child->getHeight()) + margins(*child, Vertical).sum();
+        const Pixels outer = atLeastZero(ownSize(*child, Vertical)) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
     }
@@ -101,8 +101,17 @@ void fitFlexItem(UIWidget& item, Axis axis)
 
     const ForcedFitContent measuring(item, axis);
     const Pixels padding = paddings(item, axis).sum();
-    Pixels size = axis == Vertical && isFlexContainer(item) ? measureFlexHeight(item)
-                                                            : atLeastZero(measureFitContent(item)[axis] + padding);
+    Pixels size = 0;
+    if (isTextNode(item)) {
+        // As wide as its text unwrapped, and as tall as its text wrapped in the width that the container gave it.
+        if (axis == Vertical)
+            item.updateText();
+        size = axis == Horizontal ? naturalTextSize(item, axis) : item.getHeight();
+    } else if (axis == Vertical && isFlexContainer(item)) {
+        size = measureFlexHeight(item);
+    } else {
+        size = atLeastZero(measureFitContent(item)[axis] + padding);
+    }
     if (size == 0 && hasText(item))
         size = atLeastZero(naturalTextSize(item, axis) + padding);
     if (std::abs(size - sizeOf(item, axis)) > tolerance)
@@ -113,15 +122,15 @@ void fitFlexItem(UIWidget& item, Axis axis)
 /// Whether a flex container takes this size of its child from the child's content.
 bool isMeasuredByFlex(const UIWidget& widget, const UIWidget& container, Axis axis)
 {
-    return isFlexContainer(container) && isAutomatic(specOf(widget, axis)) &&
+    return isFlexContainer(container) && sizesToContent(widget, axis) &&
            (axis == Horizontal || mainAxisOf(container) == Vertical);
 }
 
 bool dependsOnParent(const UIWidget& widget, const UIWidget& parent, Axis axis)
 {
     const SizeSpec& spec = specOf(widget, axis);
-    if (needsResolution(spec) &&
-        (spec.unit == SizeUnit::Percent || (spec.unit == SizeUnit::Auto && axis == Horizontal)))
+    if (needsResolution(spec) && ((spec.unit == SizeUnit::Percent && !isPercentAsAuto(widget, axis)) ||
+                                  (spec.unit == SizeUnit::Auto && axis == Horizontal)))
         return true;
     return parent.getCss().flexLayoutActive && !isAbsolute(widget) && isMeasuredByFlex(widget, parent, axis) &&
            (spec.dirty || spec.resolved < 0 || sizeOf(widget, axis) < 1);
@@ -133,7 +142,12 @@ void resolveAgainstParent(UIWidget& widget)
     Extent available{unavailable, unavailable};
     for (const Axis axis : bothAxes) {
         if (isMeasuredByFlex(widget, *reference, axis)) {
-            fitFlexItem(widget, axis);
+            // Measured on its own, an item would keep the size of its content and lose the room that the
+            // container's layout gives it, until something else ran that layout.
+            if (isFlexItem(widget) && !reference->getCss().flexLayoutActive)
+                g_htmlTasks.schedule(*reference, HtmlSizeTask);
+            else
+                fitFlexItem(widget, axis);
             continue;
         }
         available[axis] = sizeOf(*reference, axis);
@@ -141,6 +155,25 @@ void resolveAgainstParent(UIWidget& widget)
             available[axis] -= paddings(*reference, axis).sum();
     }
     applyPercentSizes(widget, available);
+}
+
+/// A run of text directly in a flex container is an item of its own, sized as a block holding it would be: its
+/// automatic sizes are measured from the text, the container gives it its width, and its text wraps in that width
+/// and makes its height. Taken at the stated pixel size of none that a text has, it would be an item 0 pixels wide
+/// that the next item overlaps.
+void sizeFlexText(UIWidget& text, const UIWidget& container)
+{
+    text.editTextState().verticalAutoResize = true;
+    text.editTextState().horizontalAutoResize = false;
+    // Once: the container may stretch the width to pixels for a while.
+    if (specOf(text, Vertical).unit == SizeUnit::Px) {
+        editSpec(text, Horizontal) = {.unit = SizeUnit::Auto, .dirty = true};
+        editSpec(text, Vertical) = {.unit = SizeUnit::FitContent};
+    }
+    // The container wraps the text when it measures its height or gives it a width; wrapped here as well, it would
+    // take back the height that its line stretched it to, and ask for another run.
+    if (dependsOnParent(text, container, Horizontal) || dependsOnParent(text, container, Vertical))
+        resolveAgainstParent(text);
 }
 
 void clearDirtyMarks(UIWidget& widget)
@@ -167,9 +200,8 @@ void sizeContent(UIWidget& widget)
         return clearDirtyMarks(widget);
     }
 
-    if (std::ranges::any_of(bothAxes, [&](Axis axis) {
-            return specOf(widget, axis).unit == SizeUnit::FitContent && needsResolution(specOf(widget, axis));
-        }))
+    if (std::ranges::any_of(
+            bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); }))
         measureFitContent(widget);
 
     if (widget.getDisplay() == DisplayType::Table) {
@@ -189,6 +221,8 @@ void updateHtmlSize(UIWidget& widget)
     const UIWidgetPtr parent = widget.getParent();
     if (!parent || !widget.getCss().inFlow)
         return;
+    if (isTextNode(widget) && isFlexItem(widget))
+        return sizeFlexText(widget, *parent);
     if (isTextNode(widget) || styleOf(widget, "inherit-text") == "true")
         return sizeText(widget, *parent);
 
