@@ -191,31 +191,29 @@ void keepIndexHandlerParts(lua_State* state)
     lua_pop(state, 2);
 }
 
+/// Replaces library[name] by the function that the source makes of the watch tables, that function and
+/// forgetKnownHandles.
+void replaceByWatcher(lua_State* state, std::string_view source, const char* chunkName, int library, const char* name)
+{
+    if (luaL_loadbuffer(state, source.data(), source.size(), chunkName) != 0)
+        g_logger.fatal("Unable to load {}: {}", name, g_lua.popText());
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
+    lua_getfield(state, library, name);
+    lua_pushcfunction(state, &forgetKnownHandles);
+    lua_call(state, 4, 1);
+    lua_setfield(state, library, name);
+}
+
 /// Puts the script sides of setmetatable, getmetatable and debug.getmetatable in place, which keep `watch` up to
 /// date. debug.setmetatable does the same from native code.
 void watchMetatables(lua_State* state)
 {
-    if (luaL_loadbuffer(state, setMetatableSource.data(), setMetatableSource.size(), "=setmetatable") != 0)
-        g_logger.fatal("Unable to load setmetatable: {}", g_lua.popText());
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-    lua_getglobal(state, "setmetatable");
-    lua_pushcfunction(state, &forgetKnownHandles);
-    lua_call(state, 4, 1);
-    lua_setglobal(state, "setmetatable");
-
+    replaceByWatcher(state, setMetatableSource, "=setmetatable", LUA_GLOBALSINDEX, "setmetatable");
     lua_getglobal(state, "debug");
     const int debug = lua_gettop(state);
-    for (const int library : {LUA_GLOBALSINDEX, debug}) {
-        if (luaL_loadbuffer(state, getMetatableSource.data(), getMetatableSource.size(), "=getmetatable") != 0)
-            g_logger.fatal("Unable to load getmetatable: {}", g_lua.popText());
-        lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
-        lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-        lua_getfield(state, library, "getmetatable");
-        lua_pushcfunction(state, &forgetKnownHandles);
-        lua_call(state, 4, 1);
-        lua_setfield(state, library, "getmetatable");
-    }
+    for (const int library : {LUA_GLOBALSINDEX, debug})
+        replaceByWatcher(state, getMetatableSource, "=getmetatable", library, "getmetatable");
     lua_pop(state, 1);
 }
 
