@@ -158,13 +158,19 @@ lua_Integer watch(lua_State* state, int index, int kind)
     return previous;
 }
 
-/// From now on every handler reads each link's "__index" on every answer.
-void expose(lua_State* state)
+/// watch[flag] = true: what the watchers have seen, once seen, stays so.
+void raiseWatchFlag(lua_State* state, const char* flag)
 {
     lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
     lua_pushboolean(state, 1);
-    lua_setfield(state, -2, "exposed");
+    lua_setfield(state, -2, flag);
     lua_pop(state, 1);
+}
+
+/// From now on every handler reads each link's "__index" on every answer.
+void expose(lua_State* state)
+{
+    raiseWatchFlag(state, "exposed");
 }
 
 /// Keeps what every index handler written in script starts from: the names table and the native handler, which
@@ -317,17 +323,11 @@ void luainternal::countMetatableChange(lua_State* state)
     lua_rawget(state, -2);
     const lua_Integer kind = lua_tointeger(state, -1);
     lua_pop(state, 2);
-    const bool classTable = kind == watchedClassTable || kind == watchedChainMetatable;
-    if (!classTable && (kind != watchedFieldsTable || lua_isnil(state, 2)))
-        return;
-    if (classTable) {
+    if (kind == watchedClassTable || kind == watchedChainMetatable) {
         forgetKnownHandles(state);
-        return;
+    } else if (kind == watchedFieldsTable && !lua_isnil(state, 2)) {
+        raiseWatchFlag(state, "fieldsMetatables");
     }
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-    lua_pushboolean(state, 1);
-    lua_setfield(state, -2, "fieldsMetatables");
-    lua_pop(state, 1);
 }
 
 void luainternal::watchFieldsTable(lua_State* state)
