@@ -131,13 +131,13 @@ void setKnownEntry(lua_State* state, const Handle& handle, int index, void* obje
 /// metatable for the operand's, so a handle that a script gave another metatable is left to the native handler.
 void makeKnown(lua_State* state, Handle& handle)
 {
+    ClassSlots& slots = slotsByClass[handle.classId];
     lua_getmetatable(state, selfIndex);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, slotsByClass[handle.classId].ownMetatable);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slots.ownMetatable);
     const bool ownMetatable = lua_rawequal(state, -1, -2) != 0;
     lua_pop(state, 2);
     if (!ownMetatable)
         return;
-    ClassSlots& slots = slotsByClass[handle.classId];
     if (!slots.verified) {
         lua_rawgeti(state, LUA_REGISTRYINDEX, slots.verifier);
         lua_call(state, 0, 1);

@@ -158,13 +158,19 @@ lua_Integer watch(lua_State* state, int index, int kind)
     return previous;
 }
 
-/// From now on every handler reads each link's "__index" on every answer.
-void expose(lua_State* state)
+/// watch[flag] = true: what the watchers have seen, once seen, stays so.
+void raiseWatchFlag(lua_State* state, const char* flag)
 {
     lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
     lua_pushboolean(state, 1);
-    lua_setfield(state, -2, "exposed");
+    lua_setfield(state, -2, flag);
     lua_pop(state, 1);
+}
+
+/// From now on every handler reads each link's "__index" on every answer.
+void expose(lua_State* state)
+{
+    raiseWatchFlag(state, "exposed");
 }
 
 /// Keeps what every index handler written in script starts from: the names table and the native handler, which
@@ -191,31 +197,29 @@ void keepIndexHandlerParts(lua_State* state)
     lua_pop(state, 2);
 }
 
+/// Replaces library[name] by the function that the source makes of the watch tables, that function and
+/// forgetKnownHandles.
+void replaceByWatcher(lua_State* state, std::string_view source, const char* chunkName, int library, const char* name)
+{
+    if (luaL_loadbuffer(state, source.data(), source.size(), chunkName) != 0)
+        g_logger.fatal("Unable to load {}: {}", name, g_lua.popText());
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
+    lua_getfield(state, library, name);
+    lua_pushcfunction(state, &forgetKnownHandles);
+    lua_call(state, 4, 1);
+    lua_setfield(state, library, name);
+}
+
 /// Puts the script sides of setmetatable, getmetatable and debug.getmetatable in place, which keep `watch` up to
 /// date. debug.setmetatable does the same from native code.
 void watchMetatables(lua_State* state)
 {
-    if (luaL_loadbuffer(state, setMetatableSource.data(), setMetatableSource.size(), "=setmetatable") != 0)
-        g_logger.fatal("Unable to load setmetatable: {}", g_lua.popText());
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-    lua_getglobal(state, "setmetatable");
-    lua_pushcfunction(state, &forgetKnownHandles);
-    lua_call(state, 4, 1);
-    lua_setglobal(state, "setmetatable");
-
+    replaceByWatcher(state, setMetatableSource, "=setmetatable", LUA_GLOBALSINDEX, "setmetatable");
     lua_getglobal(state, "debug");
     const int debug = lua_gettop(state);
-    for (const int library : {LUA_GLOBALSINDEX, debug}) {
-        if (luaL_loadbuffer(state, getMetatableSource.data(), getMetatableSource.size(), "=getmetatable") != 0)
-            g_logger.fatal("Unable to load getmetatable: {}", g_lua.popText());
-        lua_rawgeti(state, LUA_REGISTRYINDEX, watchedSlot);
-        lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-        lua_getfield(state, library, "getmetatable");
-        lua_pushcfunction(state, &forgetKnownHandles);
-        lua_call(state, 4, 1);
-        lua_setfield(state, library, "getmetatable");
-    }
+    for (const int library : {LUA_GLOBALSINDEX, debug})
+        replaceByWatcher(state, getMetatableSource, "=getmetatable", library, "getmetatable");
     lua_pop(state, 1);
 }
 
@@ -319,17 +323,11 @@ void luainternal::countMetatableChange(lua_State* state)
     lua_rawget(state, -2);
     const lua_Integer kind = lua_tointeger(state, -1);
     lua_pop(state, 2);
-    const bool classTable = kind == watchedClassTable || kind == watchedChainMetatable;
-    if (!classTable && (kind != watchedFieldsTable || lua_isnil(state, 2)))
-        return;
-    if (classTable) {
+    if (kind == watchedClassTable || kind == watchedChainMetatable) {
         forgetKnownHandles(state);
-        return;
+    } else if (kind == watchedFieldsTable && !lua_isnil(state, 2)) {
+        raiseWatchFlag(state, "fieldsMetatables");
     }
-    lua_rawgeti(state, LUA_REGISTRYINDEX, watchSlot);
-    lua_pushboolean(state, 1);
-    lua_setfield(state, -2, "fieldsMetatables");
-    lua_pop(state, 1);
 }
 
 void luainternal::watchFieldsTable(lua_State* state)
