@@ -57,15 +57,6 @@ std::string makePage(uint64_t seed)
 
 class HtmlRestingPagesTest : public HtmlTest {
 protected:
-    /// Every widget of the page, in tree order.
-    static std::string allRects()
-    {
-        std::string rects;
-        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
-            rects += stdext::to_string(widget->getRect()) + "|";
-        return rects;
-    }
-
     /// Counts the layout updates of every widget in the script global `updates`.
     void countLayoutUpdates()
     {

@@ -121,15 +121,6 @@ protected:
         ASSERT_EQ(g_htmlTasks.size(), 0U);
     }
 
-    /// Every widget of the page, in tree order.
-    std::string allRects() const
-    {
-        std::string rects;
-        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
-            rects += stdext::to_string(widget->getRect()) + "|";
-        return rects;
-    }
-
     /// The rects of the settled page and then those after the change, if there is one, as one digest.
     uint64_t digestAcross(std::string_view page, const char* change)
     {

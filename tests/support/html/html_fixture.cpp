@@ -39,6 +39,14 @@ void HtmlSession::open(std::string_view html)
     settle();
 }
 
+std::string HtmlSession::allRects()
+{
+    std::string rects;
+    for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
+        rects += stdext::to_string(widget->getRect()) + "|";
+    return rects;
+}
+
 std::string HtmlSession::rectsOf(std::string_view ids) const
 {
     std::vector<std::string> rects;

@@ -116,10 +116,6 @@ bool flexGivesHeight(const UIWidget& item)
     return (stated || own.grow > 0) && hasDefiniteHeight(container);
 }
 
-} // namespace
-
-namespace {
-
 /// The boxes laid out again at a stated size, innermost last, with whether their heights were definite before.
 thread_local std::vector<std::pair<const UIWidget*, bool>> lentHeights;
 

@@ -39,8 +39,8 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
-/// `counted` holds the axes on which the child's own size counts as content too.
-Extent measureContentOf(UIWidget& child, std::array<bool, 2> counted = {true, true})
+/// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
+Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 {
     if (!child.hasChildren())
         return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
@@ -60,7 +60,7 @@ Extent measureContentOf(UIWidget& child, std::array<bool, 2> counted = {true, tr
     if (isFlexContainer(child))
         layoutFlex(child);
     for (const Axis axis : bothAxes) {
-        if (counted[static_cast<size_t>(axis)])
+        if (axis == Vertical || ownWidthCounts)
             content[axis] = std::max(content[axis], sizeOf(child, axis));
     }
     return content;
@@ -78,7 +78,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
                                   !isTablePart(child);
     Extent content;
     if (percentOfContent) {
-        content = measureContentOf(child, {false, true});
+        content = measureContentOf(child, false);
         // It resolves again against the width that its container gets.
         markDirty(editSpec(child, Horizontal));
         g_htmlTasks.schedule(child, HtmlSizeTask);
