@@ -27,6 +27,15 @@ public:
     size_t first(std::string_view tag) const;
     /// The next position after this one of a child with the same tag; `none` after the last.
     size_t next(size_t position) const { return asPosition(m_next[position]); }
+    /// The first position of a child with this tag at which `fits` holds; `none` when there is none.
+    template<class Fits>
+    size_t find(std::string_view tag, Fits fits) const
+    {
+        size_t position = first(tag);
+        while (position != none && !fits(position))
+            position = next(position);
+        return position;
+    }
 
     /// The list's last child is new.
     void appended();

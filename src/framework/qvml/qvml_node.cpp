@@ -81,11 +81,8 @@ QVMLNodeList QVMLNode::children() const
 QVMLNodePtr QVMLNode::findChild(std::string_view tag) const
 {
     if (const QVMLChildIndex* byTag = index()) {
-        for (size_t position = byTag->first(tag); position != QVMLChildIndex::none; position = byTag->next(position)) {
-            if (!m_children[position]->m_null)
-                return m_children[position];
-        }
-        return nullptr;
+        const size_t position = byTag->find(tag, [&](size_t at) { return !m_children[at]->m_null; });
+        return position == QVMLChildIndex::none ? nullptr : m_children[position];
     }
     for (const QVMLNodePtr& child : m_children) {
         if (!child->m_null && child->m_tag == tag)
@@ -107,12 +104,9 @@ size_t QVMLNode::findReplacedPosition(const QVMLNode& added) const
     if (added.m_tag.empty())
         return notFound;
     if (const QVMLChildIndex* byTag = index()) {
-        for (size_t position = byTag->first(added.m_tag); position != QVMLChildIndex::none;
-             position = byTag->next(position)) {
-            if (added.m_unique || m_children[position]->m_unique)
-                return position;
-        }
-        return notFound;
+        const size_t position =
+            byTag->find(added.m_tag, [&](size_t at) { return added.m_unique || m_children[at]->m_unique; });
+        return position == QVMLChildIndex::none ? notFound : position;
     }
     const auto found = std::ranges::find_if(m_children, [&](const QVMLNodePtr& old) {
         return (old->m_unique || added.m_unique) && old->m_tag == added.m_tag;
@@ -206,13 +200,9 @@ void QVMLNode::removeChild(const QVMLNodePtr& child)
     if (!child)
         return;
     if (const QVMLChildIndex* byTag = index()) {
-        for (size_t position = byTag->first(child->m_tag); position != QVMLChildIndex::none;
-             position = byTag->next(position)) {
-            if (m_children[position] == child) {
-                eraseChildAt(position);
-                return;
-            }
-        }
+        if (const size_t position = byTag->find(child->m_tag, [&](size_t at) { return m_children[at] == child; });
+            position != QVMLChildIndex::none)
+            eraseChildAt(position);
         return;
     }
     if (const auto place = std::ranges::find(m_children, child); place != m_children.end())

@@ -10,6 +10,13 @@ void setHeader(HttpHeaders& headers, std::string_view name, std::string_view val
     headers.push_back({std::string(name), std::string(value)});
 }
 
+std::string_view headerValue(const HttpHeaders& headers, std::string_view name)
+{
+    const auto header = std::ranges::find_if(
+        headers, [&](const HttpHeader& candidate) { return stdext::equals_ignore_case(candidate.name, name); });
+    return header == headers.end() ? std::string_view() : header->value;
+}
+
 bool isSendable(const HttpHeader& header)
 {
     const auto endsName = [](unsigned char c) { return c <= ' ' || c == ':'; };

@@ -54,15 +54,12 @@ void logHttp(const HttpRequest& request, const HttpResponse& response)
     g_logger.debug(login::maskBody(request.body.value_or(""), true));
     logHeaders(request.headers);
 
-    const auto location = std::find_if(response.headers.begin(), response.headers.end(), [](const HttpHeader& header) {
-        return stdext::equals_ignore_case(header.name, "Location");
-    });
     g_logger.debug("-- RESPONSE --");
     g_logger.debug(response.version);
     g_logger.debug("{}", response.status);
     g_logger.debug(response.reason);
     g_logger.debug(login::maskBody(response.body, false));
-    g_logger.debug(location != response.headers.end() ? location->value : "");
+    g_logger.debug(headerValue(response.headers, "Location"));
     logHeaders(response.headers);
     g_logger.debug("=========");
 }

@@ -43,16 +43,6 @@ constexpr std::chrono::seconds closeLimit(1);
 constexpr int maxSilentPings = 2;
 constexpr size_t maxMessageSize = size_t{64} << 20;
 
-/// The value of a header of the request, whatever the case of its name; empty when it is not sent.
-std::string_view requestedValue(const HttpHeaders& request, std::string_view name)
-{
-    for (const auto& header : request) {
-        if (stdext::equals_ignore_case(header.name, name))
-            return header.value;
-    }
-    return {};
-}
-
 /// The elements of a comma-separated header list, trimmed, empty ones left out. Beast's list readers stop at the first
 /// character that they cannot read, and would so miss any name behind it; here a malformed element is kept whole, and
 /// so matches only a name spelt the same way. Commas inside a quoted parameter value do not separate.
@@ -85,7 +75,7 @@ std::string_view extensionName(std::string_view element)
 /// request offered, and at most one of the subprotocols that it asked for, spelt as asked. Empty when it is sound.
 std::string refusalOf(const websocket::response_type& answer, const HttpHeaders& request)
 {
-    const std::vector<std::string_view> offered = listElements(requestedValue(request, "Sec-WebSocket-Extensions"));
+    const std::vector<std::string_view> offered = listElements(headerValue(request, "Sec-WebSocket-Extensions"));
     for (auto [field, end] = answer.equal_range(http::field::sec_websocket_extensions); field != end; ++field) {
         for (const std::string_view element : listElements(field->value())) {
             const std::string_view name = extensionName(element);
@@ -96,7 +86,7 @@ std::string refusalOf(const websocket::response_type& answer, const HttpHeaders&
         }
     }
 
-    const std::vector<std::string_view> asked = listElements(requestedValue(request, "Sec-WebSocket-Protocol"));
+    const std::vector<std::string_view> asked = listElements(headerValue(request, "Sec-WebSocket-Protocol"));
     int chosen = 0;
     for (auto [field, end] = answer.equal_range(http::field::sec_websocket_protocol); field != end; ++field) {
         for (const std::string_view subprotocol : listElements(field->value())) {
