@@ -219,6 +219,119 @@ TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
     EXPECT_EQ(log.errors(), Texts{});
 }
 
+TEST_F(WebSockets, APermessageDeflateAnswerMustKeepToAnOfferAndBeReadableAsWritten)
+{
+    struct Case {
+        std::string offer;
+        std::string answerLines;
+        std::string failure; ///< Empty where the socket opens.
+    };
+    constexpr std::string_view answered = "the server answered permessage-deflate with ";
+    const auto refused = [&](std::string_view why) { return fmt::format("{}{}", answered, why); };
+    const Case cases[] = {
+        {"permessage-deflate", "", ""},
+        {"permessage-deflate", "permessage-deflate", ""},
+        {"permessage-deflate; client_max_window_bits",
+         "permessage-deflate; client_max_window_bits=9; server_max_window_bits=8; server_no_context_takeover; "
+         "client_no_context_takeover",
+         ""},
+        {"permessage-deflate; server_max_window_bits=10", "PerMessage-Deflate; Server_Max_Window_Bits=10", ""},
+        {"x-offered, permessage-deflate; server_max_window_bits=9, permessage-deflate",
+         "permessage-deflate; server_max_window_bits=12", ""},
+        {"permessage-deflate; server_no_context_takeover", "permessage-deflate; server_no_context_takeover", ""},
+        {"permessage-deflate", R"(permessage-deflate; server_max_window_bits="10")", ""},
+
+        // Parameters that break the grammar.
+        {"permessage-deflate", "permessage-deflate; level=9", refused("the unknown parameter level")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=16",
+         refused("server_max_window_bits=16, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=7",
+         refused("server_max_window_bits=7, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=010",
+         refused("server_max_window_bits=010, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits",
+         refused("server_max_window_bits without a window size")},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits",
+         refused("client_max_window_bits without a window size")},
+        {"permessage-deflate", "permessage-deflate; server_no_context_takeover=1",
+         refused("server_no_context_takeover=1, which takes no value")},
+        {"permessage-deflate", "permessage-deflate; client_no_context_takeover; CLIENT_NO_CONTEXT_TAKEOVER",
+         refused("the parameter CLIENT_NO_CONTEXT_TAKEOVER twice")},
+        {"permessage-deflate", "permessage-deflate, permessage-deflate",
+         "the server chose permessage-deflate more than once"},
+
+        // Terms that no offer allows.
+        {"permessage-deflate", "permessage-deflate; client_max_window_bits=10",
+         refused("client_max_window_bits, which was not offered")},
+        {"permessage-deflate; client_max_window_bits=10", "permessage-deflate; client_max_window_bits=11",
+         refused("client_max_window_bits=11, above the 10 offered")},
+        {"permessage-deflate; server_max_window_bits=10", "permessage-deflate",
+         refused("no server_max_window_bits, where 10 was offered")},
+        {"permessage-deflate; server_max_window_bits=10", "permessage-deflate; server_max_window_bits=11",
+         refused("server_max_window_bits=11, above the 10 offered")},
+        {"permessage-deflate; server_no_context_takeover", "permessage-deflate",
+         refused("no server_no_context_takeover, which was offered")},
+        {"permessage-deflate; server_max_window_bits=9, permessage-deflate",
+         "permessage-deflate; client_max_window_bits=9", refused("client_max_window_bits, which was not offered")},
+        {"permessage-deflate; level=9", "permessage-deflate",
+         "the server chose permessage-deflate, offered with the unknown parameter level"},
+
+        // Sound answers that Beast would read otherwise, so that it would not inflate what the server compresses.
+        {"x-offered, permessage-deflate", "x-offered; =, permessage-deflate",
+         "the server answered permessage-deflate in a form that cannot be used"},
+    };
+    for (int id = 1; const auto& [offer, answer, failure] : cases) {
+        SCOPED_TRACE(offer + " answered with " + answer);
+        lua.run(fmt::format("g_http.addCustomHeader('Sec-WebSocket-Extensions', '{}')", offer));
+        connect();
+        const WebRequest request = shakeHands(answer.empty() ? "" : "Sec-WebSocket-Extensions: " + answer + "\r\n");
+        EXPECT_EQ(request.header("Sec-WebSocket-Extensions"), Texts{offer});
+        if (failure.empty()) {
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+            peer.send(hexBytes("8802 03e8"));
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
+        } else {
+            expectOnlyAnError(failure);
+            EXPECT_EQ(peer.receiveUntilClosed(), "");
+        }
+        ++id;
+    }
+
+    // The same for a choice in a second extensions field, which Beast does not read.
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'x-offered, permessage-deflate')");
+    connect();
+    shakeHands("Sec-WebSocket-Extensions: x-offered\r\nSec-WebSocket-Extensions: permessage-deflate\r\n");
+    expectOnlyAnError("the server answered permessage-deflate in a form that cannot be used");
+    EXPECT_EQ(log.errors(), Texts{});
+}
+
+TEST_F(WebSockets, CompressedMessagesAreInflatedOnlyWhereCompressionWasAgreed)
+{
+    // Frames of RFC 7692: "Hello" compressed, again with the window of the first, in two fragments, and as it is;
+    // then a message compressed to nothing.
+    const std::string frames = hexBytes("c107 f248cdc9c90700  c105 f200110000  4103 f248cd 8004 c9c90700  "
+                                        "8105 48656c6c6f  c101 00");
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+    connect();
+    shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+    peer.send(frames);
+    EXPECT_EQ(awaitEvents(6),
+              (Texts{"onWsOpen(1, 'code::websocket_open')", "onWsMessage(1, 'Hello')", "onWsMessage(1, 'Hello')",
+                     "onWsMessage(1, 'Hello')", "onWsMessage(1, 'Hello')", "onWsMessage(1, '')"}));
+    peer.send(hexBytes("8802 03e8"));
+    EXPECT_EQ(awaitEvents(1), Texts{closed});
+
+    // A server that compresses although the client offered nothing has broken the protocol.
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', '')");
+    connect();
+    shakeHands();
+    EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(2, 'code::websocket_open')"});
+    peer.send(frames);
+    const Texts events = awaitEvents(1);
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_TRUE(events[0].starts_with("onWsError(2, 'close_code::error ")) << events[0];
+}
+
 TEST_F(WebSockets, AStrangeCertificateOrAnotherNameIsRefused)
 {
     const TestCertificate stranger;
