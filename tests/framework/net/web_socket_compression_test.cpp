@@ -81,6 +81,8 @@ TEST_F(CompressedWebSockets, MessagesOfEverySizeCrossWholeBothWaysOnTheTermsTheS
         {R"({"threshold": 0, "serverMaxWindowBits": 12})",
          "permessage-deflate; server_max_window_bits=9, permessage-deflate",
          "permessage-deflate; server_max_window_bits=12", true, true},
+        {R"({"threshold": 0, "serverMaxWindowBits": 8})", "permessage-deflate",
+         "permessage-deflate; server_max_window_bits=8", true, true},
         // The client cannot compress within 8 bits, so it sends its messages as they are, which is always allowed.
         {R"({"threshold": 0, "clientMaxWindowBits": 8})", "permessage-deflate; client_max_window_bits=12",
          "permessage-deflate; client_max_window_bits=8", false, true},

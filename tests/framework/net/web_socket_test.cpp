@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <zlib.h>
 
 namespace {
 
@@ -330,6 +331,33 @@ TEST_F(WebSockets, CompressedMessagesAreInflatedOnlyWhereCompressionWasAgreed)
     const Texts events = awaitEvents(1);
     ASSERT_EQ(events.size(), 1U);
     EXPECT_TRUE(events[0].starts_with("onWsError(2, 'close_code::error ")) << events[0];
+}
+
+TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)
+{
+    // 65 MiB of zeros, compressed by zlib to about 64 KiB, less the tail that the extension leaves out.
+    const std::string zeros(size_t{65} << 20, '\0');
+    std::string compressed(zeros.size() / 500, '\0');
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    ASSERT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    ASSERT_EQ(stream.avail_in, 0U);
+    compressed.resize(stream.total_out - 4);
+    deflateEnd(&stream);
+
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+    connect();
+    shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+    EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(1, 'code::websocket_open')"});
+    std::string length;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        length += static_cast<char>((compressed.size() >> shift) & 0xFF);
+    peer.send(hexBytes("c27f") + length + compressed);
+    expectOnlyAnError("The WebSocket message exceeded the locally configured limit");
 }
 
 TEST_F(WebSockets, AStrangeCertificateOrAnotherNameIsRefused)
