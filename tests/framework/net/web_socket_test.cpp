@@ -74,6 +74,22 @@ protected:
             << events[0];
     }
 
+    /// After the handshake: socket `id` opens, and closes when the server does; or, where a failure is expected, it
+    /// gets that error alone.
+    void expectOpenOrOnlyAnError(int id, std::string_view failure)
+    {
+        if (failure.empty()) {
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+            peer.send(hexBytes("8802 03e8"));
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
+        } else {
+            expectOnlyAnError(failure);
+            // The connection was never established, so no close frame is owed.
+            EXPECT_EQ(peer.receiveUntilClosed(), "");
+            EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
+        }
+    }
+
     void expectNothingMore()
     {
         EXPECT_EQ(lua.eval("g_http.wsSend(1, 'late'), g_http.wsClose(1)"), "false, true");
@@ -203,17 +219,7 @@ TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
         connect();
         const WebRequest request = shakeHands(answerLines);
         EXPECT_EQ(request.header("Sec-WebSocket-Protocol"), offers ? Texts{"chat, superchat"} : Texts{});
-        if (failure.empty()) {
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
-            peer.send(hexBytes("8802 03e8"));
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
-        } else {
-            expectOnlyAnError(failure);
-            // The connection was never established, so no close frame is owed.
-            EXPECT_EQ(peer.receiveUntilClosed(), "");
-            EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
-        }
-        ++id;
+        expectOpenOrOnlyAnError(id++, failure);
     }
     pump();
     EXPECT_EQ(lua.takeEvents(), Texts{});
@@ -287,15 +293,7 @@ TEST_F(WebSockets, APermessageDeflateAnswerMustKeepToAnOfferAndBeReadableAsWritt
         connect();
         const WebRequest request = shakeHands(answer.empty() ? "" : "Sec-WebSocket-Extensions: " + answer + "\r\n");
         EXPECT_EQ(request.header("Sec-WebSocket-Extensions"), Texts{offer});
-        if (failure.empty()) {
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
-            peer.send(hexBytes("8802 03e8"));
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
-        } else {
-            expectOnlyAnError(failure);
-            EXPECT_EQ(peer.receiveUntilClosed(), "");
-        }
-        ++id;
+        expectOpenOrOnlyAnError(id++, failure);
     }
 
     // The same for a choice in a second extensions field, which Beast does not read.
