@@ -10,6 +10,10 @@
 #include <openssl/sha.h>
 #include <zlib.h>
 
+#include <array>
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr const char* closed = "onWsClose(1, 'close_code::normal')";
@@ -63,6 +67,24 @@ protected:
         for (size_t i = 0; i < payload.size(); ++i)
             payload[i] = static_cast<char>(payload[i] ^ header[2 + i % 4]);
         return header[0] + payload;
+    }
+
+    /// The first byte of the client's next frame, of any length, and its unmasked payload.
+    std::pair<uint8_t, std::string> receiveWholeFrame()
+    {
+        const std::string header = peer.receive(2);
+        uint64_t size = header.at(1) & 0x7F;
+        if (size >= 126) {
+            const std::string extended = peer.receive(size == 126 ? 2 : 8);
+            size = 0;
+            for (const char byte : extended)
+                size = size << 8 | static_cast<uint8_t>(byte);
+        }
+        const std::string mask = peer.receive(4);
+        std::string payload = peer.receive(size);
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>(payload[i] ^ mask.at(i % 4));
+        return {static_cast<uint8_t>(header.at(0)), payload};
     }
 
     void expectOnlyAnError(std::string_view reason = "")
@@ -329,6 +351,89 @@ TEST_F(WebSockets, CompressedMessagesAreInflatedOnlyWhereCompressionWasAgreed)
     const Texts events = awaitEvents(1);
     ASSERT_EQ(events.size(), 1U);
     EXPECT_TRUE(events[0].starts_with("onWsError(2, 'close_code::error ")) << events[0];
+}
+
+/// A server's inflater of a client's messages, holding no more history than `windowBits` allow. Its output is drawn in
+/// small steps, so that a reference further back than that window fails rather than reaching into the same output.
+class BoundedInflater {
+public:
+    explicit BoundedInflater(int windowBits) { m_ready = inflateInit2(&m_stream, -windowBits) == Z_OK; }
+    ~BoundedInflater() { inflateEnd(&m_stream); }
+    BoundedInflater(const BoundedInflater&) = delete;
+    BoundedInflater& operator=(const BoundedInflater&) = delete;
+
+    /// The message of one compressed payload; nothing when it does not inflate within the window.
+    std::optional<std::string> inflate(std::string payload)
+    {
+        payload += hexBytes("0000ffff");
+        m_stream.next_in = reinterpret_cast<Bytef*>(payload.data());
+        m_stream.avail_in = static_cast<uInt>(payload.size());
+        std::string message;
+        std::array<char, 64> step{};
+        while (m_ready && m_stream.avail_in > 0) {
+            m_stream.next_out = reinterpret_cast<Bytef*>(step.data());
+            m_stream.avail_out = step.size();
+            const int result = ::inflate(&m_stream, Z_SYNC_FLUSH);
+            if (result != Z_OK && result != Z_BUF_ERROR)
+                return std::nullopt;
+            message.append(step.data(), step.size() - m_stream.avail_out);
+        }
+        return message;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOfferedAndAnswered)
+{
+    struct Case {
+        std::string offer;
+        std::string answer;
+        int windowBits;         ///< The largest window that the offer and the answer allow the client.
+        bool noContextTakeover; ///< Whether the offer or the answer keeps the client from using earlier messages.
+    };
+    const Case cases[] = {
+        {"permessage-deflate", "permessage-deflate", 15, false},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits=10", 10, false},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits=8", 8, false},
+        // A window or a fresh start that the offer promised holds where the answer leaves it out.
+        {"permessage-deflate; client_max_window_bits=10", "permessage-deflate", 10, false},
+        {"permessage-deflate; client_max_window_bits=11", "permessage-deflate; client_max_window_bits=9", 9, false},
+        {"permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
+        {"permessage-deflate", "permessage-deflate; client_no_context_takeover", 15, true},
+    };
+    // Words repeated at a distance of some 3,000 bytes, and again in the next message.
+    std::string words;
+    for (uint32_t seed = 1; words.size() < 3'000; seed = seed * 1664525 + 1013904223)
+        words += static_cast<char>('a' + (seed >> 24) % 26);
+    const std::string message = words + words;
+
+    for (int id = 1; const auto& [offer, answer, windowBits, noContextTakeover] : cases) {
+        SCOPED_TRACE(offer + " answered with " + answer);
+        lua.run(fmt::format("g_http.addCustomHeader('Sec-WebSocket-Extensions', '{}')", offer));
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: " + answer + "\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+        g_http.wsSend(id, message);
+        g_http.wsSend(id, message);
+
+        std::optional<BoundedInflater> inflater;
+        for (int i = 0; i < 2; ++i) {
+            const auto [first, payload] = receiveWholeFrame();
+            ASSERT_EQ(first & 0xBF, 0x81) << "a whole text message";
+            if ((first & 0x40) == 0) {
+                EXPECT_EQ(payload, message);
+                continue;
+            }
+            if (!inflater || noContextTakeover)
+                inflater.emplace(windowBits);
+            EXPECT_TRUE(inflater->inflate(payload) == message) << "message " << i << " does not inflate";
+        }
+        peer.send(hexBytes("8802 03e8"));
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id++)});
+    }
 }
 
 TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)

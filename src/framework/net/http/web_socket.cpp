@@ -204,10 +204,13 @@ private:
             return;
         }
         if (verdict.deflate) {
-            // Sending a message uncompressed is always allowed. Beast cannot compress with a window of 8 bits, which
-            // it widens to 9, and keeps its context unless the answer, rather than the offer alone, says otherwise.
-            m_stream.compress(verdict.deflate->clientMaxWindowBits > 8 &&
-                              (verdict.deflate->clientNoContextTakeover || !verdict.promisedNoContextTakeover));
+            // Beast compresses within the window that the answer gives, widened from 8 bits to 9, and keeps its
+            // context unless the answer, rather than the offer alone, says otherwise. Where that would break what the
+            // answer or the offer promised, messages go uncompressed, which is always allowed.
+            const DeflateTerms& terms = *verdict.deflate;
+            const int allowedWindowBits = std::min(terms.clientMaxWindowBits, verdict.promisedClientMaxWindowBits);
+            m_stream.compress(std::max(terms.clientMaxWindowBits, 9) <= allowedWindowBits &&
+                              (terms.clientNoContextTakeover || !verdict.promisedNoContextTakeover));
         }
         onOpen();
     }

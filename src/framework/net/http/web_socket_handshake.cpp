@@ -172,6 +172,8 @@ std::string judgeDeflate(std::span<const std::string_view> offered, std::string_
         if (breach.empty()) {
             verdict.deflate = termsOf(answer);
             verdict.promisedNoContextTakeover = terms.clientNoContextTakeover;
+            if (terms.clientMaxWindowBits > 0)
+                verdict.promisedClientMaxWindowBits = *terms.clientMaxWindowBits;
             return {};
         }
         if (firstBreach.empty())

@@ -30,6 +30,8 @@ struct HandshakeVerdict {
     /// The offer promised that the client would not keep its compression context from one message to the next,
     /// whatever the answer says.
     bool promisedNoContextTakeover = false;
+    /// The offer promised that the client's window would be no larger, also where the answer leaves it out.
+    int promisedClientMaxWindowBits = 15;
 };
 
 /// Whether the request offers permessage-deflate.
