@@ -436,31 +436,85 @@ TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOffered
     }
 }
 
-TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)
+/// A server's frame of a message, unmasked: `first` holds its flags and opcode.
+std::string serverFrame(uint8_t first, std::string_view payload)
 {
-    // 65 MiB of zeros, compressed by zlib to about 64 KiB, less the tail that the extension leaves out.
-    const std::string zeros(size_t{65} << 20, '\0');
-    std::string compressed(zeros.size() / 500, '\0');
+    std::string frame(1, static_cast<char>(first));
+    if (payload.size() < 126) {
+        frame += static_cast<char>(payload.size());
+    } else {
+        frame += static_cast<char>(127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += static_cast<char>((payload.size() >> shift) & 0xFF);
+    }
+    return frame.append(payload);
+}
+
+/// `size` zeros, compressed by zlib, less the tail that the extension leaves out.
+std::string compressedZeros(size_t size)
+{
+    const std::string zeros(size, '\0');
+    std::string compressed(size / 500 + 64, '\0');
     z_stream stream{};
-    ASSERT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
     stream.avail_in = static_cast<uInt>(zeros.size());
     stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
     stream.avail_out = static_cast<uInt>(compressed.size());
-    ASSERT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
-    ASSERT_EQ(stream.avail_in, 0U);
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    EXPECT_EQ(stream.avail_in, 0U);
     compressed.resize(stream.total_out - 4);
     deflateEnd(&stream);
+    return compressed;
+}
+
+TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)
+{
+    // 65 MiB of zeros compress to about 64 KiB: once in one frame, and once in a run of small frames whose every one
+    // stays far below the limit.
+    const std::string compressed = compressedZeros(size_t{65} << 20);
+    std::string fragments = serverFrame(0x42, compressed.substr(0, 64));
+    for (size_t offset = 64; offset < compressed.size(); offset += 64)
+        fragments += serverFrame(offset + 64 < compressed.size() ? 0x00 : 0x80, compressed.substr(offset, 64));
 
     lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
-    connect();
-    shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
-    EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(1, 'code::websocket_open')"});
-    std::string length;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        length += static_cast<char>((compressed.size() >> shift) & 0xFF);
-    peer.send(hexBytes("c27f") + length + compressed);
-    expectOnlyAnError("The WebSocket message exceeded the locally configured limit");
+    for (int id = 1; const std::string& frames : {serverFrame(0xC2, compressed), fragments}) {
+        SCOPED_TRACE(id);
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id++)});
+        peer.send(frames);
+        expectOnlyAnError("The WebSocket message exceeded the locally configured limit");
+    }
+}
+
+TEST_F(WebSockets, AServerThatDiesInTheMiddleOfACompressedMessageIsOneError)
+{
+    const std::string compressed = compressedZeros(size_t{1} << 20);
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+
+    // Once while a message arrives, once while one is sent.
+    for (int id = 1; id <= 2; ++id) {
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+        if (id == 1) {
+            const std::string frame = serverFrame(0xC2, compressed);
+            peer.send(std::string_view(frame).substr(0, frame.size() / 2));
+        } else {
+            std::string words;
+            for (uint32_t seed = 1; words.size() < 8 << 20; seed = seed * 1664525 + 1013904223)
+                words += static_cast<char>('a' + (seed >> 24) % 26);
+            g_http.wsSend(id, words);
+            peer.receive(1000);
+        }
+        peer.reset();
+        expectOnlyAnError();
+        EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
+    }
+    pump();
+    EXPECT_EQ(lua.takeEvents(), Texts{});
+    EXPECT_EQ(log.errors(), Texts{});
 }
 
 TEST_F(WebSockets, AStrangeCertificateOrAnotherNameIsRefused)
