@@ -403,6 +403,9 @@ TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOffered
         {"permessage-deflate; client_max_window_bits=11", "permessage-deflate; client_max_window_bits=9", 9, false},
         {"permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
         {"permessage-deflate", "permessage-deflate; client_no_context_takeover", 15, true},
+        // The answer does not say which of two offers that it keeps to it took, so the promises of both hold.
+        {"permessage-deflate, permessage-deflate; client_max_window_bits=10", "permessage-deflate", 10, false},
+        {"permessage-deflate, permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
     };
     // Words repeated at a distance of some 3,000 bytes, and again in the next message.
     std::string words;

@@ -155,7 +155,7 @@ std::string breachOf(const DeflateParameters& offer, const DeflateParameters& an
     return {};
 }
 
-/// Settles the terms of a permessage-deflate answer on the first offer that it keeps to. Says why it keeps to none.
+/// Settles the terms of a permessage-deflate answer. Says why it keeps to none of the offers.
 std::string judgeDeflate(std::span<const std::string_view> offered, std::string_view element, HandshakeVerdict& verdict)
 {
     DeflateParameters answer;
@@ -170,16 +170,18 @@ std::string judgeDeflate(std::span<const std::string_view> offered, std::string_
         else if (breach = breachOf(terms, answer); !breach.empty())
             breach = fmt::format("the server answered permessage-deflate with {}", breach);
         if (breach.empty()) {
+            // The answer does not say which offer it took, and the server may hold the client to the promises of
+            // any that it keeps to.
             verdict.deflate = termsOf(answer);
-            verdict.promisedNoContextTakeover = terms.clientNoContextTakeover;
+            verdict.promisedNoContextTakeover |= terms.clientNoContextTakeover;
             if (terms.clientMaxWindowBits > 0)
-                verdict.promisedClientMaxWindowBits = *terms.clientMaxWindowBits;
-            return {};
-        }
-        if (firstBreach.empty())
+                verdict.promisedClientMaxWindowBits =
+                    std::min(verdict.promisedClientMaxWindowBits, *terms.clientMaxWindowBits);
+        } else if (firstBreach.empty()) {
             firstBreach = std::move(breach);
+        }
     }
-    return firstBreach;
+    return verdict.deflate ? std::string() : firstBreach;
 }
 
 } // namespace

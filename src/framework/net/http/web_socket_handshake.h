@@ -27,10 +27,10 @@ using ExtensionParameters = std::vector<std::pair<std::string, std::optional<std
 struct HandshakeVerdict {
     std::string refusal;                 ///< Empty when the answer is sound.
     std::optional<DeflateTerms> deflate; ///< Whether the server compresses, and how.
-    /// The offer promised that the client would not keep its compression context from one message to the next,
-    /// whatever the answer says.
+    /// An offer that the answer keeps to promised that the client would not keep its compression context from one
+    /// message to the next, whatever the answer says.
     bool promisedNoContextTakeover = false;
-    /// The offer promised that the client's window would be no larger, also where the answer leaves it out.
+    /// The smallest client window that such an offer promised, which holds also where the answer leaves it out.
     int promisedClientMaxWindowBits = 15;
 };
 
