@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -59,21 +60,13 @@ protected:
         EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(1, 'code::websocket_open')"});
     }
 
-    /// The first byte of the client's next frame, which must be short, and its unmasked payload.
-    std::string receiveFrame()
-    {
-        const std::string header = peer.receive(6);
-        std::string payload = peer.receive(header.at(1) & 0x7F);
-        for (size_t i = 0; i < payload.size(); ++i)
-            payload[i] = static_cast<char>(payload[i] ^ header[2 + i % 4]);
-        return header[0] + payload;
-    }
-
-    /// The first byte of the client's next frame, of any length, and its unmasked payload.
-    std::pair<uint8_t, std::string> receiveWholeFrame()
+    /// The first byte of the client's next frame, and its unmasked payload.
+    std::pair<uint8_t, std::string> receiveFrameParts()
     {
         const std::string header = peer.receive(2);
-        uint64_t size = header.at(1) & 0x7F;
+        if (header.size() < 2)
+            return {};
+        uint64_t size = header[1] & 0x7F;
         if (size >= 126) {
             const std::string extended = peer.receive(size == 126 ? 2 : 8);
             size = 0;
@@ -84,7 +77,26 @@ protected:
         std::string payload = peer.receive(size);
         for (size_t i = 0; i < payload.size(); ++i)
             payload[i] = static_cast<char>(payload[i] ^ mask.at(i % 4));
-        return {static_cast<uint8_t>(header.at(0)), payload};
+        return {static_cast<uint8_t>(header[0]), std::move(payload)};
+    }
+
+    /// The first byte of the client's next frame and its payload, in one text.
+    std::string receiveFrame()
+    {
+        auto [first, payload] = receiveFrameParts();
+        return static_cast<char>(first) + payload;
+    }
+
+    /// The client's next data message: the first byte of its first frame, and the payloads of all its frames.
+    std::pair<uint8_t, std::string> receiveMessage()
+    {
+        auto [first, message] = receiveFrameParts();
+        for (uint8_t last = first; last != 0 && (last & 0x80) == 0;) {
+            std::string payload;
+            std::tie(last, payload) = receiveFrameParts();
+            message += payload;
+        }
+        return {first, message};
     }
 
     void expectOnlyAnError(std::string_view reason = "")
@@ -365,19 +377,22 @@ public:
     /// The message of one compressed payload; nothing when it does not inflate within the window.
     std::optional<std::string> inflate(std::string payload)
     {
+        if (!m_ready)
+            return std::nullopt;
         payload += hexBytes("0000ffff");
         m_stream.next_in = reinterpret_cast<Bytef*>(payload.data());
         m_stream.avail_in = static_cast<uInt>(payload.size());
         std::string message;
         std::array<char, 64> step{};
-        while (m_ready && m_stream.avail_in > 0) {
+        // A full step may leave output behind, even once all the input has been read.
+        do {
             m_stream.next_out = reinterpret_cast<Bytef*>(step.data());
             m_stream.avail_out = step.size();
             const int result = ::inflate(&m_stream, Z_SYNC_FLUSH);
             if (result != Z_OK && result != Z_BUF_ERROR)
                 return std::nullopt;
             message.append(step.data(), step.size() - m_stream.avail_out);
-        }
+        } while (m_stream.avail_in > 0 || m_stream.avail_out == 0);
         return message;
     }
 
@@ -407,11 +422,11 @@ TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOffered
         {"permessage-deflate, permessage-deflate; client_max_window_bits=10", "permessage-deflate", 10, false},
         {"permessage-deflate, permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
     };
-    // Words repeated at a distance of some 3,000 bytes, and again in the next message.
-    std::string words;
-    for (uint32_t seed = 1; words.size() < 3'000; seed = seed * 1664525 + 1013904223)
-        words += static_cast<char>('a' + (seed >> 24) % 26);
-    const std::string message = words + words;
+    // Letters repeated at a distance of 3,000 bytes, beyond a window of 11 bits, and again in the next message.
+    std::string letters;
+    for (uint32_t seed = 1; letters.size() < 3'000; seed = seed * 1664525 + 1013904223)
+        letters += static_cast<char>('a' + (seed >> 24) % 26);
+    const std::string message = letters + letters;
 
     for (int id = 1; const auto& [offer, answer, windowBits, noContextTakeover] : cases) {
         SCOPED_TRACE(offer + " answered with " + answer);
@@ -424,10 +439,10 @@ TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOffered
 
         std::optional<BoundedInflater> inflater;
         for (int i = 0; i < 2; ++i) {
-            const auto [first, payload] = receiveWholeFrame();
-            ASSERT_EQ(first & 0xBF, 0x81) << "a whole text message";
+            const auto [first, payload] = receiveMessage();
+            ASSERT_EQ(first & 0x3F, 0x01) << "a text message";
             if ((first & 0x40) == 0) {
-                EXPECT_EQ(payload, message);
+                EXPECT_TRUE(payload == message) << "message " << i << " arrived otherwise than sent";
                 continue;
             }
             if (!inflater || noContextTakeover)
