@@ -1,0 +1,172 @@
+"""Reads the tables of the engine's sources that the script reference lists: the enumerations in the headers, the
+style-key and keyword tables of the widget styles, the CSS properties that the HTML layer passes on, and the names of
+the events that the engine calls on scripts. Each reader fails loudly when a table it expects is gone, so that the
+page cannot quietly lose a section."""
+import re
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent.parent
+SOURCES = ROOT / "src"
+
+
+def strip_comments(text):
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def sources(pattern):
+    return sorted(SOURCES.rglob(pattern))
+
+
+@dataclass
+class Enumerator:
+    name: str
+    number: int
+    comment: str
+
+
+@dataclass
+class Enumeration:
+    name: str
+    header: str
+    comment: str
+    values: list = field(default_factory=list)
+
+
+ENUM = re.compile(r"((?:[ \t]*///[^\n]*\n)*)[ \t]*enum\s+(?:class\s+)?(\w+)\s*(?::\s*[\w:]+\s*)?\{(.*?)\};", re.S)
+
+
+def evaluate(expression, known):
+    """The number of an enumerator's initialiser: a literal, a shift, an or of earlier names, or a negative number."""
+    text = expression.strip()
+    for name, number in sorted(known.items(), key=lambda item: -len(item[0])):
+        text = re.sub(rf"\b{name}\b", str(number), text)
+    text = re.sub(r"\b(0x[0-9a-fA-F]+|\d+)[uUlL]*\b", r"\1", text)
+    if not re.fullmatch(r"[\d\sxa-fA-F<>|()+\-~]*", text):
+        raise ValueError(f"cannot evaluate enumerator value {expression!r}")
+    return eval(text)  # only digits and operators are left
+
+
+def comment_text(lines):
+    return " ".join(line.strip().removeprefix("///").removeprefix("<").strip() for line in lines if line.strip())
+
+
+def enumerations():
+    """Every enumeration of the headers by its name, with the number and comment of each value."""
+    found = {}
+    for header in sources("*.h"):
+        text = header.read_text()
+        for match in ENUM.finditer(text):
+            comment, name, body = match.groups()
+            enumeration = Enumeration(name, str(header.relative_to(ROOT)), comment_text(comment.splitlines()))
+            known, number, pending = {}, -1, []
+            for line in body.splitlines():
+                stripped = line.strip()
+                if stripped.startswith("///"):
+                    pending.append(stripped)
+                    continue
+                code, _, trailing = stripped.partition("//")
+                for item in filter(None, (piece.strip() for piece in code.split(","))):
+                    enumerator, _, initialiser = item.partition("=")
+                    number = evaluate(initialiser, known) if initialiser else number + 1
+                    known[enumerator.strip()] = number
+                    words = pending + ([trailing] if trailing.startswith("/<") else [])
+                    enumeration.values.append(Enumerator(enumerator.strip(), number, comment_text(words)))
+                    pending = []
+            found.setdefault(name, enumeration)
+    return found
+
+
+@dataclass
+class StyleKeyRow:
+    key: str
+    handler: str
+
+
+TABLE = re.compile(r"constexpr\s+(?:StyleKey<(\w+)>|(WidgetKey))\s+(\w+)\[\]\s*=\s*\{(.*?)\n?\};", re.S)
+ROW = re.compile(r"\{\s*\"([^\"]+)\"\s*,\s*(.*?)\}\s*,?\s*(?=\{\s*\"|$)", re.S)
+
+
+def style_key_tables():
+    """Each class's style keys in the order of its tables, with the C++ text of the row's handler."""
+    tables = {}
+    for source in sources("*.cpp"):
+        for match in TABLE.finditer(strip_comments(source.read_text())):
+            target = match.group(1) or "UIWidget"
+            rows = [StyleKeyRow(key, " ".join(handler.split())) for key, handler in ROW.findall(match.group(4).strip())]
+            if not rows:
+                raise ValueError(f"{source}: style key table {match.group(3)} has no rows that can be read")
+            tables.setdefault(target, []).extend(rows)
+    return tables
+
+
+KEYWORDS = re.compile(r"constexpr\s+Keyword<[^>]*>\s+(\w+)\[\]\s*=\s*\{(.*?)\};", re.S)
+
+
+def keyword_tables():
+    """The words of every keyword table, by the table's name."""
+    tables = {}
+    for source in sources("*.cpp"):
+        for name, body in KEYWORDS.findall(strip_comments(source.read_text())):
+            tables[name] = re.findall(r"\{\s*\"([^\"]*)\"", body)
+    return tables
+
+
+def string_array(relative, name):
+    """The strings of a constant array of string views in one source file."""
+    text = strip_comments((ROOT / relative).read_text())
+    match = re.search(rf"\b{name}\[\]\s*=\s*\{{(.*?)\}};", text, re.S)
+    if not match:
+        raise ValueError(f"{relative} has no table {name}")
+    return re.findall(r"\"([^\"]*)\"", match.group(1))
+
+
+CALL = re.compile(r"\b(callLuaField|callGlobalField|fireGameEvent)\s*(?:<[^>]*>)?\s*\(\s*\"(\w+)\"(?:\s*,\s*\"(\w+)\")?")
+HANDLER = re.compile(r"\"(on[A-Z]\w*)\"")
+
+
+def event_names():
+    """The names of the events that the engine calls on scripts, each with the files that name it: every literal that
+    a call of a script field takes as the field's name, and every literal "onSomething", which covers the names that
+    reach such a call through a variable."""
+    names = {}
+    for source in sources("*.cpp") + sources("*.h"):
+        if source.parent == SOURCES / "framework/script":
+            continue  # the calling machinery itself
+        text = strip_comments(source.read_text())
+        found = HANDLER.findall(text)
+        for call, first, second in CALL.findall(text):
+            if call != "callGlobalField" or second:
+                found.append(second if call == "callGlobalField" else first)
+        for name in found:
+            names.setdefault(name, set()).add(str(source.relative_to(ROOT)))
+    return names
+
+
+PARSER = re.compile(r"\b(\w+)\(std::string_view \w+\)\s*\{[^{}]*?findKeyword\((\w+)", re.S)
+
+
+def keyword_parsers():
+    """The keyword table that each parse function of the style keywords looks words up in."""
+    return dict(PARSER.findall(strip_comments((ROOT / "src/framework/ui/style/keywords.cpp").read_text())))
+
+
+def keyword_pairs(relative, name):
+    """The rows of a keyword table whose values are strings."""
+    text = strip_comments((ROOT / relative).read_text())
+    match = re.search(rf"\b{name}\[\]\s*=\s*\{{(.*?)\}};", text, re.S)
+    if not match:
+        raise ValueError(f"{relative} has no table {name}")
+    return re.findall(r"\{\s*\"([^\"]*)\"\s*,\s*\"([^\"]*)\"\s*\}", match.group(1))
+
+
+def style_key_read_elsewhere(key):
+    """True when a style reader outside the key tables names the key, or the prefix before its dot."""
+    prefix = key.partition(".")[0] + "." if "." in key else None
+    for source in sources("*.cpp"):
+        if "ui" not in source.relative_to(SOURCES).parts:
+            continue
+        text = source.read_text()
+        if f'"{key}"' in text or (prefix and f'"{prefix}"' in text):
+            return True
+    return False

@@ -1,0 +1,290 @@
+"""The sections of the script reference. Each joins what the engine says (the bindings and the tables of the sources)
+with the notes, and records a fault for every note that names something the engine no longer has."""
+import re
+
+import cpp_source
+
+INTRO = """\
+# Script reference
+
+Every table, class and function that the engine gives to scripts, every event that it calls on them, the numbers of
+the enumerations that they pass, and the keys of the widget styles. `scripts/script-reference` generates this page
+from the engine's bindings and sources; [scripting.md](scripting.md) explains how modules are written.
+
+`Table.name` is called with a dot and `Class:name` on an object. `{T}` is a list, `{K: V}` a map, `{A, B}` a list of
+fixed length, and `T?` may be nil. `i32`, `u8` and the like are numbers of that many bits, signed (`i`) or not (`u`);
+a name such as `Direction` or `MessageMode` is an [enumeration](#enumerations), passed as a number. `(...)` marks a
+function that reads its arguments itself; its line says what they are.
+
+Beyond the tables and classes: [Events](#events), [Enumerations](#enumerations), [Style keys](#style-keys) and
+[CSS properties](#css-properties).
+"""
+
+
+def anchor(heading):
+    """The anchor that a Markdown renderer gives a heading."""
+    return re.sub(r"[^\w\- ]", "", heading.lower()).replace(" ", "-")
+
+
+class Source:
+    """What the sections are made of, and the faults found so far."""
+
+    def __init__(self, bases, functions, notes):
+        self.bases, self.functions, self.notes = bases, functions, notes
+        self.enumerations = cpp_source.enumerations()
+        self.faults = []
+
+    def note(self, kind, name):
+        return self.notes.get((kind, name))
+
+    def fault(self, section, key, text):
+        line = section.item_lines.get(key, section.line) if key else section.line
+        self.faults.append(f"scripts/reference/notes.md:{line}: {text}")
+
+    def method(self, cls, name):
+        """The bound function of a class or of one of its bases."""
+        while cls:
+            if name in self.functions.get(cls, {}):
+                return self.functions[cls][name]
+            cls = self.bases.get(cls)
+        return None
+
+
+def head():
+    return INTRO
+
+
+def item(code, text):
+    return f"- `{code}`" + (f": {text}" if text else "") + "\n"
+
+
+def tables(source):
+    names = sorted(source.bases, key=lambda name: (name != "_G", not name.startswith("g_"), name.lower()))
+    for (kind, name), section in source.notes.items():
+        if kind == "table" and name not in source.bases:
+            source.fault(section, None, f"{name} is no table or class of the bindings")
+    page = ""
+    for table in names:
+        section = source.note("table", table)
+        page += f"\n## {'Global functions' if table == '_G' else table}\n\n"
+        if source.bases[table]:
+            page += f"Derives from [{source.bases[table]}](#{source.bases[table].lower()}).\n\n"
+        if section and section.paragraph:
+            page += section.paragraph + "\n\n"
+        lines = section.items if section else {}
+        for key in lines:
+            if key not in source.functions[table]:
+                source.fault(section, key, f"{table} has no function {key}")
+        for name, function in sorted(source.functions[table].items()):
+            page += item(function.signature, lines.get(name))
+    return page
+
+
+def missing_notes(source, required):
+    """Faults for the tables and classes without a paragraph, and for the functions of the required ones without a
+    line."""
+    faults = []
+    for table in source.bases:
+        section = source.note("table", table)
+        if table != "_G" and not (section and section.paragraph):
+            faults.append(f"scripts/reference/notes.md: {table} has no paragraph")
+        if table in required:
+            for name in sorted(source.functions[table]):
+                if not (section and name in section.items):
+                    faults.append(f"scripts/reference/notes.md: {table}.{name} has no line")
+    return faults
+
+
+EVENTS = """\
+## Events
+
+The engine tells scripts of what happens by calling a field that they set. The events of a global table, such as
+`g_game.onTalk`, are fields of that table (`function g_game.onTalk(name, level, mode, text) ... end`); an object's,
+such as a widget's `onClick`, are fields of the object, or of its class table for every object of the class, and the
+object comes first, before the arguments listed here (`function button.onClick(self, position) ... end`). A widget's
+style sets them too, with `@onClick: ...`. A field that nobody set costs nothing.
+
+A field may hold one function or a list of them. The engine calls the functions of a list in turn with the same
+arguments until one returns a true value, and that ends the event, so that several modules can hear one event and
+the first to claim it wins; the example's `common` module gives `connect(target, {onTalk = f})` for adding to such a
+list. What a handler returns is ignored unless its line says what a returned value does. A handler that raises is
+logged twice, under "Lua exception" with its traceback and under "Protected lua call failed", and counts as having
+returned nothing; the engine goes on.
+"""
+
+
+def events(source):
+    scanned = cpp_source.event_names()
+    noted = {}
+    page = EVENTS
+    for (kind, group), section in source.notes.items():
+        if kind != "events":
+            continue
+        page += f"\n### Events of {group}\n\n"
+        if section.paragraph:
+            page += section.paragraph + "\n\n"
+        for name, text in section.items.items():
+            noted.setdefault(name, group)
+            if name not in scanned:
+                source.fault(section, name, f"the engine calls no event {name}")
+            joint = ":" if group[0].isupper() and not group.startswith("EnterGame") else "."
+            page += item(f"{group}{joint}{name}", text)
+    for name in sorted(set(scanned) - set(noted)):
+        source.faults.append(f"scripts/reference/notes.md: the event {name} ({', '.join(sorted(scanned[name]))}) has no note")
+    return page
+
+
+ENUMERATIONS = """\
+## Enumerations
+
+Scripts pass and receive these as plain numbers; the names are the engine's own, and a script that wants names
+defines them itself (the example's `Direction` and `Key` tables do). Flags, whose numbers are powers of two, are
+added together where a function takes several at once.
+"""
+
+
+def enumerations(source):
+    wanted = set()
+    for functions in source.functions.values():
+        for function in functions.values():
+            for script_type in (function.parameters or []) + [function.result or ""]:
+                wanted.update(word for word in re.findall(r"\w+", script_type) if word in source.enumerations)
+    for (kind, name), section in source.notes.items():
+        if kind == "enum":
+            if name in source.enumerations:
+                wanted.add(name)
+            else:
+                source.fault(section, None, f"there is no enumeration {name}")
+    page = ENUMERATIONS
+    for name in sorted(wanted, key=str.lower):
+        enumeration, section = source.enumerations[name], source.note("enum", name)
+        page += f"\n### {name}\n\n"
+        for text in (enumeration.comment, section.paragraph if section else ""):
+            if text:
+                page += text + "\n\n"
+        meanings = section.items if section else {}
+        known = {value.name for value in enumeration.values}
+        for key in meanings:
+            if key not in known:
+                source.fault(section, key, f"{name} has no value {key}")
+        page += "| Number | Name | Meaning |\n|---|---|---|\n"
+        for value in enumeration.values:
+            page += f"| {value.number} | `{value.name}` | {meanings.get(value.name) or value.comment} |\n"
+    return page
+
+
+STYLE_KEYS = """\
+## Style keys
+
+A style (in a `.qvui` file, or a widget's `setStyle`/`mergeStyle`) is a list of `key: value` lines. These are the keys
+that the engine reads; any other key is passed over without a word, and so is a value that a key does not know,
+unless the line below says that it raises. A key whose value does not convert logs an error that names the key and
+the style file, and the keys before it stay applied.
+
+Value forms: `boolean` is `true` or `false`; a number is written as digits; a length is a number of pixels, and in
+HTML also `12px`, `2em` or `50%`; a `Color` is `#rgb`, `#rgba`, `#rrggbb`, `#rrggbbaa`, `rgb(...)`, `rgba(...)`,
+`hsl(...)`, `hsla(...)` or a name such as `red`; a `Size` is `width height` (one number serves for both), a `Point`
+`x y` and a `Rect` `x y width height`; a `string` is the rest of the line. A list of words gives every word that the
+key knows.
+
+Keys that begin with a sign are read before all others: `@onClick: ...` sets a handler (the value is the body of a
+function that receives `self` and the event's arguments), `&name: value` sets the field `name` of the widget's script
+object, and `!key: expression` evaluates a Lua expression and uses its result as the value of `key`. A block `$hover:`
+(and any other state of [WidgetState](#widgetstate), combined as `$hover !disabled:`) holds keys that apply only while
+the widget is in that state.
+"""
+
+TYPE_FORMS = {"i8": "number", "u8": "number", "i16": "number", "u16": "number", "i32": "number", "u32": "number",
+              "i64": "number", "u64": "number"}
+
+
+class KeyForms:
+    """The value form of a style key, read from the C++ that handles it."""
+
+    def __init__(self, source):
+        self.source = source
+        self.keywords = cpp_source.keyword_tables()
+        self.parsers = cpp_source.keyword_parsers()
+
+    def words(self, table):
+        return " ".join(f"`{word}`" for word in dict.fromkeys(self.keywords.get(table, []))) or None
+
+    def __call__(self, target, handler):
+        if match := re.fullmatch(r"setter<&(\w+)::(\w+)>", handler):
+            function = self.source.method(match.group(1), match.group(2))
+            if function and function.parameters:
+                return TYPE_FORMS.get(function.parameters[0], function.parameters[0])
+        if re.fullmatch(r"pixels<.*>", handler):
+            return "length"
+        if match := re.fullmatch(r"(?:keyword|wrapOption)<.*, (\w+)>", handler):
+            return self.words(match.group(1))
+        if match := re.fullmatch(r"translated<.*, (\w+)>", handler):
+            return self.words(self.parsers.get(match.group(1), ""))
+        if re.search(r"key\.value<(int|uint\w*|float)>\(\)", handler):
+            return "number"
+        if re.search(r"key\.value<bool>\(\)", handler):
+            return "boolean"
+        return None
+
+
+def style_keys(source):
+    tables = cpp_source.style_key_tables()
+    forms = KeyForms(source)
+    page = STYLE_KEYS
+    targets = ["UIWidget"] + sorted(set(tables) - {"UIWidget"}, key=str.lower)
+    for (kind, name), section in source.notes.items():
+        if kind == "style" and name not in tables:
+            source.fault(section, None, f"no style key table is for {name}")
+    for target in targets:
+        section = source.note("style", target)
+        meanings = section.items if section else {}
+        rows = {row.key: row for row in tables[target]}
+        for key in meanings:
+            if key not in rows and not cpp_source.style_key_read_elsewhere(key):
+                source.fault(section, key, f"the styles of {target} have no key {key}")
+        heading = "Keys of every widget" if target == "UIWidget" else f"Keys of {target}"
+        page += f"\n### {heading}\n\n"
+        if section and section.paragraph:
+            page += section.paragraph + "\n\n"
+        page += "| Key | Value | What it does |\n|---|---|---|\n"
+        for key in list(rows) + [key for key in meanings if key not in rows]:
+            form = forms(target, rows[key].handler) if key in rows else None
+            meaning = meanings.get(key, "")
+            if form is None and meaning.startswith("("):  # the note gives the form: "(form) meaning"
+                form, _, meaning = meaning[1:].partition(") ")
+            page += f"| `{key}` | {form or ''} | {meaning} |\n"
+    return page
+
+
+CSS = """\
+## CSS properties
+
+An HTML page (`g_html.load`) is styled with CSS, and each declaration that reaches an element becomes a
+[style key](#style-keys) of the element's widget, with the same name and value: every key of that list is a CSS
+property, and an unknown property is passed over without a word. The properties below are the ones that belong to
+the HTML layout; the table gives each its initial value, the value an element has when no rule sets it.
+"""
+
+
+def css_properties(source):
+    section = source.note("css", "")
+    widget_keys = {row.key for row in cpp_source.style_key_tables()["UIWidget"]}
+    inherited = cpp_source.string_array("src/framework/html/css/cascade.cpp", "inheritedProperties")
+    page = CSS
+    if section is None:
+        source.faults.append("scripts/reference/notes.md: there is no css section")
+        return page
+    if section.paragraph:
+        page += "\n" + section.paragraph + "\n"
+    page += "\n| Property | Initial value | What it does |\n|---|---|---|\n"
+    for key, text in section.items.items():
+        if key not in widget_keys and key not in inherited:
+            source.fault(section, key, f"{key} is neither a style key nor an inherited CSS property")
+        initial, _, meaning = text[1:].partition(") ") if text.startswith("(") else ("", "", text)
+        page += f"| `{key}` | {initial} | {meaning} |\n"
+    page += "\nAn element passes these properties down to the elements inside it, unless they set their own: "
+    page += ", ".join(f"`{name}`" for name in inherited) + ".\n"
+    aliases = cpp_source.keyword_pairs("src/framework/ui/style/keywords.cpp", "imageAttributes")
+    page += "\nThe attributes of an `img` element become keys of its image: "
+    page += ", ".join(f"`{attribute}` is `{key}`" for attribute, key in aliases) + ".\n"
+    return page
