@@ -170,3 +170,27 @@ def style_key_read_elsewhere(key):
         if f'"{key}"' in text or (prefix and f'"{prefix}"' in text):
             return True
     return False
+
+
+NATIVE_FORMS = {"bool": "boolean", "int": "number", "float": "number", "double": "number", "uint8_t": "number",
+                "uint16_t": "number", "uint32_t": "number", "int32_t": "number", "std::string_view": "string",
+                "std::string": "string", "Color": "Color", "Size": "Size", "Point": "Point", "Rect": "Rect"}
+
+
+def declared_parameter(method):
+    """The value form of the one parameter of a method that scripts cannot call, from its declaration."""
+    for header in sources("*.h"):
+        match = re.search(rf"\b{method}\(\s*(?:const\s+)?([\w:]+)[&\s]", header.read_text())
+        if match:
+            return NATIVE_FORMS.get(match.group(1))
+    return None
+
+
+def method_keywords(cls, method):
+    """The keyword table that a method taking a text looks the text up in, when there is one."""
+    for source in sources("*.cpp"):
+        text = strip_comments(source.read_text())
+        match = re.search(rf"\b{cls}::{method}\(std::string_view \w+\)\s*\{{[^}}]*?findKeyword\((\w+)", text, re.S)
+        if match:
+            return match.group(1)
+    return None

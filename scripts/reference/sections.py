@@ -176,22 +176,25 @@ def enumerations(source):
 STYLE_KEYS = """\
 ## Style keys
 
-A style (in a `.qvui` file, or a widget's `setStyle`/`mergeStyle`) is a list of `key: value` lines. These are the keys
-that the engine reads; any other key is passed over without a word, and so is a value that a key does not know,
-unless the line below says that it raises. A key whose value does not convert logs an error that names the key and
-the style file, and the keys before it stay applied.
+A style (in a `.qvui` file, or given to a widget with `setStyle` or `mergeStyle`) is a list of `key: value` lines.
+These are the keys that the engine reads. Any other key is passed over without a word, and so is a word that a key
+does not know, unless its line says that it raises. A value that does not convert stops the style there: the keys
+before it stay applied, the ones after it are not read, and the log shows "failed to apply style to widget" with the
+key's file and "failed to cast node value 'x' to type '...'", where `class TSize<int>` is a `Size`,
+`class TPoint<int>` a `Point`, `class TRect<int>` a `Rect` and `class Color` a `Color`.
 
-Value forms: `boolean` is `true` or `false`; a number is written as digits; a length is a number of pixels, and in
-HTML also `12px`, `2em` or `50%`; a `Color` is `#rgb`, `#rgba`, `#rrggbb`, `#rrggbbaa`, `rgb(...)`, `rgba(...)`,
-`hsl(...)`, `hsla(...)` or a name such as `red`; a `Size` is `width height` (one number serves for both), a `Point`
-`x y` and a `Rect` `x y width height`; a `string` is the rest of the line. A list of words gives every word that the
-key knows.
+Value forms: `boolean` is `true` or `false`; a number is written in digits; a length is a number of pixels, which may
+end in `px` (`em` is taken as pixels too), and a text without digits reads as 0; a `Color` is `#rgb`, `#rgba`,
+`#rrggbb`, `#rrggbbaa`, `rgb(...)`, `rgba(...)`, `hsl(...)`, `hsla(...)` or a name such as `red`; a `Size` is
+`width height`, a `Point` `x y` and a `Rect` `x y width height`; a `string` is the rest of the line. Where the value
+column lists words, those are the words that the key knows.
 
-Keys that begin with a sign are read before all others: `@onClick: ...` sets a handler (the value is the body of a
-function that receives `self` and the event's arguments), `&name: value` sets the field `name` of the widget's script
-object, and `!key: expression` evaluates a Lua expression and uses its result as the value of `key`. A block `$hover:`
-(and any other state of [WidgetState](#widgetstate), combined as `$hover !disabled:`) holds keys that apply only while
-the widget is in that state.
+Three kinds of key are read before all others. `@onClick: ...` sets a handler: its value is the body of a function
+that receives `self` (or a whole `function(self, ...) ... end`). `&name: value` sets the field `name` of the widget's
+script object to the value of a Lua expression (a value beginning with `#` stays a text, for colours).
+`!key: expression` evaluates a Lua expression and uses its text as the value of `key`. A block `$hover:` holds keys
+that apply only while the widget is in that [state](#widgetstate); `$!disabled:` while it is not, and
+`$hover on:` while it is in both.
 """
 
 TYPE_FORMS = {"i8": "number", "u8": "number", "i16": "number", "u16": "number", "i32": "number", "u32": "number",
@@ -214,10 +217,13 @@ class KeyForms:
             function = self.source.method(match.group(1), match.group(2))
             if function and function.parameters:
                 return TYPE_FORMS.get(function.parameters[0], function.parameters[0])
+            return cpp_source.declared_parameter(match.group(2))
         if re.fullmatch(r"pixels<.*>", handler):
             return "length"
         if match := re.fullmatch(r"(?:keyword|wrapOption)<.*, (\w+)>", handler):
             return self.words(match.group(1))
+        if match := re.fullmatch(r"translated<&(\w+)::(\w+), normalisedWord>", handler):
+            return self.words(cpp_source.method_keywords(match.group(1), match.group(2)) or "")
         if match := re.fullmatch(r"translated<.*, (\w+)>", handler):
             return self.words(self.parsers.get(match.group(1), ""))
         if re.search(r"key\.value<(int|uint\w*|float)>\(\)", handler):
@@ -250,7 +256,7 @@ def style_keys(source):
         for key in list(rows) + [key for key in meanings if key not in rows]:
             form = forms(target, rows[key].handler) if key in rows else None
             meaning = meanings.get(key, "")
-            if form is None and meaning.startswith("("):  # the note gives the form: "(form) meaning"
+            if meaning.startswith("("):  # the note says more of the form than the code's types: "(form) meaning"
                 form, _, meaning = meaning[1:].partition(") ")
             page += f"| `{key}` | {form or ''} | {meaning} |\n"
     return page
