@@ -48,32 +48,39 @@ def evaluate(expression, known):
 
 
 def comment_text(lines):
-    return " ".join(line.strip().removeprefix("///").removeprefix("<").strip() for line in lines if line.strip())
+    return " ".join(line.strip().lstrip("/").removeprefix("<").strip() for line in lines if line.strip())
+
+
+def read_enumerations(text, header):
+    """The enumerations that a header's text defines."""
+    found = []
+    for match in ENUM.finditer(text):
+        comment, name, body = match.groups()
+        enumeration = Enumeration(name, header, comment_text(comment.splitlines()))
+        known, number, pending = {}, -1, []
+        for line in body.splitlines():
+            stripped = line.strip()
+            if stripped.startswith("///"):
+                pending.append(stripped)
+                continue
+            code, _, trailing = stripped.partition("//")
+            for item in filter(None, (piece.strip() for piece in code.split(","))):
+                enumerator, _, initialiser = item.partition("=")
+                number = evaluate(initialiser, known) if initialiser else number + 1
+                known[enumerator.strip()] = number
+                words = pending + ([trailing] if trailing.startswith("/<") else [])
+                enumeration.values.append(Enumerator(enumerator.strip(), number, comment_text(words)))
+                pending = []
+        found.append(enumeration)
+    return found
 
 
 def enumerations():
     """Every enumeration of the headers by its name, with the number and comment of each value."""
     found = {}
     for header in sources("*.h"):
-        text = header.read_text()
-        for match in ENUM.finditer(text):
-            comment, name, body = match.groups()
-            enumeration = Enumeration(name, str(header.relative_to(ROOT)), comment_text(comment.splitlines()))
-            known, number, pending = {}, -1, []
-            for line in body.splitlines():
-                stripped = line.strip()
-                if stripped.startswith("///"):
-                    pending.append(stripped)
-                    continue
-                code, _, trailing = stripped.partition("//")
-                for item in filter(None, (piece.strip() for piece in code.split(","))):
-                    enumerator, _, initialiser = item.partition("=")
-                    number = evaluate(initialiser, known) if initialiser else number + 1
-                    known[enumerator.strip()] = number
-                    words = pending + ([trailing] if trailing.startswith("/<") else [])
-                    enumeration.values.append(Enumerator(enumerator.strip(), number, comment_text(words)))
-                    pending = []
-            found.setdefault(name, enumeration)
+        for enumeration in read_enumerations(header.read_text(), str(header.relative_to(ROOT))):
+            found.setdefault(enumeration.name, enumeration)
     return found
 
 
@@ -87,15 +94,23 @@ TABLE = re.compile(r"constexpr\s+(?:StyleKey<(\w+)>|(WidgetKey))\s+(\w+)\[\]\s*=
 ROW = re.compile(r"\{\s*\"([^\"]+)\"\s*,\s*(.*?)\}\s*,?\s*(?=\{\s*\"|$)", re.S)
 
 
+def read_style_key_tables(text, where):
+    """The style key tables of a source's text, by the class that they are for."""
+    tables = {}
+    for match in TABLE.finditer(strip_comments(text)):
+        target = match.group(1) or "UIWidget"
+        rows = [StyleKeyRow(key, " ".join(handler.split())) for key, handler in ROW.findall(match.group(4).strip())]
+        if not rows:
+            raise ValueError(f"{where}: style key table {match.group(3)} has no rows that can be read")
+        tables.setdefault(target, []).extend(rows)
+    return tables
+
+
 def style_key_tables():
     """Each class's style keys in the order of its tables, with the C++ text of the row's handler."""
     tables = {}
     for source in sources("*.cpp"):
-        for match in TABLE.finditer(strip_comments(source.read_text())):
-            target = match.group(1) or "UIWidget"
-            rows = [StyleKeyRow(key, " ".join(handler.split())) for key, handler in ROW.findall(match.group(4).strip())]
-            if not rows:
-                raise ValueError(f"{source}: style key table {match.group(3)} has no rows that can be read")
+        for target, rows in read_style_key_tables(source.read_text(), source).items():
             tables.setdefault(target, []).extend(rows)
     return tables
 
@@ -125,6 +140,16 @@ CALL = re.compile(r"\b(callLuaField|callGlobalField|fireGameEvent)\s*(?:<[^>]*>)
 HANDLER = re.compile(r"\"(on[A-Z]\w*)\"")
 
 
+def read_event_names(text):
+    """The event names that a source's text calls on scripts."""
+    text = strip_comments(text)
+    found = HANDLER.findall(text)
+    for call, first, second in CALL.findall(text):
+        if call != "callGlobalField" or second:  # a global call names its table first
+            found.append(second if call == "callGlobalField" else first)
+    return found
+
+
 def event_names():
     """The names of the events that the engine calls on scripts, each with the files that name it: every literal that
     a call of a script field takes as the field's name, and every literal "onSomething", which covers the names that
@@ -133,12 +158,7 @@ def event_names():
     for source in sources("*.cpp") + sources("*.h"):
         if source.parent == SOURCES / "framework/script":
             continue  # the calling machinery itself
-        text = strip_comments(source.read_text())
-        found = HANDLER.findall(text)
-        for call, first, second in CALL.findall(text):
-            if call != "callGlobalField" or second:
-                found.append(second if call == "callGlobalField" else first)
-        for name in found:
+        for name in read_event_names(source.read_text()):
             names.setdefault(name, set()).add(str(source.relative_to(ROOT)))
     return names
 

@@ -1,0 +1,177 @@
+"""Tests of the readers behind scripts/script-reference: python3 -m unittest discover -s scripts/reference"""
+import tempfile
+import textwrap
+import unittest
+from pathlib import Path
+
+import cpp_source
+import sections
+from notes import read_notes
+
+
+class EnumerationReading(unittest.TestCase):
+    HEADER = textwrap.dedent("""\
+        /// The kinds of a thing.
+        /// Scripts see them as numbers.
+        enum class Kind : uint8_t {
+            First,
+            /// The one after the first.
+            Second,
+            Tenth = 10,
+            Eleventh,
+            Shifted = 1 << 5, ///< Thirty-two.
+            Both = Tenth | Shifted,
+            Hex = 0x40u,
+            Negative = -1,
+        };
+        // clang-format off
+        enum Bare : int { One = 1, Two, Three };
+        // clang-format on
+        enum class Empty : uint8_t {};
+        """)
+
+    def setUp(self):
+        self.enumerations = {e.name: e for e in cpp_source.read_enumerations(self.HEADER, "kind.h")}
+
+    def test_numbers_follow_the_initialisers_and_count_on_from_them(self):
+        numbers = {value.name: value.number for value in self.enumerations["Kind"].values}
+        self.assertEqual(numbers, {"First": 0, "Second": 1, "Tenth": 10, "Eleventh": 11, "Shifted": 32, "Both": 42,
+                                   "Hex": 64, "Negative": -1})
+        self.assertEqual([value.number for value in self.enumerations["Bare"].values], [1, 2, 3])
+        self.assertEqual(self.enumerations["Empty"].values, [])
+
+    def test_comments_before_and_after_a_value_become_its_meaning(self):
+        comments = {value.name: value.comment for value in self.enumerations["Kind"].values}
+        self.assertEqual(comments["Second"], "The one after the first.")
+        self.assertEqual(comments["Shifted"], "Thirty-two.")
+        self.assertEqual(comments["Tenth"], "")
+        self.assertEqual(self.enumerations["Kind"].comment, "The kinds of a thing. Scripts see them as numbers.")
+
+    def test_an_initialiser_that_is_no_number_is_refused(self):
+        with self.assertRaises(ValueError):
+            cpp_source.read_enumerations("enum E { A = sizeof(int) };", "e.h")
+
+
+class StyleKeyReading(unittest.TestCase):
+    SOURCE = textwrap.dedent("""\
+        constexpr WidgetKey lookKeys[] = {
+            {"color", setter<&UIWidget::setColor>},
+            // {"commented", setter<&UIWidget::setGone>},
+            {"visibility", [](UIWidget& widget, const QVMLNode& key) { widget.setVisible(key.value() == "visible"); }},
+            {"position", keyword<&UIWidget::setPositionType, positions>},
+        };
+        constexpr StyleKey<UIItem> itemKeys[] = {{"item-id", setter<&UIItem::setItemId>}};
+        """)
+
+    def test_rows_keep_their_order_and_whole_handlers_even_with_braces_inside(self):
+        tables = cpp_source.read_style_key_tables(self.SOURCE, "keys.cpp")
+        self.assertEqual([(row.key, row.handler) for row in tables["UIWidget"]], [
+            ("color", "setter<&UIWidget::setColor>"),
+            ("visibility",
+             '[](UIWidget& widget, const QVMLNode& key) { widget.setVisible(key.value() == "visible"); }'),
+            ("position", "keyword<&UIWidget::setPositionType, positions>"),
+        ])
+        self.assertEqual([row.key for row in tables["UIItem"]], ["item-id"])
+
+    def test_a_table_whose_rows_cannot_be_read_is_an_error(self):
+        with self.assertRaises(ValueError):
+            cpp_source.read_style_key_tables("constexpr WidgetKey keys[] = {\n    {kColor, apply},\n};", "keys.cpp")
+
+
+class EventNameReading(unittest.TestCase):
+    def test_names_come_from_the_calls_and_from_every_on_literal(self):
+        text = textwrap.dedent("""\
+            g_lua.callGlobalField("g_game", "onGameStart");
+            g_lua.callGlobalField("g_game", event, mode);
+            const auto* event = remove ? "onRemoveAutomapFlag" : "onAddAutomapFlag";
+            callLuaField("onClose");
+            const bool taken = callLuaField<bool>("onOpcode", opcode, message);
+            fireGameEvent("forgeData", config);
+            widget->callLuaField("__onHtmlProcessFinished", origins);
+            // callLuaField("onCommentedOut");
+            """)
+        self.assertEqual(sorted(cpp_source.read_event_names(text)), sorted([
+            "onGameStart", "onRemoveAutomapFlag", "onAddAutomapFlag", "onClose", "onOpcode", "forgeData",
+            "__onHtmlProcessFinished", "onGameStart", "onClose", "onOpcode"]))
+
+
+class Bound:
+    """A bound function as the sections see it."""
+
+    def __init__(self, signature, parameters=(), result=None):
+        self.signature, self.parameters, self.result = signature, list(parameters), result
+
+
+class NoteChecks(unittest.TestCase):
+    """The faults that make `scripts/script-reference --check` fail when notes and bindings drift apart."""
+
+    def source(self, notes_text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text(textwrap.dedent(notes_text))
+            notes = read_notes(path)
+        bases = {"_G": "", "g_ui": "", "UIWidget": "LuaObject", "LuaObject": ""}
+        functions = {"_G": {}, "LuaObject": {}, "g_ui": {
+            "loadUI": Bound("g_ui.loadUI(string, UIWidget) -> UIWidget", ["string", "UIWidget"], "UIWidget"),
+            "getRootWidget": Bound("g_ui.getRootWidget() -> UIWidget", [], "UIWidget"),
+        }, "UIWidget": {"setText": Bound("UIWidget:setText(string)", ["string"])}}
+        return sections.Source(bases, functions, notes)
+
+    def faults(self, notes_text, required=("g_ui",)):
+        source = self.source(notes_text)
+        page = sections.tables(source)
+        return page, source.faults + sections.missing_notes(source, list(required))
+
+    def test_complete_notes_give_a_line_for_each_function_and_no_fault(self):
+        page, faults = self.faults("""\
+            # g_ui
+
+            The widget toolkit.
+
+            - loadUI: Loads a layout.
+            - getRootWidget: The root widget.
+
+            # UIWidget
+
+            A widget.
+
+            # LuaObject
+
+            An object.
+            """)
+        self.assertEqual(faults, [])
+        self.assertIn("The widget toolkit.\n\n- `g_ui.getRootWidget() -> UIWidget`: The root widget.\n", page)
+        self.assertIn("Derives from [LuaObject](#luaobject).\n\nA widget.\n\n- `UIWidget:setText(string)`\n", page)
+
+    def test_each_kind_of_drift_is_a_fault(self):
+        _, faults = self.faults("""\
+            # g_ui
+
+            The widget toolkit.
+
+            - loadUI: Loads a layout.
+            - loadUi: A misspelt note.
+
+            # g_gone
+
+            A table that no longer exists.
+            """)
+        self.assertEqual(len(faults), 5, faults)
+        expected = ["g_ui has no function loadUi", "g_gone is no table or class", "g_ui.getRootWidget has no line",
+                    "UIWidget has no paragraph", "LuaObject has no paragraph"]
+        for text in expected:
+            self.assertTrue(any(text in fault for fault in faults), f"{text!r} not in {faults}")
+
+    def test_a_note_names_the_line_that_holds_it(self):
+        _, faults = self.faults("# g_ui\n\nToolkit.\n\n- loadUI: Loads.\n- getRootWidget: Root.\n- gone: Gone.\n")
+        self.assertIn("scripts/reference/notes.md:7: g_ui has no function gone", faults)
+
+    def test_malformed_notes_are_refused(self):
+        for text in ("stray text\n# g_ui\n", "# g_ui\n- a: one\n- a: two\n", "# g_ui\n# g_ui\n",
+                     "# g_ui\n- a: one\nnot indented\n"):
+            with self.subTest(text=text), self.assertRaises(ValueError):
+                self.source(text)
+
+
+if __name__ == "__main__":
+    unittest.main()
