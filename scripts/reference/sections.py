@@ -127,8 +127,9 @@ def events(source):
             noted.setdefault(name, group)
             if name not in scanned:
                 source.fault(section, name, f"the engine calls no event {name}")
-            joint = ":" if group[0].isupper() and not group.startswith("EnterGame") else "."
-            page += item(f"{group}{joint}{name}", text)
+            owner = group.split(",")[0]
+            joint = "." if owner.startswith(("g_", "EnterGame", "widget classes")) else ":"
+            page += item(name if owner == "widget classes" else f"{owner}{joint}{name}", text)
     for name in sorted(set(scanned) - set(noted)):
         source.faults.append(f"scripts/reference/notes.md: the event {name} ({', '.join(sorted(scanned[name]))}) has no note")
     return page
