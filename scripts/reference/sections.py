@@ -54,6 +54,13 @@ def head():
     return INTRO
 
 
+def broken_links(page):
+    """The links within the page whose heading does not exist, as a note may name one that it should not."""
+    anchors = {anchor(heading) for heading in re.findall(r"^#+ (.+)$", page, re.M)}
+    return [f"docs/script-reference.md links to #{target}, which is no heading"
+            for target in sorted(set(re.findall(r"\]\(#([^)]+)\)", page))) if target not in anchors]
+
+
 def item(code, text):
     return f"- `{code}`" + (f": {text}" if text else "") + "\n"
 

@@ -166,6 +166,12 @@ class NoteChecks(unittest.TestCase):
         _, faults = self.faults("# g_ui\n\nToolkit.\n\n- loadUI: Loads.\n- getRootWidget: Root.\n- gone: Gone.\n")
         self.assertIn("scripts/reference/notes.md:7: g_ui has no function gone", faults)
 
+    def test_a_link_to_a_heading_that_does_not_exist_is_a_fault(self):
+        page = "## Events of g_game\n\nSee [Direction](#direction) and [the game](#events-of-g_game).\n\n### Direction\n"
+        self.assertEqual(sections.broken_links(page), [])
+        self.assertEqual(sections.broken_links(page + "[keys](#key)\n"),
+                         ["docs/script-reference.md links to #key, which is no heading"])
+
     def test_malformed_notes_are_refused(self):
         for text in ("stray text\n# g_ui\n", "# g_ui\n- a: one\n- a: two\n", "# g_ui\n# g_ui\n",
                      "# g_ui\n- a: one\nnot indented\n"):
