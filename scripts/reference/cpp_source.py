@@ -127,13 +127,18 @@ def keyword_tables():
     return tables
 
 
-def string_array(relative, name):
-    """The strings of a constant array of string views in one source file."""
+def table_body(relative, name):
+    """The text between the braces of the constant array `name` of one source file."""
     text = strip_comments((ROOT / relative).read_text())
     match = re.search(rf"\b{name}\[\]\s*=\s*\{{(.*?)\}};", text, re.S)
     if not match:
         raise ValueError(f"{relative} has no table {name}")
-    return re.findall(r"\"([^\"]*)\"", match.group(1))
+    return match.group(1)
+
+
+def string_array(relative, name):
+    """The strings of a constant array of string views in one source file."""
+    return re.findall(r"\"([^\"]*)\"", table_body(relative, name))
 
 
 CALL = re.compile(r"\b(callLuaField|callGlobalField|fireGameEvent)\s*(?:<[^>]*>)?\s*\(\s*\"(\w+)\"(?:\s*,\s*\"(\w+)\")?")
@@ -173,11 +178,7 @@ def keyword_parsers():
 
 def keyword_pairs(relative, name):
     """The rows of a keyword table whose values are strings."""
-    text = strip_comments((ROOT / relative).read_text())
-    match = re.search(rf"\b{name}\[\]\s*=\s*\{{(.*?)\}};", text, re.S)
-    if not match:
-        raise ValueError(f"{relative} has no table {name}")
-    return re.findall(r"\{\s*\"([^\"]*)\"\s*,\s*\"([^\"]*)\"\s*\}", match.group(1))
+    return re.findall(r"\{\s*\"([^\"]*)\"\s*,\s*\"([^\"]*)\"\s*\}", table_body(relative, name))
 
 
 def style_key_read_elsewhere(key):
