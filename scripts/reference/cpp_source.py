@@ -88,6 +88,7 @@ def enumerations():
 class StyleKeyRow:
     key: str
     handler: str
+    table: str = ""  # the name of the C++ array that holds the row
 
 
 TABLE = re.compile(r"constexpr\s+(?:StyleKey<(\w+)>|(WidgetKey))\s+(\w+)\[\]\s*=\s*\{(.*?)\n?\};", re.S)
@@ -99,7 +100,8 @@ def read_style_key_tables(text, where):
     tables = {}
     for match in TABLE.finditer(strip_comments(text)):
         target = match.group(1) or "UIWidget"
-        rows = [StyleKeyRow(key, " ".join(handler.split())) for key, handler in ROW.findall(match.group(4).strip())]
+        rows = [StyleKeyRow(key, " ".join(handler.split()), match.group(3))
+                for key, handler in ROW.findall(match.group(4).strip())]
         if not rows:
             raise ValueError(f"{where}: style key table {match.group(3)} has no rows that can be read")
         tables.setdefault(target, []).extend(rows)

@@ -280,9 +280,14 @@ the HTML layout; the table gives each its initial value, the value an element ha
 """
 
 
+# The widget key table that holds the properties of the HTML layout: each of its rows must have a line.
+LAYOUT_TABLE = "cssKeys"
+
+
 def css_properties(source):
     section = source.note("css", "")
-    widget_keys = {row.key for row in cpp_source.style_key_tables()["UIWidget"]}
+    rows = cpp_source.style_key_tables()["UIWidget"]
+    widget_keys = {row.key for row in rows}
     inherited = cpp_source.string_array("src/framework/html/css/cascade.cpp", "inheritedProperties")
     page = CSS
     if section is None:
@@ -296,6 +301,10 @@ def css_properties(source):
             source.fault(section, key, f"{key} is neither a style key nor an inherited CSS property")
         initial, _, meaning = text[1:].partition(") ") if text.startswith("(") else ("", "", text)
         page += f"| `{key}` | {initial} | {meaning} |\n"
+    for row in rows:
+        if row.table == LAYOUT_TABLE and row.key not in section.items:
+            source.fault(section, None, f"the CSS property {row.key} has no line")
+            page += f"| `{row.key}` |  |  |\n"
     page += "\nAn element passes these properties down to the elements inside it, unless they set their own: "
     page += ", ".join(f"`{name}`" for name in inherited) + ".\n"
     aliases = cpp_source.keyword_pairs("src/framework/ui/style/keywords.cpp", "imageAttributes")

@@ -3,6 +3,7 @@ import tempfile
 import textwrap
 import unittest
 from pathlib import Path
+from unittest import mock
 
 import cpp_source
 import sections
@@ -177,6 +178,34 @@ class NoteChecks(unittest.TestCase):
                      "# g_ui\n- a: one\nnot indented\n"):
             with self.subTest(text=text), self.assertRaises(ValueError):
                 self.source(text)
+
+
+class CssProperties(unittest.TestCase):
+    """The CSS section lists the rows of the HTML layout's own key table, so that a property added there shows."""
+
+    TABLES = {"UIWidget": [cpp_source.StyleKeyRow("color", "setter<&UIWidget::setColor>", "lookKeys"),
+                           cpp_source.StyleKeyRow("display", "applyDisplay", "cssKeys"),
+                           cpp_source.StyleKeyRow("row-gap", "translated<&UIWidget::setRowGap, parseGap>", "cssKeys")]}
+
+    def css(self, notes_text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text(textwrap.dedent(notes_text))
+            source = sections.Source({}, {}, read_notes(path))
+        with mock.patch.object(cpp_source, "style_key_tables", return_value=self.TABLES), \
+                mock.patch.object(cpp_source, "string_array", return_value=["color"]), \
+                mock.patch.object(cpp_source, "keyword_pairs", return_value=[("src", "image-source")]):
+            return sections.css_properties(source), source.faults
+
+    def test_every_property_of_the_layout_table_has_a_row_and_a_note(self):
+        page, faults = self.css("# css\n\n- display: (`inline`) How it is placed.\n- color: (white) Its text.\n")
+        self.assertIn("| `display` | `inline` | How it is placed. |\n| `color` | white | Its text. |\n| `row-gap` |", page)
+        self.assertEqual(faults, ["scripts/reference/notes.md:1: the CSS property row-gap has no line"])
+
+    def test_a_note_for_no_key_is_a_fault(self):
+        _, faults = self.css("# css\n\n- display: (`inline`) Placed.\n- row-gap: (0) Rows.\n- overflow-y: (x) None.\n")
+        self.assertEqual(faults, ["scripts/reference/notes.md:5: overflow-y is neither a style key nor an inherited "
+                                  "CSS property"])
 
 
 if __name__ == "__main__":
