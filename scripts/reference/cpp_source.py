@@ -157,16 +157,30 @@ def read_event_names(text):
     return found
 
 
+HOOK = re.compile(r"\breadHook\(\s*\w+\s*,\s*\"(@\w+)\"")
+DESCRIPTOR = "src/framework/script/module_descriptor.cpp"
+
+
+def read_module_hooks(text):
+    """The keys of a module descriptor whose values a module runs as script chunks, such as "@onLoad"."""
+    found = HOOK.findall(strip_comments(text))
+    if not found:
+        raise ValueError(f"{DESCRIPTOR} reads no module hook")
+    return found
+
+
 def event_names():
     """The names of the events that the engine calls on scripts, each with the files that name it: every literal that
     a call of a script field takes as the field's name, and every literal "onSomething", which covers the names that
-    reach such a call through a variable."""
+    reach such a call through a variable; and the hooks of a module's descriptor, which are a module's events."""
     names = {}
     for source in sources("*.cpp") + sources("*.h"):
         if source.parent == SOURCES / "framework/script":
             continue  # the calling machinery itself
         for name in read_event_names(source.read_text()):
             names.setdefault(name, set()).add(str(source.relative_to(ROOT)))
+    for name in read_module_hooks((ROOT / DESCRIPTOR).read_text()):
+        names.setdefault(name, set()).add(DESCRIPTOR)
     return names
 
 

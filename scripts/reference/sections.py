@@ -136,7 +136,8 @@ def events(source):
                 source.fault(section, name, f"the engine calls no event {name}")
             owner = group.split(",")[0]
             joint = "." if owner.startswith(("g_", "EnterGame", "widget classes")) else ":"
-            page += item(name if owner == "widget classes" else f"{owner}{joint}{name}", text)
+            stands_alone = owner == "widget classes" or name.startswith("@")  # a descriptor's key is written as is
+            page += item(name if stands_alone else f"{owner}{joint}{name}", text)
     for name in sorted(set(scanned) - set(noted)):
         source.faults.append(f"scripts/reference/notes.md: the event {name} ({', '.join(sorted(scanned[name]))}) has no note")
     return page

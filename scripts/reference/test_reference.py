@@ -96,6 +96,52 @@ class EventNameReading(unittest.TestCase):
             "__onHtmlProcessFinished", "onGameStart", "onClose", "onOpcode"]))
 
 
+class ModuleHookReading(unittest.TestCase):
+    def test_the_hooks_are_the_keys_that_the_descriptor_reads_as_chunks(self):
+        text = textwrap.dedent("""\
+            .name = node.requireChild("name")->value(),
+            .onLoad = readHook(node, "@onLoad"),
+            // .onReload = readHook(node, "@onReload"),
+            .onUnload = readHook(node, "@onUnload"),
+            """)
+        self.assertEqual(cpp_source.read_module_hooks(text), ["@onLoad", "@onUnload"])
+        with self.assertRaises(ValueError):
+            cpp_source.read_module_hooks(".name = node.requireChild(\"name\")->value(),")
+
+
+class EventSection(unittest.TestCase):
+    def events(self, notes_text, scanned):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text(textwrap.dedent(notes_text))
+            source = sections.Source({}, {}, read_notes(path))
+        with mock.patch.object(cpp_source, "event_names", return_value=scanned):
+            return sections.events(source), source.faults
+
+    def test_each_owner_writes_its_events_as_a_script_reaches_them(self):
+        page, faults = self.events("""\
+            # events g_game
+
+            - onTalk: name.
+
+            # events Module
+
+            - @onLoad: After its scripts.
+
+            # events UIWidget
+
+            - onClick: position.
+            """, {"onTalk": {"game.cpp"}, "@onLoad": {"module_descriptor.cpp"}, "onClick": {"widget.cpp"}})
+        self.assertEqual(faults, [])
+        for line in ("- `g_game.onTalk`: name.\n", "- `@onLoad`: After its scripts.\n", "- `UIWidget:onClick`: position.\n"):
+            self.assertIn(line, page)
+
+    def test_an_event_without_a_note_and_a_note_without_an_event_are_faults(self):
+        _, faults = self.events("# events Module\n\n- @onReload: Gone.\n", {"@onUnload": {"module_descriptor.cpp"}})
+        self.assertEqual(faults, ["scripts/reference/notes.md:3: the engine calls no event @onReload",
+                                  "scripts/reference/notes.md: the event @onUnload (module_descriptor.cpp) has no note"])
+
+
 class Bound:
     """A bound function as the sections see it."""
 
