@@ -196,7 +196,7 @@ Value forms: `boolean` is `true` or `false`; a number is written in digits; a le
 end in `px` (`em` is taken as pixels too), and a text without digits reads as 0; a `Color` is `#rgb`, `#rgba`,
 `#rrggbb`, `#rrggbbaa`, `rgb(...)`, `rgba(...)`, `hsl(...)`, `hsla(...)` or a name such as `red`; a `Size` is
 `width height`, a `Point` `x y` and a `Rect` `x y width height`; a `string` is the rest of the line. Where the value
-column lists words, those are the words that the key knows.
+column lists words, those are the words that the key knows. Each line ends in an example.
 
 Three kinds of key are read before all others. `@onClick: ...` sets a handler: its value is the body of a function
 that receives `self` (or a whole `function(self, ...) ... end`). `&name: value` sets the field `name` of the widget's
@@ -265,10 +265,35 @@ def style_keys(source):
         for key in list(rows) + [key for key in meanings if key not in rows]:
             form = forms(target, rows[key].handler) if key in rows else None
             meaning = meanings.get(key, "")
+            if key not in meanings:
+                missing = f"the style key {key} of {target} has no line"
+                if section:
+                    source.fault(section, None, missing)
+                else:
+                    source.faults.append(f"scripts/reference/notes.md: {missing}")
             if meaning.startswith("("):  # the note says more of the form than the code's types: "(form) meaning"
                 form, _, meaning = meaning[1:].partition(") ")
+            if key in meanings and f"`{key}:" not in meaning:
+                if sample := example_of(form):
+                    meaning += f" `{key}: {sample}`"
+                else:
+                    source.fault(section, key, f"the style key {key} of {target} has no example")
             page += f"| `{key}` | {form or ''} | {meaning} |\n"
     return page
+
+
+# A value of each form that has one obvious shape; a key of any other form gives its example in its note.
+SAMPLES = {"boolean": "true", "number": "10", "length": "100", "length or `auto`": "10", "Color": "#c8c8c8",
+           "Size": "32 32", "Point": "4 4", "Rect": "0 0 32 32"}
+
+
+def example_of(form):
+    """A value for a key of the form: a sample of a plain form, or the first word of a list of the words it knows."""
+    if form in SAMPLES:
+        return SAMPLES[form]
+    if form and (word := re.match(r"`([^`]+)`", form)):
+        return word.group(1)
+    return None
 
 
 CSS = """\

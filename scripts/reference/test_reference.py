@@ -226,6 +226,47 @@ class NoteChecks(unittest.TestCase):
                 self.source(text)
 
 
+class StyleKeySection(unittest.TestCase):
+    """Each key shows its value form and an example: the note's own, else one made from the form."""
+
+    TABLES = {"UIWidget": [cpp_source.StyleKeyRow("visible", "setter<&UIWidget::setVisible>", "lookKeys"),
+                           cpp_source.StyleKeyRow("opacity", "setter<&UIWidget::setOpacity>", "lookKeys"),
+                           cpp_source.StyleKeyRow("auto-focus", "keyword<&UIWidget::setAutoFocus, focuses>", "lookKeys"),
+                           cpp_source.StyleKeyRow("shader", "setter<&UIWidget::setShader>", "lookKeys")]}
+    FUNCTIONS = {"UIWidget": {"setVisible": Bound("UIWidget:setVisible(boolean)", ["boolean"]),
+                              "setOpacity": Bound("UIWidget:setOpacity(number)", ["number"]),
+                              "setShader": Bound("UIWidget:setShader(string)", ["string"])}}
+
+    def keys(self, notes_text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text(textwrap.dedent(notes_text))
+            source = sections.Source({"UIWidget": ""}, self.FUNCTIONS, read_notes(path))
+        with mock.patch.object(cpp_source, "style_key_tables", return_value=self.TABLES), \
+                mock.patch.object(cpp_source, "keyword_tables", return_value={"focuses": ["first", "last"]}), \
+                mock.patch.object(cpp_source, "keyword_parsers", return_value={}):
+            return sections.style_keys(source), source.faults
+
+    def test_a_key_without_an_example_of_its_own_gets_one_of_its_form(self):
+        page, faults = self.keys("""\
+            # style UIWidget
+
+            - visible: Shows it.
+            - opacity: See-through. `opacity: 0.5`
+            - auto-focus: Which child.
+            - shader: A program. `shader: outline`
+            """)
+        self.assertEqual(faults, [])
+        for row in ("| `visible` | boolean | Shows it. `visible: true` |", "| `opacity` | number | See-through. `opacity: 0.5` |",
+                    "| `auto-focus` | `first` `last` | Which child. `auto-focus: first` |"):
+            self.assertIn(row + "\n", page)
+
+    def test_a_key_whose_form_gives_no_example_and_a_key_without_a_note_are_faults(self):
+        _, faults = self.keys("# style UIWidget\n\n- visible: Shows it.\n- opacity: See-through.\n- shader: A program.\n")
+        self.assertEqual(faults, ["scripts/reference/notes.md:1: the style key auto-focus of UIWidget has no line",
+                                  "scripts/reference/notes.md:5: the style key shader of UIWidget has no example"])
+
+
 class CssProperties(unittest.TestCase):
     """The CSS section lists the rows of the HTML layout's own key table, so that a property added there shows."""
 
