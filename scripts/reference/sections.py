@@ -176,7 +176,8 @@ def enumerations(source):
         for key in meanings:
             if key not in known:
                 source.fault(section, key, f"{name} has no value {key}")
-        page += "| Number | Name | Meaning |\n|---|---|---|\n"
+        if enumeration.values:  # one that the code leaves empty takes any number; its paragraph says so
+            page += "| Number | Name | Meaning |\n|---|---|---|\n"
         for value in enumeration.values:
             page += f"| {value.number} | `{value.name}` | {meanings.get(value.name) or value.comment} |\n"
     return page

@@ -226,6 +226,46 @@ class NoteChecks(unittest.TestCase):
                 self.source(text)
 
 
+class EnumerationSection(unittest.TestCase):
+    ENUMERATIONS = {
+        "Direction": cpp_source.Enumeration("Direction", "position.h", "", [
+            cpp_source.Enumerator("North", 0, ""), cpp_source.Enumerator("East", 1, "To the right.")]),
+        "ChaseModes": cpp_source.Enumeration("ChaseModes", "combat_modes.h", "", []),
+        "Unused": cpp_source.Enumeration("Unused", "unused.h", "", [cpp_source.Enumerator("Only", 0, "")]),
+    }
+
+    def enumerations(self, notes_text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text(textwrap.dedent(notes_text))
+            notes = read_notes(path)
+        functions = {"g_game": {"walk": Bound("g_game.walk(Direction)", ["Direction"])}}
+        with mock.patch.object(cpp_source, "enumerations", return_value=self.ENUMERATIONS):
+            source = sections.Source({"g_game": ""}, functions, notes)
+        return sections.enumerations(source), source.faults
+
+    def test_the_enumerations_of_the_functions_and_of_the_notes_are_listed_with_their_numbers(self):
+        page, faults = self.enumerations("""\
+            # enum Direction
+
+            - North: Up the map.
+
+            # enum ChaseModes
+
+            Any byte is accepted.
+            """)
+        self.assertEqual(faults, [])
+        self.assertIn("| 0 | `North` | Up the map. |\n| 1 | `East` | To the right. |\n", page)
+        self.assertIn("### ChaseModes\n\nAny byte is accepted.\n", page)
+        self.assertNotIn("Unused", page)
+        self.assertNotIn("|---|---|---|\n\n### ", page + "\n### ", "an enumeration without values has no table")
+
+    def test_a_note_for_a_value_or_an_enumeration_that_is_gone_is_a_fault(self):
+        _, faults = self.enumerations("# enum Direction\n\n- Up: Gone.\n\n# enum Gone\n\nNo more.\n")
+        self.assertEqual(faults, ["scripts/reference/notes.md:5: there is no enumeration Gone",
+                                  "scripts/reference/notes.md:3: Direction has no value Up"])
+
+
 class StyleKeySection(unittest.TestCase):
     """Each key shows its value form and an example: the note's own, else one made from the form."""
 
