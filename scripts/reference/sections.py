@@ -284,7 +284,7 @@ def style_keys(source):
 
 
 # A value of each form that has one obvious shape; a key of any other form gives its example in its note.
-SAMPLES = {"boolean": "true", "number": "10", "length": "100", "length or `auto`": "10", "Color": "#c8c8c8",
+SAMPLES = {"boolean": "true", "number": "2", "length": "100", "length or `auto`": "10", "Color": "#c8c8c8",
            "Size": "32 32", "Point": "4 4", "Rect": "0 0 32 32"}
 
 
