@@ -255,9 +255,9 @@ def style_keys(source):
         section = source.note("style", target)
         meanings = section.items if section else {}
         rows = {row.key: row for row in tables[target]}
-        for key in meanings:
-            if key not in rows and not cpp_source.style_key_read_elsewhere(key):
-                source.fault(section, key, f"the styles of {target} have no key {key}")
+        gone = {key for key in meanings if key not in rows and not cpp_source.style_key_read_elsewhere(key)}
+        for key in gone:
+            source.fault(section, key, f"the styles of {target} have no key {key}")
         heading = "Keys of every widget" if target == "UIWidget" else f"Keys of {target}"
         page += f"\n### {heading}\n\n"
         if section and section.paragraph:
@@ -274,7 +274,7 @@ def style_keys(source):
                     source.faults.append(f"scripts/reference/notes.md: {missing}")
             if meaning.startswith("("):  # the note says more of the form than the code's types: "(form) meaning"
                 form, _, meaning = meaning[1:].partition(") ")
-            if key in meanings and f"`{key}:" not in meaning:
+            if key in meanings and key not in gone and f"`{key}:" not in meaning:
                 if sample := example_of(form):
                     meaning += f" `{key}: {sample}`"
                 else:

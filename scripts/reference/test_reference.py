@@ -301,9 +301,11 @@ class StyleKeySection(unittest.TestCase):
                     "| `auto-focus` | `first` `last` | Which child. `auto-focus: first` |"):
             self.assertIn(row + "\n", page)
 
-    def test_a_key_whose_form_gives_no_example_and_a_key_without_a_note_are_faults(self):
-        _, faults = self.keys("# style UIWidget\n\n- visible: Shows it.\n- opacity: See-through.\n- shader: A program.\n")
-        self.assertEqual(faults, ["scripts/reference/notes.md:1: the style key auto-focus of UIWidget has no line",
+    def test_a_key_whose_form_gives_no_example_a_key_without_a_note_and_a_note_without_a_key_are_faults(self):
+        _, faults = self.keys("# style UIWidget\n\n- visible: Shows it.\n- opacity: See-through.\n- shader: A program.\n"
+                              "- no-such-key-anywhere: Gone.\n")
+        self.assertEqual(faults, ["scripts/reference/notes.md:6: the styles of UIWidget have no key no-such-key-anywhere",
+                                  "scripts/reference/notes.md:1: the style key auto-focus of UIWidget has no line",
                                   "scripts/reference/notes.md:5: the style key shader of UIWidget has no example"])
 
 
