@@ -87,6 +87,21 @@ def tables(source):
     return page
 
 
+# Every class of widget or layout is something that a module writer reaches first, a new one included.
+ROOTS = ("UIWidget", "UILayout")
+
+
+def required_tables(bases, named):
+    """The tables and classes whose every function must have a line: those named, and every class that derives from a
+    widget or a layout."""
+    def derives(table):
+        while table and table not in ROOTS:
+            table = bases.get(table)
+        return bool(table)
+
+    return set(named) | {table for table in bases if derives(table)}
+
+
 def missing_notes(source, required):
     """Faults for the tables and classes without a paragraph, and for the functions of the required ones without a
     line."""

@@ -209,6 +209,12 @@ class NoteChecks(unittest.TestCase):
         for text in expected:
             self.assertTrue(any(text in fault for fault in faults), f"{text!r} not in {faults}")
 
+    def test_a_class_derived_from_a_widget_or_a_layout_is_held_to_a_line_for_each_function(self):
+        bases = {"UIWidget": "LuaObject", "UIGauge": "UIWidget", "UILayout": "LuaObject", "UIRing": "UILayout",
+                 "Creature": "LuaObject", "LuaObject": ""}
+        self.assertEqual(sorted(sections.required_tables(bases, ["g_ui", "UIWidget"])),
+                         ["UIGauge", "UILayout", "UIRing", "UIWidget", "g_ui"])
+
     def test_a_note_names_the_line_that_holds_it(self):
         _, faults = self.faults("# g_ui\n\nToolkit.\n\n- loadUI: Loads.\n- getRootWidget: Root.\n- gone: Gone.\n")
         self.assertIn("scripts/reference/notes.md:7: g_ui has no function gone", faults)
