@@ -31,6 +31,7 @@ class Enumeration:
     header: str
     comment: str
     values: list = field(default_factory=list)
+    others: list = field(default_factory=list)  # the other headers that define an enumeration of this name
 
 
 ENUM = re.compile(r"((?:[ \t]*///[^\n]*\n)*)[ \t]*enum\s+(?:class\s+)?(\w+)\s*(?::\s*[\w:]+\s*)?\{(.*?)\};", re.S)
@@ -81,6 +82,8 @@ def enumerations():
     for header in sources("*.h"):
         for enumeration in read_enumerations(header.read_text(), str(header.relative_to(ROOT))):
             found.setdefault(enumeration.name, enumeration)
+            if found[enumeration.name] is not enumeration:
+                found[enumeration.name].others.append(enumeration.header)
     return found
 
 

@@ -182,6 +182,10 @@ def enumerations(source):
     page = ENUMERATIONS
     for name in sorted(wanted, key=str.lower):
         enumeration, section = source.enumerations[name], source.note("enum", name)
+        if enumeration.others:  # a script type names an enumeration without its namespace
+            headers = " and in ".join([enumeration.header] + enumeration.others)
+            source.faults.append(f"{name} is defined in {headers}: the script reference cannot tell which of them "
+                                 "scripts pass")
         page += f"\n### {name}\n\n"
         for text in (enumeration.comment, section.paragraph if section else ""):
             if text:

@@ -266,6 +266,13 @@ class EnumerationSection(unittest.TestCase):
         self.assertNotIn("Unused", page)
         self.assertNotIn("|---|---|---|\n\n### ", page + "\n### ", "an enumeration without values has no table")
 
+    def test_a_listed_name_that_two_headers_define_is_a_fault(self):
+        self.ENUMERATIONS = dict(self.ENUMERATIONS, Direction=cpp_source.Enumeration(
+            "Direction", "position.h", "", [cpp_source.Enumerator("North", 0, "")], ["compass.h"]))
+        _, faults = self.enumerations("")
+        self.assertEqual(faults, ["Direction is defined in position.h and in compass.h: the script reference cannot "
+                                  "tell which of them scripts pass"])
+
     def test_a_note_for_a_value_or_an_enumeration_that_is_gone_is_a_fault(self):
         _, faults = self.enumerations("# enum Direction\n\n- Up: Gone.\n\n# enum Gone\n\nNo more.\n")
         self.assertEqual(faults, ["scripts/reference/notes.md:5: there is no enumeration Gone",
