@@ -234,3 +234,47 @@ def method_keywords(cls, method):
         if match:
             return match.group(1)
     return None
+
+
+# A type becomes a script table through a `describe(LuaRecord&, const T&)` or a `LuaValue<T>::push` that builds a
+# LuaRecord: its keys are the literals of the `.field("key", ...)` calls, in the order in which they are set, and those
+# of a helper of the same file that it hands the table to.
+RECORD = re.compile(r"^(?:void\s+describe\(LuaRecord&\s*\w+,\s*const\s+(\w+)&\s*\w+\)|"
+                    r"void\s+LuaValue<(\w+)>::push\(const\s+\w+&\s*\w+\))\s*\{\n(.*?)^\}", re.S | re.M)
+HELPER = re.compile(r"^void\s+(\w+)\(LuaRecord&\s*(\w+),[^)]*\)\s*\{\n(.*?)^\}", re.S | re.M)
+FIELD = re.compile(r"\.field\(\s*\"(\w+)\"")
+
+
+@dataclass
+class Record:
+    name: str
+    source: str
+    fields: list = field(default_factory=list)
+    conditional: set = field(default_factory=set)  # the keys that a condition of the code guards
+
+
+def read_records(text, where):
+    """The script tables that a source's text builds, by the name of the C++ type."""
+    text = strip_comments(text)
+    helpers = {name: (table, body) for name, table, body in HELPER.findall(text) if name != "describe"}
+    found = {}
+    for match in RECORD.finditer(text):
+        name, body = match.group(1) or match.group(2), match.group(3)
+        for helper, (table, helper_body) in helpers.items():
+            body = re.sub(rf"\b{helper}\(\s*{table}\s*,[^;]*;", lambda _: helper_body, body)
+        if ".field(" not in body:
+            continue  # a push that hands the value on to another conversion builds no table of its own
+        record = found.setdefault(name, Record(name, where))
+        record.fields += [key for key in dict.fromkeys(FIELD.findall(body)) if key not in record.fields]
+        for guarded in re.findall(r"\bif\s*\(.*?\)\s*(\{.*?\}|\w+\.field[^;]*;)", body, re.S):
+            record.conditional.update(FIELD.findall(guarded))
+    return found
+
+
+def records():
+    """Every script table that the sources build from a C++ type, by the type's name."""
+    found = {}
+    for source in sources("*.cpp"):
+        for name, record in read_records(source.read_text(), str(source.relative_to(ROOT))).items():
+            found.setdefault(name, record)
+    return found

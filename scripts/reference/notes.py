@@ -1,6 +1,6 @@
 """Reads the hand-written half of the script reference: a file of sections headed "# NAME" (a table or class), or
-"# events GROUP", "# enum NAME", "# style CLASS" and "# css". A section holds a paragraph, then items of the form
-"- key: text", whose text may go on in lines indented by two blanks."""
+"# events GROUP", "# record TYPE", "# enum NAME", "# style CLASS" and "# css". A section holds a paragraph, then
+items of the form "- key: text", whose text may go on in lines indented by two blanks."""
 import re
 from dataclasses import dataclass, field
 
@@ -15,7 +15,7 @@ class Section:
     item_lines: dict = field(default_factory=dict)
 
 
-KINDS = {"events", "enum", "style", "css"}
+KINDS = {"events", "record", "enum", "style", "css"}
 
 
 def read_notes(path):

@@ -16,8 +16,8 @@ fixed length, and `T?` may be nil. `i32`, `u8` and the like are numbers of that 
 a name such as `Direction` or `MessageMode` is an [enumeration](#enumerations), passed as a number. `(...)` marks a
 function that reads its arguments itself; its line says what they are.
 
-Beyond the tables and classes: [Events](#events), [Enumerations](#enumerations), [Style keys](#style-keys) and
-[CSS properties](#css-properties).
+Beyond the tables and classes: [Events](#events), [Records](#records) (the tables of named fields that events
+pass), [Enumerations](#enumerations), [Style keys](#style-keys) and [CSS properties](#css-properties).
 """
 
 
@@ -155,6 +155,36 @@ def events(source):
             page += item(name if stands_alone else f"{owner}{joint}{name}", text)
     for name in sorted(set(scanned) - set(noted)):
         source.faults.append(f"scripts/reference/notes.md: the event {name} ({', '.join(sorted(scanned[name]))}) has no note")
+    return page
+
+
+RECORDS = """\
+## Records
+
+Some values reach scripts as plain tables of named fields: an event's argument, or what a function gives. Each is
+built by the engine from one of its own types, and these are the fields that it sets, in the order in which it sets
+them. A field marked *(sometimes)* is set only under a condition that its line or the paragraph gives.
+"""
+
+
+def records(source):
+    found = cpp_source.records()
+    for (kind, name), section in source.notes.items():
+        if kind == "record" and name not in found:
+            source.fault(section, None, f"the engine builds no table from a type {name}")
+    page = RECORDS
+    for name in sorted(found, key=str.lower):
+        record, section = found[name], source.note("record", name)
+        meanings = section.items if section else {}
+        for key in meanings:
+            if key not in record.fields:
+                source.fault(section, key, f"the {name} table has no field {key}")
+        page += f"\n### {name} record\n\n"
+        if section and section.paragraph:
+            page += section.paragraph + "\n\n"
+        for key in record.fields:
+            meaning = " ".join(filter(None, ["*(sometimes)*" * (key in record.conditional), meanings.get(key)]))
+            page += item(key, meaning)
     return page
 
 

@@ -109,6 +109,67 @@ class ModuleHookReading(unittest.TestCase):
             cpp_source.read_module_hooks(".name = node.requireChild(\"name\")->value(),")
 
 
+class RecordReading(unittest.TestCase):
+    SOURCE = textwrap.dedent("""\
+        namespace {
+        void addFields(LuaRecord& table, const Details& details)
+        {
+            table.field("name", details.name).field("item", details.item);
+        }
+        } // namespace
+
+        void describe(LuaRecord& table, const Worn& worn)
+        {
+            table.field("slot", worn.slot);
+            addFields(table, worn.details);
+        }
+
+        void describe(LuaRecord& table, const Look& look)
+        {
+            table.field("type", look.id);
+            if (hasFeature(Feature::Addons))
+                table.field("addons", look.addons);
+            table.field("head", look.head); // .field("gone", 0)
+            if (hasFeature(Feature::Decorations)) {
+                table.field("wings", look.wings).field("auras", look.aura);
+            }
+        }
+
+        void LuaValue<Spot>::push(const Spot& spot)
+        {
+            if (spot.isValid())
+                LuaRecord(3).field("x", spot.x).field("y", spot.y);
+            else
+                g_lua.pushNil();
+        }
+
+        void LuaValue<Alias>::push(const Alias& alias)
+        {
+            LuaValue<Spot>::push(alias.spot);
+        }
+        """)
+
+    def test_fields_come_in_the_order_set_with_those_of_a_helper_and_the_guarded_ones_marked(self):
+        records = cpp_source.read_records(self.SOURCE, "look.cpp")
+        self.assertEqual(records["Worn"].fields, ["slot", "name", "item"])
+        self.assertEqual(records["Look"].fields, ["type", "addons", "head", "wings", "auras"])
+        self.assertEqual(records["Look"].conditional, {"addons", "wings", "auras"})
+        self.assertEqual((records["Spot"].fields, records["Spot"].conditional), (["x", "y"], set()),
+                         "a table that is nil when the value is not valid has no field of its own guarded")
+        self.assertNotIn("Alias", records, "a push that hands the value on builds no table")
+
+    def test_a_note_for_a_field_or_a_type_that_the_code_does_not_build_is_a_fault(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "notes.md"
+            path.write_text("# record Look\n\n- type: Its type.\n- mount: Gone.\n\n# record Gone\n\nNo more.\n")
+            source = sections.Source({}, {}, read_notes(path))
+        with mock.patch.object(cpp_source, "records", return_value=cpp_source.read_records(self.SOURCE, "look.cpp")):
+            page = sections.records(source)
+        self.assertEqual(source.faults, ["scripts/reference/notes.md:6: the engine builds no table from a type Gone",
+                                         "scripts/reference/notes.md:4: the Look table has no field mount"])
+        self.assertIn("### Look record\n\n- `type`: Its type.\n- `addons`: *(sometimes)*\n- `head`\n", page)
+
+
 class EventSection(unittest.TestCase):
     def events(self, notes_text, scanned):
         with tempfile.TemporaryDirectory() as folder:
