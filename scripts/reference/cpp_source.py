@@ -278,3 +278,8 @@ def records():
         for name, record in read_records(source.read_text(), str(source.relative_to(ROOT))).items():
             found.setdefault(name, record)
     return found
+
+
+def string_literals(relative):
+    """The string literals of one source file, outside its comments."""
+    return set(re.findall(r"\"([^\"\\]*)\"", strip_comments((ROOT / relative).read_text())))

@@ -135,6 +135,21 @@ returned nothing; the engine goes on.
 """
 
 
+# A note lists the keys of a table that an event passes as "the fields `a`, `b` and `c`".
+NAMED_FIELDS = re.compile(r"\bfields? ((?:`\w+`(?:,? and |, )?)+)")
+
+
+def check_fields(source, section, name, text, files):
+    """Faults for the keys that a note names but that no source firing the event sets: a table that the code builds as
+    it reads a message names its keys only as literals there."""
+    named = [key for group in NAMED_FIELDS.findall(text) for key in re.findall(r"`(\w+)`", group)]
+    literals = set().union(*(cpp_source.string_literals(file) for file in files)) if named else set()
+    for key in named:
+        if key not in literals:
+            source.fault(section, name, f"the note of {name} names a field {key} that {', '.join(sorted(files))} "
+                         "does not set")
+
+
 def events(source):
     scanned = cpp_source.event_names()
     noted = {}
@@ -149,6 +164,8 @@ def events(source):
             noted.setdefault(name, group)
             if name not in scanned:
                 source.fault(section, name, f"the engine calls no event {name}")
+            else:
+                check_fields(source, section, name, text, scanned[name])
             owner = group.split(",")[0]
             joint = "." if owner.startswith(("g_", "EnterGame", "widget classes")) else ":"
             stands_alone = owner == "widget classes" or name.startswith("@")  # a descriptor's key is written as is

@@ -197,6 +197,20 @@ class EventSection(unittest.TestCase):
         for line in ("- `g_game.onTalk`: name.\n", "- `@onLoad`: After its scripts.\n", "- `UIWidget:onClick`: position.\n"):
             self.assertIn(line, page)
 
+    def test_a_field_that_a_note_names_must_be_set_by_a_source_that_fires_the_event(self):
+        literals = {"deaths.cpp": {"onDeaths", "timestamp", "cause"}, "kills.cpp": {"onKills", "status"}}
+        with mock.patch.object(cpp_source, "string_literals", side_effect=literals.get):
+            _, faults = self.events("""\
+                # events g_game
+
+                - onDeaths: deaths, each a table of the fields `timestamp` and `cause`; `name` is no field.
+                - onKills: kills, with the field `status`, then the fields `timestamp`, `victim` and `cause`.
+                """, {"onDeaths": {"deaths.cpp"}, "onKills": {"kills.cpp"}})
+        self.assertEqual(faults, [
+            "scripts/reference/notes.md:4: the note of onKills names a field timestamp that kills.cpp does not set",
+            "scripts/reference/notes.md:4: the note of onKills names a field victim that kills.cpp does not set",
+            "scripts/reference/notes.md:4: the note of onKills names a field cause that kills.cpp does not set"])
+
     def test_an_event_without_a_note_and_a_note_without_an_event_are_faults(self):
         _, faults = self.events("# events Module\n\n- @onReload: Gone.\n", {"@onUnload": {"module_descriptor.cpp"}})
         self.assertEqual(faults, ["scripts/reference/notes.md:3: the engine calls no event @onReload",
