@@ -180,7 +180,8 @@ RECORDS = """\
 
 Some values reach scripts as plain tables of named fields: an event's argument, or what a function gives. Each is
 built by the engine from one of its own types, and these are the fields that it sets, in the order in which it sets
-them. A field marked *(sometimes)* is set only under a condition that its line or the paragraph gives.
+them. A field marked *(sometimes)* is set only under a condition that its line or the paragraph gives. A function
+whose signature names one of them, such as `Item:getMarketData() -> MarketData`, gives such a table.
 """
 
 
