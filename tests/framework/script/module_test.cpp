@@ -102,6 +102,27 @@ TEST_F(Modules, RunInTheirOwnEnvironmentHoweverLoadsNest)
     });
 }
 
+TEST_F(Modules, LeaveNothingInTheCodeCompiledFromThem)
+{
+    // A loop that runs this often is compiled, specialised for the function that it calls. The loop outlives the
+    // module, and its compiled code would keep the module's function, the upvalue and the object in it. It may be
+    // compiled at the load or at the unload.
+    ASSERT_EQ(lua.eval("(jit.status())"), "true");
+    lua.run("function often(call) for _ = 1, 1000 do call() end end");
+    const std::pair<std::string, std::string> rows[] = {{"atLoad", "@onLoad"}, {"atUnload", "@onUnload"}};
+    for (const auto& [name, hook] : rows) {
+        files.add("/" + name + "/" + name + ".qvmod",
+                  "Module\n  name: " + name + "\n  sandboxed: true\n  scripts: [main]\n  " + hook + ": often(touch)\n");
+        files.add("/" + name + "/main.lua", "local held = piece\n_G.piece = nil\nfunction touch() return held end\n");
+        const auto piece = std::make_shared<Shape>();
+        lua.set("piece", piece);
+        ASSERT_TRUE(load(name));
+        g_modules.getModule(name)->unload();
+        g_lua.collectGarbage();
+        EXPECT_EQ(piece.use_count(), 1) << name;
+    }
+}
+
 TEST_F(Modules, RunOnceWhenTheirLoadComesAround)
 {
     add("a", {"dependencies: [b]"}, "local me = g_modules.getCurrentModule(); note(tostring(me:reload()))");
