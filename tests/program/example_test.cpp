@@ -335,8 +335,9 @@ g_dispatcher.scheduleEvent(startReloads, 1500)
 TEST_P(ExampleReloads, LeaveAsManyWidgetsAsBeforeOfflineAndInAGame)
 {
     for (const std::string phase : {"offline", "in game"}) {
-        if (phase == "in game")
+        if (phase == "in game") {
             ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+        }
         const std::string before = liveWidgets(phase, "before");
         for (const std::string module : {"login", "game", "help"})
             ASSERT_TRUE(m_client->waitForOutput("<" + phase + ": " + module + " reloaded>")) << phase << module;
