@@ -278,6 +278,20 @@ local function sayLiveWidgets(when)
   say('widgets ' .. when .. ' ' .. g_stats.getWidgetsInfo(0, false):match('^%d+'))
 end
 
+-- The check of destroyed widgets runs within a second of the first destroy that it has not seen, and holds the
+-- widgets until its report, which it schedules a millisecond later. A step scheduled from an event due after the
+-- check therefore follows the report, even when a stalled loop runs both late.
+local nextStep
+
+function checkedThen()
+  g_dispatcher.scheduleEvent(nextStep, 10)
+end
+
+local function afterTheCheck(step)
+  nextStep = step
+  g_dispatcher.scheduleEvent(checkedThen, 1500)
+end
+
 function startReloads()
   queue, done = {{}}, 0
   for _, name in ipairs({{ 'login', 'game', 'help' }}) do
@@ -291,8 +305,7 @@ function reloadNext()
   done = done + 1
   local name = queue[done]
   if not name then
-    -- The check of destroyed widgets looks at them a second after the first destroy that it has not seen.
-    return g_dispatcher.scheduleEvent(finishReloads, 1500)
+    return afterTheCheck(finishReloads)
   end
   g_modules.getModule(name):reload()
   if queue[done + 1] ~= name then say(name .. ' reloaded') end
@@ -310,11 +323,10 @@ end
 function awaitGame()
   if not g_game.isOnline() then return end
   waiting:cancel()
-  g_dispatcher.scheduleEvent(startReloads, 1500)
+  afterTheCheck(startReloads)
 end
 
--- What the start destroyed has been looked at by then.
-g_dispatcher.scheduleEvent(startReloads, 1500)
+afterTheCheck(startReloads)
 )",
                                                                 reloads));
     }
