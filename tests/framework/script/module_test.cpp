@@ -123,6 +123,29 @@ TEST_F(Modules, LeaveNothingInTheCodeCompiledFromThem)
     }
 }
 
+TEST_F(Modules, ReloadThemselvesFromTheirOwnCompiledCode)
+{
+    // The loop soon runs compiled, and each reload drops that code while the loop is inside it. The old function runs
+    // on to the end all the same, and the loop is compiled again, to be dropped again by the next reload.
+    lua.run("function often(call, last) local sum = 0 for _ = 1, last do sum = sum + call() end return sum end");
+    lua.run("compiled = 0; function countCompiled(what) if what == 'stop' then compiled = compiled + 1 end end");
+    files.add("/self/self.qvmod", "Module\n  name: self\n  sandboxed: true\n  scripts: [main]\n");
+    files.add("/self/main.lua",
+              "local held = piece\n_G.piece = nil\n_G.loads = _G.loads + 1\n"
+              "function touch()\n  g_modules.getModule('self'):reload()\n  return held and 1 or 0\nend\n");
+    const auto piece = std::make_shared<Shape>();
+    lua.set("piece", piece);
+    lua.run("loads = 0; jit.attach(countCompiled, 'trace')");
+    ASSERT_TRUE(load("self"));
+    EXPECT_EQ(lua.eval("often(require('self').touch, 300), loads"), "300, 301");
+    lua.run("jit.attach(countCompiled)");
+    EXPECT_GT(std::stoi(lua.eval("compiled")), 1);
+    EXPECT_TRUE(g_modules.getModule("self")->isLoaded());
+    g_modules.getModule("self")->unload();
+    g_lua.collectGarbage();
+    EXPECT_EQ(piece.use_count(), 1);
+}
+
 TEST_F(Modules, RunOnceWhenTheirLoadComesAround)
 {
     add("a", {"dependencies: [b]"}, "local me = g_modules.getCurrentModule(); note(tostring(me:reload()))");
