@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::copy(sourcePath("example"), m_work.path(), std::filesystem::copy_options::recursive);
+        addToWork();
         ProgramRun preparation(m_work.path(), "python3", {"standin", "prepare"});
         ASSERT_EQ(preparation.wait(), 0) << preparation.output();
         ASSERT_NO_FATAL_FAILURE(startServer());
@@ -58,6 +59,9 @@ protected:
         }));
         m_display.xdotool("windowfocus --sync " + m_window);
     }
+
+    /// Before the example is prepared and started.
+    virtual void addToWork() {}
 
     void TearDown() override
     {
@@ -244,5 +248,121 @@ TEST_P(Example, TheAtlasesHoldLittleMoreThanTheVillageDrewFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientVersion, Example, testing::Values(860, 1412), testing::PrintToStringParamName());
+
+/// The example with one more module, which reloads the others, each many times and one turn apart, and says how many
+/// widgets live before and after: offline at the start, and again once a game has started. The engine's check of
+/// destroyed widgets is on.
+class ExampleReloads : public Example {
+protected:
+    static constexpr int reloads = 100;
+
+    void addToWork() override
+    {
+        m_work.write("modules/reloads/reloads.qvmod", R"(Module
+  name: reloads
+  autoload: true
+  dependencies: [ login, game, help ]
+  scripts: [ reloads ]
+)");
+        m_work.write("modules/reloads/reloads.lua", fmt::format(R"(
+g_modules.enableAutoReload()
+
+-- The dispatcher holds its callbacks weakly, so they are globals.
+local phase, queue, done, waiting = 'offline', {{}}, 0, nil
+
+local function say(text) g_logger.info('<' .. phase .. ': ' .. text .. '>') end
+
+local function sayLiveWidgets(when)
+  collectgarbage()
+  collectgarbage()
+  say('widgets ' .. when .. ' ' .. g_stats.getWidgetsInfo(0, false):match('^%d+'))
+end
+
+-- The check of destroyed widgets runs within a second of the first destroy that it has not seen, and holds the
+-- widgets until its report, which it schedules a millisecond later. A step scheduled from an event due after the
+-- check therefore follows the report, even when a stalled loop runs both late.
+local nextStep
+
+function checkedThen()
+  g_dispatcher.scheduleEvent(nextStep, 10)
+end
+
+local function afterTheCheck(step)
+  nextStep = step
+  g_dispatcher.scheduleEvent(checkedThen, 1500)
+end
+
+function startReloads()
+  queue, done = {{}}, 0
+  for _, name in ipairs({{ 'login', 'game', 'help' }}) do
+    for _ = 1, {} do queue[#queue + 1] = name end
+  end
+  sayLiveWidgets('before')
+  reloadNext()
+end
+
+function reloadNext()
+  done = done + 1
+  local name = queue[done]
+  if not name then
+    return afterTheCheck(finishReloads)
+  end
+  g_modules.getModule(name):reload()
+  if queue[done + 1] ~= name then say(name .. ' reloaded') end
+  g_dispatcher.addEvent(reloadNext)
+end
+
+function finishReloads()
+  sayLiveWidgets('after')
+  if phase == 'offline' then
+    phase = 'in game'
+    waiting = g_dispatcher.cycleEvent(awaitGame, 100)
+  end
+end
+
+function awaitGame()
+  if not g_game.isOnline() then return end
+  waiting:cancel()
+  afterTheCheck(startReloads)
+end
+
+afterTheCheck(startReloads)
+)",
+                                                                reloads));
+    }
+
+    /// The number of live widgets that the module gave at that moment of the phase.
+    std::string liveWidgets(const std::string& phase, const std::string& when)
+    {
+        const std::string line = "<" + phase + ": widgets " + when + " ";
+        EXPECT_TRUE(m_client->waitForOutput(line));
+        const std::string output = m_client->output();
+        const std::size_t start = output.find(line);
+        if (start == std::string::npos)
+            return "";
+        return output.substr(start + line.size(), output.find('>', start) - start - line.size());
+    }
+};
+
+TEST_P(ExampleReloads, LeaveAsManyWidgetsAsBeforeOfflineAndInAGame)
+{
+    for (const std::string phase : {"offline", "in game"}) {
+        if (phase == "in game") {
+            ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+        }
+        const std::string before = liveWidgets(phase, "before");
+        for (const std::string module : {"login", "game", "help"})
+            ASSERT_TRUE(m_client->waitForOutput("<" + phase + ": " + module + " reloaded>")) << phase << module;
+        const std::string after = liveWidgets(phase, "after");
+        printf("%s: %s live widgets before the reloads, %s after\n", phase.c_str(), before.c_str(), after.c_str());
+        EXPECT_EQ(after, before) << phase;
+    }
+    EXPECT_THAT(m_client->output(), Not(HasSubstr("destroyed but still have")));
+    // The reloaded modules still play.
+    ASSERT_NO_FATAL_FAILURE(walk({{"Right", "at 103,101,7"}}));
+    closeCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientVersion, ExampleReloads, testing::Values(1412), testing::PrintToStringParamName());
 
 } // namespace

@@ -84,6 +84,13 @@ void LuaInterface::collectGarbage()
     }
 }
 
+void LuaInterface::dropCompiledCode()
+{
+    // Without a compiler this does nothing.
+    if (m_state)
+        luaJIT_setmode(m_state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+}
+
 int LuaInterface::stackSize() const
 {
     return lua_gettop(m_state);

@@ -29,6 +29,9 @@ public:
     void terminate();
     bool isInitialized() const { return m_state != nullptr; }
     void collectGarbage();
+    /// Throws away the machine code compiled so far; what runs often is compiled again. Compiled code keeps the
+    /// functions that it was specialised for, and all that they reach, beyond any collection.
+    void dropCompiledCode();
 
     // Events; the templates are defined in lua_events.h.
 

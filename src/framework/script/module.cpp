@@ -118,6 +118,10 @@ void Module::unload()
     }
     emptyTable(m_sandbox);
     setPackageEntry(getName(), nullptr);
+    // Code compiled while the module ran, its unload hook included, is specialised for the module's functions that
+    // it called. It keeps them and all they captured, such as the module's windows, for as long as it lives, and a
+    // loop of another module that called them lives on. So it goes with the module.
+    g_lua.dropCompiledCode();
     setLoaded(false);
 }
 

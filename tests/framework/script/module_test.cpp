@@ -102,6 +102,50 @@ TEST_F(Modules, RunInTheirOwnEnvironmentHoweverLoadsNest)
     });
 }
 
+TEST_F(Modules, LeaveNothingInTheCodeCompiledFromThem)
+{
+    // A loop that runs this often is compiled, specialised for the function that it calls. The loop outlives the
+    // module, and its compiled code would keep the module's function, the upvalue and the object in it. It may be
+    // compiled at the load or at the unload.
+    ASSERT_EQ(lua.eval("(jit.status())"), "true");
+    lua.run("function often(call) for _ = 1, 1000 do call() end end");
+    const std::pair<std::string, std::string> rows[] = {{"atLoad", "@onLoad"}, {"atUnload", "@onUnload"}};
+    for (const auto& [name, hook] : rows) {
+        files.add("/" + name + "/" + name + ".qvmod",
+                  "Module\n  name: " + name + "\n  sandboxed: true\n  scripts: [main]\n  " + hook + ": often(touch)\n");
+        files.add("/" + name + "/main.lua", "local held = piece\n_G.piece = nil\nfunction touch() return held end\n");
+        const auto piece = std::make_shared<Shape>();
+        lua.set("piece", piece);
+        ASSERT_TRUE(load(name));
+        g_modules.getModule(name)->unload();
+        g_lua.collectGarbage();
+        EXPECT_EQ(piece.use_count(), 1) << name;
+    }
+}
+
+TEST_F(Modules, ReloadThemselvesFromTheirOwnCompiledCode)
+{
+    // The loop soon runs compiled, and each reload drops that code while the loop is inside it. The old function runs
+    // on to the end all the same, and the loop is compiled again, to be dropped again by the next reload.
+    lua.run("function often(call, last) local sum = 0 for _ = 1, last do sum = sum + call() end return sum end");
+    lua.run("compiled = 0; function countCompiled(what) if what == 'stop' then compiled = compiled + 1 end end");
+    files.add("/self/self.qvmod", "Module\n  name: self\n  sandboxed: true\n  scripts: [main]\n");
+    files.add("/self/main.lua",
+              "local held = piece\n_G.piece = nil\n_G.loads = _G.loads + 1\n"
+              "function touch()\n  g_modules.getModule('self'):reload()\n  return held and 1 or 0\nend\n");
+    const auto piece = std::make_shared<Shape>();
+    lua.set("piece", piece);
+    lua.run("loads = 0; jit.attach(countCompiled, 'trace')");
+    ASSERT_TRUE(load("self"));
+    EXPECT_EQ(lua.eval("often(require('self').touch, 300), loads"), "300, 301");
+    lua.run("jit.attach(countCompiled)");
+    EXPECT_GT(std::stoi(lua.eval("compiled")), 1);
+    EXPECT_TRUE(g_modules.getModule("self")->isLoaded());
+    g_modules.getModule("self")->unload();
+    g_lua.collectGarbage();
+    EXPECT_EQ(piece.use_count(), 1);
+}
+
 TEST_F(Modules, RunOnceWhenTheirLoadComesAround)
 {
     add("a", {"dependencies: [b]"}, "local me = g_modules.getCurrentModule(); note(tostring(me:reload()))");
