@@ -1,0 +1,243 @@
+#include "manual_samples.h"
+
+#include "support/app/program_run.h"
+#include "support/util/files.h"
+#include "support/util/project_paths.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+/// Every page that shows a sample, relative to the source tree.
+const std::vector<std::string> pages = {"README.md", "docs/scripting.md", "example/README.md"};
+
+/// What the manual promises a module writer: the example's start-up, assets and `common` module, and nothing else.
+/// The script of a run goes to `/sample.lua`, and what follows it half a second later to `/then.lua`.
+constexpr std::string_view harness = R"(g_app.setName('Korvu')
+g_resources.setupUserWriteDir('samples/')
+if not g_resources.fileExists('/settings.qvml') then g_resources.writeFileContents('/settings.qvml', '\n') end
+g_configs.loadSettings('/settings.qvml')
+g_resources.addSearchPath(g_resources.getWorkDir() .. 'modules', true)
+g_modules.discoverModules()
+if g_modules.getModule('common') then g_modules.ensureModuleLoaded('common') end
+g_modules.autoLoadModules(9999)
+local function run(file)
+  local ok, message = pcall(dofile, file)
+  if not ok then g_logger.error(tostring(message)) end
+end
+run('/sample.lua')
+sampleThen = function() run('/then.lua') end
+sampleEnd = function() g_app.exit() end
+g_dispatcher.scheduleEvent(sampleThen, 500).callback = sampleThen
+g_dispatcher.scheduleEvent(sampleEnd, 1500).callback = sampleEnd
+)";
+
+std::vector<std::string> problemsIn(const std::string& output)
+{
+    std::vector<std::string> problems;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("] [error] ") != std::string::npos || line.find("] [warning] ") != std::string::npos)
+            problems.push_back(line);
+    return problems;
+}
+
+/// The example, with its assets drawn once for all the runs.
+class Manual : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        example = new TempDir;
+        std::filesystem::copy(sourcePath("example"), example->path(), std::filesystem::copy_options::recursive);
+        ProgramRun preparation(example->path(), "python3", {"standin", "prepare"});
+        ASSERT_EQ(preparation.wait(), 0) << preparation.output();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete example;
+        example = nullptr;
+    }
+
+    /// A work directory with the example's start-up files and, unless bare, its `common` module.
+    void makeWorkDir(bool bare)
+    {
+        m_work.emplace();
+        m_user.emplace();
+        for (const char* part : {"config.ini", "data", "generated"})
+            std::filesystem::copy(example->path(part), m_work->path(part), std::filesystem::copy_options::recursive);
+        if (!bare)
+            std::filesystem::copy(example->path("modules/common"), m_work->makeDir("modules/common"),
+                                  std::filesystem::copy_options::recursive);
+        m_work->write("init.lua", harness);
+        m_work->write("sample.lua", "");
+        m_work->write("then.lua", "");
+    }
+
+    /// Runs the program on the work directory until it ends of itself, and gives what it printed.
+    std::string run()
+    {
+        ProgramRun program(m_work->path(), {"--user-dir=" + m_user->path()});
+        EXPECT_EQ(program.wait(), 0) << program.output();
+        return program.output();
+    }
+
+    static TempDir* example;
+    std::optional<TempDir> m_work;
+    std::optional<TempDir> m_user;
+};
+
+TempDir* Manual::example = nullptr;
+
+/// A run must give the program's own words: what a sample prints, and no complaint it does not own up to.
+void expectPrints(const std::string& output, const std::vector<std::string>& texts, bool complaintsExpected)
+{
+    for (const std::string& text : texts)
+        EXPECT_THAT(output, HasSubstr(text));
+    if (!complaintsExpected) {
+        EXPECT_THAT(problemsIn(output), testing::IsEmpty()) << output;
+    }
+}
+
+/// The words and files of a shell line that a reader types: the programs and scripts must be there.
+void expectCommandsExist(const ManualSample& sample)
+{
+    const std::filesystem::path root = sourcePath("");
+    std::filesystem::path folder = root;
+    std::istringstream lines(sample.text);
+    for (std::string line; std::getline(lines, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        bool changesFolder = false;
+        for (std::string word; words >> word;) {
+            if (word == "cd") {
+                changesFolder = true;
+                continue;
+            }
+            const bool path = word.find('/') != std::string::npos &&
+                              std::string_view("-$~/'\"").find(word.front()) == std::string_view::npos;
+            if (changesFolder) {
+                folder = std::filesystem::weakly_canonical(folder / word);
+            } else if (path && (folder / word).lexically_normal() != root / "build/korvu") {
+                EXPECT_TRUE(std::filesystem::exists(folder / word)) << sample.where() << ": " << word;
+            }
+            changesFolder = false;
+        }
+    }
+}
+
+TEST_F(Manual, EverySampleRunsAsThePageSays)
+{
+    for (const std::string& path : pages) {
+        // The files of a page stay for its later runs, as a reader's would.
+        std::map<std::string, std::string> files;
+        bool waiting = false;
+        for (const ManualSample& sample : readManualPage(path).samples) {
+            SCOPED_TRACE(sample.where());
+            ASSERT_FALSE(sample.clauses.empty()) << "a sample that the test cannot tell how to run";
+            if (sample.has("commands")) {
+                expectCommandsExist(sample);
+                continue;
+            }
+            const bool lua = sample.language == "lua";
+            if (sample.has("file")) {
+                files[sample.value("file")] = sample.text;
+                waiting = true;
+            }
+            if (!sample.has("run") && !sample.has("fragment")) {
+                ASSERT_TRUE(sample.has("file")) << "a sample that is neither run nor kept";
+                continue;
+            }
+            ASSERT_TRUE(lua || !sample.has("fragment")) << "only Lua can be checked as a fragment";
+
+            makeWorkDir(sample.has("bare"));
+            for (const auto& [name, text] : files)
+                m_work->write(name, text);
+            waiting = false;
+            std::string script;
+            for (const std::string& given : sample.values("given"))
+                script += given + "\n";
+            if (lua && !sample.has("file"))
+                script += sample.has("fragment") ? "assert(loadstring([==[\n" + sample.text + "]==]))\n" : sample.text;
+            m_work->write("sample.lua", script);
+            std::string after;
+            for (const std::string& then : sample.values("then"))
+                after += then + "\n";
+            m_work->write("then.lua", after);
+
+            std::string output = run();
+            if (sample.has("twice"))
+                output = run();
+            expectPrints(output, sample.values("prints"), sample.has("errors"));
+        }
+        EXPECT_FALSE(waiting) << path << ": files kept for a run that never came";
+    }
+}
+
+/// The mistakes table: each row is made here, as its first cell names it, from the code of its second cell, and its
+/// third cell quotes the log, or says "nothing".
+TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
+{
+    // The module `chat`, which needs `common` unless the mistake names what it needs.
+    const auto module = [this](const std::string& dependencies, const std::string& script) {
+        m_work->write("modules/chat/chat.qvmod", "Module\n  name: chat\n  autoload: true\n  scripts: [ chat ]\n  " +
+                                                     (dependencies.empty() ? "dependencies: [ common ]" : dependencies) +
+                                                     "\n");
+        m_work->write("modules/chat/chat.lua", script + "\n");
+    };
+    const auto layout = [&](const std::string& code) {
+        m_work->write("modules/chat/chat.qvui", "Label\n  id: log\n" + code + "\n");
+        module("", "g_ui.loadUI('chat', g_ui.getRootWidget())");
+    };
+    const auto page = [&](const std::string& code) {
+        m_work->write("modules/chat/chat.qvui", "UIHTML < UIWidget\n");
+        m_work->write("modules/chat/chat.html", "<html><div style=\"" + code + "\">log</div></html>\n");
+        module("", "g_ui.importStyle('chat')\ng_html.load('chat', 'chat.html')");
+    };
+    const std::map<std::string, std::function<void(const std::string&)>, std::less<>> mistakes = {
+        {"A misspelt function", [&](const std::string& code) { module("", code); }},
+        {"A Lua syntax error", [&](const std::string& code) { module("", code); }},
+        {"A style that no module defines", [&](const std::string& code) { module("", code); }},
+        {"A value that does not convert", [&](const std::string& code) { module("", code); }},
+        {"A callback that nothing holds",
+         [&](const std::string& code) {
+             module("", code + "\ncollect = function() collectgarbage() end\n"
+                               "g_dispatcher.scheduleEvent(collect, 100).callback = collect");
+         }},
+        {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
+        {"A bad indent in a layout", layout},
+        {"An unknown style key", layout},
+        {"A value that a style key cannot read", layout},
+        {"An anchor to an id that does not exist", layout},
+        {"A CSS property that the pages ignore", page},
+    };
+
+    std::vector<ManualRow> rows;
+    for (const std::string& path : pages)
+        for (ManualRow& row : readManualPage(path).mistakes)
+            rows.push_back(std::move(row));
+    ASSERT_FALSE(rows.empty());
+    for (const ManualRow& row : rows) {
+        SCOPED_TRACE(row.page + ":" + std::to_string(row.line));
+        ASSERT_EQ(row.cells.size(), 3U);
+        const auto make = mistakes.find(row.cells[0]);
+        ASSERT_NE(make, mistakes.end()) << "a mistake that the test cannot make: " << row.cells[0];
+        const std::vector<std::string> code = codeSpans(row.cells[1]);
+        ASSERT_EQ(code.size(), 1U) << row.cells[1];
+        makeWorkDir(false);
+        make->second(code.front());
+        const bool silent = row.cells[2] == "Nothing.";
+        const std::vector<std::string> texts = quotedTexts(row.cells[2]);
+        ASSERT_TRUE(silent || !texts.empty()) << row.cells[2];
+        expectPrints(run(), texts, !silent);
+    }
+}
+
+} // namespace
