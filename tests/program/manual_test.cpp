@@ -9,14 +9,16 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using testing::HasSubstr;
 
 namespace {
 
-/// Every page that shows a sample, relative to the source tree.
-const std::vector<std::string> pages = {"README.md", "docs/scripting.md", "example/README.md"};
+/// Every page that shows a sample, relative to the source tree. The script reference is left out: it is generated
+/// from the bindings, and its own test holds it to them.
+const std::vector<std::string> pages = {"README.md", "docs/architecture.md", "docs/scripting.md", "example/README.md"};
 
 /// What the manual promises a module writer: the example's start-up, assets and `common` module, and nothing else.
 /// The script of a run goes to `/sample.lua`, and what follows it half a second later to `/then.lua`.
@@ -133,6 +135,31 @@ void expectCommandsExist(const ManualSample& sample)
     }
 }
 
+/// All the sources of the engine, in one text.
+const std::string& engineSources()
+{
+    static const std::string sources = [] {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath("src")))
+            if (entry.is_regular_file())
+                text += readRealFile(entry.path().string());
+        return text;
+    }();
+    return sources;
+}
+
+/// A C++ fragment cannot be built by itself, but what it calls or names as a template must be the engine's.
+void expectNamesExist(const ManualSample& sample)
+{
+    static const std::regex called(R"(([A-Za-z_][A-Za-z_0-9]*)[<(])");
+    for (std::sregex_iterator match(sample.text.begin(), sample.text.end(), called), end; match != end; ++match) {
+        const std::string name = (*match)[1];
+        if (name != "static_cast") {
+            EXPECT_NE(engineSources().find(name), std::string::npos) << sample.where() << ": no " << name;
+        }
+    }
+}
+
 TEST_F(Manual, EverySampleRunsAsThePageSays)
 {
     for (const std::string& path : pages) {
@@ -144,6 +171,11 @@ TEST_F(Manual, EverySampleRunsAsThePageSays)
             ASSERT_FALSE(sample.clauses.empty()) << "a sample that the test cannot tell how to run";
             if (sample.has("commands")) {
                 expectCommandsExist(sample);
+                continue;
+            }
+            if (sample.language == "cpp") {
+                ASSERT_TRUE(sample.has("fragment")) << "C++ can only be checked as a fragment";
+                expectNamesExist(sample);
                 continue;
             }
             const bool lua = sample.language == "lua";
