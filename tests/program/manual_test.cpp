@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -211,6 +212,29 @@ TEST_F(Manual, EverySampleRunsAsThePageSays)
         }
         EXPECT_FALSE(waiting) << path << ": files kept for a run that never came";
     }
+}
+
+/// The example's page quotes what its server says when it starts, and when another holds its port; the port is 7272
+/// on the page, and a free one here.
+TEST_F(Manual, TheExampleServerSaysWhatItsPageQuotes)
+{
+    std::string page = readRealFile(sourcePath("example/README.md"));
+    std::ranges::replace(page, '\n', ' ');
+    std::vector<std::string> quotes = quotedTexts(page);
+    std::erase_if(quotes, [](const std::string& quote) { return !quote.starts_with("The example's server"); });
+    ASSERT_EQ(quotes.size(), 1U);
+
+    ProgramRun first(example->path(), "python3", {"standin", "serve", "--port", "0"});
+    ASSERT_TRUE(first.waitForOutput("\n"));
+    const std::string greeting = first.output();
+    ASSERT_TRUE(greeting.starts_with("Listening on port ")) << greeting;
+    const std::string port = greeting.substr(greeting.rfind(' ') + 1, greeting.find('\n') - greeting.rfind(' ') - 1);
+
+    ProgramRun second(example->path(), "python3", {"standin", "serve", "--port", port});
+    EXPECT_EQ(second.wait(), 1);
+    std::string expected = quotes.front();
+    expected.replace(expected.find("7272"), 4, port);
+    EXPECT_THAT(second.output(), HasSubstr(expected));
 }
 
 /// The mistakes table: each row is made here, as its first cell names it, from the code of its second cell, and its
