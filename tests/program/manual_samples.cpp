@@ -95,7 +95,8 @@ ManualPage readManualPage(const std::string& path)
     int tableRow = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (line.starts_with(markStart) && line.ends_with(markEnd)) {
-            mark = trimmed(std::string_view(line).substr(markStart.size(), line.size() - markStart.size() - markEnd.size()));
+            mark = trimmed(
+                std::string_view(line).substr(markStart.size(), line.size() - markStart.size() - markEnd.size()));
             tableMarked = mark == "mistakes";
             tableRow = 0;
             continue;

@@ -52,6 +52,16 @@ std::vector<std::string> problemsIn(const std::string& output)
     return problems;
 }
 
+/// A run must give the program's own words: what a sample prints, and no complaint it does not own up to.
+void expectPrints(const std::string& output, const std::vector<std::string>& texts, bool complaintsExpected)
+{
+    for (const std::string& text : texts)
+        EXPECT_THAT(output, HasSubstr(text));
+    if (!complaintsExpected) {
+        EXPECT_THAT(problemsIn(output), testing::IsEmpty()) << output;
+    }
+}
+
 /// The example, with its assets drawn once for all the runs.
 class Manual : public testing::Test {
 protected:
@@ -92,22 +102,35 @@ protected:
         return program.output();
     }
 
+    /// Runs a sample that is Lua or was saved with the files before it, and holds it to what its mark says.
+    void runSample(const ManualSample& sample, const std::map<std::string, std::string>& files)
+    {
+        makeWorkDir(sample.has("bare"));
+        for (const auto& [name, text] : files)
+            m_work->write(name, text);
+        std::string script;
+        for (const std::string& given : sample.values("given"))
+            script += given + "\n";
+        if (sample.language == "lua" && !sample.has("file"))
+            script += sample.has("fragment") ? "assert(loadstring([==[\n" + sample.text + "]==]))\n" : sample.text;
+        m_work->write("sample.lua", script);
+        std::string after;
+        for (const std::string& then : sample.values("then"))
+            after += then + "\n";
+        m_work->write("then.lua", after);
+
+        std::string output = run();
+        if (sample.has("twice"))
+            output = run();
+        expectPrints(output, sample.values("prints"), sample.has("errors"));
+    }
+
     static TempDir* example;
     std::optional<TempDir> m_work;
     std::optional<TempDir> m_user;
 };
 
 TempDir* Manual::example = nullptr;
-
-/// A run must give the program's own words: what a sample prints, and no complaint it does not own up to.
-void expectPrints(const std::string& output, const std::vector<std::string>& texts, bool complaintsExpected)
-{
-    for (const std::string& text : texts)
-        EXPECT_THAT(output, HasSubstr(text));
-    if (!complaintsExpected) {
-        EXPECT_THAT(problemsIn(output), testing::IsEmpty()) << output;
-    }
-}
 
 /// The words and files of a shell line that a reader types: the programs and scripts must be there.
 void expectCommandsExist(const ManualSample& sample)
@@ -190,25 +213,8 @@ TEST_F(Manual, EverySampleRunsAsThePageSays)
             }
             ASSERT_TRUE(lua || !sample.has("fragment")) << "only Lua can be checked as a fragment";
 
-            makeWorkDir(sample.has("bare"));
-            for (const auto& [name, text] : files)
-                m_work->write(name, text);
             waiting = false;
-            std::string script;
-            for (const std::string& given : sample.values("given"))
-                script += given + "\n";
-            if (lua && !sample.has("file"))
-                script += sample.has("fragment") ? "assert(loadstring([==[\n" + sample.text + "]==]))\n" : sample.text;
-            m_work->write("sample.lua", script);
-            std::string after;
-            for (const std::string& then : sample.values("then"))
-                after += then + "\n";
-            m_work->write("then.lua", after);
-
-            std::string output = run();
-            if (sample.has("twice"))
-                output = run();
-            expectPrints(output, sample.values("prints"), sample.has("errors"));
+            runSample(sample, files);
         }
         EXPECT_FALSE(waiting) << path << ": files kept for a run that never came";
     }
@@ -243,9 +249,9 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
 {
     // The module `chat`, which needs `common` unless the mistake names what it needs.
     const auto module = [this](const std::string& dependencies, const std::string& script) {
-        m_work->write("modules/chat/chat.qvmod", "Module\n  name: chat\n  autoload: true\n  scripts: [ chat ]\n  " +
-                                                     (dependencies.empty() ? "dependencies: [ common ]" : dependencies) +
-                                                     "\n");
+        m_work->write("modules/chat/chat.qvmod",
+                      "Module\n  name: chat\n  autoload: true\n  scripts: [ chat ]\n  " +
+                          (dependencies.empty() ? "dependencies: [ common ]" : dependencies) + "\n");
         m_work->write("modules/chat/chat.lua", script + "\n");
     };
     const auto layout = [&](const std::string& code) {
