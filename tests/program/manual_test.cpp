@@ -273,6 +273,11 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
              module("", code + "\ncollect = function() collectgarbage() end\n"
                                "g_dispatcher.scheduleEvent(collect, 100).callback = collect");
          }},
+        {"A page without the style `UIHTML`",
+         [&](const std::string& code) {
+             m_work->write("modules/chat/chat.html", "<html><div>log</div></html>\n");
+             module("", code);
+         }},
         {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
         {"A bad indent in a layout", layout},
         {"An unknown style key", layout},
