@@ -278,8 +278,25 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
              m_work->write("modules/chat/chat.html", "<html><div>log</div></html>\n");
              module("", code);
          }},
+        {"Two modules, not sandboxed, that both define `terminate`",
+         [&](const std::string& code) {
+             for (const std::string name : {"chat", "chat2"}) {
+                 m_work->write("modules/" + name + "/" + name + ".qvmod",
+                               "Module\n  name: " + name + "\n  autoload: true\n  scripts: [ " + name +
+                                   " ]\n  @onLoad: init()\n  " + code + "\n");
+                 m_work->write("modules/" + name + "/" + name + ".lua",
+                               "function init() log = g_ui.createWidget('UIWidget', g_ui.getRootWidget()) "
+                               "log:setId('log') end\nfunction terminate() log:destroy() end\n");
+             }
+         }},
         {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
         {"A bad indent in a layout", layout},
+        {"An anchor in a box layout",
+         [&](const std::string& code) {
+             m_work->write("modules/chat/chat.qvui",
+                           "Panel\n  id: log\n  layout: verticalBox\n\n  Label\n    " + code + "\n");
+             module("", "g_ui.loadUI('chat', g_ui.getRootWidget())");
+         }},
         {"An unknown style key", layout},
         {"A value that a style key cannot read", layout},
         {"An anchor to an id that does not exist", layout},
