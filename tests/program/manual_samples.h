@@ -9,7 +9,8 @@
 /// then what it applies to:
 /// - `file PATH`: the block is saved as PATH in the work directory of the next run on the same page;
 /// - `run`: the program starts on that work directory; a Lua block without `file` is the script that it runs;
-/// - `given LUA`, `then LUA`: run just before the block, and half a second after it (once the page has laid out);
+/// - `given LUA`, `then LUA`: run just before the block, and once the page has laid out (half a second into the
+///   program's main loop and a few turns later), half a second before the program ends;
 /// - `prints TEXT`: the log of the run must hold TEXT; without `errors`, the run must log no error and no warning;
 /// - `twice`: the program runs a second time with the same settings, and `prints` speaks of that second run;
 /// - `bare`: the work directory lacks the example's `common` module;

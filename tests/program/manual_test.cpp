@@ -22,7 +22,9 @@ namespace {
 const std::vector<std::string> pages = {"README.md", "docs/architecture.md", "docs/scripting.md", "example/README.md"};
 
 /// What the manual promises a module writer: the example's start-up, assets and `common` module, and nothing else.
-/// The script of a run goes to `/sample.lua`, and what follows it half a second later to `/then.lua`.
+/// The script of a run goes to `/sample.lua`, and what follows it to `/then.lua`. That runs half a second into the
+/// main loop and a few turns later still, not half a second after start-up: a slow first frame, as under the address
+/// sanitiser, makes the overdue timer fire before a page's layout has had its turns.
 constexpr std::string_view harness = R"(g_app.setName('Korvu')
 g_resources.setupUserWriteDir('samples/')
 if not g_resources.fileExists('/settings.qvml') then g_resources.writeFileContents('/settings.qvml', '\n') end
@@ -36,10 +38,20 @@ local function run(file)
   if not ok then g_logger.error(tostring(message)) end
 end
 run('/sample.lua')
-sampleThen = function() run('/then.lua') end
 sampleEnd = function() g_app.exit() end
-g_dispatcher.scheduleEvent(sampleThen, 500).callback = sampleThen
-g_dispatcher.scheduleEvent(sampleEnd, 1500).callback = sampleEnd
+sampleThen = function()
+  run('/then.lua')
+  g_dispatcher.scheduleEvent(sampleEnd, 500).callback = sampleEnd
+end
+sampleTurnsLeft = 5
+sampleTurn = function()
+  sampleTurnsLeft = sampleTurnsLeft - 1
+  if sampleTurnsLeft > 0 then g_dispatcher.deferEvent(sampleTurn) else sampleThen() end
+end
+sampleStart = function()
+  g_dispatcher.scheduleEvent(sampleTurn, 500).callback = sampleTurn
+end
+g_dispatcher.addEvent(sampleStart).callback = sampleStart
 )";
 
 std::vector<std::string> problemsIn(const std::string& output)
