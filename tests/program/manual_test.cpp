@@ -6,11 +6,16 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using testing::HasSubstr;
@@ -144,9 +149,24 @@ protected:
 
 TempDir* Manual::example = nullptr;
 
-/// The words and files of a shell line that a reader types: the programs and scripts must be there.
+/// Whether a program named without a folder is one that the shell finds: its own command, or a file on the path.
+bool shellFinds(const std::string& program)
+{
+    static const std::set<std::string, std::less<>> builtins = {"cd", "echo", "export", "source", "."};
+    if (builtins.contains(program))
+        return true;
+    std::istringstream folders(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+/// The words and files of a shell line that a reader types: the programs and scripts must be there. A program is the
+/// first word of a command, and a command starts a line or follows one of the shell's operators.
 void expectCommandsExist(const ManualSample& sample)
 {
+    static const std::set<std::string, std::less<>> operators = {"&&", "||", "|", ";", "&"};
     const std::filesystem::path root = sourcePath("");
     std::filesystem::path folder = root;
     std::istringstream lines(sample.text);
@@ -154,9 +174,10 @@ void expectCommandsExist(const ManualSample& sample)
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         bool changesFolder = false;
+        bool program = true;
         for (std::string word; words >> word;) {
-            if (word == "cd") {
-                changesFolder = true;
+            if (operators.contains(word)) {
+                program = true;
                 continue;
             }
             const bool path = word.find('/') != std::string::npos &&
@@ -165,33 +186,51 @@ void expectCommandsExist(const ManualSample& sample)
                 folder = std::filesystem::weakly_canonical(folder / word);
             } else if (path && (folder / word).lexically_normal() != root / "build/korvu") {
                 EXPECT_TRUE(std::filesystem::exists(folder / word)) << sample.where() << ": " << word;
+            } else if (program && !path) {
+                EXPECT_TRUE(shellFinds(word)) << sample.where() << ": no program " << word;
             }
-            changesFolder = false;
+            changesFolder = program && word == "cd";
+            program = false;
         }
     }
 }
 
-/// All the sources of the engine, in one text.
-const std::string& engineSources()
+/// Every name in the sources of the engine.
+const std::set<std::string, std::less<>>& engineNames()
 {
-    static const std::string sources = [] {
-        std::string text;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath("src")))
-            if (entry.is_regular_file())
-                text += readRealFile(entry.path().string());
-        return text;
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> found;
+        const auto isNameCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath("src"))) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string text = readRealFile(entry.path().string());
+            for (size_t start = 0; start < text.size();) {
+                if (!isNameCharacter(text[start])) {
+                    ++start;
+                    continue;
+                }
+                size_t end = start;
+                while (end < text.size() && isNameCharacter(text[end]))
+                    ++end;
+                found.insert(text.substr(start, end - start));
+                start = end;
+            }
+        }
+        return found;
     }();
-    return sources;
+    return names;
 }
 
-/// A C++ fragment cannot be built by itself, but what it calls or names as a template must be the engine's.
+/// A C++ fragment cannot be built by itself, but what it calls or names as a template must be the engine's, whole:
+/// a name that is only part of one, as `getCapacit` of `getCapacity`, is not.
 void expectNamesExist(const ManualSample& sample)
 {
     static const std::regex called(R"(([A-Za-z_][A-Za-z_0-9]*)[<(])");
     for (std::sregex_iterator match(sample.text.begin(), sample.text.end(), called), end; match != end; ++match) {
         const std::string name = (*match)[1];
         if (name != "static_cast") {
-            EXPECT_NE(engineSources().find(name), std::string::npos) << sample.where() << ": no " << name;
+            EXPECT_TRUE(engineNames().contains(name)) << sample.where() << ": no " << name;
         }
     }
 }
