@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -96,11 +99,27 @@ protected:
         example = nullptr;
     }
 
-    /// A work directory with the example's start-up files and, unless bare, its `common` module.
+    /// One run of the program, on a work directory of its own, and what its log must hold.
+    struct Run {
+        std::string where;
+        TempDir work;
+        TempDir user;
+        std::vector<std::string> prints;
+        bool complaintsExpected = false;
+        bool twice = false;
+        std::optional<ProgramRun> program;
+    };
+
+    /// A run spends most of its time waiting for its timers, so a few go on side by side.
+    static constexpr size_t runsAtOnce = 3;
+
+    void TearDown() override { finishAll(); }
+
+    /// A work directory with the example's start-up files and, unless bare, its `common` module, for the next run.
     void makeWorkDir(bool bare)
     {
-        m_work.emplace();
-        m_user.emplace();
+        m_next = std::make_unique<Run>();
+        m_work = &m_next->work;
         for (const char* part : {"config.ini", "data", "generated"})
             std::filesystem::copy(example->path(part), m_work->path(part), std::filesystem::copy_options::recursive);
         if (!bare)
@@ -111,12 +130,25 @@ protected:
         m_work->write("then.lua", "");
     }
 
-    /// Runs the program on the work directory until it ends of itself, and gives what it printed.
-    std::string run()
+    /// Starts the program on the work directory made last. Its log is held to `prints` when it has ended of itself, at
+    /// the latest when `finishAll` is called; `twice` runs it a second time then, and holds that run's log instead.
+    void start(std::string where, std::vector<std::string> prints, bool complaintsExpected, bool twice = false)
     {
-        ProgramRun program(m_work->path(), {"--user-dir=" + m_user->path()});
-        EXPECT_EQ(program.wait(), 0) << program.output();
-        return program.output();
+        while (m_running.size() >= runsAtOnce)
+            finishOldest();
+        m_next->where = std::move(where);
+        m_next->prints = std::move(prints);
+        m_next->complaintsExpected = complaintsExpected;
+        m_next->twice = twice;
+        m_next->program.emplace(m_work->path(), std::vector<std::string>{"--user-dir=" + m_next->user.path()});
+        m_running.push_back(std::move(m_next));
+        m_work = nullptr;
+    }
+
+    void finishAll()
+    {
+        while (!m_running.empty())
+            finishOldest();
     }
 
     /// Runs a sample that is Lua or was saved with the files before it, and holds it to what its mark says.
@@ -135,16 +167,30 @@ protected:
         for (const std::string& then : sample.values("then"))
             after += then + "\n";
         m_work->write("then.lua", after);
-
-        std::string output = run();
-        if (sample.has("twice"))
-            output = run();
-        expectPrints(output, sample.values("prints"), sample.has("errors"));
+        start(sample.where(), sample.values("prints"), sample.has("errors"), sample.has("twice"));
     }
 
     static TempDir* example;
-    std::optional<TempDir> m_work;
-    std::optional<TempDir> m_user;
+    /// The work directory of the next run, while it is being made.
+    TempDir* m_work = nullptr;
+
+private:
+    /// Waits for the run that started first and holds its log to what it must print.
+    void finishOldest()
+    {
+        const std::unique_ptr<Run> run = std::move(m_running.front());
+        m_running.pop_front();
+        SCOPED_TRACE("the run of " + run->where);
+        EXPECT_EQ(run->program->wait(), 0) << run->program->output();
+        if (run->twice) {
+            run->program.emplace(run->work.path(), std::vector<std::string>{"--user-dir=" + run->user.path()});
+            EXPECT_EQ(run->program->wait(), 0) << run->program->output();
+        }
+        expectPrints(run->program->output(), run->prints, run->complaintsExpected);
+    }
+
+    std::unique_ptr<Run> m_next;
+    std::deque<std::unique_ptr<Run>> m_running;
 };
 
 TempDir* Manual::example = nullptr;
@@ -366,12 +412,12 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         ASSERT_NE(make, mistakes.end()) << "a mistake that the test cannot make: " << row.cells[0];
         const std::vector<std::string> code = codeSpans(row.cells[1]);
         ASSERT_EQ(code.size(), 1U) << row.cells[1];
-        makeWorkDir(false);
-        make->second(code.front());
         const bool silent = row.cells[2] == "Nothing.";
         const std::vector<std::string> texts = quotedTexts(row.cells[2]);
         ASSERT_TRUE(silent || !texts.empty()) << row.cells[2];
-        expectPrints(run(), texts, !silent);
+        makeWorkDir(false);
+        make->second(code.front());
+        start(row.page + ":" + std::to_string(row.line), texts, !silent);
     }
 }
 
