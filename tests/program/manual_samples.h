@@ -14,6 +14,7 @@
 /// - `prints TEXT`: the log of the run must hold TEXT; without `errors`, the run must log no error and no warning;
 /// - `twice`: the program runs a second time with the same settings, and `prints` speaks of that second run;
 /// - `bare`: the work directory lacks the example's `common` module;
+/// - `example`: the work directory holds all the example's modules, whose login and game screens fill the window;
 /// - `fragment`: a block that cannot run alone: Lua must still compile, and what C++ calls must be the engine's;
 /// - `commands`: shell lines, whose programs and files must exist.
 struct ManualSample {

@@ -29,7 +29,8 @@ namespace {
 /// from the bindings, and its own test holds it to them.
 const std::vector<std::string> pages = {"README.md", "docs/architecture.md", "docs/scripting.md", "example/README.md"};
 
-/// What the manual promises a module writer: the example's start-up, assets and `common` module, and nothing else.
+/// What the manual promises a module writer: the example's start-up, assets and `common` module, and nothing else;
+/// or, for a module shown in the example itself, all its modules.
 /// The script of a run goes to `/sample.lua`, and what follows it to `/then.lua`. That runs half a second into the
 /// main loop and a few turns later still, not half a second after start-up: a slow first frame, as under the address
 /// sanitiser, makes the overdue timer fire before a page's layout has had its turns.
@@ -115,15 +116,21 @@ protected:
 
     void TearDown() override { finishAll(); }
 
-    /// A work directory with the example's start-up files and, unless bare, its `common` module, for the next run.
-    void makeWorkDir(bool bare)
+    /// The modules that the next run's work directory takes from the example.
+    enum class Modules { None, Common, All };
+
+    /// A work directory with the example's start-up files and those of its modules, for the next run.
+    void makeWorkDir(Modules modules)
     {
         m_next = std::make_unique<Run>();
         m_work = &m_next->work;
         for (const char* part : {"config.ini", "data", "generated"})
             std::filesystem::copy(example->path(part), m_work->path(part), std::filesystem::copy_options::recursive);
-        if (!bare)
+        if (modules == Modules::Common)
             std::filesystem::copy(example->path("modules/common"), m_work->makeDir("modules/common"),
+                                  std::filesystem::copy_options::recursive);
+        else if (modules == Modules::All)
+            std::filesystem::copy(example->path("modules"), m_work->makeDir("modules"),
                                   std::filesystem::copy_options::recursive);
         m_work->write("init.lua", harness);
         m_work->write("sample.lua", "");
@@ -154,7 +161,7 @@ protected:
     /// Runs a sample that is Lua or was saved with the files before it, and holds it to what its mark says.
     void runSample(const ManualSample& sample, const std::map<std::string, std::string>& files)
     {
-        makeWorkDir(sample.has("bare"));
+        makeWorkDir(sample.has("bare") ? Modules::None : sample.has("example") ? Modules::All : Modules::Common);
         for (const auto& [name, text] : files)
             m_work->write(name, text);
         std::string script;
@@ -386,6 +393,7 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
                                "log:setId('log') end\nfunction terminate() log:destroy() end\n");
              }
          }},
+        {"A setting that the file cannot give back", [&](const std::string& code) { module("", code); }},
         {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
         {"A bad indent in a layout", layout},
         {"An anchor in a box layout",
@@ -415,7 +423,7 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         const bool silent = row.cells[2] == "Nothing.";
         const std::vector<std::string> texts = quotedTexts(row.cells[2]);
         ASSERT_TRUE(silent || !texts.empty()) << row.cells[2];
-        makeWorkDir(false);
+        makeWorkDir(Modules::Common);
         make->second(code.front());
         start(row.page + ":" + std::to_string(row.line), texts, !silent);
     }
