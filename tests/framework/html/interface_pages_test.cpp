@@ -1,0 +1,67 @@
+#include "framework/graphics/text/font_manager.h"
+#include "framework/util/strings.h"
+#include "support/graphics/test_font.h"
+#include "support/html/html_fixture.h"
+
+#include <fmt/core.h>
+
+namespace {
+
+struct Page {
+    const char* what;
+    const char* style;
+    const char* body;
+    /// "a: 0 0 10 10, b: 0 10 10 10": the rects of the ids named.
+    const char* rects;
+    const char* change = nullptr; ///< A script that runs once the page has settled.
+};
+
+/// Pages of a game interface, in a font whose glyphs are 8 x 10 and with every "div" an automatic block. The
+/// expected rects are those of a browser given the same page in a 400-pixel-wide window, with a monospaced face that
+/// is 8 pixels to the glyph and lines of 10 pixels.
+class HtmlInterfacePagesTest : public HtmlTest {
+protected:
+    HtmlInterfacePagesTest()
+    {
+        const BitmapFontPtr font = makeTestFont("glyphs", 8, 10);
+        g_fonts.addFont(font);
+        g_fonts.setDefaultWidgetFont(font);
+    }
+
+    void check(std::initializer_list<Page> pages)
+    {
+        for (const Page& page : pages) {
+            SCOPED_TRACE(page.what);
+            open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>",
+                             page.style, page.body));
+            if (page.change) {
+                lua.run(page.change);
+                settle();
+            }
+            std::string ids;
+            for (const std::string& rect : stdext::split(page.rects, ","))
+                ids += rect.substr(0, rect.find(':')) + " ";
+            EXPECT_EQ(rectsOf(ids), page.rects);
+        }
+        EXPECT_EQ(log.texts(), std::vector<std::string>());
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
+{
+    check({
+        {"height", "#s { width: 100px } #h { height: 16px } #b { height: 24px; display: none } #n { height: 8px }",
+         "<div id='s'><div id='h'></div><div id='b'></div></div><div id='n'></div>", "s: 0 0 100 16, n: 0 16 400 8"},
+        {"width", "#f { width: fit-content } #w { width: 30px; height: 10px } #x { width: 90px; display: none }",
+         "<div id='f'><div id='w'></div><div id='x'></div></div>", "f: 0 0 30 10"},
+        {"collapsed sections of a quest log",
+         "#log { width: 120px } .head { height: 10px } .body { height: 16px } .closed { display: none } "
+         "#end { height: 4px }",
+         "<div id='log'><div class='head'></div><div class='body closed'></div><div class='head'></div>"
+         "<div id='b2' class='body'></div><div id='h3' class='head'></div><div class='body closed'></div></div>"
+         "<div id='end'></div>",
+         "log: 0 0 120 46, b2: 0 20 120 16, h3: 0 36 120 10, end: 0 46 400 4"},
+    });
+}
