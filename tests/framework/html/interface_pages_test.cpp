@@ -47,6 +47,14 @@ protected:
     }
 };
 
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    while (count-- > 0)
+        result += text;
+    return result;
+}
+
 } // namespace
 
 TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
@@ -63,5 +71,23 @@ TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
          "<div id='b2' class='body'></div><div id='h3' class='head'></div><div class='body closed'></div></div>"
          "<div id='end'></div>",
          "log: 0 0 120 46, b2: 0 20 120 16, h3: 0 36 120 10, end: 0 46 400 4"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
+{
+    const std::string rows = repeated("<div class='row'></div>", 50);
+    check({
+        {"a clipping list in a shop panel",
+         "#shop { width: 200px } #title { height: 20px } #list { height: 200px; overflow: hidden } "
+         ".row { height: 24px } #bar { height: 40px }",
+         fmt::format("<div id='shop'><div id='title'></div><div id='list'>{}</div><div id='bar'></div></div>"
+                     "<div id='after'></div>",
+                     rows)
+             .c_str(),
+         "shop: 0 0 200 260, list: 0 20 200 200, bar: 0 220 200 40, after: 0 260 400 0"},
+        {"a stated width in a box that fits its content", "#f { width: fit-content } #c { width: 60px }",
+         "<div id='f'><div id='c'><div style='width: 100px; height: 10px'></div></div></div>",
+         "f: 0 0 60 10, c: 0 0 60 10"},
     });
 }

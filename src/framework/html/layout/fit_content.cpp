@@ -66,6 +66,14 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     return content;
 }
 
+/// A size in pixels, or a percentage of a size that is known first, is the box's size however much content overflows
+/// it: a clipping list of many rows is as tall as it says. A text's pixel size is only the one that its text gave it,
+/// and a table's parts grow to their content by the table's rules.
+bool hasStatedSize(const UIWidget& child, Axis axis)
+{
+    return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
+}
+
 /// With the margins.
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
@@ -91,7 +99,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
             extent[axis] = content[axis];
         else if (extent[axis] < 1)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
-        else
+        else if (!hasStatedSize(child, axis))
             extent[axis] = std::max(extent[axis], content[axis]);
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
