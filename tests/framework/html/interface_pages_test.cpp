@@ -91,3 +91,21 @@ TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
          "f: 0 0 60 10, c: 0 0 60 10"},
     });
 }
+
+TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddings)
+{
+    const char* frame = "#a { position: relative; width: 400px; height: 100px } ";
+    check({
+        {"a tooltip with paddings",
+         fmt::format("{}#t {{ position: absolute; left: 10px; top: 10px; padding: 4px }}", frame).c_str(),
+         "<div id='a'><div id='t'>Sword</div></div>", "t: 10 10 48 18"},
+        {"pinned to the far sides",
+         fmt::format("{}#t {{ position: absolute; right: 10px; bottom: 10px; padding: 2px 6px }}", frame).c_str(),
+         "<div id='a'><div id='t'>Sword</div></div>", "t: 338 76 52 14"},
+        {"a minimum width", "#t { position: absolute; left: 0px; top: 0px; min-width: 100px }",
+         "<div id='t'>Sword</div>", "t: 0 0 100 10"},
+        {"a block of text in a tooltip",
+         fmt::format("{}#t {{ position: absolute; left: 10px; top: 10px; padding: 4px }}", frame).c_str(),
+         "<div id='a'><div id='t'><div>Sword</div></div></div>", "t: 10 10 48 18"},
+    });
+}
