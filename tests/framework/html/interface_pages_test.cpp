@@ -92,7 +92,7 @@ TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
     });
 }
 
-TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddings)
+TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddingsAndLimits)
 {
     const char* frame = "#a { position: relative; width: 400px; height: 100px } ";
     check({
@@ -102,6 +102,8 @@ TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddings)
         {"pinned to the far sides",
          fmt::format("{}#t {{ position: absolute; right: 10px; bottom: 10px; padding: 2px 6px }}", frame).c_str(),
          "<div id='a'><div id='t'>Sword</div></div>", "t: 338 76 52 14"},
+        {"a maximum width wraps the text", "#t { position: absolute; left: 0px; top: 0px; max-width: 80px }",
+         "<div id='t'>aaaa bbbb cccc</div>", "t: 0 0 80 20"},
         {"a minimum width", "#t { position: absolute; left: 0px; top: 0px; min-width: 100px }",
          "<div id='t'>Sword</div>", "t: 0 0 100 10"},
         {"a block of text in a tooltip",

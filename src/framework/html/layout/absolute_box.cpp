@@ -1,6 +1,7 @@
 #include "framework/html/layout/absolute_box.h"
 
 #include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/size_pass.h"
 #include "framework/html/node_hooks.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace html_layout {
 
 namespace {
 
+using enum Axis;
 using OffsetMargins = Edges<std::optional<OffsetMargin>>;
 
 /// A margin that somebody has set since the last pass is a CSS margin again.
@@ -36,6 +38,16 @@ bool applyLimits(UIWidget& widget, Axis axis)
     return limited != size;
 }
 
+/// Its texts were measured unwrapped for its width; its height is that of the texts wrapped in the width that it got,
+/// which a maximum may have made narrower.
+void wrapTextsInWidth(UIWidget& widget)
+{
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (isTextNode(*child))
+            updateHtmlSize(*child);
+    }
+}
+
 void sizeAlong(UIWidget& widget, Axis axis, Pixels room, OffsetMargin& start, OffsetMargin& end)
 {
     const Pixels before = resolveOffset(start.offset, room);
@@ -44,6 +56,8 @@ void sizeAlong(UIWidget& widget, Axis axis, Pixels room, OffsetMargin& start, Of
     const bool automatic = isAutomatic(specOf(widget, axis));
     const bool pinnedTwice = isSet(start.offset) && isSet(end.offset);
 
+    if (automatic && axis == Vertical && !pinnedTwice)
+        wrapTextsInWidth(widget);
     if (automatic) {
         // The paddings belong to the box that its content sizes: without them a tooltip's text runs into its border.
         const Pixels measured =

@@ -31,15 +31,17 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
     const Pixels natural = naturalTextSize(widget, Horizontal);
     const Pixels room = contentSize(parent, Horizontal);
-    const bool wrapsInCell = parent.getDisplay() == DisplayType::TableCell && room > 0 && room < natural;
+    // A cell, or a box whose maximum width holds it narrower than its text, wraps the text in the width it has.
+    const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0;
+    const bool wraps = held && room > 0 && room < natural;
 
     Pixels width = parent.getWidth();
     if (parentFits)
-        width = wrapsInCell ? room : natural;
+        width = wraps ? room : natural;
     else if (natural > 0 && hasInlineSiblings(widget))
         width = std::min(width, natural);
     widget.editTextState().verticalAutoResize = true;
-    widget.editTextState().horizontalAutoResize = parentFits && !wrapsInCell;
+    widget.editTextState().horizontalAutoResize = parentFits && !wraps;
 
     if (width != widget.getWidth()) {
         resize(widget, Horizontal, width);
