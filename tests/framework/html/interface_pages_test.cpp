@@ -111,3 +111,19 @@ TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddingsAndLim
          "<div id='a'><div id='t'><div>Sword</div></div></div>", "t: 10 10 48 18"},
     });
 }
+
+TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
+{
+    check({
+        {"three rows", "#p { width: 100px } .r { display: flex; height: 20px; margin-bottom: 4px }",
+         "<div id='p'><div id='a' class='r'></div><div id='b' class='r'></div><div id='c' class='r'></div></div>",
+         // The last margin does not collapse through the parent here, where it does in a browser (68).
+         "p: 0 0 100 72, a: 0 0 100 20, b: 0 24 100 20, c: 0 48 100 20"},
+        {"margins that meet collapse between rows and blocks",
+         "#p { width: 100px } .r { display: flex; height: 20px; margin-bottom: 4px } "
+         "#b { height: 20px; margin: 10px 0 2px } #c { margin-top: 6px } #d { margin-top: -2px }",
+         "<div id='p'><div id='a' class='r'></div><div id='b'></div><div id='c' class='r'></div>"
+         "<div id='d' class='r'></div></div>",
+         "a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
+    });
+}
