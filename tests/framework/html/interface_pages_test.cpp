@@ -127,3 +127,35 @@ TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
          "a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
     });
 }
+
+TEST_F(HtmlInterfacePagesTest, ColumnItemsAreAsTallAsTheirWrappedText)
+{
+    std::string items;
+    int index = 0;
+    for (const char* name : {"Gold", "Iron Sword", "Rope", "Mana Potion", "Bone", "Dragon Scale Mail"}) {
+        ++index;
+        items += fmt::format("<div id='i{0}' class='loot-item'><div class='licon'></div><div id='n{0}' "
+                             "class='lname'>{1}</div></div>",
+                             index, name);
+    }
+    check({
+        {"loot cells",
+         "#loot { display: flex; flex-wrap: wrap; width: 260px } .loot-item { display: flex; flex-direction: column; "
+         "width: 64px; align-items: center; margin-bottom: 4px } .licon { width: 32px; height: 32px } "
+         ".lname { text-align: center }",
+         fmt::format("<div id='loot'>{}</div>", items).c_str(),
+         "loot: 0 0 260 122, i1: 0 0 64 52, n1: 16 32 32 10, i2: 64 0 64 52, n2: 64 32 64 20, i4: 192 0 64 52, "
+         "i5: 0 56 64 62, n5: 16 88 32 10, i6: 64 56 64 62, n6: 64 88 64 30"},
+        {"a wrapped name after one that fits",
+         "#loot { display: flex; flex-wrap: wrap; width: 260px } .loot-item { display: flex; flex-direction: column; "
+         "width: 64px; align-items: center; margin-bottom: 4px } .licon { width: 32px; height: 32px }",
+         "<div id='loot'><div id='i1' class='loot-item'><div class='licon'></div><div>Gold</div></div>"
+         "<div id='i2' class='loot-item'><div class='licon'></div><div id='n2'>Iron Sword</div></div></div>",
+         "loot: 0 0 260 56, i1: 0 0 64 52, i2: 64 0 64 52, n2: 64 32 64 20"},
+        {"a single column aligned to its end",
+         "#c { display: flex; flex-direction: column; width: 64px; "
+         "align-items: flex-end; padding: 2px }",
+         "<div id='c'><div id='n'>Iron Sword</div><div id='m'>ab</div></div>",
+         "c: 0 0 68 34, n: 2 2 64 20, m: 50 22 16 10"},
+    });
+}
