@@ -47,14 +47,6 @@ protected:
     }
 };
 
-std::string repeated(std::string_view text, int count)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
-}
-
 } // namespace
 
 TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)

@@ -36,14 +36,6 @@ protected:
     }
 };
 
-std::string repeated(std::string_view text, int count)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
-}
-
 } // namespace
 
 TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)

@@ -192,3 +192,59 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     }
     EXPECT_EQ(restless, std::vector<std::string>());
 }
+
+TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
+{
+    struct Case {
+        std::string what;
+        std::string html;
+        /// Each step runs in a turn of its own.
+        std::vector<std::string> steps;
+        std::string final;
+    };
+    const std::string style = "<style>div { display: block; width: auto; height: auto } "
+                              "#t { display: flex; width: 200px; height: 20px } #x { flex-grow: 1 } "
+                              "#c { display: flex; flex-direction: column; width: 100px; height: 100px } "
+                              "#h { height: 20px } #list { flex-grow: 1 } .row { height: 20px; flex-shrink: 0 } "
+                              "#log { width: 240px } .sec { padding-left: 16px }</style>";
+    const std::string row = "<div class=row></div>";
+    const std::string section = "<div class=sec><div>Quest</div><div class='sec body'>hello world<div "
+                                "class=sec>aaa bb cccc</div></div></div>";
+    const std::vector<Case> cases = {
+        {"a flex item's text grows",
+         "<div id=t><div id=l>T</div><div id=x></div></div>",
+         {"l:html('Tools and more')"},
+         "<div id=t><div id=l>Tools and more</div><div id=x></div></div>"},
+        {"a flex item's text shrinks",
+         "<div id=t><div id=l>Tools and more</div><div id=x></div></div>",
+         {"l:getChildByIndex(1):setText('T')"},
+         "<div id=t><div id=l>T</div><div id=x></div></div>"},
+        {"rows appended to a growing list of a column",
+         "<div id=c><div id=h></div><div id=list>" + row + "</div></div>",
+         std::vector<std::string>(5, "list:append('<div class=row></div>')"),
+         "<div id=c><div id=h></div><div id=list>" + repeated(row, 6) + "</div></div>"},
+        {"the last child of a box that its content sizes removed",
+         "<div id=b><div id=e>hello world</div></div>",
+         {"e:destroy()"},
+         "<div id=b></div>"},
+        {"bodies of padded sections hidden and shown",
+         "<div id=log>" + repeated(section, 3) + "</div>",
+         {"for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):setDisplay(0) end",
+          "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):setDisplay(1) end",
+          "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):hide() end",
+          "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):show() end"},
+         "<div id=log>" + repeated(section, 3) + "</div>"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        open(style + page.html);
+        for (const std::string& step : page.steps) {
+            lua.run(step);
+            turns(3);
+        }
+        const std::string changed = allRects();
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+        open(style + page.final);
+        EXPECT_EQ(changed, allRects());
+    }
+}

@@ -54,3 +54,11 @@ std::string HtmlSession::rectsOf(std::string_view ids) const
         rects.push_back(id + ": " + rectOf(id));
     return stdext::join(rects, ", ");
 }
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    while (count-- > 0)
+        result += text;
+    return result;
+}

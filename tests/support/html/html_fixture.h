@@ -23,4 +23,7 @@ public:
     uint32_t page = 0;
 };
 
+/// The text `count` times over.
+std::string repeated(std::string_view text, int count);
+
 class HtmlTest : public testing::Test, public HtmlSession {};

@@ -184,6 +184,23 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions)
         placeContentAgain(container);
 }
 
+void remeasureFlexItems(UIWidget& widget)
+{
+    for (UIWidget* box = &widget; box && box->isOnHtml(); box = box->getParent().get()) {
+        const bool follows = sizesToContent(*box, Horizontal) || sizesToContent(*box, Vertical);
+        if (!follows)
+            return;
+        if (!isFlexItem(*box) || !box->getCss().inFlow)
+            continue;
+        // The axes that the container measures; a row takes its items' heights as they lay out in their widths.
+        for (const Axis axis : bothAxes) {
+            if (sizesToContent(*box, axis) && (axis == Horizontal || mainAxisOf(*box->getParent()) == Vertical))
+                markDirty(editSpec(*box, axis));
+        }
+        g_htmlTasks.schedule(*box->getParent(), HtmlSizeTask);
+    }
+}
+
 void placeContentAgain(const UIWidget& container)
 {
     if (&container != g_ui.getRootWidget().get())

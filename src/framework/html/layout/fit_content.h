@@ -33,6 +33,10 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth 
 
 /// Has the outermost fit-content box of each axis, from `container` upward, measured again.
 void updateAfterContentChange(UIWidget& container, bool schedulePositions);
+/// Has every flex container that takes a size of the widget, or of an ancestor whose size follows it, from its
+/// content lay its items out again. Nothing else measures an item whose size a layout has settled, so without this
+/// the item would keep the size of its former content.
+void remeasureFlexItems(UIWidget& widget);
 /// Queues the children for the position pass, except those of the root widget.
 void placeContentAgain(const UIWidget& container);
 /// Queues the unbroken chain of ancestors whose height follows their content.

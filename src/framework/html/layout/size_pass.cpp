@@ -195,15 +195,20 @@ void layoutEnclosingTable(const UIWidget& part)
 
 void sizeContent(UIWidget& widget)
 {
-    if (!widget.hasChildren() && !hasText(widget))
+    const bool measured = std::ranges::any_of(
+        bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); });
+    if (!widget.hasChildren() && !hasText(widget)) {
+        // A box whose last child went has no content left to keep the size of, as a box loaded empty has none.
+        if (measured)
+            measureFitContent(widget);
         return clearDirtyMarks(widget);
+    }
     if (isFlexContainer(widget)) {
         layoutFlex(widget);
         return clearDirtyMarks(widget);
     }
 
-    if (std::ranges::any_of(
-            bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); }))
+    if (measured)
         measureFitContent(widget);
 
     if (widget.getDisplay() == DisplayType::Table) {
