@@ -96,6 +96,8 @@ TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddingsAndLim
          "<div id='a'><div id='t'>Sword</div></div>", "t: 338 76 52 14"},
         {"a maximum width wraps the text", "#t { position: absolute; left: 0px; top: 0px; max-width: 80px }",
          "<div id='t'>aaaa bbbb cccc</div>", "t: 0 0 80 20"},
+        {"a maximum width wraps the text of a box in flow", "#t { width: fit-content; max-width: 80px }",
+         "<div id='t'>aaaa bbbb cccc</div><div id='u'></div>", "t: 0 0 80 20, u: 0 20 400 0"},
         {"a minimum width", "#t { position: absolute; left: 0px; top: 0px; min-width: 100px }",
          "<div id='t'>Sword</div>", "t: 0 0 100 10"},
         {"a block of text in a tooltip",

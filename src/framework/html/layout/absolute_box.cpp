@@ -1,7 +1,6 @@
 #include "framework/html/layout/absolute_box.h"
 
 #include "framework/html/layout/fit_content.h"
-#include "framework/html/layout/size_pass.h"
 #include "framework/html/node_hooks.h"
 
 #include <algorithm>
@@ -38,16 +37,6 @@ bool applyLimits(UIWidget& widget, Axis axis)
     return limited != size;
 }
 
-/// Its texts were measured unwrapped for its width; its height is that of the texts wrapped in the width that it got,
-/// which a maximum may have made narrower.
-void wrapTextsInWidth(UIWidget& widget)
-{
-    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        if (isTextNode(*child))
-            updateHtmlSize(*child);
-    }
-}
-
 void sizeAlong(UIWidget& widget, Axis axis, Pixels room, OffsetMargin& start, OffsetMargin& end)
 {
     const Pixels before = resolveOffset(start.offset, room);
@@ -56,6 +45,8 @@ void sizeAlong(UIWidget& widget, Axis axis, Pixels room, OffsetMargin& start, Of
     const bool automatic = isAutomatic(specOf(widget, axis));
     const bool pinnedTwice = isSet(start.offset) && isSet(end.offset);
 
+    // Its texts were measured unwrapped for its width; its height is theirs wrapped in the width that it got, which a
+    // maximum may have made narrower.
     if (automatic && axis == Vertical && !pinnedTwice)
         wrapTextsInWidth(widget);
     if (automatic) {

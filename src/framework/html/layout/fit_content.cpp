@@ -117,6 +117,29 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     return extent;
 }
 
+Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
+{
+    const bool flex = isFlexContainer(widget);
+    const Axis mainAxis = mainAxisOf(widget);
+    const bool unbounded = specOf(widget, Horizontal).unit == SizeUnit::FitContent;
+    LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
+
+    bool first = true;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        // A hidden child, a collapsed section or a tab not shown, takes no room, as it takes none in a flex line.
+        if (!isInNormalFlow(*child) || !isDisplayed(*child))
+            continue;
+        Extent box = measureChild(*child, widget);
+        if (!std::exchange(first, false) && flex)
+            box[mainAxis] += flexGap(widget, mainAxis);
+        if (flex ? mainAxis == Vertical : isBlockBox(*child))
+            lines.addBlock(box);
+        else
+            lines.addInline(box);
+    }
+    return lines.finish();
+}
+
 } // namespace
 
 void LineStack::addInline(Extent box)
@@ -142,31 +165,28 @@ Extent LineStack::finish()
 
 Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
 {
-    const bool flex = isFlexContainer(widget);
-    const Axis mainAxis = mainAxisOf(widget);
-    const bool unbounded = specOf(widget, Horizontal).unit == SizeUnit::FitContent;
-    LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
-
-    bool first = true;
-    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        // A hidden child, a collapsed section or a tab not shown, takes no room, as it takes none in a flex line.
-        if (!isInNormalFlow(*child) || !isDisplayed(*child))
-            continue;
-        Extent box = measureChild(*child, widget);
-        if (!std::exchange(first, false) && flex)
-            box[mainAxis] += flexGap(widget, mainAxis);
-        if (flex ? mainAxis == Vertical : isBlockBox(*child))
-            lines.addBlock(box);
-        else
-            lines.addInline(box);
+    Extent content = measureChildren(widget, availableWidth);
+    if (waitsForSize(widget, Horizontal)) {
+        const Pixels wanted = atLeastZero(content.width + paddings(widget, Horizontal).sum());
+        resolveSize(widget, Horizontal, wanted);
+        if (sizeOf(widget, Horizontal) < wanted && wrapTextsInWidth(widget))
+            content.height = measureChildren(widget, availableWidth).height;
     }
-
-    Extent content = lines.finish();
-    for (const Axis axis : bothAxes) {
-        if (waitsForSize(widget, axis))
-            resolveSize(widget, axis, atLeastZero(content[axis] + paddings(widget, axis).sum()));
-    }
+    if (waitsForSize(widget, Vertical))
+        resolveSize(widget, Vertical, atLeastZero(content.height + paddings(widget, Vertical).sum()));
     return content;
+}
+
+bool wrapTextsInWidth(UIWidget& widget)
+{
+    bool any = false;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (isTextNode(*child)) {
+            updateHtmlSize(*child);
+            any = true;
+        }
+    }
+    return any;
 }
 
 void updateAfterContentChange(UIWidget& container, bool schedulePositions)
