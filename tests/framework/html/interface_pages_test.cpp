@@ -1,5 +1,4 @@
 #include "framework/graphics/text/font_manager.h"
-#include "framework/util/strings.h"
 #include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
 
@@ -13,7 +12,6 @@ struct Page {
     const char* body;
     /// "a: 0 0 10 10, b: 0 10 10 10": the rects of the ids named.
     const char* rects;
-    const char* change = nullptr; ///< A script that runs once the page has settled.
 };
 
 /// Pages of a game interface, in a font whose glyphs are 8 x 10 and with every "div" an automatic block. The
@@ -34,14 +32,7 @@ protected:
             SCOPED_TRACE(page.what);
             open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>",
                              page.style, page.body));
-            if (page.change) {
-                lua.run(page.change);
-                settle();
-            }
-            std::string ids;
-            for (const std::string& rect : stdext::split(page.rects, ","))
-                ids += rect.substr(0, rect.find(':')) + " ";
-            EXPECT_EQ(rectsOf(ids), page.rects);
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
         EXPECT_EQ(log.texts(), std::vector<std::string>());
     }

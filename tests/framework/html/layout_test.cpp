@@ -1,5 +1,4 @@
 #include "framework/html/layout/task_queue.h"
-#include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -27,10 +26,7 @@ protected:
                 lua.run(page.change);
                 settle();
             }
-            std::string ids;
-            for (const std::string& rect : stdext::split(page.rects, ","))
-                ids += rect.substr(0, rect.find(':')) + " ";
-            EXPECT_EQ(rectsOf(ids), page.rects);
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
         EXPECT_EQ(log.texts(), std::vector<std::string>());
     }

@@ -55,6 +55,14 @@ std::string HtmlSession::rectsOf(std::string_view ids) const
     return stdext::join(rects, ", ");
 }
 
+std::string HtmlSession::rectsNamedIn(std::string_view expected) const
+{
+    std::string ids;
+    for (const std::string& rect : stdext::split(expected, ","))
+        ids += rect.substr(0, rect.find(':')) + " ";
+    return rectsOf(ids);
+}
+
 std::string repeated(std::string_view text, int count)
 {
     std::string result;
