@@ -97,6 +97,32 @@ TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddingsAndLim
     });
 }
 
+TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthWrapsTheTextThatAScriptGivesIt)
+{
+    struct Case {
+        const char* style;
+        const char* longer; ///< Of "aaaa bbbb cc".
+    };
+    // The shorter text "aaaa bb" must not stay wrapped in the width of the longer, nor the longer in that of the
+    // shorter.
+    constexpr Case cases[] = {
+        {"width: fit-content; max-width: 80px", "t: 0 0 80 20"},
+        {"width: fit-content; max-width: 200px", "t: 0 0 96 10"},
+        {"position: absolute; left: 0px; top: 0px; max-width: 80px", "t: 0 0 80 20"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.style);
+        open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} #t {{ {} }}</style>"
+                         "<html><div id='t'>aaaa</div></html>",
+                         page.style));
+        for (const char* text : {"aaaa bbbb cc", "aaaa bb", "aaaa bbbb cc"}) {
+            lua.run(fmt::format("t:getChildByIndex(1):setText('{}')", text));
+            settle();
+            EXPECT_EQ(rectsOf("t"), text == std::string_view("aaaa bb") ? "t: 0 0 56 10" : page.longer) << text;
+        }
+    }
+}
+
 TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
 {
     check({

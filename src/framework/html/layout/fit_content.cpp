@@ -169,7 +169,9 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
     if (waitsForSize(widget, Horizontal)) {
         const Pixels wanted = atLeastZero(content.width + paddings(widget, Horizontal).sum());
         resolveSize(widget, Horizontal, wanted);
-        if (sizeOf(widget, Horizontal) < wanted && wrapTextsInWidth(widget))
+        // Its texts wrap in the width that it has, so they take the width that it got now: one that its maximum
+        // holds narrower than them unwrapped, or a wider one than they were last wrapped in.
+        if (along(widget.getMaxSize(), Horizontal) > 0 && wrapTextsInWidth(widget))
             content.height = measureChildren(widget, availableWidth).height;
     }
     if (waitsForSize(widget, Vertical))
