@@ -75,7 +75,7 @@ TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
     });
 }
 
-TEST_F(HtmlInterfacePagesTest, AnAbsoluteBoxSizedByItsTextHoldsItsPaddingsAndLimits)
+TEST_F(HtmlInterfacePagesTest, ABoxSizedByItsTextHoldsItsPaddingsAndLimits)
 {
     const char* frame = "#a { position: relative; width: 400px; height: 100px } ";
     check({
