@@ -8,6 +8,7 @@
 #include "framework/html/layout/task_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace html_layout {
@@ -54,9 +55,21 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     widget.updateText();
 }
 
+/// Marks what of a child depends on the size of a parent that has just changed along `axis`, so that the child follows
+/// the new size as it would had it been loaded with it.
+void followParentSize(UIWidget& child, Axis axis)
+{
+    if (isTextNode(child))
+        return;
+    const SizeSpec& spec = specOf(child, axis);
+    if (spec.unit == SizeUnit::Percent && !isPercentAsAuto(child, axis))
+        markDirty(editSpec(child, axis));
+}
+
 void applyPercentSizes(UIWidget& widget, Extent available)
 {
     bool changed = false;
+    std::array<bool, 2> resized{};
     for (const Axis axis : bothAxes) {
         const SizeSpec& spec = specOf(widget, axis);
         const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec) && !isPercentAsAuto(widget, axis);
@@ -64,14 +77,22 @@ void applyPercentSizes(UIWidget& widget, Extent available)
                            (needsResolution(spec) || isBlockLevelDisplay(widget.getDisplay()));
         if (available[axis] < 0 || !(percent || fills))
             continue;
+        const Pixels before = sizeOf(widget, axis);
         resolveSize(widget, axis, percent ? percentOf(spec.value, available[axis]) : available[axis]);
         changed = true;
+        resized[static_cast<size_t>(axis)] = sizeOf(widget, axis) != before;
     }
     if (!changed || isFlexContainer(widget))
         return;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        if (child->getCss().inFlow)
-            applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
+        if (!child->getCss().inFlow)
+            continue;
+        // The parts of a table take their sizes by the table's column rules.
+        for (const Axis axis : bothAxes) {
+            if (resized[static_cast<size_t>(axis)] && !isTablePart(widget) && !isTablePart(*child))
+                followParentSize(*child, axis);
+        }
+        applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
     }
 }
 
