@@ -54,6 +54,11 @@ TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
          "<div id='b2' class='body'></div><div id='h3' class='head'></div><div class='body closed'></div></div>"
          "<div id='end'></div>",
          "log: 0 0 120 46, b2: 0 20 120 16, h3: 0 36 120 10, end: 0 46 400 4"},
+        {"a tab not shown in a table cell",
+         "#h { width: 20px; height: 16px } #b { width: 90px; height: 24px; display: none } #n { height: 8px }",
+         "<table id='t'><tbody><tr><td id='c'><div id='h'></div><div id='b'></div></td><td id='d'>x</td></tr>"
+         "</tbody></table><div id='n'></div>",
+         "t: 0 0 28 16, c: 0 0 20 16, d: 20 0 8 16, n: 0 16 400 8"},
     });
 }
 

@@ -126,8 +126,7 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
 
     bool first = true;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        // A hidden child, a collapsed section or a tab not shown, takes no room, as it takes none in a flex line.
-        if (!isInNormalFlow(*child) || !isDisplayed(*child))
+        if (!takesRoomInFlow(*child))
             continue;
         Extent box = measureChild(*child, widget);
         if (!std::exchange(first, false) && flex)
