@@ -32,8 +32,11 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
     const Pixels natural = naturalTextSize(widget, Horizontal);
     const Pixels room = contentSize(parent, Horizontal);
-    // A cell, or a box whose maximum width holds it narrower than its text, wraps the text in the width it has.
-    const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0;
+    // A cell, a box whose maximum width holds it narrower than its text, or an absolute box stretched between its
+    // left and right offsets, wraps the text in the width that it has.
+    const Edges<SizeSpec>& offsets = parent.getCss().offsets;
+    const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0 ||
+                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right));
     const bool wraps = held && room > 0 && room < natural;
 
     Pixels width = parent.getWidth();
