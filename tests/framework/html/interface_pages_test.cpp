@@ -62,6 +62,36 @@ TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
     });
 }
 
+TEST_F(HtmlInterfacePagesTest, ASectionThatAScriptCollapsesGivesBackItsRoom)
+{
+    // Each body sits in a section of its own, so the section as well as the log must give the room back.
+    std::string sections;
+    for (int index = 1; index <= 3; ++index)
+        sections +=
+            fmt::format("<div id='s{0}'><div class='head'></div><div id='b{0}' class='body'></div></div>", index);
+    open("<style>div { display: block; width: auto; height: auto } #log { width: 120px } .head { height: 10px } "
+         ".body { height: 16px } #end { height: 4px }</style><html><div id='log'>" +
+         sections + "</div><div id='end'></div></html>");
+    const char* const collapsed = "log: 0 0 120 46, s1: 0 0 120 10, s2: 0 10 120 26, s3: 0 36 120 10, end: 0 46 400 4";
+    const char* const oneOpened = "log: 0 0 120 62, s1: 0 0 120 26, s2: 0 26 120 26, s3: 0 52 120 10, end: 0 62 400 4";
+    struct Step {
+        const char* script;
+        const char* rects;
+    };
+    constexpr Step steps[] = {
+        {"b1:setDisplay(0) b3:setDisplay(0)", collapsed},
+        {"b1:setDisplay(1)", oneOpened},
+        {"b1:setConditionIf(false)", collapsed},
+        {"b1:setConditionIf(true)", oneOpened},
+    };
+    for (const Step& step : steps) {
+        lua.run(step.script);
+        settle();
+        EXPECT_EQ(rectsNamedIn(step.rects), step.rects) << step.script;
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
 TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
 {
     const std::string rows = repeated("<div class='row'></div>", 50);

@@ -84,6 +84,10 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     const bool percentOfContent = specOf(child, Horizontal).unit == SizeUnit::Percent &&
                                   specOf(container, Horizontal).unit == SizeUnit::FitContent && !isTextNode(child) &&
                                   !isTablePart(child);
+    // A height that waited for the child's content is what measuring it gives now, not the larger one of content
+    // that has gone since: a section whose body was hidden is as short as one loaded so. A table's parts take their
+    // heights by the table's rules.
+    const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
     Extent content;
     if (percentOfContent) {
         content = measureContentOf(child, false);
@@ -97,6 +101,8 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         const int resolved = specOf(child, axis).resolved;
         if (percentOfContent && axis == Horizontal)
             extent[axis] = content[axis];
+        else if (axis == Vertical && heightWaited)
+            extent[axis] = sizeOf(child, Vertical);
         else if (extent[axis] < 1)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
         else if (!hasStatedSize(child, axis))
