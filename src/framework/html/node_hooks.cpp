@@ -84,8 +84,10 @@ void NodeHooks::scheduleTask(HtmlTask task)
 void NodeHooks::updateFitContentAncestors(bool schedulePositions)
 {
     const UIWidgetPtr widget = getWidget();
-    if (const UIWidgetPtr parent = widget ? widget->getParent() : nullptr)
+    if (const UIWidgetPtr parent = widget ? widget->getParent() : nullptr) {
+        html_layout::remeasureFlexItems(*widget);
         html_layout::updateAfterContentChange(*parent, schedulePositions);
+    }
 }
 
 void NodeHooks::onChildListChange(bool schedulePositions)
@@ -93,6 +95,7 @@ void NodeHooks::onChildListChange(bool schedulePositions)
     const UIWidgetPtr widget = getWidget();
     if (!widget)
         return;
+    html_layout::remeasureFlexItems(*widget);
     html_layout::updateAfterContentChange(*widget, schedulePositions);
     if (schedulePositions && widget->getParent())
         html_layout::placeContentAgain(*widget->getParent());

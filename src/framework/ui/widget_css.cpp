@@ -133,8 +133,12 @@ void UIWidget::setDisplay(DisplayType display)
         return;
     const UIWidgetPtr self = asUIWidget();
     const DisplayType former = std::exchange(editCss().display, display);
-    if (display == DisplayType::None || former == DisplayType::None)
+    if (display == DisplayType::None || former == DisplayType::None) {
         setVisible(display != DisplayType::None);
+        // Every box between here and the outermost one that fits its content held the room of this one, or held
+        // none for it, and must measure again.
+        invalidateFitContentHeight();
+    }
     scheduleHtmlTask(HtmlPositionTask);
 }
 

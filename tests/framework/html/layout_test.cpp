@@ -1,5 +1,4 @@
 #include "framework/html/layout/task_queue.h"
-#include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -27,22 +26,11 @@ protected:
                 lua.run(page.change);
                 settle();
             }
-            std::string ids;
-            for (const std::string& rect : stdext::split(page.rects, ","))
-                ids += rect.substr(0, rect.find(':')) + " ";
-            EXPECT_EQ(rectsOf(ids), page.rects);
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
         EXPECT_EQ(log.texts(), std::vector<std::string>());
     }
 };
-
-std::string repeated(std::string_view text, int count)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
-}
 
 } // namespace
 
@@ -61,8 +49,8 @@ TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)
         {"justify-items", "justify-items: end", "<i id=a></i>", "a: 160 0 40 10"},
         {"a shifted box leaves the flow alone", "",
          "<i id=a style='position: relative; top: 5; left: 7'></i><i id=b></i>", "a: 7 5 40 10, b: 0 10 40 10"},
-        {"no display takes no place but is measured", "height: auto", "<i style='display: none'></i><i id=a></i>",
-         "p: 0 0 200 20, a: 0 0 40 10"},
+        {"no display takes no place", "height: auto", "<i style='display: none'></i><i id=a></i>",
+         "p: 0 0 200 10, a: 0 0 40 10"},
         {"fit-content", "width: fit-content; height: auto; padding: 2", "<i></i><i style='width: 70'></i>",
          "p: 0 0 74 24"},
         {"text wraps and pushes on", "width: 60", "<div id=a>aaaa bbbb cccc</div><i id=b></i>",

@@ -54,3 +54,19 @@ std::string HtmlSession::rectsOf(std::string_view ids) const
         rects.push_back(id + ": " + rectOf(id));
     return stdext::join(rects, ", ");
 }
+
+std::string HtmlSession::rectsNamedIn(std::string_view expected) const
+{
+    std::string ids;
+    for (const std::string& rect : stdext::split(expected, ","))
+        ids += rect.substr(0, rect.find(':')) + " ";
+    return rectsOf(ids);
+}
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string result;
+    while (count-- > 0)
+        result += text;
+    return result;
+}

@@ -17,10 +17,15 @@ public:
     void open(std::string_view html);
     /// "a: 0 0 10 10, b: 0 10 10 10" for the ids "a b".
     std::string rectsOf(std::string_view ids) const;
+    /// The rects of the ids that `expected` names, in its form "a: 0 0 10 10, b: 0 10 10 10", to compare with it.
+    std::string rectsNamedIn(std::string_view expected) const;
     /// The rects of every widget under the root, in tree order, for telling whether anything on the page moved.
     static std::string allRects();
 
     uint32_t page = 0;
 };
+
+/// The text `count` times over.
+std::string repeated(std::string_view text, int count);
 
 class HtmlTest : public testing::Test, public HtmlSession {};

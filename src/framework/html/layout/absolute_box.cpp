@@ -9,6 +9,7 @@ namespace html_layout {
 
 namespace {
 
+using enum Axis;
 using OffsetMargins = Edges<std::optional<OffsetMargin>>;
 
 /// A margin that somebody has set since the last pass is a CSS margin again.
@@ -44,9 +45,16 @@ void sizeAlong(UIWidget& widget, Axis axis, Pixels room, OffsetMargin& start, Of
     const bool automatic = isAutomatic(specOf(widget, axis));
     const bool pinnedTwice = isSet(start.offset) && isSet(end.offset);
 
-    if (automatic)
-        resolveSize(widget, axis,
-                    atLeastZero(pinnedTwice ? available - before - after : measureFitContent(widget)[axis]));
+    // Its texts were measured unwrapped for its width; its height is theirs wrapped in the width that it got, which a
+    // maximum may have made narrower.
+    if (automatic && axis == Vertical && !pinnedTwice)
+        wrapTextsInWidth(widget);
+    if (automatic) {
+        // The paddings belong to the box that its content sizes: without them a tooltip's text runs into its border.
+        const Pixels measured =
+            pinnedTwice ? available - before - after : measureFitContent(widget)[axis] + paddings(widget, axis).sum();
+        resolveSize(widget, axis, atLeastZero(measured));
+    }
     // Two anchors stretch the widget, so the far one has to give way to a size that is fixed.
     if (const bool limited = applyLimits(widget, axis); pinnedTwice && (limited || !automatic))
         after = available - before - knownSize(widget, axis);

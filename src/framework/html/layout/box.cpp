@@ -279,6 +279,11 @@ bool isInNormalFlow(const UIWidget& widget)
     return widget.getCss().inFlow && !isFloating(widget) && !isAbsolute(widget);
 }
 
+bool takesRoomInFlow(const UIWidget& widget)
+{
+    return isInNormalFlow(widget) && isDisplayed(widget);
+}
+
 bool isFlexItem(const UIWidget& widget)
 {
     return widget.getParent() && isFlexContainer(*widget.getParent()) && !isAbsolute(widget);

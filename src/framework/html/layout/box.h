@@ -129,6 +129,9 @@ bool isAbsolute(const UIWidget& widget);
 bool isFloating(const UIWidget& widget);
 /// Neither floating, nor absolute, nor the scroll bar of a sibling.
 bool isInNormalFlow(const UIWidget& widget);
+/// In the normal flow and displayed: what its parent's content is measured from. A hidden child, a collapsed section
+/// or a tab not shown, takes no room, as it takes none in a flex line.
+bool takesRoomInFlow(const UIWidget& widget);
 bool isFlexItem(const UIWidget& widget);
 Axis mainAxisOf(const UIWidget& flexContainer);
 bool isTextNode(const UIWidget& widget);

@@ -66,6 +66,14 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     return content;
 }
 
+/// A size in pixels, or a percentage of a size that is known first, is the box's size however much content overflows
+/// it: a clipping list of many rows is as tall as it says. A text's pixel size is only the one that its text gave it,
+/// and a table's parts grow to their content by the table's rules.
+bool hasStatedSize(const UIWidget& child, Axis axis)
+{
+    return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
+}
+
 /// With the margins.
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
@@ -76,6 +84,10 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     const bool percentOfContent = specOf(child, Horizontal).unit == SizeUnit::Percent &&
                                   specOf(container, Horizontal).unit == SizeUnit::FitContent && !isTextNode(child) &&
                                   !isTablePart(child);
+    // A height that waited for the child's content is what measuring it gives now, not the larger one of content
+    // that has gone since: a section whose body was hidden is as short as one loaded so. A table's parts take their
+    // heights by the table's rules.
+    const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
     Extent content;
     if (percentOfContent) {
         content = measureContentOf(child, false);
@@ -89,9 +101,11 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         const int resolved = specOf(child, axis).resolved;
         if (percentOfContent && axis == Horizontal)
             extent[axis] = content[axis];
+        else if (axis == Vertical && heightWaited)
+            extent[axis] = sizeOf(child, Vertical);
         else if (extent[axis] < 1)
             extent[axis] = resolved >= 0 ? resolved : content[axis];
-        else
+        else if (!hasStatedSize(child, axis))
             extent[axis] = std::max(extent[axis], content[axis]);
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
@@ -107,6 +121,28 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     for (const Axis axis : bothAxes)
         extent[axis] = atLeastZero(extent[axis] + margins(child, axis).sum());
     return extent;
+}
+
+Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
+{
+    const bool flex = isFlexContainer(widget);
+    const Axis mainAxis = mainAxisOf(widget);
+    const bool unbounded = specOf(widget, Horizontal).unit == SizeUnit::FitContent;
+    LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
+
+    bool first = true;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (!takesRoomInFlow(*child))
+            continue;
+        Extent box = measureChild(*child, widget);
+        if (!std::exchange(first, false) && flex)
+            box[mainAxis] += flexGap(widget, mainAxis);
+        if (flex ? mainAxis == Vertical : isBlockBox(*child))
+            lines.addBlock(box);
+        else
+            lines.addInline(box);
+    }
+    return lines.finish();
 }
 
 } // namespace
@@ -134,30 +170,30 @@ Extent LineStack::finish()
 
 Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
 {
-    const bool flex = isFlexContainer(widget);
-    const Axis mainAxis = mainAxisOf(widget);
-    const bool unbounded = specOf(widget, Horizontal).unit == SizeUnit::FitContent;
-    LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
-
-    bool first = true;
-    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        if (!isInNormalFlow(*child))
-            continue;
-        Extent box = measureChild(*child, widget);
-        if (!std::exchange(first, false) && flex)
-            box[mainAxis] += flexGap(widget, mainAxis);
-        if (flex ? mainAxis == Vertical : isBlockBox(*child))
-            lines.addBlock(box);
-        else
-            lines.addInline(box);
+    Extent content = measureChildren(widget, availableWidth);
+    if (waitsForSize(widget, Horizontal)) {
+        const Pixels wanted = atLeastZero(content.width + paddings(widget, Horizontal).sum());
+        resolveSize(widget, Horizontal, wanted);
+        // Its texts wrap in the width that it has, so they take the width that it got now: one that its maximum
+        // holds narrower than them unwrapped, or a wider one than they were last wrapped in.
+        if (along(widget.getMaxSize(), Horizontal) > 0 && wrapTextsInWidth(widget))
+            content.height = measureChildren(widget, availableWidth).height;
     }
-
-    Extent content = lines.finish();
-    for (const Axis axis : bothAxes) {
-        if (waitsForSize(widget, axis))
-            resolveSize(widget, axis, atLeastZero(content[axis] + paddings(widget, axis).sum()));
-    }
+    if (waitsForSize(widget, Vertical))
+        resolveSize(widget, Vertical, atLeastZero(content.height + paddings(widget, Vertical).sum()));
     return content;
+}
+
+bool wrapTextsInWidth(UIWidget& widget)
+{
+    bool any = false;
+    for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+        if (isTextNode(*child)) {
+            updateHtmlSize(*child);
+            any = true;
+        }
+    }
+    return any;
 }
 
 void updateAfterContentChange(UIWidget& container, bool schedulePositions)
@@ -173,6 +209,23 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions)
     }
     if (schedulePositions)
         placeContentAgain(container);
+}
+
+void remeasureFlexItems(UIWidget& widget)
+{
+    for (UIWidget* box = &widget; box && box->isOnHtml(); box = box->getParent().get()) {
+        const bool follows = sizesToContent(*box, Horizontal) || sizesToContent(*box, Vertical);
+        if (!follows)
+            return;
+        if (!isFlexItem(*box) || !box->getCss().inFlow)
+            continue;
+        // The axes that the container measures; a row takes its items' heights as they lay out in their widths.
+        for (const Axis axis : bothAxes) {
+            if (sizesToContent(*box, axis) && (axis == Horizontal || mainAxisOf(*box->getParent()) == Vertical))
+                markDirty(editSpec(*box, axis));
+        }
+        g_htmlTasks.schedule(*box->getParent(), HtmlSizeTask);
+    }
 }
 
 void placeContentAgain(const UIWidget& container)

@@ -28,11 +28,18 @@ private:
 };
 
 /// Gives the extent of the children, and sizes the widget by it on each axis that waits for a size. A child without
-/// a display counts, so the blocks around it keep the room for it.
+/// a display takes no room. Where a maximum width holds the widget narrower than its content, its texts wrap in the
+/// width that it gets, and the height is theirs wrapped.
 Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth = std::nullopt);
+/// Sizes the text children again in the widget's present width; false when it has none.
+bool wrapTextsInWidth(UIWidget& widget);
 
 /// Has the outermost fit-content box of each axis, from `container` upward, measured again.
 void updateAfterContentChange(UIWidget& container, bool schedulePositions);
+/// Has every flex container that takes a size of the widget, or of an ancestor whose size follows it, from its
+/// content lay its items out again. Nothing else measures an item whose size a layout has settled, so without this
+/// the item would keep the size of its former content.
+void remeasureFlexItems(UIWidget& widget);
 /// Queues the children for the position pass, except those of the root widget.
 void placeContentAgain(const UIWidget& container);
 /// Queues the unbroken chain of ancestors whose height follows their content.

@@ -228,6 +228,7 @@ private:
     Limits contentLimits(Axis axis) const { return limitsOf(m_container, axis, paddings(m_container, axis).sum()); }
     void collectItems();
     void premeasureWidthInColumn(UIWidget& child, bool measureHeight) const;
+    static void measureInWidth(UIWidget& child, Pixels width, bool measureHeight);
     FlexItem measureItem(const UIWidgetPtr& child) const;
     void breakIntoLines();
     void measureLines();
@@ -318,16 +319,26 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
 {
     const bool stretches = !m_wraps && m_crossSpace > 0 &&
                            resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
+    const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
+    const Pixels width = withoutBorders(child, Horizontal, room);
     if (!stretches) {
-        if (m_wraps)
+        // Not stretched, an item is as wide as its content but no wider than the column, which its line gives it
+        // later: a name wider than that wraps in it, and the item below starts under the last line of the name.
+        const bool held = !m_wraps && m_crossSpace > 0 && sizesToContent(child, Horizontal);
+        if (m_wraps || held)
             sizeToContent(child, Horizontal);
-        if (measureHeight)
+        if (held && sizeOf(child, Horizontal) > width)
+            measureInWidth(child, width, measureHeight);
+        else if (measureHeight)
             sizeToContent(child, Vertical);
         return;
     }
+    measureInWidth(child, width, measureHeight);
+}
 
-    const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
-    const Pixels width = withoutBorders(child, Horizontal, room);
+/// Lays the item out in the width that the column is going to give it, and then gives it its own width spec back.
+void FlexLayout::measureInWidth(UIWidget& child, Pixels width, bool measureHeight)
+{
     const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
     const stdext::scoped_value stretched(editSpec(child, Horizontal), pixelSpec(width));
     resize(child, Horizontal, width);

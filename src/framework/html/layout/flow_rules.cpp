@@ -23,6 +23,13 @@ bool isBlock(const UIWidget& widget)
     return widget.getDisplay() == DisplayType::Block;
 }
 
+/// A block, a flex container or any other box that takes a line of its own: its margins meet those of the boxes
+/// above and below it. Taken as a plain block only, a stack of flex rows would lose the margins between them.
+bool stacksAsBlock(const UIWidget& widget)
+{
+    return isBlockLevelDisplay(widget.getDisplay());
+}
+
 bool isShifted(const UIWidget& widget)
 {
     return widget.getCss().positionType == PositionType::Relative;
@@ -210,7 +217,7 @@ Pixels FlowRules::topMargin(const UIWidget& target) const
                  (m_wrapped && target.getDisplay() == DisplayType::InlineBlock ? target.getMarginBottom() : 0);
     else if (!isParent(target) && isFloating(m_widget))
         margin -= target.getMarginTop();
-    else if (!isParent(target) && isBlock(target))
+    else if (!isParent(target) && stacksAsBlock(target))
         margin = collapse(margin, target.getMarginBottom());
     return !isParent(target) && isShifted(target) ? margin - target.getCss().offsets.top.value : margin;
 }
@@ -224,7 +231,7 @@ Pixels FlowRules::bottomMargin(const UIWidget& target) const
         margin -= target.getMarginBottom();
     else if (m_widget.getDisplay() == DisplayType::Inline)
         margin = 0;
-    else if (isBlock(target))
+    else if (stacksAsBlock(target))
         margin = collapse(margin, target.getMarginTop());
     return isShifted(target) ? margin + target.getCss().offsets.bottom.value : margin;
 }

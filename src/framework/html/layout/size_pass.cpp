@@ -8,6 +8,7 @@
 #include "framework/html/layout/task_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace html_layout {
@@ -31,15 +32,20 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
     const Pixels natural = naturalTextSize(widget, Horizontal);
     const Pixels room = contentSize(parent, Horizontal);
-    const bool wrapsInCell = parent.getDisplay() == DisplayType::TableCell && room > 0 && room < natural;
+    // A cell, a box whose maximum width holds it narrower than its text, or an absolute box stretched between its
+    // left and right offsets, wraps the text in the width that it has.
+    const Edges<SizeSpec>& offsets = parent.getCss().offsets;
+    const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0 ||
+                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right));
+    const bool wraps = held && room > 0 && room < natural;
 
     Pixels width = parent.getWidth();
     if (parentFits)
-        width = wrapsInCell ? room : natural;
+        width = wraps ? room : natural;
     else if (natural > 0 && hasInlineSiblings(widget))
         width = std::min(width, natural);
     widget.editTextState().verticalAutoResize = true;
-    widget.editTextState().horizontalAutoResize = parentFits && !wrapsInCell;
+    widget.editTextState().horizontalAutoResize = parentFits && !wraps;
 
     if (width != widget.getWidth()) {
         resize(widget, Horizontal, width);
@@ -52,9 +58,21 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     widget.updateText();
 }
 
+/// Marks what of a child depends on the size of a parent that has just changed along `axis`, so that the child follows
+/// the new size as it would had it been loaded with it.
+void followParentSize(UIWidget& child, Axis axis)
+{
+    if (isTextNode(child))
+        return;
+    const SizeSpec& spec = specOf(child, axis);
+    if (spec.unit == SizeUnit::Percent && !isPercentAsAuto(child, axis))
+        markDirty(editSpec(child, axis));
+}
+
 void applyPercentSizes(UIWidget& widget, Extent available)
 {
     bool changed = false;
+    std::array<bool, 2> resized{};
     for (const Axis axis : bothAxes) {
         const SizeSpec& spec = specOf(widget, axis);
         const bool percent = spec.unit == SizeUnit::Percent && needsResolution(spec) && !isPercentAsAuto(widget, axis);
@@ -62,14 +80,22 @@ void applyPercentSizes(UIWidget& widget, Extent available)
                            (needsResolution(spec) || isBlockLevelDisplay(widget.getDisplay()));
         if (available[axis] < 0 || !(percent || fills))
             continue;
+        const Pixels before = sizeOf(widget, axis);
         resolveSize(widget, axis, percent ? percentOf(spec.value, available[axis]) : available[axis]);
         changed = true;
+        resized[static_cast<size_t>(axis)] = sizeOf(widget, axis) != before;
     }
     if (!changed || isFlexContainer(widget))
         return;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        if (child->getCss().inFlow)
-            applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
+        if (!child->getCss().inFlow)
+            continue;
+        // The parts of a table take their sizes by the table's column rules.
+        for (const Axis axis : bothAxes) {
+            if (resized[static_cast<size_t>(axis)] && !isTablePart(widget) && !isTablePart(*child))
+                followParentSize(*child, axis);
+        }
+        applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
     }
 }
 
@@ -193,15 +219,20 @@ void layoutEnclosingTable(const UIWidget& part)
 
 void sizeContent(UIWidget& widget)
 {
-    if (!widget.hasChildren() && !hasText(widget))
+    const bool measured = std::ranges::any_of(
+        bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); });
+    if (!widget.hasChildren() && !hasText(widget)) {
+        // A box whose last child went has no content left to keep the size of, as a box loaded empty has none.
+        if (measured)
+            measureFitContent(widget);
         return clearDirtyMarks(widget);
+    }
     if (isFlexContainer(widget)) {
         layoutFlex(widget);
         return clearDirtyMarks(widget);
     }
 
-    if (std::ranges::any_of(
-            bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); }))
+    if (measured)
         measureFitContent(widget);
 
     if (widget.getDisplay() == DisplayType::Table) {

@@ -42,7 +42,7 @@ Pixels measureCellHeight(const UIWidget& cell)
     if (isAutomatic(spec)) {
         LineStack lines(contentSize(cell, Horizontal));
         for (const UIWidgetPtr& child : cell.getChildren()) {
-            if (!isInNormalFlow(*child))
+            if (!takesRoomInFlow(*child))
                 continue;
             const Extent box{atLeastZero(outerSize(*child, Horizontal)), atLeastZero(outerSize(*child, Vertical))};
             if (isBlockBox(*child))

@@ -1,0 +1,210 @@
+#include "framework/graphics/text/font_manager.h"
+#include "support/graphics/test_font.h"
+#include "support/html/html_fixture.h"
+
+#include <fmt/core.h>
+
+namespace {
+
+struct Page {
+    const char* what;
+    const char* style;
+    const char* body;
+    /// "a: 0 0 10 10, b: 0 10 10 10": the rects of the ids named.
+    const char* rects;
+};
+
+/// Pages of a game interface, in a font whose glyphs are 8 x 10 and with every "div" an automatic block. The
+/// expected rects are those of a browser given the same page in a 400-pixel-wide window, with a monospaced face that
+/// is 8 pixels to the glyph and lines of 10 pixels.
+class HtmlInterfacePagesTest : public HtmlTest {
+protected:
+    HtmlInterfacePagesTest()
+    {
+        const BitmapFontPtr font = makeTestFont("glyphs", 8, 10);
+        g_fonts.addFont(font);
+        g_fonts.setDefaultWidgetFont(font);
+    }
+
+    void check(std::initializer_list<Page> pages)
+    {
+        for (const Page& page : pages) {
+            SCOPED_TRACE(page.what);
+            open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>",
+                             page.style, page.body));
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        }
+        EXPECT_EQ(log.texts(), std::vector<std::string>());
+    }
+};
+
+} // namespace
+
+TEST_F(HtmlInterfacePagesTest, AHiddenChildTakesNoRoomInItsParentsSize)
+{
+    check({
+        {"height", "#s { width: 100px } #h { height: 16px } #b { height: 24px; display: none } #n { height: 8px }",
+         "<div id='s'><div id='h'></div><div id='b'></div></div><div id='n'></div>", "s: 0 0 100 16, n: 0 16 400 8"},
+        {"width", "#f { width: fit-content } #w { width: 30px; height: 10px } #x { width: 90px; display: none }",
+         "<div id='f'><div id='w'></div><div id='x'></div></div>", "f: 0 0 30 10"},
+        {"collapsed sections of a quest log",
+         "#log { width: 120px } .head { height: 10px } .body { height: 16px } .closed { display: none } "
+         "#end { height: 4px }",
+         "<div id='log'><div class='head'></div><div class='body closed'></div><div class='head'></div>"
+         "<div id='b2' class='body'></div><div id='h3' class='head'></div><div class='body closed'></div></div>"
+         "<div id='end'></div>",
+         "log: 0 0 120 46, b2: 0 20 120 16, h3: 0 36 120 10, end: 0 46 400 4"},
+        {"a tab not shown in a table cell",
+         "#h { width: 20px; height: 16px } #b { width: 90px; height: 24px; display: none } #n { height: 8px }",
+         "<table id='t'><tbody><tr><td id='c'><div id='h'></div><div id='b'></div></td><td id='d'>x</td></tr>"
+         "</tbody></table><div id='n'></div>",
+         "t: 0 0 28 16, c: 0 0 20 16, d: 20 0 8 16, n: 0 16 400 8"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, ASectionThatAScriptCollapsesGivesBackItsRoom)
+{
+    // Each body sits in a section of its own, so the section as well as the log must give the room back.
+    std::string sections;
+    for (int index = 1; index <= 3; ++index)
+        sections +=
+            fmt::format("<div id='s{0}'><div class='head'></div><div id='b{0}' class='body'></div></div>", index);
+    open("<style>div { display: block; width: auto; height: auto } #log { width: 120px } .head { height: 10px } "
+         ".body { height: 16px } #end { height: 4px }</style><html><div id='log'>" +
+         sections + "</div><div id='end'></div></html>");
+    const char* const collapsed = "log: 0 0 120 46, s1: 0 0 120 10, s2: 0 10 120 26, s3: 0 36 120 10, end: 0 46 400 4";
+    const char* const oneOpened = "log: 0 0 120 62, s1: 0 0 120 26, s2: 0 26 120 26, s3: 0 52 120 10, end: 0 62 400 4";
+    struct Step {
+        const char* script;
+        const char* rects;
+    };
+    constexpr Step steps[] = {
+        {"b1:setDisplay(0) b3:setDisplay(0)", collapsed},
+        {"b1:setDisplay(1)", oneOpened},
+        {"b1:setConditionIf(false)", collapsed},
+        {"b1:setConditionIf(true)", oneOpened},
+    };
+    for (const Step& step : steps) {
+        lua.run(step.script);
+        settle();
+        EXPECT_EQ(rectsNamedIn(step.rects), step.rects) << step.script;
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
+TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
+{
+    const std::string rows = repeated("<div class='row'></div>", 50);
+    check({
+        {"a clipping list in a shop panel",
+         "#shop { width: 200px } #title { height: 20px } #list { height: 200px; overflow: hidden } "
+         ".row { height: 24px } #bar { height: 40px }",
+         fmt::format("<div id='shop'><div id='title'></div><div id='list'>{}</div><div id='bar'></div></div>"
+                     "<div id='after'></div>",
+                     rows)
+             .c_str(),
+         "shop: 0 0 200 260, list: 0 20 200 200, bar: 0 220 200 40, after: 0 260 400 0"},
+        {"a stated width in a box that fits its content", "#f { width: fit-content } #c { width: 60px }",
+         "<div id='f'><div id='c'><div style='width: 100px; height: 10px'></div></div></div>",
+         "f: 0 0 60 10, c: 0 0 60 10"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, ABoxSizedByItsTextHoldsItsPaddingsAndLimits)
+{
+    const char* frame = "#a { position: relative; width: 400px; height: 100px } ";
+    check({
+        {"a tooltip with paddings",
+         fmt::format("{}#t {{ position: absolute; left: 10px; top: 10px; padding: 4px }}", frame).c_str(),
+         "<div id='a'><div id='t'>Sword</div></div>", "t: 10 10 48 18"},
+        {"pinned to the far sides",
+         fmt::format("{}#t {{ position: absolute; right: 10px; bottom: 10px; padding: 2px 6px }}", frame).c_str(),
+         "<div id='a'><div id='t'>Sword</div></div>", "t: 338 76 52 14"},
+        {"a maximum width wraps the text", "#t { position: absolute; left: 0px; top: 0px; max-width: 80px }",
+         "<div id='t'>aaaa bbbb cccc</div>", "t: 0 0 80 20"},
+        {"a maximum width wraps the text of a box in flow", "#t { width: fit-content; max-width: 80px }",
+         "<div id='t'>aaaa bbbb cccc</div><div id='u'></div>", "t: 0 0 80 20, u: 0 20 400 0"},
+        {"stretched between two offsets, the text wraps in the width that they leave",
+         fmt::format("{}#t {{ position: absolute; left: 10px; right: 290px; top: 5px; padding: 4px }}", frame).c_str(),
+         "<div id='a'><div id='t'>aaaa bbbb cccc</div></div>", "t: 10 5 100 28"},
+        {"a minimum width", "#t { position: absolute; left: 0px; top: 0px; min-width: 100px }",
+         "<div id='t'>Sword</div>", "t: 0 0 100 10"},
+        {"a block of text in a tooltip",
+         fmt::format("{}#t {{ position: absolute; left: 10px; top: 10px; padding: 4px }}", frame).c_str(),
+         "<div id='a'><div id='t'><div>Sword</div></div></div>", "t: 10 10 48 18"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthWrapsTheTextThatAScriptGivesIt)
+{
+    struct Case {
+        const char* style;
+        const char* longer; ///< Of "aaaa bbbb cc".
+    };
+    // The shorter text "aaaa bb" must not stay wrapped in the width of the longer, nor the longer in that of the
+    // shorter.
+    constexpr Case cases[] = {
+        {"width: fit-content; max-width: 80px", "t: 0 0 80 20"},
+        {"width: fit-content; max-width: 200px", "t: 0 0 96 10"},
+        {"position: absolute; left: 0px; top: 0px; max-width: 80px", "t: 0 0 80 20"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.style);
+        open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} #t {{ {} }}</style>"
+                         "<html><div id='t'>aaaa</div></html>",
+                         page.style));
+        for (const char* text : {"aaaa bbbb cc", "aaaa bb", "aaaa bbbb cc"}) {
+            lua.run(fmt::format("t:getChildByIndex(1):setText('{}')", text));
+            settle();
+            EXPECT_EQ(rectsOf("t"), text == std::string_view("aaaa bb") ? "t: 0 0 56 10" : page.longer) << text;
+        }
+    }
+}
+
+TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
+{
+    check({
+        {"three rows", "#p { width: 100px } .r { display: flex; height: 20px; margin-bottom: 4px }",
+         "<div id='p'><div id='a' class='r'></div><div id='b' class='r'></div><div id='c' class='r'></div></div>",
+         // The last margin does not collapse through the parent here, where it does in a browser (68).
+         "p: 0 0 100 72, a: 0 0 100 20, b: 0 24 100 20, c: 0 48 100 20"},
+        {"margins that meet collapse between rows and blocks",
+         "#p { width: 100px } .r { display: flex; height: 20px; margin-bottom: 4px } "
+         "#b { height: 20px; margin: 10px 0 2px } #c { margin-top: 6px } #d { margin-top: -2px }",
+         "<div id='p'><div id='a' class='r'></div><div id='b'></div><div id='c' class='r'></div>"
+         "<div id='d' class='r'></div></div>",
+         "a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, ColumnItemsAreAsTallAsTheirWrappedText)
+{
+    std::string items;
+    int index = 0;
+    for (const char* name : {"Gold", "Iron Sword", "Rope", "Mana Potion", "Bone", "Dragon Scale Mail"}) {
+        ++index;
+        items += fmt::format("<div id='i{0}' class='loot-item'><div class='licon'></div><div id='n{0}' "
+                             "class='lname'>{1}</div></div>",
+                             index, name);
+    }
+    check({
+        {"loot cells",
+         "#loot { display: flex; flex-wrap: wrap; width: 260px } .loot-item { display: flex; flex-direction: column; "
+         "width: 64px; align-items: center; margin-bottom: 4px } .licon { width: 32px; height: 32px } "
+         ".lname { text-align: center }",
+         fmt::format("<div id='loot'>{}</div>", items).c_str(),
+         "loot: 0 0 260 122, i1: 0 0 64 52, n1: 16 32 32 10, i2: 64 0 64 52, n2: 64 32 64 20, i4: 192 0 64 52, "
+         "i5: 0 56 64 62, n5: 16 88 32 10, i6: 64 56 64 62, n6: 64 88 64 30"},
+        {"a wrapped name after one that fits",
+         "#loot { display: flex; flex-wrap: wrap; width: 260px } .loot-item { display: flex; flex-direction: column; "
+         "width: 64px; align-items: center; margin-bottom: 4px } .licon { width: 32px; height: 32px }",
+         "<div id='loot'><div id='i1' class='loot-item'><div class='licon'></div><div>Gold</div></div>"
+         "<div id='i2' class='loot-item'><div class='licon'></div><div id='n2'>Iron Sword</div></div></div>",
+         "loot: 0 0 260 56, i1: 0 0 64 52, i2: 64 0 64 52, n2: 64 32 64 20"},
+        {"a single column aligned to its end",
+         "#c { display: flex; flex-direction: column; width: 64px; "
+         "align-items: flex-end; padding: 2px }",
+         "<div id='c'><div id='n'>Iron Sword</div><div id='m'>ab</div></div>",
+         "c: 0 0 68 34, n: 2 2 64 20, m: 50 22 16 10"},
+    });
+}
