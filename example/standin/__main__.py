@@ -31,7 +31,8 @@ def prepare():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    # The port belongs to serve, and the README writes it after that word.
+    parser = argparse.ArgumentParser(description=__doc__, usage="%(prog)s [-h] {prepare,serve} [--port PORT]")
     parser.add_argument("action", choices=["prepare", "serve"])
     parser.add_argument("--port", type=int, default=7272, help="0 picks a free one")
     arguments = parser.parse_args()

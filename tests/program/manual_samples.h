@@ -15,6 +15,9 @@
 /// - `twice`: the program runs a second time with the same settings, and `prints` speaks of that second run;
 /// - `bare`: the work directory lacks the example's `common` module;
 /// - `example`: the work directory holds all the example's modules, whose login and game screens fill the window;
+/// - `alone`: the program runs on a display of its own, where its `then` may call `sampleClick(point, after)`, which
+///   clicks at that point of its window as the mouse would, or `sampleInput(commands, after)`, which runs xdotool's
+///   commands on its window; `after` runs once the program has handled them;
 /// - `fragment`: a block that cannot run alone: Lua must still compile, and what C++ calls must be the engine's;
 /// - `commands`: shell lines, whose programs and files must exist.
 struct ManualSample {

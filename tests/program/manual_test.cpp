@@ -1,8 +1,10 @@
 #include "manual_samples.h"
 
+#include "framework/platform/platform.h"
 #include "support/app/program_run.h"
 #include "support/util/files.h"
 #include "support/util/project_paths.h"
+#include "support/window/virtual_display.h"
 
 #include <gmock/gmock.h>
 
@@ -34,6 +36,10 @@ const std::vector<std::string> pages = {"README.md", "docs/architecture.md", "do
 /// The script of a run goes to `/sample.lua`, and what follows it to `/then.lua`. That runs half a second into the
 /// main loop and a few turns later still, not half a second after start-up: a slow first frame, as under the address
 /// sanitiser, makes the overdue timer fire before a page's layout has had its turns.
+/// `sampleInput(commands, after)` gives the program's window the keyboard and runs xdotool's commands on it, where `%1`
+/// is the window, and `sampleClick(point, after)` clicks there: the keys and the press take the program's own way to
+/// the widgets, and `after` runs once they have. Only a run that has a display to itself may send them, since the
+/// window that they find must be its own.
 constexpr std::string_view harness = R"(g_app.setName('Korvu')
 g_resources.setupUserWriteDir('samples/')
 if not g_resources.fileExists('/settings.qvml') then g_resources.writeFileContents('/settings.qvml', '\n') end
@@ -61,6 +67,15 @@ sampleStart = function()
   g_dispatcher.scheduleEvent(sampleTurn, 500).callback = sampleTurn
 end
 g_dispatcher.addEvent(sampleStart).callback = sampleStart
+sampleInput = function(commands, after)
+  os.execute(string.format('xdotool search --onlyvisible --class %s windowfocus --sync %%1 %s', sampleWindowClass,
+                           commands))
+  sampleAfterInput = after
+  g_dispatcher.scheduleEvent(after, 300).callback = after
+end
+sampleClick = function(point, after)
+  sampleInput(string.format('mousemove --window %%1 %d %d click 1', math.floor(point.x), math.floor(point.y)), after)
+end
 )";
 
 std::vector<std::string> problemsIn(const std::string& output)
@@ -132,7 +147,8 @@ protected:
         else if (modules == Modules::All)
             std::filesystem::copy(example->path("modules"), m_work->makeDir("modules"),
                                   std::filesystem::copy_options::recursive);
-        m_work->write("init.lua", harness);
+        m_work->write("init.lua",
+                      "sampleWindowClass = '" + std::string(Platform::windowClassName) + "'\n" + std::string(harness));
         m_work->write("sample.lua", "");
         m_work->write("then.lua", "");
     }
@@ -174,7 +190,16 @@ protected:
         for (const std::string& then : sample.values("then"))
             after += then + "\n";
         m_work->write("then.lua", after);
+        if (!sample.has("alone")) {
+            start(sample.where(), sample.values("prints"), sample.has("errors"), sample.has("twice"));
+            return;
+        }
+        // A click finds the one window of its display, so the run has a display of its own, and it is made and
+        // given back while no other run is going.
+        finishAll();
+        const VirtualDisplay display;
         start(sample.where(), sample.values("prints"), sample.has("errors"), sample.has("twice"));
+        finishAll();
     }
 
     static TempDir* example;
