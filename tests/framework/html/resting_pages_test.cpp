@@ -242,6 +242,14 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
           "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):hide() end",
           "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):show() end"},
          "<div id=log>" + repeated(section, 3) + "</div>"},
+        {"the box of a text given a percentage of a new width",
+         "<div id=o style='width: 300'><div style='width: 50%'>aaa bb cccc</div></div>",
+         {"o:setWidth('auto')"},
+         "<div id=o style='width: auto'><div style='width: 50%'>aaa bb cccc</div></div>"},
+        {"a flex item's width from a percentage to its content",
+         "<div style='display: flex; width: 300'><div id=f>aaa bb cccc</div></div>",
+         {"f:setWidth('50%')", "f:setWidth('fit-content')"},
+         "<div style='display: flex; width: 300'><div id=f style='width: fit-content'>aaa bb cccc</div></div>"},
         {"the only content of a table's cell removed",
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
@@ -489,11 +497,11 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
     // Pages whose layout after the changes still differs from a fresh load of them, or that do not rest; each is a
     // fault yet to mend, and leaves this list once mended.
-    const std::set<uint64_t> stillDiffer = {
-        3,   9,   14,  15,  16,  18,  21,  23,  24,  26,  28,  29,  31,  32,  35,  36,  40,  41,  42,  43,  46,  49,
-        50,  51,  53,  54,  55,  57,  60,  62,  63,  67,  69,  73,  74,  83,  84,  87,  89,  92,  94,  99,  104, 107,
-        110, 114, 119, 120, 121, 126, 127, 128, 129, 130, 131, 133, 134, 135, 136, 138, 139, 141, 142, 146, 147, 148,
-        150, 152, 153, 156, 157, 168, 171, 174, 176, 178, 180, 185, 186, 187, 188, 189, 192, 195, 199};
+    const std::set<uint64_t> stillDiffer = {9,   14,  15,  16,  23,  24,  26,  28,  29,  31,  32,  35,  36,  40,  41,
+                                            42,  43,  49,  51,  53,  55,  62,  63,  67,  69,  73,  74,  83,  84,  87,
+                                            89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 121, 126, 127, 128, 129,
+                                            130, 133, 134, 135, 136, 138, 139, 141, 142, 146, 147, 148, 150, 153, 156,
+                                            157, 168, 171, 176, 178, 180, 185, 186, 187, 188, 189, 192, 195, 199};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 200; ++seed) {
         if (stillDiffer.contains(seed))
