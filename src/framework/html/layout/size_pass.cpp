@@ -6,6 +6,7 @@
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/util/scope_exit.h"
 
 #include <algorithm>
 #include <array>
@@ -143,7 +144,7 @@ void fitFlexItem(UIWidget& item, Axis axis)
     if (isTextNode(item)) {
         // As wide as its text unwrapped, and as tall as its text wrapped in the width that the container gave it.
         if (axis == Vertical)
-            item.updateText();
+            wrapFlexText(item);
         size = axis == Horizontal ? naturalTextSize(item, axis) : item.getHeight();
     } else if (axis == Vertical && isFlexContainer(item)) {
         size = measureFlexHeight(item);
@@ -201,7 +202,9 @@ void resolveAgainstParent(UIWidget& widget)
 /// that the next item overlaps.
 void sizeFlexText(UIWidget& text, const UIWidget& container)
 {
-    text.editTextState().verticalAutoResize = true;
+    // Its height is the container's to give: a text that took the height of its lines whenever it is wrapped again,
+    // as after a move, would undo a line's stretch and have the container lay out once more, on every turn.
+    text.editTextState().verticalAutoResize = false;
     text.editTextState().horizontalAutoResize = false;
     // Once: the container may stretch the width to pixels for a while.
     if (specOf(text, Vertical).unit == SizeUnit::Px) {
@@ -266,6 +269,14 @@ void sizeContent(UIWidget& widget)
 }
 
 } // namespace
+
+void wrapFlexText(UIWidget& item)
+{
+    if (!isTextNode(item))
+        return item.updateText();
+    const stdext::scoped_value measured(item.editTextState().verticalAutoResize, true);
+    item.updateText();
+}
 
 void updateHtmlSize(UIWidget& widget)
 {
