@@ -249,10 +249,11 @@ void sizeContent(UIWidget& widget)
 
     if (measured) {
         measureFitContent(widget);
-        // Its texts take the width that it measured, as they would on a fresh load of it.
+        // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
+        // already has it, as nearly every text of a page being loaded does.
         if (!isInsideTable(widget)) {
             for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-                if (isTextNode(*child))
+                if (isTextNode(*child) && child->getWidth() != widget.getWidth())
                     sizeText(*child, widget);
             }
         }
