@@ -248,6 +248,10 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<div id=o style='width: 300'><div style='width: 50%'>aaa bb cccc</div></div>",
          {"o:setWidth('auto')"},
          "<div id=o style='width: auto'><div style='width: 50%'>aaa bb cccc</div></div>"},
+        {"the box of a text given a width in pixels",
+         "<div style='width: 200'><div id=b>some text</div></div>",
+         {"b:setWidth('70')"},
+         "<div style='width: 200'><div id=b style='width: 70'>some text</div></div>"},
         {"a flex item's width from a percentage to its content",
          "<div style='display: flex; width: 300'><div id=f>aaa bb cccc</div></div>",
          {"f:setWidth('50%')", "f:setWidth('fit-content')"},
@@ -502,8 +506,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     const std::set<uint64_t> stillDiffer = {9,   14,  15,  16,  23,  24,  26,  28,  29,  31,  32,  35,  36,  40,  41,
                                             42,  43,  49,  51,  53,  55,  62,  63,  67,  69,  73,  74,  83,  84,  87,
                                             89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 121, 126, 127, 128, 129,
-                                            130, 133, 134, 135, 136, 138, 139, 141, 142, 146, 147, 148, 150, 153, 156,
-                                            157, 168, 171, 176, 178, 180, 185, 186, 187, 188, 189, 192, 195, 199};
+                                            130, 133, 134, 135, 136, 138, 139, 141, 146, 147, 148, 150, 153, 156, 157,
+                                            168, 171, 176, 178, 185, 186, 187, 188, 189, 192, 195, 199};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 200; ++seed) {
         if (stillDiffer.contains(seed))

@@ -439,7 +439,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
         0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
-        0xb8ac24af52d3e33,  0x66f54047ecb84381, 0x508f34f581eff7be, 0x59395319a8f60d5,
+        0xb8ac24af52d3e33,  0xb7ee219a0567ec0f, 0x508f34f581eff7be, 0x59395319a8f60d5,
         0xc2f3c0bf8fe5dda4, 0x503663d2478cbe00, 0x3bef901d2b5d1cf0,
     };
     std::vector<uint64_t> found;
