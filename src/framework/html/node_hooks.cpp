@@ -4,6 +4,7 @@
 #include "framework/html/css/query.h"
 #include "framework/html/html_manager.h"
 #include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/flex_layout.h"
 #include "framework/html/layout/flow_rules.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/script/lua_events.h"
@@ -104,7 +105,7 @@ void NodeHooks::onChildListChange(bool schedulePositions)
 void NodeHooks::invalidateFitContentHeight()
 {
     if (m_node->widget)
-        html_layout::invalidateFitContentHeight(*m_node->widget);
+        html_layout::noteHeightChange(*m_node->widget);
 }
 
 void NodeHooks::recordSize(std::string_view property, std::string_view value)

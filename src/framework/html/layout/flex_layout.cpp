@@ -2,6 +2,7 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
+#include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
@@ -476,7 +477,7 @@ void FlexLayout::remeasureHeights()
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
             layoutFlex(child);
         } else if (stale) {
-            child.updateText();
+            wrapFlexText(child);
             sizeChildren(child);
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
@@ -588,6 +589,12 @@ void layoutFlex(UIWidget& container)
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
     }
+}
+
+void noteHeightChange(const UIWidget& widget)
+{
+    if (!isFlexItem(widget) || !widget.getParent()->getCss().flexLayoutActive)
+        invalidateFitContentHeight(widget);
 }
 
 bool takesPartInFlex(const UIWidget& child)

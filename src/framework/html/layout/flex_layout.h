@@ -8,6 +8,13 @@ namespace html_layout {
 /// the container is being laid out already.
 void layoutFlex(UIWidget& container);
 
+/// The widget's height changed: queues the ancestors whose height follows their content, unless the widget is an item
+/// of a container whose layout is running. That layout measures the item and reads its height itself, and then tells
+/// its own parent if its size changed. Queued, the ancestors would run that layout again, which wraps the item's text
+/// in the widths that it measures at, and so queues them once more on every turn, however often the sizes come out
+/// as they were.
+void noteHeightChange(const UIWidget& widget);
+
 bool takesPartInFlex(const UIWidget& child);
 /// Between two boxes that follow each other along this axis.
 Pixels flexGap(const UIWidget& container, Axis axis);

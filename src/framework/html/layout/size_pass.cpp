@@ -6,6 +6,7 @@
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/util/scope_exit.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,16 @@ bool hasInlineSiblings(const UIWidget& widget)
            std::ranges::any_of(widget.getParent()->getChildren(), [&](const UIWidgetPtr& sibling) {
                return sibling.get() != &widget && isInlineLevel(*sibling) && isInNormalFlow(*sibling);
            });
+}
+
+/// The boxes in a table's cells take their widths from the table's columns, whose layout sizes their texts in turn.
+bool isInsideTable(const UIWidget& widget)
+{
+    for (const UIWidget* box = &widget; box; box = box->getParent().get()) {
+        if (isTablePart(*box) || box->getDisplay() == DisplayType::Table)
+            return true;
+    }
+    return false;
 }
 
 void sizeText(UIWidget& widget, const UIWidget& parent)
@@ -95,6 +106,11 @@ void applyPercentSizes(UIWidget& widget, Extent available)
             if (resized[static_cast<size_t>(axis)] && !isTablePart(widget) && !isTablePart(*child))
                 followParentSize(*child, axis);
         }
+        // A text takes the width of its box and wraps in it; left as it was, it keeps the lines of the former width.
+        if (resized[static_cast<size_t>(Horizontal)] && isTextNode(*child) && !isInsideTable(widget)) {
+            sizeText(*child, widget);
+            continue;
+        }
         applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
     }
 }
@@ -131,7 +147,7 @@ void fitFlexItem(UIWidget& item, Axis axis)
     if (isTextNode(item)) {
         // As wide as its text unwrapped, and as tall as its text wrapped in the width that the container gave it.
         if (axis == Vertical)
-            item.updateText();
+            wrapFlexText(item);
         size = axis == Horizontal ? naturalTextSize(item, axis) : item.getHeight();
     } else if (axis == Vertical && isFlexContainer(item)) {
         size = measureFlexHeight(item);
@@ -189,7 +205,9 @@ void resolveAgainstParent(UIWidget& widget)
 /// that the next item overlaps.
 void sizeFlexText(UIWidget& text, const UIWidget& container)
 {
-    text.editTextState().verticalAutoResize = true;
+    // Its height is the container's to give: a text that took the height of its lines whenever it is wrapped again,
+    // as after a move, would undo a line's stretch and have the container lay out once more, on every turn.
+    text.editTextState().verticalAutoResize = false;
     text.editTextState().horizontalAutoResize = false;
     // Once: the container may stretch the width to pixels for a while.
     if (specOf(text, Vertical).unit == SizeUnit::Px) {
@@ -232,8 +250,17 @@ void sizeContent(UIWidget& widget)
         return clearDirtyMarks(widget);
     }
 
-    if (measured)
+    if (measured) {
         measureFitContent(widget);
+        // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
+        // already has it, as nearly every text of a page being loaded does.
+        if (!isInsideTable(widget)) {
+            for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+                if (isTextNode(*child) && child->getWidth() != widget.getWidth())
+                    sizeText(*child, widget);
+            }
+        }
+    }
 
     if (widget.getDisplay() == DisplayType::Table) {
         layoutTable(widget);
@@ -246,6 +273,14 @@ void sizeContent(UIWidget& widget)
 }
 
 } // namespace
+
+void wrapFlexText(UIWidget& item)
+{
+    if (!isTextNode(item))
+        return item.updateText();
+    const stdext::scoped_value measured(item.editTextState().verticalAutoResize, true);
+    item.updateText();
+}
 
 void updateHtmlSize(UIWidget& widget)
 {
