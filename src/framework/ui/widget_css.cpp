@@ -5,6 +5,7 @@
 #include "framework/util/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,18 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
 
     if (length.dirty || (fixed && isFlexDisplay(css.display)))
         scheduleHtmlTask(HtmlSizeTask);
+    // Its texts wrap in the width that it now has, as they would in a box loaded with it. A table sizes its cells, and
+    // their texts with them, by its columns.
+    const bool inTable = std::ranges::any_of(std::array{self, m_parent}, [](const UIWidgetPtr& widget) {
+        return widget && widget->getDisplay() >= DisplayType::Table &&
+               widget->getDisplay() <= DisplayType::TableCaption;
+    });
+    if (fixed && isWidth && m_html && !inTable) {
+        for (const UIWidgetPtr& child : m_children) {
+            if (const HtmlHooksPtr hooks = child->getHtmlHooks(); hooks && hooks->isTextNode())
+                hooks->scheduleTask(HtmlSizeTask);
+        }
+    }
     updateFitContentAncestors(true);
 }
 

@@ -261,6 +261,14 @@ TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
          "<table style='width: 200'><tbody><tr valign=bottom><td align=right style='height: 50'><i "
          "id=a></i></td></tr></tbody></table>",
          "a: 160 40 40 10"},
+        {"an empty cell gives its row no height", "",
+         "<table id=t style='width: 200'><tr><td rowspan=2></td><td><i style='height: 30'></i></td></tr>"
+         "<tr id=r><td id=e></td><td><i></i></td></tr></table>",
+         "t: 0 0 200 40, r: 0 30 200 10"},
+        {"a table whose only row is hidden", "",
+         "<div style='width: 200'><table id=t style='width: 200'><tr style='display: none'><td><i></i></td></tr>"
+         "</table><i id=n></i></div>",
+         "t: 0 0 200 0, n: 0 0 40 10"},
     });
 }
 

@@ -209,7 +209,8 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
                               "#t { display: flex; width: 200px; height: 20px } #x { flex-grow: 1 } "
                               "#c { display: flex; flex-direction: column; width: 100px; height: 100px } "
                               "#h { height: 20px } #list { flex-grow: 1 } .row { height: 20px; flex-shrink: 0 } "
-                              "#log { width: 240px } .sec { padding-left: 16px }</style>";
+                              "#log { width: 240px } .sec { padding-left: 16px } table { display: table } "
+                              "tr { display: table-row } td { display: table-cell }</style>";
     const std::string row = "<div class=row></div>";
     const std::string section = "<div class=sec><div>Quest</div><div class='sec body'>hello world<div "
                                 "class=sec>aaa bb cccc</div></div></div>";
@@ -243,6 +244,22 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
           "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):hide() end",
           "for _, s in ipairs(log:getChildren()) do s:getChildByIndex(2):show() end"},
          "<div id=log>" + repeated(section, 3) + "</div>"},
+        {"the box of a text given a percentage of a new width",
+         "<div id=o style='width: 300'><div style='width: 50%'>aaa bb cccc</div></div>",
+         {"o:setWidth('auto')"},
+         "<div id=o style='width: auto'><div style='width: 50%'>aaa bb cccc</div></div>"},
+        {"the box of a text given a width in pixels",
+         "<div style='width: 200'><div id=b>some text</div></div>",
+         {"b:setWidth('70')"},
+         "<div style='width: 200'><div id=b style='width: 70'>some text</div></div>"},
+        {"a flex item's width from a percentage to its content",
+         "<div style='display: flex; width: 300'><div id=f>aaa bb cccc</div></div>",
+         {"f:setWidth('50%')", "f:setWidth('fit-content')"},
+         "<div style='display: flex; width: 300'><div id=f style='width: fit-content'>aaa bb cccc</div></div>"},
+        {"the only content of a table's cell removed",
+         "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
+         {"e:destroy()"},
+         "<table style='width: 240'><tr><td></td></tr></table>"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -486,12 +503,11 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
     // Pages whose layout after the changes still differs from a fresh load of them, or that do not rest; each is a
     // fault yet to mend, and leaves this list once mended.
-    const std::set<uint64_t> stillDiffer = {
-        2,   3,   9,   14,  15,  16,  18,  21,  23,  24,  26,  27,  28,  29,  31,  32,  33,  35,  36,  40,
-        41,  42,  43,  46,  47,  49,  50,  51,  53,  54,  55,  57,  60,  62,  63,  67,  69,  73,  74,  79,
-        83,  84,  87,  88,  89,  92,  94,  99,  100, 104, 107, 110, 112, 114, 119, 120, 121, 124, 125, 126,
-        127, 128, 129, 130, 131, 133, 134, 135, 136, 138, 139, 141, 142, 145, 146, 147, 148, 150, 152, 153,
-        156, 157, 168, 171, 174, 176, 178, 180, 185, 186, 187, 188, 189, 192, 195, 199};
+    const std::set<uint64_t> stillDiffer = {9,   14,  15,  16,  23,  24,  26,  28,  29,  31,  32,  35,  36,  40,  41,
+                                            42,  43,  49,  51,  53,  55,  62,  63,  67,  69,  73,  74,  83,  84,  87,
+                                            89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 121, 126, 127, 128, 129,
+                                            130, 133, 134, 135, 136, 138, 139, 141, 146, 147, 148, 150, 153, 156, 157,
+                                            168, 171, 176, 178, 185, 186, 187, 188, 189, 192, 195, 199};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 200; ++seed) {
         if (stillDiffer.contains(seed))

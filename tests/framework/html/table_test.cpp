@@ -301,15 +301,15 @@ constexpr AnchorChange resizeChanges[] = {
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0xc64303deff7802f5, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xf884612b146a6889,
-        0x1ddc00554255ddf8, 0x6457af6863c654fd, 0xb369964997240e47, 0x254cc3ef13b14b73, 0xe93405a159a36975,
-        0x4f30331419eef092, 0xfb64cf70bcf1d337, 0x296b1263e11c2379, 0x9da233c448aaab17, 0x9b905cc4892ea9ec,
-        0x101435bb9b8962a9, 0x234b5680558ce261, 0x63ab557529f7c953, 0x852d4d805bfdd1dd, 0x2e0923df5e375556,
-        0x88dfc02fa58c8974, 0x1a13563767f2c5d,  0x4d54c91b19dd4c04, 0x38066b129af3c5d5, 0xc99d995c4d90c265,
-        0x98ca899cb536a22c, 0xc54cbb187be00703, 0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x33ec59d5870a6b9e,
-        0x54069d4edb98b519, 0xd4cddbdd022cc924, 0x8db68ef244ccfbf7, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
-        0xa12f7f63422191d2, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xe7bfaf8cc56975af, 0x3468feebe0d76cdd,
-        0x1188e450020698c3, 0xd7146fa382747bef, 0x6578ccd44c383cad,
+        0xe0652e74f2f8d4e5, 0xc64303deff7802f5, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xd4d4394c5dbc061,
+        0x1ddc00554255ddf8, 0x6457af6863c654fd, 0xc676b37dc55dc29f, 0xb64fbec2416fb82e, 0xe93405a159a36975,
+        0x4f30331419eef092, 0x458aee678b0fb5f1, 0xb2d466bb73696025, 0x9da233c448aaab17, 0x9b905cc4892ea9ec,
+        0x794cfcb38e394c89, 0xe67444d1fb88ac6e, 0x5f60114153164260, 0x9b48b727af5ab22b, 0x52f9496f9aad5136,
+        0xf000e8e31f7ae30b, 0x1a13563767f2c5d,  0x4d54c91b19dd4c04, 0x38066b129af3c5d5, 0xc99d995c4d90c265,
+        0x4685cd103eca2f0,  0xc54cbb187be00703, 0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x33ec59d5870a6b9e,
+        0x4e7e03cae5fad277, 0x985554a9c598b1ee, 0x8db68ef244ccfbf7, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
+        0x6e205e9f47979a00, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xe7bfaf8cc56975af, 0x3468feebe0d76cdd,
+        0x9e7728feacaa92f7, 0xd7146fa382747bef, 0x68522bdfc4c7ee47,
     };
     std::vector<std::string> pages = fixedPages();
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
@@ -325,12 +325,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xf22d62a63f23d9ec, 0x3694d5946d53940c, 0x5e5390254688374e, 0xd11d5385c4908e34, 0xa1c51a833b8153e,
-        0x5011c0dc18aff2b4, 0x7ed724b74f32cf61, 0x7043e77209e0d25f, 0x2545912b550d6465, 0x80fab98d6b3c28a5,
-        0x2eebd57ffde839dd, 0x81c977dac0679cee, 0xa42242890b358ea,  0x891eaf890f790f67, 0xae7dcfed9f3fa0e4,
-        0x2b7e9c1a91a20356, 0x93383b5fbc702635, 0x99ef7917319a30c8, 0x8d2754c5cbf74935, 0x3551f9edc483cf4d,
-        0x4a130db890844090, 0x64040abf314e3bd9, 0x3e124d413b3f3d0f, 0x10af8c7f3bf7425c, 0x5bd320b2e10541d0,
-        0x5dd60ec37f29407,  0xd020962fb377b15e, 0x643e877364be72b7,
+        0xf22d62a63f23d9ec, 0x3694d5946d53940c, 0x5e5390254688374e, 0xd11d5385c4908e34, 0xdc9edff87d1900f9,
+        0x9f9a51fbb911c5d8, 0x7ed724b74f32cf61, 0xd1256a56238d856b, 0x14398ebc6fffde29, 0x7694265bc4d4087b,
+        0x2eebd57ffde839dd, 0x81c977dac0679cee, 0xbf439554dcf0a975, 0x891eaf890f790f67, 0x623043478a3b34cc,
+        0x2b7e9c1a91a20356, 0x53fe3a705c25b811, 0xc9705c6f72f740d0, 0x2df8af9167fd9e6b, 0x19da08f60e35c6d5,
+        0x4a130db890844090, 0x84d7880b35f027ef, 0x3e124d413b3f3d0f, 0x10af8c7f3bf7425c, 0x5bd320b2e10541d0,
+        0x16b238fe78d8b0c7, 0xeea3c602e7004688, 0xcb2d2a2b189cfc5,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
@@ -439,7 +439,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
         0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
-        0xb8ac24af52d3e33,  0x7fbd039009475f07, 0x508f34f581eff7be, 0x59395319a8f60d5,
+        0xb8ac24af52d3e33,  0xb7ee219a0567ec0f, 0x508f34f581eff7be, 0x59395319a8f60d5,
         0xc2f3c0bf8fe5dda4, 0x503663d2478cbe00, 0x3bef901d2b5d1cf0,
     };
     std::vector<uint64_t> found;

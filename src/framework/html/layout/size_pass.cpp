@@ -28,6 +28,16 @@ bool hasInlineSiblings(const UIWidget& widget)
            });
 }
 
+/// The boxes in a table's cells take their widths from the table's columns, whose layout sizes their texts in turn.
+bool isInsideTable(const UIWidget& widget)
+{
+    for (const UIWidget* box = &widget; box; box = box->getParent().get()) {
+        if (isTablePart(*box) || box->getDisplay() == DisplayType::Table)
+            return true;
+    }
+    return false;
+}
+
 void sizeText(UIWidget& widget, const UIWidget& parent)
 {
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
@@ -92,6 +102,11 @@ void applyPercentSizes(UIWidget& widget, Extent available)
         for (const Axis axis : bothAxes) {
             if (resized[static_cast<size_t>(axis)] && !isTablePart(widget) && !isTablePart(*child))
                 followParentSize(*child, axis);
+        }
+        // A text takes the width of its box and wraps in it; left as it was, it keeps the lines of the former width.
+        if (resized[static_cast<size_t>(Horizontal)] && isTextNode(*child) && !isInsideTable(widget)) {
+            sizeText(*child, widget);
+            continue;
         }
         applyPercentSizes(*child, {contentSize(widget, Horizontal), contentSize(widget, Vertical)});
     }
@@ -232,8 +247,17 @@ void sizeContent(UIWidget& widget)
         return clearDirtyMarks(widget);
     }
 
-    if (measured)
+    if (measured) {
         measureFitContent(widget);
+        // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
+        // already has it, as nearly every text of a page being loaded does.
+        if (!isInsideTable(widget)) {
+            for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
+                if (isTextNode(*child) && child->getWidth() != widget.getWidth())
+                    sizeText(*child, widget);
+            }
+        }
+    }
 
     if (widget.getDisplay() == DisplayType::Table) {
         layoutTable(widget);

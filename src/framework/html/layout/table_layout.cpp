@@ -50,8 +50,11 @@ Pixels measureCellHeight(const UIWidget& cell)
             else
                 lines.addInline(box);
         }
+        // A cell left with no content has none to keep the height of, as a cell loaded empty has none.
         if (std::ranges::any_of(cell.getChildren(), [](const UIWidgetPtr& child) { return isInNormalFlow(*child); }))
             height = lines.finish().height;
+        else if (!hasText(cell))
+            height = 0;
     }
     return atLeastZero(height) + paddings(cell, Vertical).sum();
 }
@@ -534,7 +537,7 @@ void TableLayout::applyCellHeights()
 {
     for (size_t index = 0; index < m_rows.size(); ++index) {
         const Pixels height = m_plan->rows[index].height;
-        if (height <= 0 || !needsCellSizes(index, m_rows[index].heightChanged))
+        if (!needsCellSizes(index, m_rows[index].heightChanged))
             continue;
         for (const UIWidgetPtr& cell : cellsOf(index)) {
             if (isAutomatic(specOf(*cell, Vertical)))
@@ -548,7 +551,7 @@ void TableLayout::sizeRowsAndGroups()
     for (size_t index = 0; index < m_rows.size(); ++index) {
         UIWidget& widget = *m_rows[index].widget;
         const Pixels height = m_plan->rows[index].height;
-        if (height > 0 && isAutomatic(specOf(widget, Vertical)))
+        if (isAutomatic(specOf(widget, Vertical)))
             resolveSize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
             m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
@@ -571,7 +574,7 @@ void TableLayout::sizeTableHeight()
         if (isTablePart(*part) && part->getCss().inFlow)
             height += knownSize(*part, Vertical) + paddings(*part, Vertical).sum() + margins(*part, Vertical).sum();
     }
-    if (height > 0 && isAutomatic(specOf(m_table, Vertical)))
+    if (isAutomatic(specOf(m_table, Vertical)))
         resolveSize(m_table, Vertical, height);
 }
 
