@@ -91,9 +91,13 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     Extent content;
     if (percentOfContent) {
         content = measureContentOf(child, false);
-        // It resolves again against the width that its container gets.
-        markDirty(editSpec(child, Horizontal));
-        g_htmlTasks.schedule(child, HtmlSizeTask);
+        // It resolves again against the width that its container gets. A flex container's layout, which follows
+        // every measure of it, gives its item that share itself; queued as well, the item would have its container
+        // measured and laid out once more, which queues it again, on every turn.
+        if (!isFlexContainer(container)) {
+            markDirty(editSpec(child, Horizontal));
+            g_htmlTasks.schedule(child, HtmlSizeTask);
+        }
     } else if (needsMeasuring(child, extent)) {
         content = measureContentOf(child);
     }
