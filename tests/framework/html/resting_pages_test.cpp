@@ -504,9 +504,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     // Pages whose layout after the changes still differs from a fresh load of them, or that do not rest; each is a
     // fault yet to mend, and leaves this list once mended.
     const std::set<uint64_t> stillDiffer = {
-        9,   14,  15,  16,  24,  26,  28,  29,  31,  32,  35,  36,  40,  41,  42,  43,  49,  51,  53,  55,  62,  63,
-        67,  69,  73,  74,  83,  84,  87,  89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 126, 128, 130, 133, 134,
-        135, 136, 138, 141, 146, 147, 148, 150, 153, 156, 157, 168, 171, 176, 178, 186, 187, 188, 189, 192, 199};
+        9,   14,  15,  16,  24,  26,  28,  29,  32,  35,  36,  40,  41,  42,  43,  49,  51,  53,  55,  62,  63,  67,
+        69,  73,  74,  83,  84,  87,  89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 126, 128, 130, 133, 134, 135,
+        136, 138, 141, 146, 147, 148, 150, 153, 156, 157, 168, 171, 176, 178, 186, 187, 188, 189, 192, 199};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 200; ++seed) {
         if (stillDiffer.contains(seed))
