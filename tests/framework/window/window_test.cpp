@@ -14,10 +14,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-/// The parameter says whether a window manager runs.
-class WindowTest : public testing::WithParamInterface<bool>, public WindowFixture {
+/// The parameter is the window manager that runs, if any.
+class WindowTest : public testing::WithParamInterface<WindowManager>, public WindowFixture {
 protected:
     WindowTest() : WindowFixture(GetParam()) {}
+
+    static bool managed() { return GetParam() != WindowManager::none; }
 
     /// Waits until both the X server and the window's own getters give this client rectangle.
     testing::AssertionResult settlesAt(const Rect& expected)
@@ -49,7 +51,7 @@ protected:
         Rect real;
         if (!pollUntil([&] {
                 real = placeOnScreen();
-                return g_window.isMaximized() && real.width() == 1280 && (GetParam() || real.height() == 1024) &&
+                return g_window.isMaximized() && real.width() == 1280 && (managed() || real.height() == 1024) &&
                        real == Rect(g_window.getPosition(), g_window.getSize());
             }))
             return {};
@@ -71,10 +73,20 @@ protected:
 class ManagedWindow : public WindowTest {};
 class UnmanagedWindow : public WindowTest {};
 
-INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
-INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
-INSTANTIATE_TEST_SUITE_P(, UnmanagedWindow, testing::Values(false));
+std::string nameOf(const testing::TestParamInfo<WindowManager>& info)
+{
+    switch (info.param) {
+    case WindowManager::none: return "Unmanaged";
+    case WindowManager::openbox: return "Openbox";
+    case WindowManager::icewm: return "Icewm";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowTest,
+                         testing::Values(WindowManager::none, WindowManager::openbox, WindowManager::icewm), nameOf);
+INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(WindowManager::openbox, WindowManager::icewm), nameOf);
+INSTANTIATE_TEST_SUITE_P(, UnmanagedWindow, testing::Values(WindowManager::none), nameOf);
 
 TEST_P(WindowTest, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
 {
@@ -166,7 +178,7 @@ TEST_P(WindowTest, ComesBackFromFullscreenMaximizedAndKeepsItsNormalPlace)
     EXPECT_TRUE(g_window.isMaximized());
     EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 50));
     EXPECT_EQ(g_window.getUnmaximizedSize(), Size(400, 300));
-    if (GetParam()) {
+    if (managed()) {
         // A double click on the title bar restores it.
         display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
         EXPECT_TRUE(settlesAt({100, 50, 400, 300}));
@@ -196,7 +208,7 @@ TEST_P(WindowTest, KeepsItsPlaceWhenHiddenAndShown)
     for (int round = 0; round < 3; ++round) {
         g_window.hide();
         // A window manager gives the window back to the root window at the corner of the frame.
-        ASSERT_TRUE(pollUntil([&] { return !isMapped() && (!GetParam() || placeOnScreen().x() != 300); }));
+        ASSERT_TRUE(pollUntil([&] { return !isMapped() && (!managed() || placeOnScreen().x() != 300); }));
         g_window.poll();
         EXPECT_EQ(g_window.getPosition(), Point(300, 200));
         g_window.show();
