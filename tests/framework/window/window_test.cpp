@@ -4,6 +4,7 @@
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
 #include "support/script/script_engine.h"
+#include "support/window/window_facts.h"
 #include "support/window/window_fixture.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,48 @@ protected:
     std::string property(const std::string& name)
     {
         return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name);
+    }
+
+    WindowFacts facts() { return WindowFacts::read(display, display.findClientWindow()); }
+
+    /// Where every case of the window's state starts: shown normally, 640 x 480 at (300, 200).
+    void startNormal()
+    {
+        showWindow();
+        g_window.setMinimumSize({200, 200});
+        g_window.move({300, 200});
+        g_window.resize({640, 480});
+        ASSERT_TRUE(settlesAt({300, 200, 640, 480}));
+    }
+
+    /// As the window manager's iconify, which no script can ask for.
+    void minimizeByUser()
+    {
+        display.xdotool("windowminimize " + display.findClientWindow());
+        ASSERT_TRUE(pollUntil([&] { return facts().minimized; }));
+    }
+    void restoreByUser() { display.xdotool("windowactivate " + display.findClientWindow()); }
+
+    /// Waits until what the getters and the last resize callback say of a window that the program has not hidden
+    /// is what the X server and the window manager say.
+    testing::AssertionResult agreesWithTheWindowSystem()
+    {
+        WindowFacts real;
+        if (pollUntil([&] {
+                real = facts();
+                if (!real.viewable)
+                    return !g_window.isVisible() && (!managed() || g_window.isMaximized() == real.maximized);
+                const bool maximized = managed() ? real.maximized : real.clientRect == Rect(0, 0, 1280, 1024);
+                return g_window.isVisible() && g_window.isMaximized() == maximized &&
+                       Rect(g_window.getPosition(), g_window.getSize()) == real.clientRect && !resizes.empty() &&
+                       resizes.back() == real.clientRect.size();
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the window system says " << real.describe() << ", the window "
+               << stdext::to_string(Rect(g_window.getPosition(), g_window.getSize()))
+               << (g_window.isVisible() ? " visible" : " not visible") << (g_window.isMaximized() ? " maximized" : "")
+               << ", last resize to " << (resizes.empty() ? "none" : stdext::to_string(resizes.back()));
     }
 };
 
@@ -217,6 +260,36 @@ TEST_P(WindowTest, KeepsItsPlaceWhenHiddenAndShown)
     EXPECT_EQ(g_window.getUnmaximizedPos(), Point(300, 200));
 }
 
+TEST_P(WindowTest, AMoveOrResizeOfAMaximizedWindowEndsThatAndPlacesIt)
+{
+    startNormal();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    g_window.move({100, 100});
+    g_window.resize({700, 500});
+    EXPECT_TRUE(settlesAt({100, 100, 700, 500}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_FALSE(g_window.isMaximized());
+    EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 100));
+}
+
+TEST_P(WindowTest, LeavingFullscreenWhileHiddenRestoresThePlaceAtOnce)
+{
+    startNormal();
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.hide();
+    g_window.setFullscreen(false);
+    ASSERT_TRUE(pollUntil([&] { return !isMapped(); }));
+    EXPECT_EQ(Rect(g_window.getPosition(), g_window.getSize()), Rect(300, 200, 640, 480));
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
+
+    g_window.move({328, 257});
+    g_window.show();
+    EXPECT_TRUE(settlesAt({328, 257, 640, 480}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+}
+
 TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 {
     showWindow();
@@ -296,6 +369,23 @@ TEST_P(UnmanagedWindow, IsMaximizedUntilMovedOrResized)
     EXPECT_EQ(g_window.getUnmaximizedSize(), Size(700, 500));
 }
 
+TEST_P(UnmanagedWindow, IsNoLongerMaximizedOnceAnotherClientMovesOrResizesIt)
+{
+    const struct {
+        std::string command;
+        Rect placed;
+    } cases[] = {{"windowmove {} 10 20", {10, 20, 1280, 1024}}, {"windowsize {} 700 500", {0, 0, 700, 500}}};
+    showWindow();
+    for (const auto& [command, placed] : cases) {
+        g_window.maximize();
+        ASSERT_TRUE(settledMaximized().isValid()) << command;
+        display.xdotool(fmt::format(fmt::runtime(command), display.findClientWindow()));
+        EXPECT_TRUE(settlesAt(placed)) << command;
+        EXPECT_FALSE(g_window.isMaximized()) << command;
+        EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), placed) << command;
+    }
+}
+
 TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
 {
     showWindow();
@@ -307,6 +397,49 @@ TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
     display.xdotool("windowactivate " + id);
     ASSERT_TRUE(pollUntil([] { return g_window.isVisible(); }));
     EXPECT_EQ(resizes, std::vector{Size(600, 480)});
+}
+
+TEST_P(ManagedWindow, MinimizedByTheUserThenHiddenAndShownKeepsItsPlace)
+{
+    startNormal();
+    minimizeByUser();
+    for (int round = 0; round < 2; ++round) {
+        g_window.hide();
+        ASSERT_TRUE(pollUntil([&] { return !facts().minimized; })) << "in round " << round;
+        g_window.show();
+        EXPECT_TRUE(settlesAt({300, 200, 640, 480})) << "in round " << round;
+        EXPECT_EQ(g_window.getUnmaximizedPos(), Point(300, 200));
+        EXPECT_TRUE(agreesWithTheWindowSystem());
+    }
+}
+
+TEST_P(ManagedWindow, MaximizingAMinimizedWindowShowsItMaximized)
+{
+    startNormal();
+    minimizeByUser();
+    g_window.maximize();
+    EXPECT_TRUE(settledMaximized().isValid());
+    EXPECT_TRUE(isMapped());
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
+}
+
+TEST_P(ManagedWindow, IsStillMaximizedAfterTheUserMinimizesAndRestoresIt)
+{
+    startNormal();
+    g_window.maximize();
+    const Rect maximized = settledMaximized();
+    ASSERT_TRUE(maximized.isValid());
+
+    minimizeByUser();
+    // Not visible while minimized, however recent the maximize.
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_FALSE(g_window.isVisible());
+    restoreByUser();
+    EXPECT_TRUE(settlesAt(maximized));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_TRUE(g_window.isMaximized());
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
 }
 
 TEST_P(ManagedWindow, ShowsTitleAndIcon)
