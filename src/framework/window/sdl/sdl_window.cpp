@@ -393,8 +393,9 @@ void SDLWindow::applyFullscreen()
     }
 
     // The maximized flag stays as it is until the window leaves fullscreen, since a window manager takes the
-    // window out of its maximized state on the way in.
+    // window out of its maximized state on the way in; what it was asked for before is asked again then.
     m_windowedRect = Rect(getPosition(), getSize());
+    m_maximizeAsked.reset();
     // SDL leaves the change of size to a window manager, and there may be none.
     if (!hasFrame(m_window))
         place(Rect(Point(), getDisplaySize()));
