@@ -442,6 +442,35 @@ TEST_P(ManagedWindow, IsStillMaximizedAfterTheUserMinimizesAndRestoresIt)
     EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
 }
 
+TEST_P(ManagedWindow, LeavesFullscreenWhileMinimizedAndComesBackAsItWent)
+{
+    for (const bool maximized : {false, true}) {
+        startNormal();
+        if (maximized) {
+            g_window.maximize();
+            ASSERT_TRUE(settledMaximized().isValid());
+        }
+        g_window.setFullscreen(true);
+        ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+        minimizeByUser();
+        g_window.setFullscreen(false);
+        EXPECT_TRUE(pollUntil([&] { return !facts().fullscreen; })) << maximized;
+        EXPECT_TRUE(agreesWithTheWindowSystem()) << maximized;
+
+        restoreByUser();
+        if (maximized)
+            EXPECT_TRUE(settledMaximized().isValid());
+        else
+            EXPECT_TRUE(settlesAt({300, 200, 640, 480}));
+        EXPECT_TRUE(agreesWithTheWindowSystem()) << maximized;
+        EXPECT_EQ(g_window.isMaximized(), maximized);
+        if (maximized) {
+            g_window.move({300, 200});
+            ASSERT_TRUE(settlesAt({300, 200, 640, 480}));
+        }
+    }
+}
+
 TEST_P(ManagedWindow, ShowsTitleAndIcon)
 {
     const MountedResources files;

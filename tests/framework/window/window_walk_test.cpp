@@ -21,7 +21,7 @@ int fromEnvironment(const char* variable, int otherwise)
 
 int stepsPerWalk()
 {
-    return fromEnvironment("KORVU_WINDOW_WALK_STEPS", 25);
+    return fromEnvironment("KORVU_WINDOW_WALK_STEPS", 40);
 }
 
 /// Walks random sequences of what scripts, the user and other clients do to the window. After each step, once the
@@ -52,12 +52,13 @@ protected:
         if (m_hidden)
             return real.viewable ? differs("hidden but viewable") : "";
         if (!real.viewable) {
-            // Minimized: the place it had is kept, and a manager keeps its maximized state.
+            // Minimized: the place it had is kept, and a manager keeps its maximized state. While it has the
+            // window fullscreen, the state to come back to is the one from before.
             if (!real.minimized)
                 return differs("neither viewable nor minimized");
             if (g_window.isVisible())
                 return differs("minimized");
-            if (managed() && !m_fullscreen && g_window.isMaximized() != real.maximized)
+            if (managed() && !m_fullscreen && !real.fullscreen && g_window.isMaximized() != real.maximized)
                 return differs("maximized " + std::to_string(real.maximized));
             return "";
         }

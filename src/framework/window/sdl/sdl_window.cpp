@@ -329,11 +329,8 @@ void SDLWindow::keepPlaceAsked(const WindowSystemState& real)
         m_placeAsked.reset();
         return;
     }
-    // By how far it is off, since SDL places the frame by what it takes the frame to be.
-    Point asSDLHasIt;
-    SDL_GetWindowPosition(m_window, &asSDLHasIt.x, &asSDLHasIt.y);
-    const Point corrected = asSDLHasIt + m_placeAsked->position - real.clientRect.topLeft();
-    SDL_SetWindowPosition(m_window, corrected.x, corrected.y);
+    // SDL places the frame by what it took the frame to be.
+    moveClientArea(m_window, m_placeAsked->position);
 }
 
 void SDLWindow::place(const Rect& clientRect)
@@ -374,8 +371,12 @@ void SDLWindow::applyFullscreen()
     // A hidden window goes fullscreen when it is shown, but leaves at once, so that it is found in its place.
     if (m_fullscreen == m_windowedRect.has_value() || (m_fullscreen && m_hidden))
         return;
+    // SDL asks the manager only for a mapped window, and a minimized one is not.
+    const bool minimized = !m_hidden && readWindowSystemState(m_window).minimized;
     if (m_windowedRect) {
         SDL_SetWindowFullscreen(m_window, 0);
+        if (minimized)
+            askWindowManagerForFullscreen(m_window, false);
         const Rect windowed = *std::exchange(m_windowedRect, std::nullopt);
         if (m_hidden) {
             m_position = windowed.topLeft();
@@ -385,6 +386,8 @@ void SDLWindow::applyFullscreen()
             // On the way the manager may give the window its normal place.
             askMaximized(true, Rect(getUnmaximizedPos(), getUnmaximizedSize()));
         } else {
+            // A manager may give the window back the maximized state that it had under fullscreen.
+            askMaximized(false);
             place(windowed);
             if (hasWindowManager(m_window))
                 m_placeAsked = PlaceAsked{windowed.topLeft(), placeTries};
@@ -400,6 +403,8 @@ void SDLWindow::applyFullscreen()
     if (!hasFrame(m_window))
         place(Rect(Point(), getDisplaySize()));
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (minimized)
+        askWindowManagerForFullscreen(m_window, true);
 }
 
 void SDLWindow::setVerticalSync(bool enable)

@@ -63,7 +63,7 @@ void sendStateMessage(Display* display, Window window, bool add, const char* fir
     event.xclient.format = 32;
     event.xclient.data.l[0] = add ? 1 : 0;
     event.xclient.data.l[1] = static_cast<long>(atom(display, first));
-    event.xclient.data.l[2] = static_cast<long>(atom(display, second));
+    event.xclient.data.l[2] = second ? static_cast<long>(atom(display, second)) : 0;
     // The source is an application.
     event.xclient.data.l[3] = 1;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
@@ -133,6 +133,26 @@ void askWindowManagerToMaximize(SDL_Window* window, bool maximized)
     const auto [display, id] = findX11Window(window);
     if (display)
         sendStateMessage(display, id, maximized, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen)
+{
+    const auto [display, id] = findX11Window(window);
+    if (display)
+        sendStateMessage(display, id, fullscreen, "_NET_WM_STATE_FULLSCREEN", nullptr);
+}
+
+void moveClientArea(SDL_Window* window, const Point& position)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return;
+    // Left, right, top and bottom. The request places the frame's corner, which managers take for the window's.
+    const auto frame = readProperty(display, id, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    const bool known = frame && frame->size() == 4;
+    XMoveWindow(display, id, position.x - (known ? static_cast<int>((*frame)[0]) : 0),
+                position.y - (known ? static_cast<int>((*frame)[2]) : 0));
+    XFlush(display);
 }
 
 void unminimize(SDL_Window* window)

@@ -29,6 +29,10 @@ WindowSystemState readWindowSystemState(SDL_Window* window);
 /// Asks the window manager to maximize a mapped window, or to end that. SDL asks only when its own flag, which it
 /// sets before the manager acts, says otherwise.
 void askWindowManagerToMaximize(SDL_Window* window, bool maximized);
+/// As `askWindowManagerToMaximize`, for fullscreen; for a minimized window, of which SDL does not ask it.
+void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen);
+/// Asks the manager to put the client area's corner there, by the frame that it has now.
+void moveClientArea(SDL_Window* window, const Point& position);
 /// Brings a minimized window back, which the manager does when the client maps it again.
 void unminimize(SDL_Window* window);
 /// Takes a minimized window from the window manager, as hiding a mapped one does. SDL counts a minimized window
