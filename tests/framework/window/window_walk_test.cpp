@@ -111,7 +111,16 @@ protected:
     /// Takes one random step and says what it was.
     std::string step()
     {
-        switch (between(0, 12)) {
+        std::string taken;
+        // The user and other clients cannot reach every window; the scripts always can.
+        for (int kind = between(0, 12); taken.empty(); kind = between(0, 6))
+            taken = step(kind);
+        return taken;
+    }
+
+    std::string step(int kind)
+    {
+        switch (kind) {
         case 0: g_window.maximize(); return "maximize";
         case 1: {
             const Point to(between(-100, 1000), between(-100, 800));
@@ -149,11 +158,11 @@ protected:
         }
     }
 
-    /// What a user does through the window manager.
+    /// What a user does through the window manager; "" when there is nothing to do.
     std::string userStep()
     {
         if (!managed() || m_hidden)
-            return "nothing";
+            return "";
         if (m_facts.minimized) {
             display.xdotool("windowactivate " + m_id);
             return "the user restores";
@@ -164,7 +173,7 @@ protected:
         }
         const std::optional<Point> title = titleBar();
         if (!title)
-            return "nothing";
+            return "";
         const std::string at = std::to_string(title->x) + " " + std::to_string(title->y);
         if (between(0, 1) == 0) {
             display.xdotool("mousemove " + at + " click --repeat 2 --delay 10 1");

@@ -199,8 +199,9 @@ void SDLWindow::show()
         const WindowSystemState real = readWindowSystemState(m_window);
         if (real.minimized)
             unminimize(m_window);
-        // A manager may give a window the maximized state that it had when it was hidden.
-        if (maximized || real.maximized)
+        // A manager may give a window the maximized state that it had when it was hidden. A fullscreen one takes
+        // its own when it leaves fullscreen.
+        if (!m_fullscreen && (maximized || real.maximized))
             askMaximized(maximized);
         applyFullscreen();
         onShownAs(maximized);
@@ -303,9 +304,12 @@ void SDLWindow::readState(bool forceResize)
 
 void SDLWindow::followMaximizedState(const WindowSystemState& real)
 {
-    // What a window manager does to the maximized state of a fullscreen window is undone when it leaves.
-    if (m_windowedRect)
+    // What a window manager does to the maximized state of a fullscreen window is undone when it leaves, and what
+    // it was asked for is asked again then.
+    if (m_windowedRect) {
+        m_maximizeAsked.reset();
         return;
+    }
     if (!hasWindowManager(m_window)) {
         // Another client may have moved it away.
         if (real.clientRect != Rect(Point(), getDisplaySize()))
