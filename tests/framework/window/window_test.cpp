@@ -190,6 +190,19 @@ TEST_P(WindowTest, ComesBackFromFullscreenToItsPlace)
     EXPECT_TRUE(settlesAt({100, 120, 600, 480}));
 }
 
+TEST_P(WindowTest, TakesThePlaceAskedForInFullscreenWhenItLeaves)
+{
+    startNormal();
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.move({100, 120});
+    g_window.resize({700, 500});
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({100, 120, 700, 500}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+}
+
 TEST_P(WindowTest, FullscreenAskedForWhileHiddenTakesEffectWhenShown)
 {
     g_window.move({50, 60});
