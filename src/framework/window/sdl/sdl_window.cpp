@@ -242,7 +242,7 @@ void SDLWindow::askMaximized(bool maximized, const Rect& before)
     if (hasWindowManager(m_window)) {
         // Asking again for what the manager has done already changes nothing, and reports nothing to wait for.
         const WindowSystemState real = readWindowSystemState(m_window);
-        if (real.maximized != maximized) {
+        if (real.maximized != maximized || before.isValid()) {
             m_maximizeAsked = MaximizeAsked{maximized, before.isValid() ? before : real.clientRect,
                                             g_clock.realMillis() + maximizeTimeoutMillis};
         }
@@ -317,7 +317,9 @@ void SDLWindow::followMaximizedState(const WindowSystemState& real)
         return;
     }
     if (m_maximizeAsked) {
-        const bool done = real.maximized == m_maximizeAsked->maximized && real.clientRect != m_maximizeAsked->before;
+        // The manager may move the window by its frame on the way.
+        const bool done =
+            real.maximized == m_maximizeAsked->maximized && real.clientRect.size() != m_maximizeAsked->before.size();
         if (!done && g_clock.realMillis() < m_maximizeAsked->until)
             return;
         m_maximizeAsked.reset();

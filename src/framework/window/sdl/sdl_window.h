@@ -58,7 +58,8 @@ private:
     void applyMinimumSize();
     /// Asks a window manager to maximize the window, or to end that; without one the window covers the display
     /// itself, and ends that by being moved or resized.
-    /// `before` is a place that the manager may still report, by default the one that the window has now.
+    /// `before` is a place that the manager may still report, by default the one that the window has now; given, the
+    /// manager's reports are waited for even when it says that it has done so already.
     void askMaximized(bool maximized, const Rect& before = {});
     /// Places the client area again where it was asked to go, once the window manager has framed it anew.
     void keepPlaceAsked(const WindowSystemState& real);
