@@ -57,9 +57,9 @@ private:
     void place(const Rect& clientRect);
     void applyMinimumSize();
     /// Asks a window manager to maximize the window, or to end that; without one the window covers the display
-    /// itself, and ends that by being moved or resized.
-    /// `before` is a place that the manager may still report, by default the one that the window has now; given, the
-    /// manager's reports are waited for even when it says that it has done so already.
+    /// itself, and ends that by being moved or resized. `before` is a place that the manager may still report, by
+    /// default the one that the window has now; given, the manager's reports are waited for even when it says that it
+    /// has done so already.
     void askMaximized(bool maximized, const Rect& before = {});
     /// Places the client area again where it was asked to go, once the window manager has framed it anew.
     void keepPlaceAsked(const WindowSystemState& real);
@@ -80,8 +80,9 @@ private:
     /// Released by `terminate` only: by the time that static objects die, the driver may be gone.
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    /// Where the window was before it went fullscreen; empty while it is not. Whether it was maximized then is
-    /// `m_maximized`, which only `maximize` changes meanwhile.
+    /// Where the window goes when it leaves fullscreen: where it was before, unless a script has moved or resized it
+    /// since; empty while it is not fullscreen. Whether it is maximized then is `m_maximized`, which only `maximize`,
+    /// `move` and `resize` change meanwhile.
     std::optional<Rect> m_windowedRect;
     /// What a window manager was last asked to make of the maximized state, and until when (`g_clock`'s real
     /// milliseconds) it may take to do so. The states that it reports meanwhile are older than the request.
@@ -94,7 +95,8 @@ private:
     };
     std::optional<MaximizeAsked> m_maximizeAsked;
     /// Where a script or leaving fullscreen put the client area, while the window manager changes the frame around
-    /// it: SDL places the frame by the one that it knew, so the client area may land a frame's width off.
+    /// it: SDL places the frame by the one that it knew, so the client area may land a frame's width off, and a
+    /// manager may put the corner of a new frame where the client area was to be.
     struct PlaceAsked {
         Point position;
         int triesLeft;
