@@ -1,5 +1,6 @@
 #include "framework/util/cast.h"
 #include "framework/util/rect.h"
+#include "framework/window/sdl/window_manager.h"
 #include "support/core/log_capture.h"
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
@@ -8,6 +9,8 @@
 #include "support/window/window_fixture.h"
 
 #include <gmock/gmock.h>
+
+#include <X11/Xlib.h>
 
 #include <future>
 
@@ -516,6 +519,43 @@ TEST_F(WindowFixture, OtherThreadsGoThroughTheMainThread)
     pollUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     EXPECT_TRUE(answered.get());
     EXPECT_EQ(g_window.getSize(), Size(640, 500));
+}
+
+/// The errors that reach the handler under ours, which in the program is Xlib's, ending the process.
+std::vector<std::pair<int, XID>> passedOnErrors;
+
+int recordError(Display*, XErrorEvent* error)
+{
+    passedOnErrors.emplace_back(error->error_code, error->resourceid);
+    return 0;
+}
+
+TEST_F(WindowFixture, OnlyAnErrorOnAWindowThatAnotherClientDestroyedIsIgnored)
+{
+    XSetErrorHandler(recordError);
+    tolerateVanishedWindows();
+    Display* ours = XOpenDisplay(nullptr);
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_TRUE(ours && manager);
+    const auto destroyedWindowOf = [](Display* client) {
+        const Window window = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+        XDestroyWindow(client, window);
+        XSync(client, False);
+        return window;
+    };
+    const Window frame = destroyedWindowOf(manager);
+    const Window own = destroyedWindowOf(ours);
+
+    XMapWindow(ours, frame);
+    XMapWindow(ours, own);
+    XResizeWindow(ours, DefaultRootWindow(ours), 0, 0);
+    XSync(ours, False);
+    EXPECT_EQ(passedOnErrors, (std::vector<std::pair<int, XID>>{{BadWindow, own}, {BadValue, 0}}));
+
+    XCloseDisplay(manager);
+    XCloseDisplay(ours);
+    XSetErrorHandler(nullptr);
+    tolerateVanishedWindows();
 }
 
 TEST_F(WindowFixture, ScriptsDriveTheWindowWithAnyNumbers)

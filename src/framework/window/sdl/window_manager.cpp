@@ -10,6 +10,12 @@
 #include <span>
 #include <vector>
 
+// Xlib's own view of a connection, for the range of resource ids that it hands out. Last, since it defines macros
+// that the standard headers use as names.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace {
 
 struct X11Window {
@@ -73,9 +79,18 @@ void sendStateMessage(Display* display, Window window, bool add, const char* fir
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 ErrorHandler otherErrorHandler = nullptr;
 
+/// Whether a request failed on a window that another client, the window manager, has destroyed. A window that this
+/// connection made is its own to destroy, so losing one of those is a fault.
+bool isVanishedForeignWindow(Display* display, const XErrorEvent& error)
+{
+    const auto* connection = reinterpret_cast<const _XDisplay*>(display);
+    return error.error_code == BadWindow &&
+           (error.resourceid & ~connection->resource_mask) != connection->resource_base;
+}
+
 int onXError(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow)
+    if (isVanishedForeignWindow(display, *error))
         return 0;
     return otherErrorHandler ? otherErrorHandler(display, error) : 0;
 }

@@ -2,8 +2,7 @@
 
 #include "framework/util/rect.h"
 
-#include <SDL_events.h>
-
+struct SDL_SysWMmsg;
 struct SDL_Window;
 
 // What SDL does not tell of the window manager. Main thread only.
@@ -39,8 +38,9 @@ void unminimize(SDL_Window* window);
 /// as hidden already, and would leave it minimized, to come back where its icon was.
 void withdrawMinimized(SDL_Window* window);
 
-/// A window manager destroys the frame of a window that it gives up, and SDL may still ask about the frame: such
-/// an error is no reason to end the program, as Xlib would. Once, after SDL has opened the display.
+/// A window manager destroys the frame of a window that it gives up, and SDL may still ask about the frame: an error
+/// on a window that another client destroyed is no reason to end the program, as Xlib would. Every other error goes
+/// to the handler that was there before. Once, after SDL has opened the display.
 void tolerateVanishedWindows();
 
 /// Whether an X event that SDL passes on may have changed the window's place, size, mapping or manager's state.
