@@ -49,6 +49,12 @@ protected:
         const auto differs = [&](const std::string& what) { return what + ": the window says " + getters; };
         if (g_window.isFullscreen() != m_fullscreen)
             return differs("fullscreen was asked " + std::to_string(m_fullscreen));
+        // While the window is maximized, fullscreen or minimized, the normal place is the last one it had.
+        const auto keepsNormal = [&]() -> std::string {
+            if (!m_normal || Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()) == *m_normal)
+                return "";
+            return differs("unmaximized at " + stdext::to_string(*m_normal));
+        };
         if (m_hidden)
             return real.viewable ? differs("hidden but viewable") : "";
         if (!real.viewable) {
@@ -60,7 +66,7 @@ protected:
                 return differs("minimized");
             if (managed() && !m_fullscreen && !real.fullscreen && g_window.isMaximized() != real.maximized)
                 return differs("maximized " + std::to_string(real.maximized));
-            return "";
+            return keepsNormal();
         }
         if (!g_window.isVisible() || reported != real.clientRect || resizes.empty() ||
             resizes.back() != real.clientRect.size())
@@ -69,14 +75,14 @@ protected:
             // Without a manager, other clients may move a fullscreen window too.
             if (managed() && (real.clientRect != displayRect || !real.fullscreen))
                 return differs("fullscreen at " + stdext::to_string(real.clientRect));
-            return "";
+            return keepsNormal();
         }
         const bool maximized = managed() ? real.maximized : real.clientRect == displayRect;
         if (g_window.isMaximized() != maximized)
             return differs("maximized " + std::to_string(maximized));
         if (!maximized && Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()) != real.clientRect)
             return differs("unmaximized at " + stdext::to_string(real.clientRect));
-        return "";
+        return maximized ? keepsNormal() : "";
     }
 
     /// Waits until the getters have agreed with the window system several reads in a row, at most some seconds.
@@ -93,6 +99,9 @@ protected:
             agreeing = last.empty() ? agreeing + 1 : 0;
             return agreeing == 3 || ++reads == 400;
         });
+        if (agreeing == 3 && !m_hidden && !m_fullscreen && m_facts.viewable &&
+            !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
+            m_normal = m_facts.clientRect;
         return agreeing == 3 ? "" : m_facts.describe() + ": " + last;
     }
 
@@ -123,6 +132,7 @@ protected:
         switch (kind) {
         case 0: g_window.maximize(); return "maximize";
         case 1: {
+            forgetNormalUnlessShown();
             const Point to(between(-100, 1000), between(-100, 800));
             g_window.move(to);
             return "move " + stdext::to_string(to);
@@ -130,6 +140,7 @@ protected:
         case 2:
         case 3: {
             // Below the minimum too, which is ignored.
+            forgetNormalUnlessShown();
             const Size to(between(100, 1100), between(100, 900));
             g_window.resize(to);
             return "resize " + stdext::to_string(to);
@@ -156,6 +167,13 @@ protected:
         case 8: return userStep();
         default: return otherClientStep();
         }
+    }
+
+    /// A script's place for a window that is not shown is known to the program only, and may be its normal one.
+    void forgetNormalUnlessShown()
+    {
+        if (m_hidden || m_fullscreen || !m_facts.viewable)
+            m_normal.reset();
     }
 
     /// What a user does through the window manager; "" when there is nothing to do.
@@ -221,6 +239,9 @@ protected:
     WindowFacts m_facts;
     bool m_hidden = false;
     bool m_fullscreen = false;
+    /// The last place that the window had shown and neither maximized nor fullscreen; none while the walk does not
+    /// know it.
+    std::optional<Rect> m_normal;
 };
 
 TEST_P(WindowWalk, GettersAgreeWithTheWindowSystemAfterEveryStep)
