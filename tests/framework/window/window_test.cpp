@@ -306,6 +306,23 @@ TEST_P(WindowTest, LeavingFullscreenWhileHiddenRestoresThePlaceAtOnce)
     EXPECT_TRUE(agreesWithTheWindowSystem());
 }
 
+TEST_P(WindowTest, AWindowMadeAfterTerminateStartsNormal)
+{
+    showWindow();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+
+    g_window.terminate();
+    g_window.init();
+    EXPECT_FALSE(g_window.isMaximized());
+    EXPECT_FALSE(g_window.isFullscreen());
+    showWindow();
+    const WindowFacts real = facts();
+    EXPECT_FALSE(real.maximized || real.fullscreen) << real.describe();
+}
+
 TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 {
     showWindow();

@@ -125,9 +125,12 @@ void SDLWindow::terminate()
     SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
     SDL_Quit();
+    // The flags describe the window that is gone; a window made by the next `init` starts normal.
     m_hidden = true;
     m_visible = false;
     m_focused = false;
+    m_maximized = false;
+    m_fullscreen = false;
     m_windowedRect.reset();
     m_maximizeAsked.reset();
     m_placeAsked.reset();
