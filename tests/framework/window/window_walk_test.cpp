@@ -197,10 +197,13 @@ protected:
             display.xdotool("mousemove " + at + " click --repeat 2 --delay 10 1");
             return "the user double-clicks the title bar at " + at;
         }
+        // A manager starts the move once the pointer has left the press by a few pixels, and follows only the
+        // motions after that one.
+        const Point start(8, 8);
         const Point by(between(-60, 60), between(-60, 60));
         display.xdotool(fmt::format("mousemove {} mousedown 1 sleep 0.05 mousemove_relative -- {} {} sleep 0.05 "
-                                    "mouseup 1",
-                                    at, by.x, by.y));
+                                    "mousemove_relative -- {} {} sleep 0.05 mouseup 1",
+                                    at, start.x, start.y, by.x - start.x, by.y - start.y));
         return "the user drags the title bar at " + at + " by " + stdext::to_string(by);
     }
 
