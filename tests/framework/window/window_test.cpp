@@ -565,9 +565,10 @@ TEST_F(WindowFixture, OnlyAnErrorOnAWindowThatAnotherClientDestroyedIsIgnored)
 
     XMapWindow(ours, frame);
     XMapWindow(ours, own);
+    XMapWindow(ours, None);
     XResizeWindow(ours, DefaultRootWindow(ours), 0, 0);
     XSync(ours, False);
-    EXPECT_EQ(passedOnErrors, (std::vector<std::pair<int, XID>>{{BadWindow, own}, {BadValue, 0}}));
+    EXPECT_EQ(passedOnErrors, (std::vector<std::pair<int, XID>>{{BadWindow, own}, {BadWindow, None}, {BadValue, 0}}));
 
     XCloseDisplay(manager);
     XCloseDisplay(ours);

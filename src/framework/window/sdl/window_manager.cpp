@@ -80,11 +80,11 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 ErrorHandler otherErrorHandler = nullptr;
 
 /// Whether a request failed on a window that another client, the window manager, has destroyed. A window that this
-/// connection made is its own to destroy, so losing one of those is a fault.
+/// connection made is its own to destroy, so losing one of those is a fault, as is asking about no window at all.
 bool isVanishedForeignWindow(Display* display, const XErrorEvent& error)
 {
     const auto* connection = reinterpret_cast<const _XDisplay*>(display);
-    return error.error_code == BadWindow &&
+    return error.error_code == BadWindow && error.resourceid != None &&
            (error.resourceid & ~connection->resource_mask) != connection->resource_base;
 }
 
