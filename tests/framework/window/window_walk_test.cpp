@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -55,8 +57,13 @@ protected:
                 return "";
             return differs("unmaximized at " + stdext::to_string(*m_normal));
         };
-        if (m_hidden)
-            return real.viewable ? differs("hidden but viewable") : "";
+        if (m_hidden) {
+            if (real.viewable)
+                return differs("hidden but viewable");
+            if (m_hiddenAt && reported != *m_hiddenAt)
+                return differs("hidden, keeping " + stdext::to_string(*m_hiddenAt));
+            return "";
+        }
         if (!real.viewable) {
             // Minimized: the place it had is kept, and a manager keeps its maximized state. While it has the
             // window fullscreen, the state to come back to is the one from before.
@@ -99,6 +106,8 @@ protected:
             agreeing = last.empty() ? agreeing + 1 : 0;
             return agreeing == 3 || ++reads == 400;
         });
+        if (agreeing == 3 && !m_hidden && m_facts.viewable)
+            m_shown = m_facts.clientRect;
         if (agreeing == 3 && !m_hidden && !m_fullscreen && m_facts.viewable &&
             !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
             m_normal = m_facts.clientRect;
@@ -132,7 +141,7 @@ protected:
         switch (kind) {
         case 0: g_window.maximize(); return "maximize";
         case 1: {
-            forgetNormalUnlessShown();
+            forgetPlacesUnlessShown();
             const Point to(between(-100, 1000), between(-100, 800));
             g_window.move(to);
             return "move " + stdext::to_string(to);
@@ -140,22 +149,33 @@ protected:
         case 2:
         case 3: {
             // Below the minimum too, which is ignored.
-            forgetNormalUnlessShown();
+            forgetPlacesUnlessShown();
             const Size to(between(100, 1100), between(100, 900));
             g_window.resize(to);
             return "resize " + stdext::to_string(to);
         }
         case 4:
             m_fullscreen = !m_fullscreen;
+            if (m_fullscreen) {
+                // A hidden window goes fullscreen only when it is shown.
+                m_beforeFullscreen = m_hidden ? m_hiddenAt : m_shown;
+                m_fullscreenTaken = !m_hidden;
+            } else if (std::exchange(m_fullscreenTaken, false) && m_hidden) {
+                m_hiddenAt = m_beforeFullscreen;
+            }
             g_window.setFullscreen(m_fullscreen);
             return "setFullscreen " + std::to_string(m_fullscreen);
         case 5:
             if (m_hidden) {
                 m_hidden = false;
+                if (m_fullscreen && !std::exchange(m_fullscreenTaken, true))
+                    m_beforeFullscreen = m_hiddenAt;
                 g_window.show();
                 return "show";
             }
+            // Also a minimized window keeps the place that it had when it was last shown.
             m_hidden = true;
+            m_hiddenAt = m_shown;
             g_window.hide();
             return "hide";
         case 6: {
@@ -169,11 +189,16 @@ protected:
         }
     }
 
-    /// A script's place for a window that is not shown is known to the program only, and may be its normal one.
-    void forgetNormalUnlessShown()
+    /// A script's place for a window that is not shown is known to the program only, and may be its normal one,
+    /// the one that it keeps while hidden or the one that it goes back to from fullscreen.
+    void forgetPlacesUnlessShown()
     {
         if (m_hidden || m_fullscreen || !m_facts.viewable)
             m_normal.reset();
+        if (m_hidden)
+            m_hiddenAt.reset();
+        if (m_fullscreen)
+            m_beforeFullscreen.reset();
     }
 
     /// What a user does through the window manager; "" when there is nothing to do.
@@ -245,6 +270,13 @@ protected:
     /// The last place that the window had shown and neither maximized nor fullscreen; none while the walk does not
     /// know it.
     std::optional<Rect> m_normal;
+    /// The last place that the window had shown, which it keeps while it is minimized.
+    std::optional<Rect> m_shown;
+    /// The place that the getters give while the script has the window hidden, when the walk knows it.
+    std::optional<Rect> m_hiddenAt;
+    /// Where the window goes back to from fullscreen, once it has gone fullscreen, when the walk knows it.
+    std::optional<Rect> m_beforeFullscreen;
+    bool m_fullscreenTaken = false;
 };
 
 TEST_P(WindowWalk, GettersAgreeWithTheWindowSystemAfterEveryStep)
