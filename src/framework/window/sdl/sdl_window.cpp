@@ -400,6 +400,12 @@ void SDLWindow::applyFullscreen()
             place(windowed);
             if (hasWindowManager(m_window))
                 m_placeAsked = PlaceAsked{windowed.topLeft(), placeTries};
+            // A minimized window tells nothing of its place until it is shown again, there; meanwhile the place
+            // of fullscreen must not pass for its normal one.
+            if (minimized) {
+                m_position = windowed.topLeft();
+                updateSize(windowed.size(), false);
+            }
         }
         return;
     }
