@@ -160,8 +160,12 @@ protected:
                 // A hidden window goes fullscreen only when it is shown.
                 m_beforeFullscreen = m_hidden ? m_hiddenAt : m_shown;
                 m_fullscreenTaken = !m_hidden;
-            } else if (std::exchange(m_fullscreenTaken, false) && m_hidden) {
-                m_hiddenAt = m_beforeFullscreen;
+            } else if (std::exchange(m_fullscreenTaken, false)) {
+                // A minimized window takes its normal place at once, a maximized one when the manager shows it.
+                if (m_hidden)
+                    m_hiddenAt = m_beforeFullscreen;
+                else if (!m_facts.viewable)
+                    m_shown.reset();
             }
             g_window.setFullscreen(m_fullscreen);
             return "setFullscreen " + std::to_string(m_fullscreen);
