@@ -28,8 +28,9 @@ public:
     virtual void resize(const Size& size) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
-    /// A hidden window is maximized by the next `show`, a fullscreen one when it leaves fullscreen. Without a window
-    /// manager the window covers the display itself, until it is moved or resized.
+    /// A hidden window is maximized by the next `show`, a fullscreen one when it leaves fullscreen, and a minimized
+    /// one is shown maximized. Without a window manager the window covers the display itself. A `move` or `resize`
+    /// of a maximized window ends that state and then places it.
     virtual void maximize() = 0;
     /// Repeats held keys, pumps the events and animates the cursor. Does nothing off the main thread.
     virtual void poll() = 0;

@@ -227,7 +227,7 @@ TEST_F(InputTest, InADocumentEveryWidgetUnderTheMouseIsHoveredAndClicked)
 
 TEST(RealInputTest, TheMouseFocusesClicksAndDragsAndKeysFollowTheFocus)
 {
-    const VirtualDisplay display({.windowManager = true});
+    const VirtualDisplay display({.windowManager = WindowManager::openbox});
     UiSession ui;
     ui.load(R"(
         UIWidget

@@ -358,7 +358,7 @@ TEST_F(TextEditDrawingTest, ATransparentEditorStillShowsItsSelectionAndItsCursor
 
 TEST(RealInputTest, TextIsTypedSelectedCopiedAndPasted)
 {
-    const VirtualDisplay display({.windowManager = true});
+    const VirtualDisplay display({.windowManager = WindowManager::openbox});
     UiSession ui;
     ui.load("UITextEdit\n  id: name\n  rect: 10 10 200 20");
     ui.load("UITextEdit\n  id: note\n  rect: 10 50 200 20");

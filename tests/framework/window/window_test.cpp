@@ -1,12 +1,16 @@
 #include "framework/util/cast.h"
 #include "framework/util/rect.h"
+#include "framework/window/sdl/window_manager.h"
 #include "support/core/log_capture.h"
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
 #include "support/script/script_engine.h"
+#include "support/window/window_facts.h"
 #include "support/window/window_fixture.h"
 
 #include <gmock/gmock.h>
+
+#include <X11/Xlib.h>
 
 #include <future>
 
@@ -14,10 +18,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-/// The parameter says whether a window manager runs.
-class WindowTest : public testing::WithParamInterface<bool>, public WindowFixture {
+/// The parameter is the window manager that runs, if any.
+class WindowTest : public testing::WithParamInterface<WindowManager>, public WindowFixture {
 protected:
     WindowTest() : WindowFixture(GetParam()) {}
+
+    static bool managed() { return GetParam() != WindowManager::none; }
 
     /// Waits until both the X server and the window's own getters give this client rectangle.
     testing::AssertionResult settlesAt(const Rect& expected)
@@ -49,7 +55,7 @@ protected:
         Rect real;
         if (!pollUntil([&] {
                 real = placeOnScreen();
-                return g_window.isMaximized() && real.width() == 1280 && (GetParam() || real.height() == 1024) &&
+                return g_window.isMaximized() && real.width() == 1280 && (managed() || real.height() == 1024) &&
                        real == Rect(g_window.getPosition(), g_window.getSize());
             }))
             return {};
@@ -66,15 +72,67 @@ protected:
     {
         return runPolling("xprop -notype -id " + display.findClientWindow() + " " + name);
     }
+
+    WindowFacts facts() { return WindowFacts::read(display, display.findClientWindow()); }
+
+    /// Where every case of the window's state starts: shown normally, 640 x 480 at (300, 200).
+    void startNormal()
+    {
+        showWindow();
+        g_window.setMinimumSize({200, 200});
+        g_window.move({300, 200});
+        g_window.resize({640, 480});
+        ASSERT_TRUE(settlesAt({300, 200, 640, 480}));
+    }
+
+    /// As the window manager's iconify, which no script can ask for.
+    void minimizeByUser()
+    {
+        display.xdotool("windowminimize " + display.findClientWindow());
+        ASSERT_TRUE(pollUntil([&] { return facts().minimized; }));
+    }
+    void restoreByUser() { display.xdotool("windowactivate " + display.findClientWindow()); }
+
+    /// Waits until what the getters and the last resize callback say of a window that the program has not hidden
+    /// is what the X server and the window manager say.
+    testing::AssertionResult agreesWithTheWindowSystem()
+    {
+        WindowFacts real;
+        if (pollUntil([&] {
+                real = facts();
+                if (!real.viewable)
+                    return !g_window.isVisible() && (!managed() || g_window.isMaximized() == real.maximized);
+                const bool maximized = managed() ? real.maximized : real.clientRect == Rect(0, 0, 1280, 1024);
+                return g_window.isVisible() && g_window.isMaximized() == maximized &&
+                       Rect(g_window.getPosition(), g_window.getSize()) == real.clientRect && !resizes.empty() &&
+                       resizes.back() == real.clientRect.size();
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the window system says " << real.describe() << ", the window "
+               << stdext::to_string(Rect(g_window.getPosition(), g_window.getSize()))
+               << (g_window.isVisible() ? " visible" : " not visible") << (g_window.isMaximized() ? " maximized" : "")
+               << ", last resize to " << (resizes.empty() ? "none" : stdext::to_string(resizes.back()));
+    }
 };
 
 class ManagedWindow : public WindowTest {};
 class UnmanagedWindow : public WindowTest {};
 
-INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Managed" : "Unmanaged"; });
-INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(true));
-INSTANTIATE_TEST_SUITE_P(, UnmanagedWindow, testing::Values(false));
+std::string nameOf(const testing::TestParamInfo<WindowManager>& info)
+{
+    switch (info.param) {
+    case WindowManager::none: return "Unmanaged";
+    case WindowManager::openbox: return "Openbox";
+    case WindowManager::icewm: return "Icewm";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowTest,
+                         testing::Values(WindowManager::none, WindowManager::openbox, WindowManager::icewm), nameOf);
+INSTANTIATE_TEST_SUITE_P(, ManagedWindow, testing::Values(WindowManager::openbox, WindowManager::icewm), nameOf);
+INSTANTIATE_TEST_SUITE_P(, UnmanagedWindow, testing::Values(WindowManager::none), nameOf);
 
 TEST_P(WindowTest, StartsHiddenAndCentredAndReportsItsSizeWhenShown)
 {
@@ -135,6 +193,19 @@ TEST_P(WindowTest, ComesBackFromFullscreenToItsPlace)
     EXPECT_TRUE(settlesAt({100, 120, 600, 480}));
 }
 
+TEST_P(WindowTest, TakesThePlaceAskedForInFullscreenWhenItLeaves)
+{
+    startNormal();
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.move({100, 120});
+    g_window.resize({700, 500});
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({100, 120, 700, 500}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+}
+
 TEST_P(WindowTest, FullscreenAskedForWhileHiddenTakesEffectWhenShown)
 {
     g_window.move({50, 60});
@@ -166,7 +237,7 @@ TEST_P(WindowTest, ComesBackFromFullscreenMaximizedAndKeepsItsNormalPlace)
     EXPECT_TRUE(g_window.isMaximized());
     EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 50));
     EXPECT_EQ(g_window.getUnmaximizedSize(), Size(400, 300));
-    if (GetParam()) {
+    if (managed()) {
         // A double click on the title bar restores it.
         display.xdotool("mousemove 600 8 click --repeat 2 --delay 10 1");
         EXPECT_TRUE(settlesAt({100, 50, 400, 300}));
@@ -196,13 +267,60 @@ TEST_P(WindowTest, KeepsItsPlaceWhenHiddenAndShown)
     for (int round = 0; round < 3; ++round) {
         g_window.hide();
         // A window manager gives the window back to the root window at the corner of the frame.
-        ASSERT_TRUE(pollUntil([&] { return !isMapped() && (!GetParam() || placeOnScreen().x() != 300); }));
+        ASSERT_TRUE(pollUntil([&] { return !isMapped() && (!managed() || placeOnScreen().x() != 300); }));
         g_window.poll();
         EXPECT_EQ(g_window.getPosition(), Point(300, 200));
         g_window.show();
         ASSERT_TRUE(settlesAt({300, 200, 600, 480})) << "in round " << round;
     }
     EXPECT_EQ(g_window.getUnmaximizedPos(), Point(300, 200));
+}
+
+TEST_P(WindowTest, AMoveOrResizeOfAMaximizedWindowEndsThatAndPlacesIt)
+{
+    startNormal();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    g_window.move({100, 100});
+    g_window.resize({700, 500});
+    EXPECT_TRUE(settlesAt({100, 100, 700, 500}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_FALSE(g_window.isMaximized());
+    EXPECT_EQ(g_window.getUnmaximizedPos(), Point(100, 100));
+}
+
+TEST_P(WindowTest, LeavingFullscreenWhileHiddenRestoresThePlaceAtOnce)
+{
+    startNormal();
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.hide();
+    g_window.setFullscreen(false);
+    ASSERT_TRUE(pollUntil([&] { return !isMapped(); }));
+    EXPECT_EQ(Rect(g_window.getPosition(), g_window.getSize()), Rect(300, 200, 640, 480));
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
+
+    g_window.move({328, 257});
+    g_window.show();
+    EXPECT_TRUE(settlesAt({328, 257, 640, 480}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+}
+
+TEST_P(WindowTest, AWindowMadeAfterTerminateStartsNormal)
+{
+    showWindow();
+    g_window.maximize();
+    ASSERT_TRUE(settledMaximized().isValid());
+    g_window.setFullscreen(true);
+    ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+
+    g_window.terminate();
+    g_window.init();
+    EXPECT_FALSE(g_window.isMaximized());
+    EXPECT_FALSE(g_window.isFullscreen());
+    showWindow();
+    const WindowFacts real = facts();
+    EXPECT_FALSE(real.maximized || real.fullscreen) << real.describe();
 }
 
 TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
@@ -284,6 +402,23 @@ TEST_P(UnmanagedWindow, IsMaximizedUntilMovedOrResized)
     EXPECT_EQ(g_window.getUnmaximizedSize(), Size(700, 500));
 }
 
+TEST_P(UnmanagedWindow, IsNoLongerMaximizedOnceAnotherClientMovesOrResizesIt)
+{
+    const struct {
+        std::string command;
+        Rect placed;
+    } cases[] = {{"windowmove {} 10 20", {10, 20, 1280, 1024}}, {"windowsize {} 700 500", {0, 0, 700, 500}}};
+    showWindow();
+    for (const auto& [command, placed] : cases) {
+        g_window.maximize();
+        ASSERT_TRUE(settledMaximized().isValid()) << command;
+        display.xdotool(fmt::format(fmt::runtime(command), display.findClientWindow()));
+        EXPECT_TRUE(settlesAt(placed)) << command;
+        EXPECT_FALSE(g_window.isMaximized()) << command;
+        EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), placed) << command;
+    }
+}
+
 TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
 {
     showWindow();
@@ -295,6 +430,83 @@ TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
     display.xdotool("windowactivate " + id);
     ASSERT_TRUE(pollUntil([] { return g_window.isVisible(); }));
     EXPECT_EQ(resizes, std::vector{Size(600, 480)});
+}
+
+TEST_P(ManagedWindow, MinimizedByTheUserThenHiddenAndShownKeepsItsPlace)
+{
+    startNormal();
+    minimizeByUser();
+    for (int round = 0; round < 2; ++round) {
+        g_window.hide();
+        ASSERT_TRUE(pollUntil([&] { return !facts().minimized; })) << "in round " << round;
+        g_window.show();
+        EXPECT_TRUE(settlesAt({300, 200, 640, 480})) << "in round " << round;
+        EXPECT_EQ(g_window.getUnmaximizedPos(), Point(300, 200));
+        EXPECT_TRUE(agreesWithTheWindowSystem());
+    }
+}
+
+TEST_P(ManagedWindow, MaximizingAMinimizedWindowShowsItMaximized)
+{
+    startNormal();
+    minimizeByUser();
+    g_window.maximize();
+    EXPECT_TRUE(settledMaximized().isValid());
+    EXPECT_TRUE(isMapped());
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
+}
+
+TEST_P(ManagedWindow, IsStillMaximizedAfterTheUserMinimizesAndRestoresIt)
+{
+    startNormal();
+    g_window.maximize();
+    const Rect maximized = settledMaximized();
+    ASSERT_TRUE(maximized.isValid());
+
+    minimizeByUser();
+    // Not visible while minimized, however recent the maximize.
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_FALSE(g_window.isVisible());
+    restoreByUser();
+    EXPECT_TRUE(settlesAt(maximized));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_TRUE(g_window.isMaximized());
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480));
+}
+
+TEST_P(ManagedWindow, LeavesFullscreenWhileMinimizedAndComesBackAsItWent)
+{
+    for (const bool maximized : {false, true}) {
+        startNormal();
+        if (maximized) {
+            g_window.maximize();
+            ASSERT_TRUE(settledMaximized().isValid());
+        }
+        g_window.setFullscreen(true);
+        ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+        minimizeByUser();
+        g_window.setFullscreen(false);
+        EXPECT_TRUE(pollUntil([&] { return !facts().fullscreen; })) << maximized;
+        EXPECT_TRUE(agreesWithTheWindowSystem()) << maximized;
+        // Still minimized, it already says where it comes back to, and its normal place is not the display's.
+        EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480))
+            << maximized;
+        if (!maximized)
+            EXPECT_EQ(Rect(g_window.getPosition(), g_window.getSize()), Rect(300, 200, 640, 480));
+
+        restoreByUser();
+        if (maximized)
+            EXPECT_TRUE(settledMaximized().isValid());
+        else
+            EXPECT_TRUE(settlesAt({300, 200, 640, 480}));
+        EXPECT_TRUE(agreesWithTheWindowSystem()) << maximized;
+        EXPECT_EQ(g_window.isMaximized(), maximized);
+        if (maximized) {
+            g_window.move({300, 200});
+            ASSERT_TRUE(settlesAt({300, 200, 640, 480}));
+        }
+    }
 }
 
 TEST_P(ManagedWindow, ShowsTitleAndIcon)
@@ -329,6 +541,44 @@ TEST_F(WindowFixture, OtherThreadsGoThroughTheMainThread)
     pollUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     EXPECT_TRUE(answered.get());
     EXPECT_EQ(g_window.getSize(), Size(640, 500));
+}
+
+/// The errors that reach the handler under ours, which in the program is Xlib's, ending the process.
+std::vector<std::pair<int, XID>> passedOnErrors;
+
+int recordError(Display*, XErrorEvent* error)
+{
+    passedOnErrors.emplace_back(error->error_code, error->resourceid);
+    return 0;
+}
+
+TEST_F(WindowFixture, OnlyAnErrorOnAWindowThatAnotherClientDestroyedIsIgnored)
+{
+    XSetErrorHandler(recordError);
+    tolerateVanishedWindows();
+    Display* ours = XOpenDisplay(nullptr);
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_TRUE(ours && manager);
+    const auto destroyedWindowOf = [](Display* client) {
+        const Window window = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 10, 10, 0, 0, 0);
+        XDestroyWindow(client, window);
+        XSync(client, False);
+        return window;
+    };
+    const Window frame = destroyedWindowOf(manager);
+    const Window own = destroyedWindowOf(ours);
+
+    XMapWindow(ours, frame);
+    XMapWindow(ours, own);
+    XMapWindow(ours, None);
+    XResizeWindow(ours, DefaultRootWindow(ours), 0, 0);
+    XSync(ours, False);
+    EXPECT_EQ(passedOnErrors, (std::vector<std::pair<int, XID>>{{BadWindow, own}, {BadWindow, None}, {BadValue, 0}}));
+
+    XCloseDisplay(manager);
+    XCloseDisplay(ours);
+    XSetErrorHandler(nullptr);
+    tolerateVanishedWindows();
 }
 
 TEST_F(WindowFixture, ScriptsDriveTheWindowWithAnyNumbers)

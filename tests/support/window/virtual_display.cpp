@@ -35,8 +35,17 @@ VirtualDisplay::VirtualDisplay(const VirtualDisplayOptions& options)
     const std::string number = start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
                                       fmt::format("{}x{}x24", options.width, options.height)});
     setenv("DISPLAY", (":" + number).c_str(), 1);
-    if (options.windowManager)
-        start({"openbox", "--sm-disable", "--startup", "echo ready"});
+    switch (options.windowManager) {
+    case WindowManager::none: break;
+    case WindowManager::openbox: start({"openbox", "--sm-disable", "--startup", "echo ready"}); break;
+    case WindowManager::icewm:
+        // It says nothing when it is ready; it is once it names its check window on the root window. The
+        // shell becomes the manager, so that the manager is the child that ends with this object.
+        start({"sh", "-c",
+               "(for i in $(seq 500); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && "
+               "echo ready && exit; sleep 0.01; done) & exec icewm >/dev/null"});
+        break;
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()

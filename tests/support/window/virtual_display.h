@@ -7,8 +7,11 @@
 
 class Image;
 
+/// Window managers differ in what they tell a client and in how they place and frame its window.
+enum class WindowManager { none, openbox, icewm };
+
 struct VirtualDisplayOptions {
-    bool windowManager = false;
+    WindowManager windowManager = WindowManager::none;
     int width = 1280;
     int height = 1024;
 };

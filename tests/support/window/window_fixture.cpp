@@ -2,7 +2,7 @@
 
 #include <future>
 
-WindowFixture::WindowFixture(bool windowManager) : display({.windowManager = windowManager})
+WindowFixture::WindowFixture(WindowManager windowManager) : display({.windowManager = windowManager})
 {
     g_window.init();
     g_window.setOnInputEvent(events.recorder());

@@ -10,7 +10,7 @@
 /// The real window, still hidden, on a display of its own. The clock stands still, so held keys do not repeat.
 class WindowFixture : public testing::Test {
 protected:
-    explicit WindowFixture(bool windowManager = false);
+    explicit WindowFixture(WindowManager windowManager = WindowManager::none);
     ~WindowFixture() override;
 
     /// Polls the window and the dispatchers until the condition holds. False when it never does.

@@ -4,6 +4,9 @@
 #include "framework/window/sdl/alt_gr.h"
 #include "framework/window/sdl/sdl_keys.h"
 #include "framework/window/sdl/sdl_window.h"
+#include "framework/window/sdl/window_manager.h"
+
+#include <SDL_syswm.h>
 
 void SDLWindow::poll()
 {
@@ -14,9 +17,12 @@ void SDLWindow::poll()
     m_input.repeatKeys();
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
-    if (m_maximizeAskedUntil)
-        checkMaximizeAsked();
-    updateUnmaximizedGeometry();
+    // Once for all the events, and while a window manager has yet to do as asked, until it has had its time.
+    if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked)
+        readState();
+    // A state that the manager has yet to take is not the window's.
+    if (!m_maximizeAsked)
+        updateUnmaximizedGeometry();
     m_cursors.animate();
 }
 
@@ -32,6 +38,7 @@ void SDLWindow::handleEvent(const SDL_Event& event)
     case SDL_TEXTINPUT: handled = handleText(event.text); break;
     case SDL_WINDOWEVENT: handled = handleWindowEvent(event.window); break;
     case SDL_DISPLAYEVENT: readDisplaySize(); break;
+    case SDL_SYSWMEVENT: m_stateMayHaveChanged |= mayChangeWindowState(m_window, *event.syswm.msg); return;
     default: handled = handleMouse(event); break;
     }
     if (handled && getKeyboardModifiers() != Fw::NoModifier)
@@ -41,24 +48,15 @@ void SDLWindow::handleEvent(const SDL_Event& event)
 bool SDLWindow::handleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    // The event's own numbers may be older than a move or resize of ours.
+    // What the events say may be older than a change of ours; `readState` reads what is.
     case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: readGeometry(); return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: m_stateMayHaveChanged = true; return true;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
+        m_stateMayHaveChanged = true;
         // X11 reports our own hiding as minimizing.
-        if (m_hidden)
-            return false;
-        if (event.event == SDL_WINDOWEVENT_MINIMIZED) {
-            m_visible = false;
-            return true;
-        }
-        // What a window manager does to the maximized state of a fullscreen window is undone when it leaves, and
-        // what it reports before it has maximized the window as asked is older than the request.
-        onShownAs(m_windowedRect || m_maximizeAskedUntil ? m_maximized.load()
-                                                         : event.event == SDL_WINDOWEVENT_MAXIMIZED);
-        return true;
+        return !m_hidden;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -122,7 +120,7 @@ void SDLWindow::onShownAs(bool maximized)
 {
     m_maximized = maximized;
     m_visible = true;
-    readGeometry(true);
+    readState(true);
 }
 
 void SDLWindow::requestClose() const

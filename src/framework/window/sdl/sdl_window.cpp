@@ -21,6 +21,8 @@ SDLWindow sdlWindow;
 constexpr std::chrono::seconds clipboardTimeout(1);
 /// Longer than any window manager takes, short enough that a refusal is soon believed.
 constexpr int64_t maximizeTimeoutMillis = 1000;
+/// A manager that keeps the window elsewhere is not asked for ever.
+constexpr int placeTries = 2;
 
 constexpr std::pair<const char*, const char*> hints[] = {
     {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
@@ -79,6 +81,9 @@ void SDLWindow::init()
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", std::string(Platform::windowClassName).c_str(), 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail("Unable to create window");
+    // SDL tells of a change only when it differs from what it takes for done once asked.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    tolerateVanishedWindows();
 
     readDisplaySize();
     m_position = (getDisplaySize() - getSize()).toPoint() / 2;
@@ -120,11 +125,15 @@ void SDLWindow::terminate()
     SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
     SDL_Quit();
+    // The flags describe the window that is gone; a window made by the next `init` starts normal.
     m_hidden = true;
     m_visible = false;
     m_focused = false;
+    m_maximized = false;
+    m_fullscreen = false;
     m_windowedRect.reset();
-    m_maximizeAskedUntil.reset();
+    m_maximizeAsked.reset();
+    m_placeAsked.reset();
     m_appliedMinimumSize = {};
 }
 
@@ -141,11 +150,20 @@ void SDLWindow::move(const Point& position)
     // X11 has 16 bits for a coordinate, and SDL gives some large values special meanings.
     const Point reachable(stdext::saturate_cast<int16_t>(position.x), stdext::saturate_cast<int16_t>(position.y));
     postToWindow([this, reachable] {
-        SDL_SetWindowPosition(m_window, reachable.x, reachable.y);
+        if (m_windowedRect) {
+            // It goes there when it leaves fullscreen.
+            m_windowedRect = Rect(reachable, m_windowedRect->size());
+            endMaximizedForPlacement();
+            return;
+        }
+        endMaximizedForPlacement();
+        m_placeAsked.reset();
         if (m_hidden)
             m_position = reachable;
-        endOwnMaximize();
-        readGeometry();
+        else if (hasWindowManager(m_window))
+            m_placeAsked = PlaceAsked{reachable, placeTries};
+        SDL_SetWindowPosition(m_window, reachable.x, reachable.y);
+        readState();
     });
 }
 
@@ -155,9 +173,19 @@ void SDLWindow::resize(const Size& size)
         if (size.expandedTo(m_minimumSize) != size)
             return;
         const Size possible = size.expandedTo(smallestSize).boundedTo(largestSize);
+        if (m_windowedRect) {
+            m_windowedRect = Rect(m_windowedRect->topLeft(), possible);
+            endMaximizedForPlacement();
+            return;
+        }
+        endMaximizedForPlacement();
         SDL_SetWindowSize(m_window, possible.width(), possible.height());
-        endOwnMaximize();
-        readGeometry();
+        if (m_hidden) {
+            // Nobody reports the size of a window that is not shown.
+            updateSize(possible, false);
+            applyMinimumSize();
+        }
+        readState();
     });
 }
 
@@ -171,10 +199,13 @@ void SDLWindow::show()
         // the scripts save and restore would creep with every start.
         if (m_hidden.exchange(false) && hasFrame(m_window))
             SDL_SetWindowPosition(m_window, getX(), getY());
-        if (maximized)
-            applyMaximize();
-        else if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
-            SDL_RestoreWindow(m_window);
+        const WindowSystemState real = readWindowSystemState(m_window);
+        if (real.minimized)
+            unminimize(m_window);
+        // A manager may give a window the maximized state that it had when it was hidden. A fullscreen one takes
+        // its own when it leaves fullscreen.
+        if (!m_fullscreen && (maximized || real.maximized))
+            askMaximized(maximized);
         applyFullscreen();
         onShownAs(maximized);
     });
@@ -184,7 +215,13 @@ void SDLWindow::hide()
 {
     postToWindow([this] {
         m_hidden = true;
-        SDL_HideWindow(m_window);
+        // Whatever the manager does now, a hidden window is maximized or not, and placed, as it is shown.
+        m_maximizeAsked.reset();
+        m_placeAsked.reset();
+        if (readWindowSystemState(m_window).minimized)
+            withdrawMinimized(m_window);
+        else
+            SDL_HideWindow(m_window);
     });
 }
 
@@ -196,41 +233,37 @@ void SDLWindow::maximize()
         // A hidden window is maximized when it is shown, a fullscreen one when it leaves fullscreen.
         if (m_hidden || m_windowedRect)
             return;
-        applyMaximize();
+        if (readWindowSystemState(m_window).minimized)
+            unminimize(m_window);
+        askMaximized(true);
         onShownAs(true);
     });
 }
 
-void SDLWindow::applyMaximize()
+void SDLWindow::askMaximized(bool maximized, const Rect& before)
 {
     if (hasWindowManager(m_window)) {
         // Asking again for what the manager has done already changes nothing, and reports nothing to wait for.
-        if (!isMaximizedByWindowManager(m_window))
-            m_maximizeAskedUntil = g_clock.realMillis() + maximizeTimeoutMillis;
-        SDL_MaximizeWindow(m_window);
-    } else {
+        const WindowSystemState real = readWindowSystemState(m_window);
+        if (real.maximized != maximized || before.isValid()) {
+            m_maximizeAsked = MaximizeAsked{maximized, before.isValid() ? before : real.clientRect,
+                                            g_clock.realMillis() + maximizeTimeoutMillis};
+        }
+        askWindowManagerToMaximize(m_window, maximized);
+    } else if (maximized) {
         place(Rect(Point(), getDisplaySize()));
     }
 }
 
-void SDLWindow::checkMaximizeAsked()
+void SDLWindow::endMaximizedForPlacement()
 {
-    const bool done = isMaximizedByWindowManager(m_window);
-    if (!done && g_clock.realMillis() < *m_maximizeAskedUntil)
+    // A hidden window only changes the place that it leaves when it is shown maximized, and a fullscreen one when
+    // it leaves fullscreen.
+    if (!m_maximized || m_hidden)
         return;
-    m_maximizeAskedUntil.reset();
-    // A fullscreen window is maximized again when it leaves fullscreen, and a hidden one when it is shown: no
-    // manager maximizes a window that is not mapped.
-    if (!m_windowedRect && !m_hidden)
-        m_maximized = done;
-}
-
-void SDLWindow::endOwnMaximize()
-{
-    // A window manager keeps a maximized window where it is; without one the window has just left that place.
-    // A hidden window only changes the place that it leaves when it is shown maximized.
-    if (m_maximized && !m_hidden && !m_windowedRect && !hasWindowManager(m_window))
-        m_maximized = false;
+    m_maximized = false;
+    if (!m_windowedRect)
+        askMaximized(false);
 }
 
 void SDLWindow::swapBuffers()
@@ -246,20 +279,67 @@ void SDLWindow::readDisplaySize()
         m_displaySize = Size(bounds.w, bounds.h);
 }
 
-void SDLWindow::readGeometry(bool forceResize)
+void SDLWindow::readState(bool forceResize)
 {
-    // While a managed window is unmapped, what is reported is the corner of the frame that it had.
-    if (!m_hidden) {
-        Point position;
-        SDL_GetWindowPosition(m_window, &position.x, &position.y);
-        m_position = position;
+    // While the window is not mapped, X reports the corner of the frame that it had, and a size that may be older
+    // than what a script has asked for since.
+    if (m_hidden)
+        return;
+    const WindowSystemState real = readWindowSystemState(m_window);
+    if (!real.shown) {
+        // A minimized window keeps its place. A window on its way to be shown has none yet.
+        if (real.minimized)
+            m_visible = false;
+        return;
     }
 
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    updateSize({width, height}, forceResize);
+    m_position = real.clientRect.topLeft();
+    const bool appeared = !m_visible.exchange(true);
+    const bool wasMaximized = m_maximized;
+    followMaximizedState(real);
+    keepPlaceAsked(real);
+    // Until a window manager has maximized the window as asked, it has the size from before, which it does not
+    // take again; the manager reports the size that it gives.
+    if (!m_maximizeAsked || !m_maximizeAsked->maximized)
+        updateSize(real.clientRect.size(), forceResize || appeared || wasMaximized != m_maximized);
     applyMinimumSize();
+}
+
+void SDLWindow::followMaximizedState(const WindowSystemState& real)
+{
+    // What a window manager does to the maximized state of a fullscreen window is undone when it leaves, and what
+    // it was asked for is asked again then.
+    if (m_windowedRect) {
+        m_maximizeAsked.reset();
+        return;
+    }
+    if (!hasWindowManager(m_window)) {
+        // Another client may have moved it away.
+        if (real.clientRect != Rect(Point(), getDisplaySize()))
+            m_maximized = false;
+        return;
+    }
+    if (m_maximizeAsked) {
+        // The manager may move the window by its frame on the way.
+        const bool done =
+            real.maximized == m_maximizeAsked->maximized && real.clientRect.size() != m_maximizeAsked->before.size();
+        if (!done && g_clock.realMillis() < m_maximizeAsked->until)
+            return;
+        m_maximizeAsked.reset();
+    }
+    m_maximized = real.maximized;
+}
+
+void SDLWindow::keepPlaceAsked(const WindowSystemState& real)
+{
+    if (!m_placeAsked || m_maximizeAsked || m_windowedRect || !hasFrame(m_window))
+        return;
+    if (real.clientRect.topLeft() == m_placeAsked->position || m_placeAsked->triesLeft-- == 0) {
+        m_placeAsked.reset();
+        return;
+    }
+    // SDL places the frame by what it took the frame to be.
+    moveClientArea(m_window, m_placeAsked->position);
 }
 
 void SDLWindow::place(const Rect& clientRect)
@@ -290,38 +370,56 @@ void SDLWindow::setFullscreen(bool fullscreen)
     if (m_fullscreen.exchange(fullscreen) == fullscreen)
         return;
     postToWindow([this] {
-        // A hidden window catches up when it is shown.
-        if (m_hidden)
-            return;
         applyFullscreen();
-        // Until a window manager has maximized the window as asked, SDL gives the size from before fullscreen,
-        // which the window does not take again; the manager reports the size that it gives.
-        if (!m_maximizeAskedUntil)
-            readGeometry();
+        readState();
     });
 }
 
 void SDLWindow::applyFullscreen()
 {
-    if (m_fullscreen == m_windowedRect.has_value())
+    // A hidden window goes fullscreen when it is shown, but leaves at once, so that it is found in its place.
+    if (m_fullscreen == m_windowedRect.has_value() || (m_fullscreen && m_hidden))
         return;
+    // SDL asks the manager only for a mapped window, and a minimized one is not.
+    const bool minimized = !m_hidden && readWindowSystemState(m_window).minimized;
     if (m_windowedRect) {
         SDL_SetWindowFullscreen(m_window, 0);
-        if (m_maximized)
-            applyMaximize();
-        else
-            place(*m_windowedRect);
-        m_windowedRect.reset();
+        if (minimized)
+            askWindowManagerForFullscreen(m_window, false);
+        const Rect windowed = *std::exchange(m_windowedRect, std::nullopt);
+        if (m_hidden) {
+            m_position = windowed.topLeft();
+            updateSize(windowed.size(), false);
+            place(windowed);
+        } else if (m_maximized) {
+            // On the way the manager may give the window its normal place.
+            askMaximized(true, Rect(getUnmaximizedPos(), getUnmaximizedSize()));
+        } else {
+            // A manager may give the window back the maximized state that it had under fullscreen.
+            askMaximized(false);
+            place(windowed);
+            if (hasWindowManager(m_window))
+                m_placeAsked = PlaceAsked{windowed.topLeft(), placeTries};
+            // A minimized window tells nothing of its place until it is shown again, there; meanwhile the place
+            // of fullscreen must not pass for its normal one.
+            if (minimized) {
+                m_position = windowed.topLeft();
+                updateSize(windowed.size(), false);
+            }
+        }
         return;
     }
 
     // The maximized flag stays as it is until the window leaves fullscreen, since a window manager takes the
-    // window out of its maximized state on the way in.
+    // window out of its maximized state on the way in; what it was asked for before is asked again then.
     m_windowedRect = Rect(getPosition(), getSize());
+    m_maximizeAsked.reset();
     // SDL leaves the change of size to a window manager, and there may be none.
     if (!hasFrame(m_window))
         place(Rect(Point(), getDisplaySize()));
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (minimized)
+        askWindowManagerForFullscreen(m_window, true);
 }
 
 void SDLWindow::setVerticalSync(bool enable)

@@ -3,6 +3,7 @@
 #include "framework/util/rect.h"
 #include "framework/window/platform_window.h"
 #include "framework/window/sdl/sdl_cursors.h"
+#include "framework/window/sdl/window_manager.h"
 
 #include <SDL_events.h>
 #include <SDL_video.h>
@@ -47,16 +48,23 @@ private:
     void createWindow();
     void createContext();
     void readDisplaySize();
-    /// Takes position and size over from SDL, which does not report every change that we make ourselves.
-    void readGeometry(bool forceResize = false);
+    /// Takes place, size, visibility and the maximized state over from the X server and the window manager, which
+    /// may not have done yet what SDL already reports as done. `forceResize` tells the resize callback in any case.
+    void readState(bool forceResize = false);
+    /// What maximized means follows the window manager's state, or without one whether the window covers the
+    /// display.
+    void followMaximizedState(const WindowSystemState& real);
     void place(const Rect& clientRect);
     void applyMinimumSize();
-    /// Without a window manager, the window covers the display itself.
-    void applyMaximize();
-    /// After a move or resize, which only a window manager would refuse to a maximized window.
-    void endOwnMaximize();
-    /// Ends the wait for a window manager to maximize the window once it has, or has had its time.
-    void checkMaximizeAsked();
+    /// Asks a window manager to maximize the window, or to end that; without one the window covers the display
+    /// itself, and ends that by being moved or resized. `before` is a place that the manager may still report, by
+    /// default the one that the window has now; given, the manager's reports are waited for even when it says that it
+    /// has done so already.
+    void askMaximized(bool maximized, const Rect& before = {});
+    /// Places the client area again where it was asked to go, once the window manager has framed it anew.
+    void keepPlaceAsked(const WindowSystemState& real);
+    /// A script's move or resize of a maximized window ends that state first, so that the window can be placed.
+    void endMaximizedForPlacement();
     void applyFullscreen();
     std::string readClipboard() const;
 
@@ -72,12 +80,30 @@ private:
     /// Released by `terminate` only: by the time that static objects die, the driver may be gone.
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    /// Where the window was before it went fullscreen; empty while it is not. Whether it was maximized then is
-    /// `m_maximized`, which only `maximize` changes meanwhile.
+    /// Where the window goes when it leaves fullscreen: where it was before, unless a script has moved or resized it
+    /// since; empty while it is not fullscreen. Whether it is maximized then is `m_maximized`, which only `maximize`,
+    /// `move` and `resize` change meanwhile.
     std::optional<Rect> m_windowedRect;
-    /// Until when (`g_clock`'s real milliseconds) a window manager that was asked to maximize the window may take to
-    /// do so. The states that it reports meanwhile are older than the request.
-    std::optional<int64_t> m_maximizeAskedUntil;
+    /// What a window manager was last asked to make of the maximized state, and until when (`g_clock`'s real
+    /// milliseconds) it may take to do so. The states that it reports meanwhile are older than the request.
+    struct MaximizeAsked {
+        bool maximized;
+        /// Where the window was before, or was to go back to; a manager may give the state before the place that
+        /// goes with it.
+        Rect before;
+        int64_t until;
+    };
+    std::optional<MaximizeAsked> m_maximizeAsked;
+    /// Where a script or leaving fullscreen put the client area, while the window manager changes the frame around
+    /// it: SDL places the frame by the one that it knew, so the client area may land a frame's width off, and a
+    /// manager may put the corner of a new frame where the client area was to be.
+    struct PlaceAsked {
+        Point position;
+        int triesLeft;
+    };
+    std::optional<PlaceAsked> m_placeAsked;
+    /// An X event since the last poll may have changed what `readState` reads.
+    bool m_stateMayHaveChanged = false;
     Size m_appliedMinimumSize;
     /// By scan code, what each key went down as. Num Lock or the layout may change before it comes up again.
     std::array<Fw::Key, SDL_NUM_SCANCODES> m_heldKeys{};

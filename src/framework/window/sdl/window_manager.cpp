@@ -10,6 +10,12 @@
 #include <span>
 #include <vector>
 
+// Xlib's own view of a connection, for the range of resource ids that it hands out. Last, since it defines macros
+// that the standard headers use as names.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace {
 
 struct X11Window {
@@ -27,6 +33,11 @@ X11Window findX11Window(SDL_Window* window)
     return {system.info.x11.display, system.info.x11.window};
 }
 
+Atom atom(Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
 /// The values of a property of 32-bit items (atoms, windows), at most `limit` of them; none when it is not set.
 std::optional<std::vector<unsigned long>> readProperty(Display* display, Window window, const char* name, Atom type,
                                                        long limit)
@@ -36,8 +47,8 @@ std::optional<std::vector<unsigned long>> readProperty(Display* display, Window 
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, limit, False, type,
-                                          &actualType, &format, &count, &remaining, &data);
+    const int status = XGetWindowProperty(display, window, atom(display, name), 0, limit, False, type, &actualType,
+                                          &format, &count, &remaining, &data);
     const stdext::unique_handle<unsigned char, XFree> owned(data);
     if (status != Success || actualType != type || format != 32)
         return std::nullopt;
@@ -46,7 +57,52 @@ std::optional<std::vector<unsigned long>> readProperty(Display* display, Window 
     return std::vector(items.begin(), items.end());
 }
 
+/// The ICCCM's icon state, which some managers give without the state hint of the desktop conventions.
+constexpr unsigned long iconicState = 3;
+
+void sendStateMessage(Display* display, Window window, bool add, const char* first, const char* second)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(display, "_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(atom(display, first));
+    event.xclient.data.l[2] = second ? static_cast<long>(atom(display, second)) : 0;
+    // The source is an application.
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display);
+}
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler otherErrorHandler = nullptr;
+
+/// Whether a request failed on a window that another client, the window manager, has destroyed. A window that this
+/// connection made is its own to destroy, so losing one of those is a fault, as is asking about no window at all.
+bool isVanishedForeignWindow(Display* display, const XErrorEvent& error)
+{
+    const auto* connection = reinterpret_cast<const _XDisplay*>(display);
+    return error.error_code == BadWindow && error.resourceid != None &&
+           (error.resourceid & ~connection->resource_mask) != connection->resource_base;
+}
+
+int onXError(Display* display, XErrorEvent* error)
+{
+    if (isVanishedForeignWindow(display, *error))
+        return 0;
+    return otherErrorHandler ? otherErrorHandler(display, error) : 0;
+}
+
 } // namespace
+
+void tolerateVanishedWindows()
+{
+    const ErrorHandler previous = XSetErrorHandler(onXError);
+    if (previous != onXError)
+        otherErrorHandler = previous;
+}
 
 bool hasWindowManager(SDL_Window* window)
 {
@@ -59,16 +115,97 @@ bool hasWindowManager(SDL_Window* window)
     return check && check->size() == 1;
 }
 
-bool isMaximizedByWindowManager(SDL_Window* window)
+WindowSystemState readWindowSystemState(SDL_Window* window)
 {
     const auto [display, id] = findX11Window(window);
     if (!display)
-        return false;
-    const auto state = readProperty(display, id, "_NET_WM_STATE", XA_ATOM, 64);
-    if (!state)
-        return false;
+        return {};
+
+    WindowSystemState state;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, id, &attributes))
+        return {};
+    state.shown = attributes.map_state == IsViewable;
+    Window child = 0;
+    Point corner;
+    XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &corner.x, &corner.y, &child);
+    state.clientRect = Rect(corner, attributes.width, attributes.height);
+
+    const Atom wmState = atom(display, "WM_STATE");
+    const auto icccmState = readProperty(display, id, "WM_STATE", wmState, 1);
+    const auto netState = readProperty(display, id, "_NET_WM_STATE", XA_ATOM, 64);
     const auto has = [&](const char* name) {
-        return std::ranges::find(*state, XInternAtom(display, name, False)) != state->end();
+        return netState && std::ranges::find(*netState, atom(display, name)) != netState->end();
     };
-    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    state.minimized =
+        has("_NET_WM_STATE_HIDDEN") || (icccmState && !icccmState->empty() && icccmState->front() == iconicState);
+    state.maximized = has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    return state;
+}
+
+void askWindowManagerToMaximize(SDL_Window* window, bool maximized)
+{
+    const auto [display, id] = findX11Window(window);
+    if (display)
+        sendStateMessage(display, id, maximized, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen)
+{
+    const auto [display, id] = findX11Window(window);
+    if (display)
+        sendStateMessage(display, id, fullscreen, "_NET_WM_STATE_FULLSCREEN", nullptr);
+}
+
+void moveClientArea(SDL_Window* window, const Point& position)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return;
+    // Left, right, top and bottom. The request places the frame's corner, which managers take for the window's.
+    const auto frame = readProperty(display, id, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    const bool known = frame && frame->size() == 4;
+    XMoveWindow(display, id, position.x - (known ? static_cast<int>((*frame)[0]) : 0),
+                position.y - (known ? static_cast<int>((*frame)[2]) : 0));
+    XFlush(display);
+}
+
+void unminimize(SDL_Window* window)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return;
+    XMapRaised(display, id);
+    XFlush(display);
+}
+
+void withdrawMinimized(SDL_Window* window)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return;
+    XWithdrawWindow(display, id, DefaultScreen(display));
+    XFlush(display);
+}
+
+bool mayChangeWindowState(SDL_Window* window, const SDL_SysWMmsg& message)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& event = message.msg.x11.event;
+    const auto [display, id] = findX11Window(window);
+    if (!display || event.xany.window != id)
+        return false;
+    switch (event.type) {
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify: return true;
+    case PropertyNotify:
+        // A new frame moves the client area.
+        return event.xproperty.atom == atom(display, "_NET_WM_STATE") ||
+               event.xproperty.atom == atom(display, "WM_STATE") ||
+               event.xproperty.atom == atom(display, "_NET_FRAME_EXTENTS");
+    default: return false;
+    }
 }
