@@ -31,6 +31,8 @@
 #include "framework/window/mouse.h"
 #include "framework/window/platform_window.h"
 
+#include <cstdlib>
+
 Application g_app;
 
 namespace {
@@ -86,6 +88,10 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
 
     client.init();
     g_http.init();
+    // Last, so that it runs before the handlers of the libraries that init started, which exit() calls in reverse.
+    static const bool exitCallsWatched =
+        on_exit([](int status, void* /*unused*/) { g_app.endOnExitCall(status); }, nullptr) == 0;
+    static_cast<void>(exitCallsWatched);
 }
 
 void Application::applyArguments(const std::vector<std::string>& arguments)

@@ -17,9 +17,12 @@ ProgramRun::ProgramRun(const std::string& directory, std::vector<std::string> ar
 {
 }
 
-ProgramRun::ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments)
+ProgramRun::ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments,
+                       const std::vector<std::string>& environment)
 {
-    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path(), program});
+    arguments.insert(arguments.begin(), program);
+    arguments.insert(arguments.begin(), environment.begin(), environment.end());
+    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path()});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
