@@ -18,6 +18,7 @@ class AssetTest : public testing::Test {
 protected:
     AssetTest()
     {
+        unloadTestAssets();
         selectVersion(860);
         g_things.init();
     }

@@ -31,6 +31,9 @@ protected:
                                  "0858882710905939918397400448231388898447329691320607800981776113445369873");
     }
 
+    /// A key cannot be taken back, so a test that needs one too small for any login sets this one: 3233 is 61 × 53.
+    static void setTwoByteServerKey() { ASSERT_TRUE(g_crypt.rsaSetPublicKey("3233", "17")); }
+
     static std::string decryptBlock(const std::string& packet)
     {
         std::vector<uint8_t> block(packet.end() - rsaSize, packet.end());
@@ -100,9 +103,10 @@ TEST_F(LoginTest, ThePacketFollowsVersionAndFeatures)
 
 TEST_F(LoginTest, ABlockThatCannotBeEncryptedWholeIsNeverSent)
 {
+    setTwoByteServerKey();
     prepare(1098, {SessionKey, EncryptedLogin});
     feed("1f 32:1 02");
-    EXPECT_TRUE(log.contains("does not fit the RSA block of 0 bytes"));
+    EXPECT_TRUE(log.contains("does not fit the RSA block of 2 bytes"));
     expectSent({});
 
     setServerKey();
@@ -141,6 +145,7 @@ TEST_F(LoginTest, APeerCannotSwitchEncryptionOffBeforeTheLogin)
 
 TEST_F(LoginTest, AFailureOfThePacketOnConnectingEndsTheLogin)
 {
+    setTwoByteServerKey();
     g_game.cancelLogin();
     selectVersion(860, {EncryptedLogin});
     logIn();
