@@ -17,7 +17,12 @@ namespace {
 class AssetBindings : public testing::Test {
 protected:
     AssetBindings() { Client::registerLuaFunctions(); }
-    ~AssetBindings() override { unloadTestAssets(); }
+    ~AssetBindings() override
+    {
+        unloadTestAssets();
+        // Back to a process without a game session, which is never online.
+        g_gameVersion.setOnlineCheck({});
+    }
 
     MountedResources files;
     ScriptEngine lua;
