@@ -19,6 +19,9 @@ constexpr size_t keyEnd = 17;
 
 class LoginTest : public testing::Test, protected ReaderSession {
 protected:
+    /// The session's reset keeps the operating system that a script chose, as a real client keeps it between logins.
+    ~LoginTest() override { g_game.setCustomOs(0); }
+
     /// The key pair was made with the openssl command.
     static void setServerKey()
     {
@@ -31,7 +34,8 @@ protected:
                                  "0858882710905939918397400448231388898447329691320607800981776113445369873");
     }
 
-    /// A key cannot be taken back, so a test that needs one too small for any login sets this one: 3233 is 61 × 53.
+    /// A key cannot be taken back, so a test that needs none sets this one, which is shorter than any login block and
+    /// so pads none and encrypts none: 3233 is 61 × 53.
     static void setTwoByteServerKey() { ASSERT_TRUE(g_crypt.rsaSetPublicKey("3233", "17")); }
 
     static std::string decryptBlock(const std::string& packet)
@@ -64,6 +68,7 @@ protected:
 
 TEST_F(LoginTest, ThePacketFollowsVersionAndFeatures)
 {
+    setTwoByteServerKey();
     const std::string revision = std::to_string(g_things.getContentRevision());
     const std::string hash = g_things.getAppearancesHash();
     struct Case {
