@@ -211,8 +211,9 @@ TEST_F(WidgetTest, TheCensusTellsAttachedWidgetsFromOthers)
     const CensusCount before = census::count(CensusKind::Widget);
     loadFamily();
     lua.run("a:setParent(nil)");
-    EXPECT_THAT(lua.eval("g_stats.getWidgetsInfo(5, true)"),
-                HasSubstr(fmt::format("Widgets: {} ({}/{}/2)", before.alive() + 4, before.destroyed, before.created + 4)));
+    EXPECT_THAT(
+        lua.eval("g_stats.getWidgetsInfo(5, true)"),
+        HasSubstr(fmt::format("Widgets: {} ({}/{}/2)", before.alive() + 4, before.destroyed, before.created + 4)));
 }
 
 } // namespace

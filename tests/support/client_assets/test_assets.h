@@ -35,5 +35,6 @@ public:
     MountedResources files;
 };
 
-/// Waits for the texture builds, empties g_things and the sprite sources, and restores the default tuning values and synchronous textures.
+/// Waits for the texture builds, empties g_things and the sprite sources, and restores the default tuning values and
+/// synchronous textures.
 void unloadTestAssets();
