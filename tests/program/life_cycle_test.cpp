@@ -1,11 +1,12 @@
-#include "support/app/own_display.h"
 #include "support/app/program_run.h"
 #include "support/util/project_paths.h"
+#include "support/window/virtual_display.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
@@ -108,7 +109,9 @@ TEST_F(ProgramTest, LostDisplayEndsTheProgramSoonAndSavesTheSettings)
     m_work.write("mod/mod.qvmod", "Module\n  name: mod\n  autoload: true\n"
                                   "  @onUnload: g_configs.getSettings():setValue('module', 'unloaded')\n");
     const TempDir user;
-    OwnDisplay display;
+    // The program inherits DISPLAY, which names this server while it lives.
+    VirtualDisplay display;
+    const std::string displayName = std::getenv("DISPLAY");
     ProgramRun run(workDirWith(R"(
                        g_resources.setupUserWriteDir('test')
                        g_configs.loadSettings('/settings.qvml')
@@ -120,16 +123,16 @@ TEST_F(ProgramTest, LostDisplayEndsTheProgramSoonAndSavesTheSettings)
                            g_configs.getSettings():setValue('last', 'word')
                        end
                    )"),
-                   programPath(), {"--user-dir=" + user.path()}, {"DISPLAY=" + display.name()});
+                   {"--user-dir=" + user.path()});
     ASSERT_TRUE(run.waitForOutput("<frames>")) << run.output();
 
-    display.kill();
+    display.killServer();
     const auto lost = std::chrono::steady_clock::now();
     const int status = run.wait();
     EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(10));
     // The X library's own status for a connection that broke.
     EXPECT_EQ(status, 1) << run.output();
-    EXPECT_THAT(run.output(), HasSubstr("X connection to " + display.name() + " broken"));
+    EXPECT_THAT(run.output(), HasSubstr("X connection to " + displayName + " broken"));
     EXPECT_EQ(said(run), "<frames><terminate>");
     EXPECT_EQ(user.read("settings.qvml"), "last: word\nmodule: unloaded\n");
 }

@@ -17,12 +17,9 @@ ProgramRun::ProgramRun(const std::string& directory, std::vector<std::string> ar
 {
 }
 
-ProgramRun::ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments,
-                       const std::vector<std::string>& environment)
+ProgramRun::ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments)
 {
-    arguments.insert(arguments.begin(), program);
-    arguments.insert(arguments.begin(), environment.begin(), environment.end());
-    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path()});
+    arguments.insert(arguments.begin(), {"env", "CI=true", "XDG_DATA_HOME=" + home.path(), program});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

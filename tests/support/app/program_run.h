@@ -14,10 +14,8 @@ public:
 
     /// `directory` becomes its current directory.
     explicit ProgramRun(const std::string& directory, std::vector<std::string> arguments = {});
-    /// The same for another program, such as the example's server, with more environment variables, each written
-    /// "NAME=value".
-    ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments,
-               const std::vector<std::string>& environment = {});
+    /// The same for another program, such as the example's server.
+    ProgramRun(const std::string& directory, const std::string& program, std::vector<std::string> arguments);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
