@@ -64,6 +64,10 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
 {
     m_client = &client;
     m_terminating = false;
+    // The clean-up counts from the clock's start, also when the program is brought up again in one process.
+    m_clientTextureSweep = Timer{0};
+    m_textureSweep = Timer{0};
+    m_scriptCollection = Timer{0};
     g_appState.setTerminated(false);
     exit_signals::install();
     installCrashReporter();

@@ -1,6 +1,7 @@
 #include "support/app/app_defaults.h"
 
 #include "framework/core/app_state.h"
+#include "framework/platform/platform.h"
 #include "framework/window/platform_window.h"
 
 void restoreApplicationDefaults()
@@ -11,4 +12,5 @@ void restoreApplicationDefaults()
     }
     g_window.setDisplayDensity(1.0F);
     g_window.setVerticalSync(false);
+    g_platform.setDevice({DeviceType::Desktop, OperatingSystem::Linux});
 }
