@@ -16,7 +16,12 @@ namespace {
 
 class AssetBindings : public testing::Test {
 protected:
-    AssetBindings() { Client::registerLuaFunctions(); }
+    AssetBindings()
+    {
+        // Earlier tests raise the last version that counts as supported, which this one checks from the start.
+        g_gameConfig.setLastSupportedVersion(GameConfig::firstSupportedVersion);
+        Client::registerLuaFunctions();
+    }
     ~AssetBindings() override
     {
         unloadTestAssets();

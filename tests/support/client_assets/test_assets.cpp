@@ -56,8 +56,10 @@ void unloadTestAssets()
     g_things.terminate();
     g_sprites.unload();
     g_spriteAppearances.unload();
-    // Tests change the sprite size and other tuning values, and build textures on the pool, which every later test
-    // would inherit.
+}
+
+void restoreAssetDefaults()
+{
     g_gameConfig.setSetup({});
     g_appState.storeLoadingAsyncTexture(false);
 }

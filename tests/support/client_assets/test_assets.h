@@ -35,6 +35,8 @@ public:
     MountedResources files;
 };
 
-/// Waits for the texture builds, empties g_things and the sprite sources, and restores the default tuning values and
-/// synchronous textures.
+/// Waits for the texture builds and empties g_things and the sprite sources.
 void unloadTestAssets();
+/// Puts back the default tuning values, such as the sprite size, and synchronous textures, which tests change for
+/// themselves and every later test would inherit.
+void restoreAssetDefaults();
