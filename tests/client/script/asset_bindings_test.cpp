@@ -18,13 +18,17 @@ class AssetBindings : public testing::Test {
 protected:
     AssetBindings()
     {
-        // Earlier tests raise the last version that counts as supported, which this one checks from the start.
+        // Earlier tests choose versions and raise the last one that counts as supported, which these check from the
+        // start.
+        restoreAssetDefaults();
+        selectVersion(0);
         g_gameConfig.setLastSupportedVersion(GameConfig::firstSupportedVersion);
         Client::registerLuaFunctions();
     }
     ~AssetBindings() override
     {
         unloadTestAssets();
+        restoreAssetDefaults();
         // Back to a process without a game session, which is never online.
         g_gameVersion.setOnlineCheck({});
     }
