@@ -8,6 +8,12 @@
 #include <fmt/core.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <zlib.h>
+
+#include <array>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -54,14 +60,43 @@ protected:
         EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(1, 'code::websocket_open')"});
     }
 
-    /// The first byte of the client's next frame, which must be short, and its unmasked payload.
+    /// The first byte of the client's next frame, and its unmasked payload.
+    std::pair<uint8_t, std::string> receiveFrameParts()
+    {
+        const std::string header = peer.receive(2);
+        if (header.size() < 2)
+            return {};
+        uint64_t size = header[1] & 0x7F;
+        if (size >= 126) {
+            const std::string extended = peer.receive(size == 126 ? 2 : 8);
+            size = 0;
+            for (const char byte : extended)
+                size = size << 8 | static_cast<uint8_t>(byte);
+        }
+        const std::string mask = peer.receive(4);
+        std::string payload = peer.receive(size);
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>(payload[i] ^ mask.at(i % 4));
+        return {static_cast<uint8_t>(header[0]), std::move(payload)};
+    }
+
+    /// The first byte of the client's next frame and its payload, in one text.
     std::string receiveFrame()
     {
-        const std::string header = peer.receive(6);
-        std::string payload = peer.receive(header.at(1) & 0x7F);
-        for (size_t i = 0; i < payload.size(); ++i)
-            payload[i] = static_cast<char>(payload[i] ^ header[2 + i % 4]);
-        return header[0] + payload;
+        auto [first, payload] = receiveFrameParts();
+        return static_cast<char>(first) + payload;
+    }
+
+    /// The client's next data message: the first byte of its first frame, and the payloads of all its frames.
+    std::pair<uint8_t, std::string> receiveMessage()
+    {
+        auto [first, message] = receiveFrameParts();
+        for (uint8_t last = first; last != 0 && (last & 0x80) == 0;) {
+            std::string payload;
+            std::tie(last, payload) = receiveFrameParts();
+            message += payload;
+        }
+        return {first, message};
     }
 
     void expectOnlyAnError(std::string_view reason = "")
@@ -71,6 +106,22 @@ protected:
         EXPECT_TRUE(events[0].starts_with("onWsError(") &&
                     events[0].find(fmt::format("'close_code::error {}", reason)) != std::string::npos)
             << events[0];
+    }
+
+    /// After the handshake: socket `id` opens, and closes when the server does; or, where a failure is expected, it
+    /// gets that error alone.
+    void expectOpenOrOnlyAnError(int id, std::string_view failure)
+    {
+        if (failure.empty()) {
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+            peer.send(hexBytes("8802 03e8"));
+            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
+        } else {
+            expectOnlyAnError(failure);
+            // The connection was never established, so no close frame is owed.
+            EXPECT_EQ(peer.receiveUntilClosed(), "");
+            EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
+        }
     }
 
     void expectNothingMore()
@@ -202,17 +253,282 @@ TEST_F(WebSockets, AServerMayOnlyChooseAnExtensionOrSubprotocolThatWasOffered)
         connect();
         const WebRequest request = shakeHands(answerLines);
         EXPECT_EQ(request.header("Sec-WebSocket-Protocol"), offers ? Texts{"chat, superchat"} : Texts{});
-        if (failure.empty()) {
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
-            peer.send(hexBytes("8802 03e8"));
-            EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id)});
-        } else {
-            expectOnlyAnError(failure);
-            // The connection was never established, so no close frame is owed.
-            EXPECT_EQ(peer.receiveUntilClosed(), "");
-            EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
+        expectOpenOrOnlyAnError(id++, failure);
+    }
+    pump();
+    EXPECT_EQ(lua.takeEvents(), Texts{});
+    EXPECT_EQ(log.errors(), Texts{});
+}
+
+TEST_F(WebSockets, APermessageDeflateAnswerMustKeepToAnOfferAndBeReadableAsWritten)
+{
+    struct Case {
+        std::string offer;
+        std::string answerLines;
+        std::string failure; ///< Empty where the socket opens.
+    };
+    constexpr std::string_view answered = "the server answered permessage-deflate with ";
+    const auto refused = [&](std::string_view why) { return fmt::format("{}{}", answered, why); };
+    const Case cases[] = {
+        {"permessage-deflate", "", ""},
+        {"permessage-deflate", "permessage-deflate", ""},
+        {"permessage-deflate; client_max_window_bits",
+         "permessage-deflate; client_max_window_bits=9; server_max_window_bits=8; server_no_context_takeover; "
+         "client_no_context_takeover",
+         ""},
+        {"permessage-deflate; server_max_window_bits=10", "PerMessage-Deflate; Server_Max_Window_Bits=10", ""},
+        {"x-offered, permessage-deflate; server_max_window_bits=9, permessage-deflate",
+         "permessage-deflate; server_max_window_bits=12", ""},
+        {"permessage-deflate; server_no_context_takeover", "permessage-deflate; server_no_context_takeover", ""},
+        {"permessage-deflate", R"(permessage-deflate; server_max_window_bits="10")", ""},
+
+        // Parameters that break the grammar.
+        {"permessage-deflate", "permessage-deflate; level=9", refused("the unknown parameter level")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=16",
+         refused("server_max_window_bits=16, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=7",
+         refused("server_max_window_bits=7, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits=010",
+         refused("server_max_window_bits=010, which is not a window size from 8 to 15")},
+        {"permessage-deflate", "permessage-deflate; server_max_window_bits",
+         refused("server_max_window_bits without a window size")},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits",
+         refused("client_max_window_bits without a window size")},
+        {"permessage-deflate", "permessage-deflate; server_no_context_takeover=1",
+         refused("server_no_context_takeover=1, which takes no value")},
+        {"permessage-deflate", "permessage-deflate; client_no_context_takeover; CLIENT_NO_CONTEXT_TAKEOVER",
+         refused("the parameter CLIENT_NO_CONTEXT_TAKEOVER twice")},
+        {"permessage-deflate", "permessage-deflate, permessage-deflate",
+         "the server chose permessage-deflate more than once"},
+
+        // Terms that no offer allows.
+        {"permessage-deflate", "permessage-deflate; client_max_window_bits=10",
+         refused("client_max_window_bits, which was not offered")},
+        {"permessage-deflate; client_max_window_bits=10", "permessage-deflate; client_max_window_bits=11",
+         refused("client_max_window_bits=11, above the 10 offered")},
+        {"permessage-deflate; server_max_window_bits=10", "permessage-deflate",
+         refused("no server_max_window_bits, where 10 was offered")},
+        {"permessage-deflate; server_max_window_bits=10", "permessage-deflate; server_max_window_bits=11",
+         refused("server_max_window_bits=11, above the 10 offered")},
+        {"permessage-deflate; server_no_context_takeover", "permessage-deflate",
+         refused("no server_no_context_takeover, which was offered")},
+        {"permessage-deflate; server_max_window_bits=9, permessage-deflate",
+         "permessage-deflate; client_max_window_bits=9", refused("client_max_window_bits, which was not offered")},
+        {"permessage-deflate; level=9", "permessage-deflate",
+         "the server chose permessage-deflate, offered with the unknown parameter level"},
+
+        // Sound answers that Beast would read otherwise, so that it would not inflate what the server compresses.
+        {"x-offered, permessage-deflate", "x-offered; =, permessage-deflate",
+         "the server answered permessage-deflate in a form that cannot be used"},
+    };
+    for (int id = 1; const auto& [offer, answer, failure] : cases) {
+        SCOPED_TRACE(offer + " answered with " + answer);
+        lua.run(fmt::format("g_http.addCustomHeader('Sec-WebSocket-Extensions', '{}')", offer));
+        connect();
+        const WebRequest request = shakeHands(answer.empty() ? "" : "Sec-WebSocket-Extensions: " + answer + "\r\n");
+        EXPECT_EQ(request.header("Sec-WebSocket-Extensions"), Texts{offer});
+        expectOpenOrOnlyAnError(id++, failure);
+    }
+
+    // The same for a choice in a second extensions field, which Beast does not read.
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'x-offered, permessage-deflate')");
+    connect();
+    shakeHands("Sec-WebSocket-Extensions: x-offered\r\nSec-WebSocket-Extensions: permessage-deflate\r\n");
+    expectOnlyAnError("the server answered permessage-deflate in a form that cannot be used");
+    EXPECT_EQ(log.errors(), Texts{});
+}
+
+TEST_F(WebSockets, CompressedMessagesAreInflatedOnlyWhereCompressionWasAgreed)
+{
+    // Frames of RFC 7692: "Hello" compressed, again with the window of the first, in two fragments, and as it is;
+    // then a message compressed to nothing.
+    const std::string frames = hexBytes("c107 f248cdc9c90700  c105 f200110000  4103 f248cd 8004 c9c90700  "
+                                        "8105 48656c6c6f  c101 00");
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+    connect();
+    shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+    peer.send(frames);
+    EXPECT_EQ(awaitEvents(6),
+              (Texts{"onWsOpen(1, 'code::websocket_open')", "onWsMessage(1, 'Hello')", "onWsMessage(1, 'Hello')",
+                     "onWsMessage(1, 'Hello')", "onWsMessage(1, 'Hello')", "onWsMessage(1, '')"}));
+    peer.send(hexBytes("8802 03e8"));
+    EXPECT_EQ(awaitEvents(1), Texts{closed});
+
+    // A server that compresses although the client offered nothing has broken the protocol.
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', '')");
+    connect();
+    shakeHands();
+    EXPECT_EQ(awaitEvents(1), Texts{"onWsOpen(2, 'code::websocket_open')"});
+    peer.send(frames);
+    const Texts events = awaitEvents(1);
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_TRUE(events[0].starts_with("onWsError(2, 'close_code::error ")) << events[0];
+}
+
+/// A server's inflater of a client's messages, holding no more history than `windowBits` allow. Its output is drawn in
+/// small steps, so that a reference further back than that window fails rather than reaching into the same output.
+class BoundedInflater {
+public:
+    explicit BoundedInflater(int windowBits) { m_ready = inflateInit2(&m_stream, -windowBits) == Z_OK; }
+    ~BoundedInflater() { inflateEnd(&m_stream); }
+    BoundedInflater(const BoundedInflater&) = delete;
+    BoundedInflater& operator=(const BoundedInflater&) = delete;
+
+    /// The message of one compressed payload; nothing when it does not inflate within the window.
+    std::optional<std::string> inflate(std::string payload)
+    {
+        if (!m_ready)
+            return std::nullopt;
+        payload += hexBytes("0000ffff");
+        m_stream.next_in = reinterpret_cast<Bytef*>(payload.data());
+        m_stream.avail_in = static_cast<uInt>(payload.size());
+        std::string message;
+        std::array<char, 64> step{};
+        // A full step may leave output behind, even once all the input has been read.
+        do {
+            m_stream.next_out = reinterpret_cast<Bytef*>(step.data());
+            m_stream.avail_out = step.size();
+            const int result = ::inflate(&m_stream, Z_SYNC_FLUSH);
+            if (result != Z_OK && result != Z_BUF_ERROR)
+                return std::nullopt;
+            message.append(step.data(), step.size() - m_stream.avail_out);
+        } while (m_stream.avail_in > 0 || m_stream.avail_out == 0);
+        return message;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOfferedAndAnswered)
+{
+    struct Case {
+        std::string offer;
+        std::string answer;
+        int windowBits;         ///< The largest window that the offer and the answer allow the client.
+        bool noContextTakeover; ///< Whether the offer or the answer keeps the client from using earlier messages.
+    };
+    const Case cases[] = {
+        {"permessage-deflate", "permessage-deflate", 15, false},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits=10", 10, false},
+        {"permessage-deflate; client_max_window_bits", "permessage-deflate; client_max_window_bits=8", 8, false},
+        // A window or a fresh start that the offer promised holds where the answer leaves it out.
+        {"permessage-deflate; client_max_window_bits=10", "permessage-deflate", 10, false},
+        {"permessage-deflate; client_max_window_bits=11", "permessage-deflate; client_max_window_bits=9", 9, false},
+        {"permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
+        {"permessage-deflate", "permessage-deflate; client_no_context_takeover", 15, true},
+        // The answer does not say which of two offers that it keeps to it took, so the promises of both hold.
+        {"permessage-deflate, permessage-deflate; client_max_window_bits=10", "permessage-deflate", 10, false},
+        {"permessage-deflate, permessage-deflate; client_no_context_takeover", "permessage-deflate", 15, true},
+    };
+    // Letters repeated at a distance of 3,000 bytes, beyond a window of 11 bits, and again in the next message.
+    std::string letters;
+    for (uint32_t seed = 1; letters.size() < 3'000; seed = seed * 1664525 + 1013904223)
+        letters += static_cast<char>('a' + (seed >> 24) % 26);
+    const std::string message = letters + letters;
+
+    for (int id = 1; const auto& [offer, answer, windowBits, noContextTakeover] : cases) {
+        SCOPED_TRACE(offer + " answered with " + answer);
+        lua.run(fmt::format("g_http.addCustomHeader('Sec-WebSocket-Extensions', '{}')", offer));
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: " + answer + "\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+        g_http.wsSend(id, message);
+        g_http.wsSend(id, message);
+
+        std::optional<BoundedInflater> inflater;
+        for (int i = 0; i < 2; ++i) {
+            const auto [first, payload] = receiveMessage();
+            ASSERT_EQ(first & 0x3F, 0x01) << "a text message";
+            if ((first & 0x40) == 0) {
+                EXPECT_TRUE(payload == message) << "message " << i << " arrived otherwise than sent";
+                continue;
+            }
+            if (!inflater || noContextTakeover)
+                inflater.emplace(windowBits);
+            EXPECT_TRUE(inflater->inflate(payload) == message) << "message " << i << " does not inflate";
         }
-        ++id;
+        peer.send(hexBytes("8802 03e8"));
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsClose({}, 'close_code::normal')", id++)});
+    }
+}
+
+/// A server's frame of a message, unmasked: `first` holds its flags and opcode.
+std::string serverFrame(uint8_t first, std::string_view payload)
+{
+    std::string frame(1, static_cast<char>(first));
+    if (payload.size() < 126) {
+        frame += static_cast<char>(payload.size());
+    } else {
+        frame += static_cast<char>(127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += static_cast<char>((payload.size() >> shift) & 0xFF);
+    }
+    return frame.append(payload);
+}
+
+/// `size` zeros, compressed by zlib, less the tail that the extension leaves out.
+std::string compressedZeros(size_t size)
+{
+    const std::string zeros(size, '\0');
+    std::string compressed(size / 500 + 64, '\0');
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    EXPECT_EQ(stream.avail_in, 0U);
+    compressed.resize(stream.total_out - 4);
+    deflateEnd(&stream);
+    return compressed;
+}
+
+TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)
+{
+    // 65 MiB of zeros compress to about 64 KiB: once in one frame, and once in a run of small frames whose every one
+    // stays far below the limit.
+    const std::string compressed = compressedZeros(size_t{65} << 20);
+    std::string fragments = serverFrame(0x42, compressed.substr(0, 64));
+    for (size_t offset = 64; offset < compressed.size(); offset += 64)
+        fragments += serverFrame(offset + 64 < compressed.size() ? 0x00 : 0x80, compressed.substr(offset, 64));
+
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+    for (int id = 1; const std::string& frames : {serverFrame(0xC2, compressed), fragments}) {
+        SCOPED_TRACE(id);
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id++)});
+        peer.send(frames);
+        expectOnlyAnError("The WebSocket message exceeded the locally configured limit");
+    }
+}
+
+TEST_F(WebSockets, AServerThatDiesInTheMiddleOfACompressedMessageIsOneError)
+{
+    const std::string compressed = compressedZeros(size_t{1} << 20);
+    lua.run("g_http.addCustomHeader('Sec-WebSocket-Extensions', 'permessage-deflate')");
+
+    // Once while a message arrives, once while one is sent.
+    for (int id = 1; id <= 2; ++id) {
+        connect();
+        shakeHands("Sec-WebSocket-Extensions: permessage-deflate\r\n");
+        EXPECT_EQ(awaitEvents(1), Texts{fmt::format("onWsOpen({}, 'code::websocket_open')", id)});
+        if (id == 1) {
+            const std::string frame = serverFrame(0xC2, compressed);
+            peer.send(std::string_view(frame).substr(0, frame.size() / 2));
+        } else {
+            std::string words;
+            for (uint32_t seed = 1; words.size() < 8 << 20; seed = seed * 1664525 + 1013904223)
+                words += static_cast<char>('a' + (seed >> 24) % 26);
+            g_http.wsSend(id, words);
+            peer.receive(1000);
+        }
+        peer.reset();
+        expectOnlyAnError();
+        EXPECT_EQ(lua.eval(fmt::format("g_http.wsSend({}, 'late')", id)), "false");
     }
     pump();
     EXPECT_EQ(lua.takeEvents(), Texts{});

@@ -1,6 +1,7 @@
 #include "framework/net/http/web_socket.h"
 
 #include "framework/net/http/url.h"
+#include "framework/net/http/web_socket_handshake.h"
 #include "framework/net/http/web_socket_transport.h"
 #include "framework/net/io_context.h"
 #include "framework/net/network_error.h"
@@ -10,6 +11,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/field.hpp>
+#include <boost/beast/http/rfc7230.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include <algorithm>
@@ -43,60 +45,29 @@ constexpr std::chrono::seconds closeLimit(1);
 constexpr int maxSilentPings = 2;
 constexpr size_t maxMessageSize = size_t{64} << 20;
 
-/// The elements of a comma-separated header list, trimmed, empty ones left out. Beast's list readers stop at the first
-/// character that they cannot read, and would so miss any name behind it; here a malformed element is kept whole, and
-/// so matches only a name spelt the same way. Commas inside a quoted parameter value do not separate.
-std::vector<std::string_view> listElements(std::string_view value)
+/// The values of every field of that name in the answer, in order.
+std::vector<std::string_view> fieldValues(const websocket::response_type& answer, http::field name)
 {
-    std::vector<std::string_view> elements;
-    size_t start = 0;
-    bool quoted = false;
-    for (size_t i = 0; i <= value.size(); ++i) {
-        if (i == value.size() || (!quoted && value[i] == ',')) {
-            if (const std::string_view element = stdext::trimmed(value.substr(start, i - start)); !element.empty())
-                elements.push_back(element);
-            start = i + 1;
-        } else if (value[i] == '"') {
-            quoted = !quoted;
-        } else if (quoted && value[i] == '\\' && i + 1 < value.size()) {
-            ++i;
-        }
-    }
-    return elements;
+    std::vector<std::string_view> values;
+    for (auto [field, end] = answer.equal_range(name); field != end; ++field)
+        values.push_back(field->value());
+    return values;
 }
 
-/// An element of an extension list names its extension before any parameters.
-std::string_view extensionName(std::string_view element)
+/// The compression terms that Beast takes from the answer: those of the first permessage-deflate element of the first
+/// extensions field, read up to the first character that its reader cannot read. Nothing when it would not compress.
+std::optional<DeflateTerms> libraryDeflateTerms(const websocket::response_type& answer)
 {
-    return stdext::trimmed(element.substr(0, element.find(';')));
-}
-
-/// Why an answer that has accepted the upgrade must still be refused: the server may only choose extensions that the
-/// request offered, and at most one of the subprotocols that it asked for, spelt as asked. Empty when it is sound.
-std::string refusalOf(const websocket::response_type& answer, const HttpHeaders& request)
-{
-    const std::vector<std::string_view> offered = listElements(headerValue(request, "Sec-WebSocket-Extensions"));
-    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_extensions); field != end; ++field) {
-        for (const std::string_view element : listElements(field->value())) {
-            const std::string_view name = extensionName(element);
-            if (std::none_of(offered.begin(), offered.end(), [&](std::string_view offer) {
-                    return stdext::equals_ignore_case(extensionName(offer), name);
-                }))
-                return fmt::format("the server chose the extension {}, which was not offered", name);
+    for (const auto& [name, parameters] : http::ext_list(answer[http::field::sec_websocket_extensions])) {
+        if (!beast::iequals(name, "permessage-deflate"))
+            continue;
+        ExtensionParameters read;
+        for (const auto& [parameter, value] : parameters) {
+            read.emplace_back(parameter, value.empty() ? std::nullopt : std::optional<std::string>(value));
         }
+        return answeredDeflateTerms(read);
     }
-
-    const std::vector<std::string_view> asked = listElements(headerValue(request, "Sec-WebSocket-Protocol"));
-    int chosen = 0;
-    for (auto [field, end] = answer.equal_range(http::field::sec_websocket_protocol); field != end; ++field) {
-        for (const std::string_view subprotocol : listElements(field->value())) {
-            if (++chosen > 1)
-                return "the server chose more than one subprotocol";
-            if (std::find(asked.begin(), asked.end(), subprotocol) == asked.end())
-                return fmt::format("the server chose the subprotocol {}, which was not asked for", subprotocol);
-        }
-    }
-    return {};
+    return std::nullopt;
 }
 
 class BeastWebSocket final : public WebSocket, public std::enable_shared_from_this<BeastWebSocket> {
@@ -195,6 +166,11 @@ private:
 
     void shakeHands()
     {
+        // The script's own header is what is offered, since the decorator replaces Beast's; the answer then decides
+        // the terms, which Beast reads from it.
+        websocket::permessage_deflate deflate;
+        deflate.client_enable = m_offersDeflate = offersDeflate(m_options.headers);
+        m_stream.set_option(deflate);
         m_stream.read_message_max(maxMessageSize);
         m_stream.auto_fragment(false);
         m_stream.set_option(
@@ -214,12 +190,29 @@ private:
     /// The connection is not established yet, so a refusal owes the server no close frame.
     void checkAnswer()
     {
-        const std::string refusal = refusalOf(m_answer, m_options.headers);
+        const HandshakeVerdict verdict =
+            judgeHandshakeAnswer(m_options.headers, fieldValues(m_answer, http::field::sec_websocket_extensions),
+                                 fieldValues(m_answer, http::field::sec_websocket_protocol));
+        std::string refusal = verdict.refusal;
+        if (refusal.empty() && m_offersDeflate && libraryDeflateTerms(m_answer) != verdict.deflate) {
+            // Beast would inflate otherwise than the server compresses, or not at all.
+            refusal = "the server answered permessage-deflate in a form that cannot be used";
+        }
         m_answer = {};
-        if (refusal.empty())
-            onOpen();
-        else
+        if (!refusal.empty()) {
             end(refusal);
+            return;
+        }
+        if (verdict.deflate) {
+            // Beast compresses within the window that the answer gives, widened from 8 bits to 9, and keeps its
+            // context unless the answer, rather than the offer alone, says otherwise. Where that would break what the
+            // answer or the offer promised, messages go uncompressed, which is always allowed.
+            const DeflateTerms& terms = *verdict.deflate;
+            const int allowedWindowBits = std::min(terms.clientMaxWindowBits, verdict.promisedClientMaxWindowBits);
+            m_stream.compress(std::max(terms.clientMaxWindowBits, 9) <= allowedWindowBits &&
+                              (terms.clientNoContextTakeover || !verdict.promisedNoContextTakeover));
+        }
+        onOpen();
     }
 
     void onOpen()
@@ -299,7 +292,7 @@ private:
     Options m_options;
     Events m_events;
     Url m_url;
-    websocket::stream<WebSocketTransport, false> m_stream;
+    websocket::stream<WebSocketTransport> m_stream;
     websocket::response_type m_answer; ///< The server's answer to the handshake.
     beast::flat_buffer m_input;
     std::deque<std::string> m_sendQueue; ///< The front is being written.
@@ -310,6 +303,7 @@ private:
     uint64_t m_receivedBytesAtPing = 0;
     int m_silentPings = 0;
 
+    bool m_offersDeflate = false;
     bool m_open = false;
     bool m_writing = false;
     bool m_pinging = false;
