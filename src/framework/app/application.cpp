@@ -5,6 +5,7 @@
 #include "framework/bindings/framework_bindings.h"
 #include "framework/config/config_manager.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/frame_counter.h"
 #include "framework/core/logger.h"
 #include "framework/core/thread_pool.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
@@ -87,8 +88,11 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
     g_ui.init();
     initGraphics();
     g_sounds.init();
-    g_appState.graphicsFrames().reset();
-    g_appState.processingFrames().reset();
+    // A run that follows another in one process counts its frames from nothing, as the first run does.
+    for (FrameCounter* counter : {&g_appState.graphicsFrames(), &g_appState.processingFrames()}) {
+        counter->forgetCounts();
+        counter->reset();
+    }
 
     client.init();
     g_http.init();
