@@ -137,6 +137,27 @@ TEST_F(ProgramTest, LostDisplayEndsTheProgramSoonAndSavesTheSettings)
     EXPECT_EQ(user.read("settings.qvml"), "last: word\nmodule: unloaded\n");
 }
 
+TEST_F(ProgramTest, LostDisplayWhileTheScriptsHangEndsTheProgramSoonWithoutEnteringThem)
+{
+    VirtualDisplay display;
+    ProgramRun run(workDirWith(R"(
+        function g_app.onFps()
+            say('frames')
+            while true do end
+        end
+        function g_app.onTerminate() say('terminate') end
+    )"));
+    ASSERT_TRUE(run.waitForOutput("<frames>")) << run.output();
+
+    display.killServer();
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.wait(), 1) << run.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(10));
+    EXPECT_THAT(run.output(), HasSubstr("nothing could be saved"));
+    // The logic thread is still inside the scripts, so no other thread may enter them.
+    EXPECT_EQ(said(run), "<frames>");
+}
+
 TEST_F(ProgramTest, OsExitFlushesAndEndsAtOnceWithoutExitHandlers)
 {
     // The window's thread is still using what the handlers and destructors of a normal exit take down.
