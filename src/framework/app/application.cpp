@@ -96,8 +96,11 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
 
     client.init();
     g_http.init();
-    // Last, so that it runs before the handlers of the libraries that init started, which exit() calls in reverse.
+    // Last, so that they run before the handlers of the libraries that init started, which exit() calls in reverse.
+    // exit() gives each handler to one caller only: a second thread that calls it meanwhile goes on with the next
+    // handler and then the static destructors, under the feet of the first. The handler that runs next holds it back.
     static const bool exitCallsWatched =
+        on_exit([](int /*status*/, void* /*unused*/) { g_app.holdLaterExitCall(); }, nullptr) == 0 &&
         on_exit([](int status, void* /*unused*/) { g_app.endOnExitCall(status); }, nullptr) == 0;
     static_cast<void>(exitCallsWatched);
 }

@@ -32,6 +32,8 @@ public:
     /// from under them, so this stops the loops, saves what scripts and settings can still save without the window,
     /// and ends the process at once with `status`. After `terminate` it leaves the end to exit().
     void endOnExitCall(int status);
+    /// Any thread: a later exit() waits here while an earlier one is ending the process through `endOnExitCall`.
+    void holdLaterExitCall() const;
 
     // The steps that `run` is made of; tests take them one by one.
 

@@ -46,12 +46,12 @@ void Application::endOnExitCall(int status)
 {
     if (g_appState.isTerminated())
         return;
-    // Part of the services is down already, and `terminate` is not safe to enter twice.
-    if (m_terminating)
-        endNow(status);
     // A second caller leaves the end to the first.
     if (m_endingOnExitCall.exchange(true))
         waitForTheEnd();
+    // Part of the services is down already, and `terminate` is not safe to enter twice.
+    if (m_terminating)
+        endNow(status);
 
     g_window.abandon();
     g_appState.setStopping(true);
@@ -65,6 +65,12 @@ void Application::endOnExitCall(int status)
     else
         g_logger.error("The logic loop did not stop, so nothing could be saved");
     endNow(status);
+}
+
+void Application::holdLaterExitCall() const
+{
+    if (m_endingOnExitCall)
+        waitForTheEnd();
 }
 
 void Application::saveWithoutWindow()
