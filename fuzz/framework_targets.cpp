@@ -245,13 +245,19 @@ FuzzTarget makeRelayTarget()
 
 FuzzTarget makeRecordingTarget()
 {
+    /// Recordings are read from the current directory, which must be left as it was: its own goes with it.
     struct Fixture {
+        Fixture() { std::filesystem::current_path(directory.path()); }
+        ~Fixture() { std::filesystem::current_path(previousDirectory); }
+        Fixture(const Fixture&) = delete;
+        Fixture& operator=(const Fixture&) = delete;
+
+        std::filesystem::path previousDirectory = std::filesystem::current_path();
         TempDir directory;
         ManualClock clock;
         RunningDispatchers dispatchers;
     };
     const auto fixture = std::make_shared<Fixture>();
-    std::filesystem::current_path(fixture->directory.path());
     const auto run = [fixture](std::string_view input) {
         fixture->directory.write("records/input", input);
         mayRefuse([&] {

@@ -1,9 +1,12 @@
 #include "support/app/program_run.h"
 #include "support/util/project_paths.h"
+#include "support/window/virtual_display.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
@@ -84,17 +87,75 @@ TEST_F(ProgramTest, HooksRunInOrderAndTheSettingsAreSavedInTheFirstUserDirectory
     EXPECT_EQ(user.read("settings.qvml"), "last: word\n");
 }
 
-TEST_F(ProgramTest, TerminationSignalClosesInOrder)
+TEST_F(ProgramTest, TerminationSignalsCloseInOrder)
 {
+    // SIGHUP ends the session that started the program, as a closed terminal does.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ProgramRun run(workDirWith(R"(
+            function g_app.onRun() say('run') end
+            function g_app.onClose() say('close ' .. tostring(g_app.isOnInputEvent())) end
+            function g_app.onTerminate() say('terminate') end
+        )"));
+        ASSERT_TRUE(run.waitForOutput("<run>"));
+        run.sendSignal(signal);
+        EXPECT_EQ(run.wait(), 0) << run.output();
+        EXPECT_EQ(said(run), "<run><close true><terminate>");
+    }
+}
+
+TEST_F(ProgramTest, LostDisplayEndsTheProgramSoonAndSavesTheSettings)
+{
+    m_work.write("mod/mod.qvmod", "Module\n  name: mod\n  autoload: true\n"
+                                  "  @onUnload: g_configs.getSettings():setValue('module', 'unloaded')\n");
+    const TempDir user;
+    // The program inherits DISPLAY, which names this server while it lives.
+    VirtualDisplay display;
+    const std::string displayName = std::getenv("DISPLAY");
     ProgramRun run(workDirWith(R"(
-        function g_app.onRun() say('run') end
-        function g_app.onClose() say('close ' .. tostring(g_app.isOnInputEvent())) end
+                       g_resources.setupUserWriteDir('test')
+                       g_configs.loadSettings('/settings.qvml')
+                       g_modules.discoverModules()
+                       g_modules.autoLoadModules(9999)
+                       function g_app.onFps() say('frames') g_app.onFps = nil end
+                       function g_app.onTerminate()
+                           say('terminate')
+                           g_configs.getSettings():setValue('last', 'word')
+                       end
+                   )"),
+                   {"--user-dir=" + user.path()});
+    ASSERT_TRUE(run.waitForOutput("<frames>")) << run.output();
+
+    display.killServer();
+    const auto lost = std::chrono::steady_clock::now();
+    const int status = run.wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(10));
+    // The X library's own status for a connection that broke.
+    EXPECT_EQ(status, 1) << run.output();
+    EXPECT_THAT(run.output(), HasSubstr("X connection to " + displayName + " broken"));
+    EXPECT_EQ(said(run), "<frames><terminate>");
+    EXPECT_EQ(user.read("settings.qvml"), "last: word\nmodule: unloaded\n");
+}
+
+TEST_F(ProgramTest, LostDisplayWhileTheScriptsHangEndsTheProgramSoonWithoutEnteringThem)
+{
+    VirtualDisplay display;
+    ProgramRun run(workDirWith(R"(
+        function g_app.onFps()
+            say('frames')
+            while true do end
+        end
         function g_app.onTerminate() say('terminate') end
     )"));
-    ASSERT_TRUE(run.waitForOutput("<run>"));
-    run.sendSignal(SIGTERM);
-    EXPECT_EQ(run.wait(), 0) << run.output();
-    EXPECT_EQ(said(run), "<run><close true><terminate>");
+    ASSERT_TRUE(run.waitForOutput("<frames>")) << run.output();
+
+    display.killServer();
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.wait(), 1) << run.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(10));
+    EXPECT_THAT(run.output(), HasSubstr("nothing could be saved"));
+    // The logic thread is still inside the scripts, so no other thread may enter them.
+    EXPECT_EQ(said(run), "<frames>");
 }
 
 TEST_F(ProgramTest, OsExitFlushesAndEndsAtOnceWithoutExitHandlers)

@@ -5,6 +5,7 @@
 #include "framework/bindings/framework_bindings.h"
 #include "framework/config/config_manager.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/frame_counter.h"
 #include "framework/core/logger.h"
 #include "framework/core/thread_pool.h"
 #include "framework/graphics/draw/draw_pool_manager.h"
@@ -30,6 +31,8 @@
 #include "framework/util/strings.h"
 #include "framework/window/mouse.h"
 #include "framework/window/platform_window.h"
+
+#include <cstdlib>
 
 Application g_app;
 
@@ -62,6 +65,10 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
 {
     m_client = &client;
     m_terminating = false;
+    // The clean-up counts from the clock's start, also when the program is brought up again in one process.
+    m_clientTextureSweep = Timer{0};
+    m_textureSweep = Timer{0};
+    m_scriptCollection = Timer{0};
     g_appState.setTerminated(false);
     exit_signals::install();
     installCrashReporter();
@@ -81,11 +88,21 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
     g_ui.init();
     initGraphics();
     g_sounds.init();
-    g_appState.graphicsFrames().reset();
-    g_appState.processingFrames().reset();
+    // A run that follows another in one process counts its frames from nothing, as the first run does.
+    for (FrameCounter* counter : {&g_appState.graphicsFrames(), &g_appState.processingFrames()}) {
+        counter->forgetCounts();
+        counter->reset();
+    }
 
     client.init();
     g_http.init();
+    // Last, so that they run before the handlers of the libraries that init started, which exit() calls in reverse.
+    // exit() gives each handler to one caller only: a second thread that calls it meanwhile goes on with the next
+    // handler and then the static destructors, under the feet of the first. The handler that runs next holds it back.
+    static const bool exitCallsWatched =
+        on_exit([](int /*status*/, void* /*unused*/) { g_app.holdLaterExitCall(); }, nullptr) == 0 &&
+        on_exit([](int status, void* /*unused*/) { g_app.endOnExitCall(status); }, nullptr) == 0;
+    static_cast<void>(exitCallsWatched);
 }
 
 void Application::applyArguments(const std::vector<std::string>& arguments)

@@ -4,6 +4,7 @@
 #include "framework/core/timer.h"
 #include "framework/util/size.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     void run();
     /// Calls "onTerminate" and shuts everything down, the client and the file system included.
     void terminate();
+    /// Any thread: exit() has been called before `terminate` has finished, by a library as the X library does when
+    /// its display is lost. The static destructors would wait for threads that nothing stops, or pull the globals
+    /// from under them, so this stops the loops, saves what scripts and settings can still save without the window,
+    /// and ends the process at once with `status`. After `terminate` it leaves the end to exit().
+    void endOnExitCall(int status);
+    /// Any thread: a later exit() waits here while an earlier one is ending the process through `endOnExitCall`.
+    void holdLaterExitCall() const;
 
     // The steps that `run` is made of; tests take them one by one.
 
@@ -73,11 +81,15 @@ private:
     void pollEvents();
     void collectUnusedResources();
     void takeScreenshots();
+    /// What closing the window ends with, less everything that needs the window, the display or the graphics.
+    void saveWithoutWindow();
 
     ApplicationClient* m_client = nullptr;
     std::vector<std::string> m_restartArguments;
     std::vector<std::string> m_waitingScreenshots; ///< Main thread.
-    bool m_terminating = false;
+    std::atomic<bool> m_terminating = false;
+    std::atomic<bool> m_logicRunning = false;
+    std::atomic<bool> m_endingOnExitCall = false;
     Timer m_clientTextureSweep{0};
     Timer m_textureSweep{0};
     Timer m_scriptCollection{0};

@@ -90,15 +90,22 @@ void Application::run()
     start();
 
     g_appState.setRunning(true);
+    m_logicRunning = true;
     std::future<void> logic = g_threadPool.submit([this] {
         // Without the logic loop the window would go on showing a dead program.
-        const stdext::scope_exit stop([] { g_appState.setStopping(true); });
+        const stdext::scope_exit stop([this] {
+            g_appState.setStopping(true);
+            m_logicRunning = false;
+        });
         claimLogicThread();
         logicLoop();
     });
 
     mainLoop();
     logic.wait();
+    // Another thread's exit() is ending the process, and takes down what `terminate` would.
+    while (m_endingOnExitCall)
+        std::this_thread::sleep_for(hiddenTurnSleep);
     g_appState.setRunning(false);
     g_appState.setStopping(false);
     releaseLogicThread();

@@ -52,3 +52,10 @@ void FrameCounter::reset()
 {
     m_lastFrameMicros = g_clock.realMicros();
 }
+
+void FrameCounter::forgetCounts()
+{
+    m_fps = 0;
+    m_frames = 0;
+    m_secondStartMillis = 0;
+}

@@ -9,6 +9,8 @@ public:
     /// Ends a frame: sleeps for what the limit asks, and returns true when a new second has been latched.
     bool update();
     void reset();
+    /// Forgets the frames counted so far, so that the next second is counted as a new counter counts its first.
+    void forgetCounts();
 
     /// How long `update` would sleep now.
     int64_t getSleepMicros() const;

@@ -28,6 +28,7 @@ void exit_signals::install()
 {
     setHandler(SIGINT, exitSignalHandler);
     setHandler(SIGTERM, exitSignalHandler);
+    setHandler(SIGHUP, exitSignalHandler);
     setHandler(SIGPIPE, SIG_IGN);
 }
 
@@ -35,6 +36,7 @@ void exit_signals::restoreDefaults()
 {
     setHandler(SIGINT, SIG_DFL);
     setHandler(SIGTERM, SIG_DFL);
+    setHandler(SIGHUP, SIG_DFL);
 }
 
 bool exit_signals::takeRequest()

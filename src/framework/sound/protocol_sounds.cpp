@@ -82,6 +82,7 @@ void ProtocolSounds::forgetHistory()
 {
     m_lastStartTimes.clear();
     m_debugEvents.clear();
+    m_lastPruneTime = 0;
 }
 
 std::vector<SoundDebugEvent> ProtocolSounds::getDebugEvents()

@@ -52,10 +52,15 @@ SoundManager::~SoundManager() = default;
 
 void SoundManager::terminate()
 {
+    resetSoundState();
     closeDevice();
     m_channels.clear();
     *m_catalog = {};
-    m_audioEnabled = false;
+    // A later `init` starts as the first one did, also on a clock that starts again. Without a device nothing
+    // plays, whatever the switch says.
+    m_audioEnabled = true;
+    m_protocolSounds->forgetHistory();
+    m_lastPollTime = 0;
 }
 
 void SoundManager::poll()

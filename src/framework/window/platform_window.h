@@ -22,6 +22,9 @@ public:
     /// Creates the window, hidden, and makes its context current. A failure is fatal.
     virtual void init() = 0;
     virtual void terminate() = 0;
+    /// Any thread. From now on nothing reaches the window system: the display is gone, or the process ends before
+    /// the window could be closed, and one more call into a broken connection would end it in the middle of that.
+    virtual void abandon() = 0;
     /// Places the top left corner of the client area.
     virtual void move(const Point& position) = 0;
     /// A size below the minimum is ignored.

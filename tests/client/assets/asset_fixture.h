@@ -18,10 +18,15 @@ class AssetTest : public testing::Test {
 protected:
     AssetTest()
     {
+        restoreAssetDefaults();
         selectVersion(860);
         g_things.init();
     }
-    ~AssetTest() override { unloadTestAssets(); }
+    ~AssetTest() override
+    {
+        unloadTestAssets();
+        restoreAssetDefaults();
+    }
 
     bool loadDat(const std::string& bytes) const
     {

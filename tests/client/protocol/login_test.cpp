@@ -19,6 +19,9 @@ constexpr size_t keyEnd = 17;
 
 class LoginTest : public testing::Test, protected ReaderSession {
 protected:
+    /// The session's reset keeps the operating system that a script chose, as a real client keeps it between logins.
+    ~LoginTest() override { g_game.setCustomOs(0); }
+
     /// The key pair was made with the openssl command.
     static void setServerKey()
     {
@@ -30,6 +33,10 @@ protected:
                                  "682174840493721550484175425989969075997740408720108155272483909854789669472828374"
                                  "0858882710905939918397400448231388898447329691320607800981776113445369873");
     }
+
+    /// A key cannot be taken back, so a test that needs none sets this one, which is shorter than any login block and
+    /// so pads none and encrypts none: 3233 is 61 × 53.
+    static void setTwoByteServerKey() { ASSERT_TRUE(g_crypt.rsaSetPublicKey("3233", "17")); }
 
     static std::string decryptBlock(const std::string& packet)
     {
@@ -61,6 +68,7 @@ protected:
 
 TEST_F(LoginTest, ThePacketFollowsVersionAndFeatures)
 {
+    setTwoByteServerKey();
     const std::string revision = std::to_string(g_things.getContentRevision());
     const std::string hash = g_things.getAppearancesHash();
     struct Case {
@@ -100,9 +108,10 @@ TEST_F(LoginTest, ThePacketFollowsVersionAndFeatures)
 
 TEST_F(LoginTest, ABlockThatCannotBeEncryptedWholeIsNeverSent)
 {
+    setTwoByteServerKey();
     prepare(1098, {SessionKey, EncryptedLogin});
     feed("1f 32:1 02");
-    EXPECT_TRUE(log.contains("does not fit the RSA block of 0 bytes"));
+    EXPECT_TRUE(log.contains("does not fit the RSA block of 2 bytes"));
     expectSent({});
 
     setServerKey();
@@ -141,6 +150,7 @@ TEST_F(LoginTest, APeerCannotSwitchEncryptionOffBeforeTheLogin)
 
 TEST_F(LoginTest, AFailureOfThePacketOnConnectingEndsTheLogin)
 {
+    setTwoByteServerKey();
     g_game.cancelLogin();
     selectVersion(860, {EncryptedLogin});
     logIn();

@@ -16,8 +16,22 @@ namespace {
 
 class AssetBindings : public testing::Test {
 protected:
-    AssetBindings() { Client::registerLuaFunctions(); }
-    ~AssetBindings() override { unloadTestAssets(); }
+    AssetBindings()
+    {
+        // Earlier tests choose versions and raise the last one that counts as supported, which these check from the
+        // start.
+        restoreAssetDefaults();
+        selectVersion(0);
+        g_gameConfig.setLastSupportedVersion(GameConfig::firstSupportedVersion);
+        Client::registerLuaFunctions();
+    }
+    ~AssetBindings() override
+    {
+        unloadTestAssets();
+        restoreAssetDefaults();
+        // Back to a process without a game session, which is never online.
+        g_gameVersion.setOnlineCheck({});
+    }
 
     MountedResources files;
     ScriptEngine lua;

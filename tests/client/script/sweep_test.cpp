@@ -6,6 +6,7 @@
 #include "client/things/item.h"
 #include "framework/core/logger.h"
 #include "framework/script/lua_binder.h"
+#include "framework/util/scope_exit.h"
 #include "framework/util/strings.h"
 #include "support/app/running_application.h"
 #include "support/client_assets/asset_writers.h"
@@ -53,6 +54,11 @@ using Sweep = testing::TestWithParam<int>;
 TEST_P(Sweep, NoArgumentsCrashOrHangABoundFunction)
 {
     RunningApplication app({.client = &g_client, .prepare = prepareWorkDir});
+    // Both go back before the write directory does, for the tests that follow.
+    const stdext::scope_exit restore([directory = std::filesystem::current_path(), level = g_logger.getLevel()] {
+        std::filesystem::current_path(directory);
+        g_logger.setLevel(level);
+    });
     std::filesystem::current_path(app.written.path());
     g_logger.setLevel(Fw::LogFatal);
     ScriptEngine& lua = app.lua();

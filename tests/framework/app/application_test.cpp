@@ -9,7 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 using testing::ElementsAre;
@@ -155,3 +157,20 @@ TEST_F(ApplicationTest, ShutdownWaitsForTasksBeforeTheFileSystemGoes)
 }
 
 } // namespace
+
+TEST_F(ApplicationTest, AnExitOfAnotherThreadWaitsWhileAnEarlierOneSavesAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The later caller would go on to the static destructors, which would end the process with its own status, or
+    // worse, while the first is still saving.
+    m_lua.run("function g_app.onTerminate() local done = os.clock() + 1 while os.clock() < done do end end");
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::exit(7);
+            }).detach();
+            std::exit(5);
+        },
+        testing::ExitedWithCode(5), "");
+}

@@ -11,6 +11,7 @@
 #include "framework/graphics/texture/animated_texture.h"
 #include "framework/graphics/texture/texture_manager.h"
 #include "framework/window/platform_window.h"
+#include "support/app/app_defaults.h"
 #include "support/graphics/render_fixture.h"
 #include "support/resources/mounted_resources.h"
 
@@ -75,11 +76,16 @@ class TwoLoops : public testing::Test {
 protected:
     TwoLoops()
     {
+        restoreApplicationDefaults();
         files.add("config.ini", "[graphics]\nmapAtlasSize = 256\nforegroundAtlasSize = 256\n");
         g_app.init({"korvu"}, client);
         sleepsOfThisThread = &mainSleeps;
     }
-    ~TwoLoops() override { g_app.terminate(); }
+    ~TwoLoops() override
+    {
+        g_app.terminate();
+        restoreApplicationDefaults();
+    }
 
     /// Runs the loops for as long as the observer takes.
     static void runWhile(const std::function<void()>& observe)

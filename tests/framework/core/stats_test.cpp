@@ -12,7 +12,13 @@ namespace {
 
 class StatsTest : public testing::Test {
 protected:
-    StatsTest() { g_stats.resume(); }
+    StatsTest()
+    {
+        // Each table counts its time from its last clear, which an earlier test may have made on a later clock.
+        for (int type = StatsGeneral; type <= StatsPackets; ++type)
+            g_stats.clear(type);
+        g_stats.resume();
+    }
     ~StatsTest() override
     {
         g_stats.pause();

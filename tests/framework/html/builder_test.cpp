@@ -1,6 +1,8 @@
 #include "framework/html/dom/html_node.h"
 #include "support/html/html_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 using Events = std::vector<std::string>;
@@ -49,14 +51,17 @@ TEST_F(HtmlBuilderTest, DocumentsAreLoadedFoundAndDestroyedById)
 {
     files.add("modules/m/empty.html", "");
     files.add("modules/m/two.html", "<html><div id=a></div><div id=b></div><!-- end --></html>");
-    EXPECT_EQ(lua.eval("g_html.load('m', 'empty.html'), g_html.load('m', 'two.html'), g_html.load('m', 'two.html')"),
-              "0, 1, 2");
-    EXPECT_EQ(lua.eval("g_html.getRootWidget(1):getId(), g_html.getRootWidget(1):getDisplay()"), "'b', 1");
+    // Ids count the process's documents, so they depend on the tests before this one.
+    lua.run("empty, first, second = g_html.load('m', 'empty.html'), g_html.load('m', 'two.html'), "
+            "g_html.load('m', 'two.html')");
+    EXPECT_EQ(lua.eval("empty, first > 0, second - first"), "0, true, 1");
+    EXPECT_EQ(lua.eval("g_html.getRootWidget(first):getId(), g_html.getRootWidget(first):getDisplay()"), "'b', 1");
 
-    lua.run("g_html.destroy(1) g_html.destroy(1)");
-    EXPECT_EQ(lua.eval("root:getChildCount(), g_html.getRootWidget(1)"), "2, nil");
-    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', g_html.getRootWidget(2), 1)"), "nil");
-    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', nil, 2), g_html.createWidgetFromHTML('<b>', root, 2)"),
+    lua.run("g_html.destroy(first) g_html.destroy(first)");
+    EXPECT_EQ(lua.eval("root:getChildCount(), g_html.getRootWidget(first)"), "2, nil");
+    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', g_html.getRootWidget(second), first)"), "nil");
+    EXPECT_EQ(lua.eval("g_html.createWidgetFromHTML('<b>', nil, second), g_html.createWidgetFromHTML('<b>', root, "
+                       "second)"),
               "nil, nil");
 }
 
@@ -180,8 +185,11 @@ TEST_F(HtmlBuilderTest, EveryTopLevelElementOfAFragmentJoinsTheDocument)
 TEST_F(HtmlBuilderTest, TheLaterOfTwoElementsKeepsTheirId)
 {
     open("<div id=p><b id=x></b><b id=x></b></div>");
-    EXPECT_EQ(lua.eval("ids(p:getChildren())"), "'html_2 x'");
-    EXPECT_EQ(log.texts(), Events{"[m] Duplicate id 'x' detected. Widget id reassigned to 'html_2'."});
+    // The number counts the process's elements, so it depends on the tests before this one.
+    const std::string ids = lua.eval("ids(p:getChildren())");
+    EXPECT_THAT(ids, testing::MatchesRegex("'html_[0-9]+ x'"));
+    const std::string reassigned = ids.substr(1, ids.find(' ') - 1);
+    EXPECT_EQ(log.texts(), Events{"[m] Duplicate id 'x' detected. Widget id reassigned to '" + reassigned + "'."});
 }
 
 TEST_F(HtmlBuilderTest, HooksMayEditAndDestroyWhatIsBeingBuilt)

@@ -8,6 +8,8 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
+
 namespace {
 
 constexpr uint32_t closeId = 0xFFFFFFFF;
@@ -45,29 +47,49 @@ struct Relay {
                   littleEndian(frame.packetId, 4) + littleEndian(frame.argument, 4) + frame.payload);
     }
 
+    /// An empty frame once a wait has been in vain (the wait fails the test), and from then on without waiting: a
+    /// test that expects a frame that never comes must fail in time, not wait for each of its frames again.
     RelayFrame receiveAny()
     {
-        const std::string body = peer.receive(readLittleEndian(peer.receive(2)));
+        if (lost)
+            return {};
+        const std::string length = peer.receive(2);
+        const std::string body = length.size() == 2 ? peer.receive(readLittleEndian(length)) : "";
+        if (body.size() < 12) {
+            lost = true;
+            return {};
+        }
         const auto word = [&](size_t index) { return readLittleEndian(body.substr(4 * index, 4)); };
         return {word(0), word(1), word(2), body.substr(12)};
     }
 
-    /// The next frame that is no ping.
+    /// The next frame that is no ping. Pings go on coming while the awaited frame does not, so the wait has a limit
+    /// of its own.
     RelayFrame receive()
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (;;) {
-            if (RelayFrame frame = receiveAny(); frame.session != 0)
+            if (RelayFrame frame = receiveAny(); frame.session != 0 || lost)
                 return frame;
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the relay got nothing but pings";
+                lost = true;
+                return {};
+            }
             send({});
         }
     }
 
     LoopbackServer server;
     LoopbackPeer peer;
+    bool lost = false;
 };
 
 class Relays : public NetworkTest {
 protected:
+    // Each session is carried by as many relays as a fresh manager allows, whatever an earlier test set.
+    Relays() { g_proxy.setMaxActiveProxies(ProxyManager::defaultMaxActiveProxies); }
+
     void start() { g_proxy.init(timings); }
 
     static void add(Relay& relay, int priority = 0)

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -149,10 +152,17 @@ TEST_F(PlatformTest, FileTimesCountTenthsOfMicrosecondsSince1601)
 
 TEST_F(PlatformTest, DescribesTheMachine)
 {
+    // Later tests make their temporary directories where TMPDIR says.
+    const char* formerTmpDir = std::getenv("TMPDIR");
+    const std::optional<std::string> former = formerTmpDir ? std::optional<std::string>(formerTmpDir) : std::nullopt;
     for (const auto& [variable, path] : {std::pair{"/var/tmp", "/var/tmp/"}, {"/a/", "/a/"}, {"", "/tmp/"}}) {
         setenv("TMPDIR", variable, 1);
         EXPECT_EQ(m_platform.getTempPath(), path);
     }
+    if (former)
+        setenv("TMPDIR", former->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_GT(m_platform.getMemoryUsage(), 1e6);
     EXPECT_GT(m_platform.getTotalSystemMemory(), m_platform.getMemoryUsage());
     EXPECT_EQ(m_platform.getCPUName().find_first_of(":\t\n"), std::string::npos);

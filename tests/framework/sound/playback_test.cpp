@@ -333,7 +333,7 @@ TEST_F(Playback, ADeviceChangeKeepsPlaylistsAndLeavesOldObjectsInert)
     EXPECT_EQ(g_sounds.getAudioDevice(), name);
 }
 
-TEST(NoSoundDevice, EveryScriptFunctionStaysSafe)
+void useEveryScriptFunctionWithoutADevice()
 {
     setenv("ALSOFT_DRIVERS", "none", 1);
     const MountedResources files;
@@ -359,6 +359,18 @@ TEST(NoSoundDevice, EveryScriptFunctionStaysSafe)
         end)");
     EXPECT_EQ(lua.eval("g_sounds.setAudioDevice('auto')"), "false");
     g_sounds.terminate();
+}
+
+TEST(NoSoundDevice, EveryScriptFunctionStaysSafe)
+{
+    // The sound library reads its list of drivers once a process, so only a process of its own can have none.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            useEveryScriptFunctionWithoutADevice();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

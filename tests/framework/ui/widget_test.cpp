@@ -34,6 +34,7 @@ TEST_F(WidgetTest, ScriptsShapeAndSearchTheTree)
 {
     lua.runTestFile("tests/framework/ui/widget_test.lua");
     EXPECT_THAT(log.texts(), ElementsAre());
+    lua.run("for _, widget in ipairs(made) do if not widget:isDestroyed() then widget:destroy() end end made = nil");
 }
 
 TEST_F(WidgetTest, RefusalsAreLoggedAndChangeNothing)
@@ -128,6 +129,8 @@ TEST_F(WidgetTest, HandlersMayTearTheTreeDownAtAnyMoment)
                                      "b:setParent(root)",
                                      "a:raise()",
                                      "parent:setLayout(UIGridLayout.create(parent))"};
+    // The census counts the whole process, the root and what earlier tests left included.
+    const uint32_t aliveBefore = census::count(CensusKind::Widget).alive();
     for (const char* event : events) {
         for (const char* deed : deeds) {
             SCOPED_TRACE(fmt::format("{}: {}", event, deed));
@@ -148,7 +151,7 @@ TEST_F(WidgetTest, HandlersMayTearTheTreeDownAtAnyMoment)
             moveMouse({-1, -1});
             g_lua.collectGarbage();
             EXPECT_FALSE(log.contains("lua call failed"));
-            EXPECT_EQ(census::count(CensusKind::Widget).alive(), 1U);
+            EXPECT_EQ(census::count(CensusKind::Widget).alive(), aliveBefore);
         }
     }
 }
@@ -204,9 +207,13 @@ TEST_F(WidgetTest, LiveReloadReportsDestroyedWidgetsThatAreStillHeld)
 
 TEST_F(WidgetTest, TheCensusTellsAttachedWidgetsFromOthers)
 {
+    // Alive, destroyed and made count the whole process, the root and what earlier tests left included.
+    const CensusCount before = census::count(CensusKind::Widget);
     loadFamily();
     lua.run("a:setParent(nil)");
-    EXPECT_THAT(lua.eval("g_stats.getWidgetsInfo(5, true)"), HasSubstr("Widgets: 5 (0/5/2)"));
+    EXPECT_THAT(
+        lua.eval("g_stats.getWidgetsInfo(5, true)"),
+        HasSubstr(fmt::format("Widgets: {} ({}/{}/2)", before.alive() + 4, before.destroyed, before.created + 4)));
 }
 
 } // namespace

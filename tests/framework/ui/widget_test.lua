@@ -4,8 +4,12 @@ local function ids(widgets)
   return table.concat(names, " ")
 end
 
+-- Widgets outside the tree live until they are destroyed, so every one made here is destroyed at the end.
+made = {}
+
 local function make(id, parent)
   local widget = UIWidget.create()
+  table.insert(made, widget)
   widget:setId(id)
   if parent then parent:addChild(widget) end
   return widget

@@ -5,6 +5,7 @@
 #include "framework/graphics/image/image.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/window/platform_window.h"
+#include "support/app/app_defaults.h"
 #include "support/core/running_dispatchers.h"
 
 #include <cstdlib>
@@ -32,6 +33,7 @@ RunningApplication::RunningApplication(const ApplicationOptions& options)
     if (options.prepare)
         options.prepare(work);
 
+    restoreApplicationDefaults();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("XDG_DATA_HOME", written.path().c_str(), 1);
     g_resources.init("korvu");
@@ -87,4 +89,5 @@ void RunningApplication::shutDown()
         return;
     m_lua.reset();
     g_app.terminate();
+    restoreApplicationDefaults();
 }

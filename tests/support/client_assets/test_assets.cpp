@@ -3,6 +3,7 @@
 #include "client/assets/game_config.h"
 #include "client/assets/sprite_appearances.h"
 #include "client/assets/sprite_manager.h"
+#include "framework/core/app_state.h"
 #include "framework/core/thread_pool.h"
 #include "support/client_assets/asset_writers.h"
 
@@ -55,6 +56,12 @@ void unloadTestAssets()
     g_things.terminate();
     g_sprites.unload();
     g_spriteAppearances.unload();
+}
+
+void restoreAssetDefaults()
+{
+    g_gameConfig.setSetup({});
+    g_appState.storeLoadingAsyncTexture(false);
 }
 
 TestAssets::~TestAssets()

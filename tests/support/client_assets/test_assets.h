@@ -37,3 +37,6 @@ public:
 
 /// Waits for the texture builds and empties g_things and the sprite sources.
 void unloadTestAssets();
+/// Puts back the default tuning values, such as the sprite size, and synchronous textures, which tests change for
+/// themselves and every later test would inherit.
+void restoreAssetDefaults();

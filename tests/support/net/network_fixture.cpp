@@ -20,6 +20,7 @@ NetworkTest::~NetworkTest()
     g_proxy.terminate();
     g_http.terminate();
     net::setClientVersion(0);
+    net::setWorldName("");
 }
 
 Texts NetworkTest::awaitEvents(size_t count)

@@ -32,6 +32,8 @@ UiSession::UiSession()
     g_fonts.setDefaultFont(font);
     g_fonts.setDefaultWidgetFont(font);
 
+    // A test that scales the interface must not leave the next one scaled.
+    g_window.setDisplayDensity(1.0F);
     g_ui.init();
     g_ui.getRootWidget()->setSize(screenSize);
     g_window.setOnInputEvent([](const InputEvent& event) { g_ui.inputEvent(event); });
@@ -46,6 +48,7 @@ UiSession::UiSession()
 UiSession::~UiSession()
 {
     g_window.setOnInputEvent({});
+    g_window.setDisplayDensity(1.0F);
     g_ui.terminate();
     g_fonts.clearFonts();
 }

@@ -52,14 +52,27 @@ VirtualDisplay::~VirtualDisplay()
 {
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
         // The server has a socket to remove; the window manager may be deaf to a polite signal while it starts.
-        kill(child->id, child->id == m_children.front().id ? SIGTERM : SIGKILL);
-        waitpid(child->id, nullptr, 0);
+        if (child->id != 0) {
+            kill(child->id, child->id == m_children.front().id ? SIGTERM : SIGKILL);
+            waitpid(child->id, nullptr, 0);
+        }
         close(child->output);
     }
     if (m_previousDisplay)
         setenv("DISPLAY", m_previousDisplay->c_str(), 1);
     else
         unsetenv("DISPLAY");
+}
+
+void VirtualDisplay::killServer()
+{
+    Child& server = m_children.front();
+    if (server.id == 0)
+        return;
+    kill(server.id, SIGKILL);
+    waitpid(server.id, nullptr, 0);
+    // Reaped, so the number may belong to another process by now.
+    server.id = 0;
 }
 
 std::string VirtualDisplay::start(std::vector<std::string> arguments)

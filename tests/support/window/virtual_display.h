@@ -34,6 +34,8 @@ public:
     std::string findClientWindow() const;
     /// What the X server shows in a window that is mapped.
     std::shared_ptr<Image> capture(const std::string& window) const;
+    /// Ends the server at once and waits until it is gone, as a desktop session or a remote link may end.
+    void killServer();
 
 private:
     struct Child {

@@ -4,6 +4,8 @@
 
 WindowFixture::WindowFixture(WindowManager windowManager) : display({.windowManager = windowManager})
 {
+    // The window object outlives each test, and a test may have scaled its mouse positions.
+    g_window.setDisplayDensity(1.0F);
     g_window.init();
     g_window.setOnInputEvent(events.recorder());
     g_window.setOnResize([this](const Size& size) { resizes.push_back(size); });

@@ -89,6 +89,9 @@ void Http::terminate()
     if (m_working)
         g_downloads.clear();
     stopThreads();
+    // A later `init` starts as the first one did: with the first id and no headers of the scripts.
+    m_nextOperationId = 1;
+    m_customHeaders.clear();
 }
 
 void Http::stopThreads()

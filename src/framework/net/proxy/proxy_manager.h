@@ -24,6 +24,8 @@ public:
 
     /// How many proxies carry each later session; at least one.
     void setMaxActiveProxies(int count);
+    /// What a new manager starts with.
+    static constexpr int defaultMaxActiveProxies = 2;
 
     bool hasProxies() const { return !m_proxies.empty(); }
 
@@ -42,7 +44,7 @@ public:
 private:
     std::unique_ptr<ProxyContext> m_context;
     bool m_started = false;
-    int m_maxActiveProxies = 2;
+    int m_maxActiveProxies = defaultMaxActiveProxies;
     std::map<std::string, std::shared_ptr<Proxy>> m_proxies;
     std::map<uint32_t, std::weak_ptr<Session>> m_sessions;
 };

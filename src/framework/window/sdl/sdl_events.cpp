@@ -10,7 +10,7 @@
 
 void SDLWindow::poll()
 {
-    if (!isMainThread() || !m_window)
+    if (!isMainThread() || !isUsable())
         return;
 
     const StatsTimer timer(StatsRender, "PollWindow");

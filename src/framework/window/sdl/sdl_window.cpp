@@ -117,7 +117,7 @@ void SDLWindow::terminate()
 {
     m_cursors.clear();
     m_requestedCursorId = -1;
-    if (!m_window)
+    if (!isUsable())
         return;
 
     if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
@@ -140,7 +140,7 @@ void SDLWindow::terminate()
 void SDLWindow::postToWindow(std::function<void()> work)
 {
     g_mainThreadDispatcher.addEvent([this, work = std::move(work)] {
-        if (m_window)
+        if (isUsable())
             work();
     });
 }
@@ -268,7 +268,7 @@ void SDLWindow::endMaximizedForPlacement()
 
 void SDLWindow::swapBuffers()
 {
-    if (m_window)
+    if (isUsable())
         SDL_GL_SwapWindow(m_window);
 }
 
@@ -352,7 +352,7 @@ void SDLWindow::setMinimumSize(const Size& size)
 {
     g_mainThreadDispatcher.addEvent([this, size] {
         m_minimumSize = size;
-        if (m_window)
+        if (isUsable())
             applyMinimumSize();
     });
 }
@@ -463,7 +463,7 @@ std::string SDLWindow::getClipboardText()
 
 std::string SDLWindow::readClipboard() const
 {
-    if (!m_window)
+    if (!isUsable())
         return "";
     const stdext::unique_handle<char, SDL_free> utf8(SDL_GetClipboardText());
     return utf8 ? stdext::utf8_to_latin1(utf8.get()) : "";
@@ -472,7 +472,7 @@ std::string SDLWindow::readClipboard() const
 void SDLWindow::displayError(std::string_view caption, std::string_view message)
 {
     // A box that nobody can close would keep the process from ending.
-    if (SDL_getenv("CI") || !(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")))
+    if (m_abandoned || SDL_getenv("CI") || !(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")))
         return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(caption).c_str(),
                              stdext::latin1_to_utf8(message).c_str(), isMainThread() ? m_window : nullptr);

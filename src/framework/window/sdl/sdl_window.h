@@ -16,6 +16,7 @@ class SDLWindow final : public PlatformWindow {
 public:
     void init() override;
     void terminate() override;
+    void abandon() override { m_abandoned = true; }
     void move(const Point& position) override;
     void resize(const Size& size) override;
     void show() override;
@@ -43,7 +44,9 @@ public:
     std::string getPlatformType() override { return "SDL2-GL"; }
 
 private:
-    /// Runs the work on the main thread, unless there is no window by then.
+    /// Whether there is a window that may still be asked for something.
+    bool isUsable() const { return m_window && !m_abandoned; }
+    /// Runs the work on the main thread, unless there is no usable window by then.
     void postToWindow(std::function<void()> work);
     void createWindow();
     void createContext();
@@ -80,6 +83,7 @@ private:
     /// Released by `terminate` only: by the time that static objects die, the driver may be gone.
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    std::atomic<bool> m_abandoned = false;
     /// Where the window goes when it leaves fullscreen: where it was before, unless a script has moved or resized it
     /// since; empty while it is not fullscreen. Whether it is maximized then is `m_maximized`, which only `maximize`,
     /// `move` and `resize` change meanwhile.
