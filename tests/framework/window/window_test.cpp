@@ -492,8 +492,9 @@ TEST_P(ManagedWindow, LeavesFullscreenWhileMinimizedAndComesBackAsItWent)
         // Still minimized, it already says where it comes back to, and its normal place is not the display's.
         EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480))
             << maximized;
-        if (!maximized)
+        if (!maximized) {
             EXPECT_EQ(Rect(g_window.getPosition(), g_window.getSize()), Rect(300, 200, 640, 480));
+        }
 
         restoreByUser();
         if (maximized)
