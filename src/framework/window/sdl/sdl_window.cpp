@@ -345,8 +345,12 @@ void SDLWindow::keepPlaceAsked(const WindowSystemState& real)
             m_placeAsked->watchedUntil = now + placeWatchMillis;
         return;
     }
-    // Off the place long after it was there, the window was moved by somebody else, who is not to be undone.
-    if (watchEnded || m_placeAsked->triesLeft-- == 0) {
+    // Once the window has been there, only SDL's late move, which puts the frame's corner on the place, is undone:
+    // any other place is somebody's own move, such as the user's drag.
+    const bool seen = m_placeAsked->watchedUntil != 0;
+    const Point offset = frameOffset(m_window);
+    const Point frameCornerThere{m_placeAsked->position.x + offset.x, m_placeAsked->position.y + offset.y};
+    if (watchEnded || (seen && real.clientRect.topLeft() != frameCornerThere) || m_placeAsked->triesLeft-- == 0) {
         m_placeAsked.reset();
         return;
     }
