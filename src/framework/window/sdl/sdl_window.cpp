@@ -23,6 +23,8 @@ constexpr std::chrono::seconds clipboardTimeout(1);
 constexpr int64_t maximizeTimeoutMillis = 1000;
 /// A manager that keeps the window elsewhere is not asked for ever.
 constexpr int placeTries = 2;
+/// How long a window that has been seen in the place asked for is still put back there when a window manager moves it.
+constexpr int64_t placeWatchMillis = 1000;
 
 constexpr std::pair<const char*, const char*> hints[] = {
     {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
@@ -334,7 +336,21 @@ void SDLWindow::keepPlaceAsked(const WindowSystemState& real)
 {
     if (!m_placeAsked || m_maximizeAsked || m_windowedRect || !hasFrame(m_window))
         return;
-    if (real.clientRect.topLeft() == m_placeAsked->position || m_placeAsked->triesLeft-- == 0) {
+    const int64_t now = g_clock.realMillis();
+    const bool watchEnded = m_placeAsked->watchedUntil != 0 && now >= m_placeAsked->watchedUntil;
+    if (real.clientRect.topLeft() == m_placeAsked->position) {
+        if (watchEnded)
+            m_placeAsked.reset();
+        else if (m_placeAsked->watchedUntil == 0)
+            m_placeAsked->watchedUntil = now + placeWatchMillis;
+        return;
+    }
+    // Once the window has been there, only SDL's late move, which puts the frame's corner on the place, is undone:
+    // any other place is somebody's own move, such as the user's drag.
+    const bool seen = m_placeAsked->watchedUntil != 0;
+    const Point offset = frameOffset(m_window);
+    const Point frameCornerThere{m_placeAsked->position.x + offset.x, m_placeAsked->position.y + offset.y};
+    if (watchEnded || (seen && real.clientRect.topLeft() != frameCornerThere) || m_placeAsked->triesLeft-- == 0) {
         m_placeAsked.reset();
         return;
     }

@@ -101,9 +101,13 @@ private:
     /// Where a script or leaving fullscreen put the client area, while the window manager changes the frame around
     /// it: SDL places the frame by the one that it knew, so the client area may land a frame's width off, and a
     /// manager may put the corner of a new frame where the client area was to be.
+    /// Being there once is not having landed: a manager's own restore of the frame may pass through the place
+    /// before it applies the move that SDL asked for, which then ends a frame's width off. So the place is watched
+    /// for a while after the window is first seen there (`g_clock`'s real milliseconds; 0 while it has not been).
     struct PlaceAsked {
         Point position;
         int triesLeft;
+        int64_t watchedUntil = 0;
     };
     std::optional<PlaceAsked> m_placeAsked;
     /// An X event since the last poll may have changed what `readState` reads.

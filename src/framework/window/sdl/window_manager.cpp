@@ -157,16 +157,26 @@ void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen)
         sendStateMessage(display, id, fullscreen, "_NET_WM_STATE_FULLSCREEN", nullptr);
 }
 
+Point frameOffset(SDL_Window* window)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return {};
+    // Left, right, top and bottom.
+    const auto frame = readProperty(display, id, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (!frame || frame->size() != 4)
+        return {};
+    return {static_cast<int>((*frame)[0]), static_cast<int>((*frame)[2])};
+}
+
 void moveClientArea(SDL_Window* window, const Point& position)
 {
     const auto [display, id] = findX11Window(window);
     if (!display)
         return;
-    // Left, right, top and bottom. The request places the frame's corner, which managers take for the window's.
-    const auto frame = readProperty(display, id, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
-    const bool known = frame && frame->size() == 4;
-    XMoveWindow(display, id, position.x - (known ? static_cast<int>((*frame)[0]) : 0),
-                position.y - (known ? static_cast<int>((*frame)[2]) : 0));
+    // The request places the frame's corner, which managers take for the window's.
+    const Point offset = frameOffset(window);
+    XMoveWindow(display, id, position.x - offset.x, position.y - offset.y);
     XFlush(display);
 }
 

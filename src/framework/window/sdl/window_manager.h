@@ -32,6 +32,8 @@ void askWindowManagerToMaximize(SDL_Window* window, bool maximized);
 void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen);
 /// Asks the manager to put the client area's corner there, by the frame that it has now.
 void moveClientArea(SDL_Window* window, const Point& position);
+/// How far the client area lies from the frame's corner: the left and top of the manager's frame; none unknown.
+Point frameOffset(SDL_Window* window);
 /// Brings a minimized window back, which the manager does when the client maps it again.
 void unminimize(SDL_Window* window);
 /// Takes a minimized window from the window manager, as hiding a mapped one does. SDL counts a minimized window
