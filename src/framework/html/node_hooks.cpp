@@ -108,6 +108,12 @@ void NodeHooks::invalidateFitContentHeight()
         html_layout::noteHeightChange(*m_node->widget);
 }
 
+void NodeHooks::noteTextHeightChange(int formerHeight)
+{
+    if (m_node->widget)
+        html_layout::noteTextHeightChange(*m_node->widget, formerHeight);
+}
+
 void NodeHooks::recordSize(std::string_view property, std::string_view value)
 {
     m_node->styles.stateStyles[plainStyleState][std::string(property)] = {.value = std::string(value)};

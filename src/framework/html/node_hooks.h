@@ -27,6 +27,7 @@ public:
     void updateFitContentAncestors(bool schedulePositions) override;
     void onChildListChange(bool schedulePositions) override;
     void invalidateFitContentHeight() override;
+    void noteTextHeightChange(int formerHeight) override;
     void recordSize(std::string_view property, std::string_view value) override;
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) override;
     FlowReach getFlowReach() const override;

@@ -36,6 +36,8 @@ public:
     /// The same after a child was added, moved or removed, for the widget itself and its children too.
     virtual void onChildListChange(bool schedulePositions) = 0;
     virtual void invalidateFitContentHeight() = 0;
+    /// The widget's text wrapped again, and the widget took another height than `formerHeight`.
+    virtual void noteTextHeightChange(int formerHeight) { (void)formerHeight, invalidateFitContentHeight(); }
     /// Keeps a "width" or "height" that was set on the widget from being undone by the document's styles.
     virtual void recordSize(std::string_view property, std::string_view value) = 0;
     /// The flow rules for one placement of the widget by its parent's layout; null for the plain ones.

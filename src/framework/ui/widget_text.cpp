@@ -103,8 +103,8 @@ void UIWidget::updateText()
     if (getHeight() == oldHeight || !isTextNode(*this))
         return;
     const CssStyle& parent = m_parent->getCss();
-    if (parent.widthSpec.unit != SizeUnit::FitContent || parent.display == DisplayType::TableCell)
-        invalidateFitContentHeight();
+    if ((parent.widthSpec.unit != SizeUnit::FitContent || parent.display == DisplayType::TableCell) && m_html)
+        m_html->noteTextHeightChange(oldHeight);
 }
 
 Size UIWidget::getTextBoxSize(Size textSize, float scale) const

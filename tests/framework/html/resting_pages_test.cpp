@@ -186,8 +186,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::iota(seeds.begin(), seeds.end(), 0);
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
-    seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570,
-                               1709, 1736, 1791, 1837, 1909, 1939, 2328, 3431, 3596, 3977, 4078, 4424});
+    seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1709, 1736, 1791,
+                               1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

@@ -238,13 +238,14 @@ void placeContentAgain(const UIWidget& container)
         g_htmlTasks.scheduleChildPositions(container);
 }
 
-void invalidateFitContentHeight(const UIWidget& widget)
+void invalidateFitContentHeight(const UIWidget& widget, bool queue)
 {
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
         if (!fitsContent(*box, Vertical))
             return;
         markDirty(editSpec(*box, Vertical));
-        g_htmlTasks.schedule(*box, HtmlSizeTask);
+        if (queue)
+            g_htmlTasks.schedule(*box, HtmlSizeTask);
     }
 }
 

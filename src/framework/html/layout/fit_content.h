@@ -42,7 +42,8 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions);
 void remeasureFlexItems(UIWidget& widget);
 /// Queues the children for the position pass, except those of the root widget.
 void placeContentAgain(const UIWidget& container);
-/// Queues the unbroken chain of ancestors whose height follows their content.
-void invalidateFitContentHeight(const UIWidget& widget);
+/// Marks the unbroken chain of ancestors whose height follows their content to be measured again, and queues them
+/// unless `queue` is false.
+void invalidateFitContentHeight(const UIWidget& widget, bool queue = true);
 
 } // namespace html_layout

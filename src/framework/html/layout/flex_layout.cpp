@@ -24,6 +24,34 @@ constexpr int maxNestingDepth = 32;
 thread_local int nestingDepth = 0;
 /// The widgets that the outermost running layout has queued for the size pass.
 thread_local UIWidgetList requeued;
+/// A text whose height changed while the outermost layout ran.
+struct Rewrap {
+    UIWidgetPtr text;
+    /// Its height before the first change.
+    Pixels formerHeight = 0;
+    /// The boxes around it whose height follows their content, with the heights that they had then.
+    std::vector<std::pair<UIWidgetPtr, Pixels>> boxes;
+};
+thread_local std::vector<Rewrap> rewrapped;
+
+/// The layout measures the boxes that hold a text at widths that the text does not keep, and the text wraps at each
+/// of them. Queued at every change, those boxes would run the layout again on the next turn, which would measure and
+/// wrap the same way and queue them once more, for ever. They are queued once the outermost layout has ended, and only
+/// where the text or a box around it came out of it at another height: the layout may have read a height that the
+/// text no longer has.
+void queueRewrappedBoxes()
+{
+    for (const Rewrap& entry : std::exchange(rewrapped, {})) {
+        if (entry.text->isDestroyed())
+            continue;
+        const bool boxesKept =
+            std::ranges::all_of(entry.boxes, [](const auto& box) { return box.first->getHeight() == box.second; });
+        if (entry.text->getHeight() != entry.formerHeight || !boxesKept) {
+            for (const auto& box : entry.boxes)
+                g_htmlTasks.schedule(*box.first, HtmlSizeTask);
+        }
+    }
+}
 
 void requeue(UIWidget& widget)
 {
@@ -588,7 +616,25 @@ void layoutFlex(UIWidget& container)
         std::vector<Rect> outcome = subtreeRects(container);
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
+        queueRewrappedBoxes();
     }
+}
+
+void noteTextHeightChange(UIWidget& widget, Pixels formerHeight)
+{
+    if (nestingDepth == 0)
+        return noteHeightChange(widget);
+    if (isFlexItem(widget) && widget.getParent()->getCss().flexLayoutActive)
+        return;
+    // Marked at once, so that the running layout measures the boxes again where it reaches them.
+    invalidateFitContentHeight(widget, false);
+    if (std::ranges::any_of(rewrapped, [&](const Rewrap& entry) { return entry.text.get() == &widget; }))
+        return;
+    Rewrap entry{.text = widget.asUIWidget(), .formerHeight = formerHeight};
+    for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml() && fitsContent(*box, Vertical);
+         box = box->getParent().get())
+        entry.boxes.emplace_back(box->asUIWidget(), box->getHeight());
+    rewrapped.push_back(std::move(entry));
 }
 
 void noteHeightChange(const UIWidget& widget)

@@ -14,6 +14,10 @@ void layoutFlex(UIWidget& container);
 /// in the widths that it measures at, and so queues them once more on every turn, however often the sizes come out
 /// as they were.
 void noteHeightChange(const UIWidget& widget);
+/// The widget, a text, wrapped again to another height than `formerHeight`. While a layout runs, the text may wrap
+/// at several widths that it is measured at; the boxes around it are marked at once, but queued only when the
+/// outermost layout leaves the text or one of them at another height than before.
+void noteTextHeightChange(UIWidget& widget, Pixels formerHeight);
 
 bool takesPartInFlex(const UIWidget& child);
 /// Between two boxes that follow each other along this axis.
