@@ -365,7 +365,7 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
     measureInWidth(child, width, measureHeight);
 }
 
-/// Lays the item out in the width that the column is going to give it, and then gives it its own width spec back.
+/// Lays the item out in the width that the column is going to give it, and then gives it back the width it had.
 void FlexLayout::measureInWidth(UIWidget& child, Pixels width, bool measureHeight)
 {
     const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
