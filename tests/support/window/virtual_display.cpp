@@ -54,7 +54,17 @@ VirtualDisplay::~VirtualDisplay()
         // The server has a socket to remove; the window manager may be deaf to a polite signal while it starts.
         if (child->id != 0) {
             kill(child->id, child->id == m_children.front().id ? SIGTERM : SIGKILL);
-            waitpid(child->id, nullptr, 0);
+            // A server may miss the polite signal too, and then waits for clients for ever.
+            bool ended = false;
+            for (int tries = 0; tries < 500 && !ended; ++tries) {
+                ended = waitpid(child->id, nullptr, WNOHANG) != 0;
+                if (!ended)
+                    usleep(10'000);
+            }
+            if (!ended) {
+                kill(child->id, SIGKILL);
+                waitpid(child->id, nullptr, 0);
+            }
         }
         close(child->output);
     }
