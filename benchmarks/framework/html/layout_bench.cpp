@@ -42,6 +42,23 @@ bench::Comparison::Side loading(const std::string& container, std::string_view r
     };
 }
 
+/// A script's change to one row of the loaded page, back and forth, each laid out before the next.
+bench::Comparison::Side changing(const std::string& container, std::string_view row, int rows)
+{
+    return [=](benchmark::State& state) {
+        HtmlSession session;
+        addPage(session, container, row, rows);
+        const uint32_t page = loadAndLayOut(session);
+        session.lua.run("list = g_html.getRootWidget(" + std::to_string(page) + ") wide = false");
+        while (state.KeepRunning()) {
+            session.lua.run("wide = not wide list:getFirstChild():setWidth(wide and '200' or 'auto')");
+            while (g_htmlTasks.size() > 0)
+                session.settle();
+        }
+        destroy(session, page);
+    };
+}
+
 constexpr std::string_view block = "<div title=row>Some text</div>";
 constexpr std::string_view tableRow = "<tr><td>Name</td><td>Value</td></tr>";
 
@@ -73,6 +90,10 @@ const bench::Comparison list("Loading a list of 1,000 blocks against 100", 25, l
 // only the rows whose cells changed and resizes only the boxes whose sizes change. Each row that gets its height moves
 // every row below it, and scripts may watch each of those moves, so the moves grow with the square of the rows. The
 // rows above it, which only the table's new height reaches, are passed over.
+// A script's change lays the page out again from the start, so that it comes out as a fresh load of it would; that
+// costs about the layout of a load, without its reading and building.
+const bench::Comparison listChange("A script's change to a list of 1,000 blocks against loading the list", 1,
+                                   changing("div", block, 1'000), loading("div", block, 1'000));
 const bench::Comparison table("Loading a table of 200 rows against 20", 15, loading("table", tableRow, 200),
                               loading("table", tableRow, 20));
 const std::string wideRow = "<tr>" + [] {

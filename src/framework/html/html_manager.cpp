@@ -71,6 +71,7 @@ void HtmlManager::destroy(uint32_t htmlId)
             widget->destroy();
     }
     m_documents.erase(htmlId);
+    g_htmlTasks.forgetDocument(htmlId);
 }
 
 void HtmlManager::addGlobalStyle(const std::string& path)

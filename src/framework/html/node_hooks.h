@@ -17,6 +17,7 @@ public:
 
     const HtmlNodePtr& getNode() const { return m_node; }
     HtmlLayoutState& getLayoutState() { return m_layoutState; }
+    uint32_t getDocumentId() const { return m_documentId; }
 
     void insertChild(HtmlHooks& child, size_t position) override;
     void removeChild(HtmlHooks& child) override;

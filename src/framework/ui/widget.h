@@ -188,6 +188,12 @@ public:
     /// Applies the size limits and updates the layouts; the callbacks follow at the end of the turn.
     /// False when nothing changed.
     bool setRect(const Rect& rect);
+    /// While held, changes of the rect set off no geometry callback; the release sets off one for the change from
+    /// where the rect lay when the hold began, if it lies elsewhere by then. For a layout made again from the start,
+    /// whose steps on the way are nothing that scripts should hear of.
+    void holdGeometryEvents() { m_geometryHeld = true; }
+    bool holdsGeometryEvents() const { return m_geometryHeld; }
+    void releaseGeometryEvents();
     /// Moves the rect at once; layouts and callbacks follow at the end of the turn.
     void move(int x, int y);
     void setX(int x) { move(x, getY()); }
@@ -667,6 +673,7 @@ private:
     void internalDestroy();
     /// Runs the work at the end of the turn, unless `pending` says that it is waiting already.
     void deferOnce(bool Pending::*pending, std::function<void()> work);
+    void deferGeometryChange();
     bool admitFollowUp();
 
     bool canAdopt(const UIWidgetPtr& child) const;
@@ -732,6 +739,9 @@ private:
     std::string m_source;
     Flags m_flags;
     Pending m_pending;
+    /// Where the rect lay when the geometry callback that is yet to come was first asked for.
+    std::optional<Rect> m_geometryFrom;
+    bool m_geometryHeld = false;
     int m_states = 0;
 
     // A widget is in its parent's list, at `m_childIndex`, exactly while `m_parent` is set.

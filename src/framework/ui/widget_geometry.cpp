@@ -39,11 +39,30 @@ bool UIWidget::setRect(const Rect& rect)
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
         shiftDescendants(newRect.topLeft() - oldRect.topLeft());
-    deferOnce(&Pending::geometryChange, [this, oldRect] {
+    if (!m_geometryFrom)
+        m_geometryFrom = oldRect;
+    if (!m_geometryHeld)
+        deferGeometryChange();
+    return true;
+}
+
+void UIWidget::deferGeometryChange()
+{
+    deferOnce(&Pending::geometryChange, [this] {
+        // A hold keeps the rect that the callback is to start from, for its release.
+        if (m_geometryHeld || !m_geometryFrom)
+            return;
+        const Rect oldRect = *std::exchange(m_geometryFrom, std::nullopt);
         if (admitFollowUp())
             notifyGeometryChange(oldRect);
     });
-    return true;
+}
+
+void UIWidget::releaseGeometryEvents()
+{
+    m_geometryHeld = false;
+    if (m_geometryFrom)
+        deferGeometryChange();
 }
 
 void UIWidget::shiftDescendants(Point offset)

@@ -3,6 +3,8 @@
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -283,7 +285,14 @@ public:
     explicit ChangingPage(uint64_t seed) : m_dice(seed)
     {
         m_root = makeBox(0);
-        m_root.style += fmt::format("; width: {}", m_dice.pick(rootWidths));
+        m_rootWidth = m_dice.pick(rootWidths);
+        m_root.style += fmt::format("; width: {}", m_rootWidth);
+    }
+
+    /// A script that states again what the page says already: it asks for a layout and changes nothing.
+    std::string restatement() const
+    {
+        return fmt::format("root:recursiveGetChildById('n{}'):setWidth('{}')", m_root.id, m_rootWidth);
     }
 
     std::string html() const
@@ -462,6 +471,7 @@ private:
     Dice m_dice;
     int m_nextId = 0;
     Node m_root;
+    std::string m_rootWidth;
 };
 
 /// The rects of the widgets on show, in tree order; a hidden one has none to compare, since nothing lays it out.
@@ -501,14 +511,11 @@ std::string differenceOf(const std::string& changed, const std::string& fresh)
 
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
-    // Pages whose layout after the changes still differs from a fresh load of them, or that do not rest; each is a
-    // fault yet to mend, and leaves this list once mended.
-    const std::set<uint64_t> stillDiffer = {
-        9,   14,  15,  16,  24,  26,  28,  29,  32,  35,  36,  40,  41,  42,  43,  49,  51,  53,  55,  62,  63,  67,
-        69,  73,  74,  83,  84,  87,  89,  92,  94,  99,  104, 107, 110, 114, 119, 120, 126, 128, 130, 133, 134, 135,
-        136, 138, 141, 146, 147, 148, 150, 153, 156, 157, 168, 171, 176, 178, 186, 187, 188, 189, 192, 199};
+    // Pages whose layout after the changes still differs from a fresh load of them; each is a fault yet to mend, and
+    // leaves this list once mended.
+    const std::set<uint64_t> stillDiffer = {373, 430, 494, 562, 776, 859};
     std::vector<std::string> faults;
-    for (uint64_t seed = 0; seed < 200; ++seed) {
+    for (uint64_t seed = 0; seed < 1'000; ++seed) {
         if (stillDiffer.contains(seed))
             continue;
         ChangingPage page(seed);
@@ -528,4 +535,82 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
             faults.push_back(fmt::format("{}: {}", seed, difference));
     }
     EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// A script's change lays the page out again from the start; a change that changes nothing must then give the first
+// layout back, pixel for pixel, within the turn, and tell no script of a move.
+TEST_F(HtmlRestingPagesTest, APageLaidOutAgainFromTheStartComesOutAsItsFirstLayout)
+{
+    // Pages whose fresh layout itself depends on what the widgets held before it, and pages whose absolute boxes the
+    // second layout moves a turn later; each is a fault yet to mend.
+    const std::set<uint64_t> stillDiffer = {776, 859, 135, 227, 287, 345, 455, 559, 687, 943};
+    std::vector<std::string> faults;
+    for (uint64_t seed = 0; seed < 1'000; ++seed) {
+        if (stillDiffer.contains(seed))
+            continue;
+        ChangingPage page(seed);
+        open(page.html());
+        turns(3);
+        const std::string first = allRects();
+        lua.run("moves = '' for _, widget in ipairs(root:recursiveGetChildren()) do "
+                "widget.onGeometryChange = function(self, new, old) moves = string.format('%s %s %d %d %d %d<%d %d %d "
+                "%d', moves, self:getId(), new.x, new.y, new.width, new.height, old.x, old.y, old.width, old.height) "
+                "end end");
+        lua.run(page.restatement());
+        settle();
+        if (const std::string again = allRects(); again != first)
+            faults.push_back(fmt::format("{}: {} against {}", seed, again, first));
+        settle();
+        if (const std::string moves = lua.eval("moves"); moves != "''")
+            faults.push_back(fmt::format("{}: moves{}", seed, moves));
+    }
+    EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The layout that a script's change sets off passes through the sizes of a fresh load; scripts hear of each widget that
+// moved once, from where it stood before the change to where it stands after, and of none that went meanwhile.
+TEST_F(HtmlRestingPagesTest, AScriptsChangeTellsEachWidgetThatMovedOnceFromWhereItWasToWhereItLands)
+{
+    open("<div id=p style='width: 200'><div id=a>some words to wrap</div><div id=b>below</div><div id=c>gone</div>"
+         "</div>");
+    const auto rectsOfAll = [this] {
+        std::string rects =
+            lua.eval("(function() local rects = {} for _, widget in ipairs(p:recursiveGetChildren()) do "
+                     "local r = widget:getRect() table.insert(rects, string.format('%s %d %d %d %d', "
+                     "widget:getId(), r.x, r.y, r.width, r.height)) end table.sort(rects) "
+                     "return table.concat(rects, ',') end)()");
+        std::erase(rects, '\'');
+        return rects;
+    };
+    lua.run("heard = {} for _, widget in ipairs(p:recursiveGetChildren()) do widget.onGeometryChange = "
+            "function(self, new, old) table.insert(heard, string.format('%s %d %d %d %d<%d %d %d %d', self:getId(), "
+            "new.x, new.y, new.width, new.height, old.x, old.y, old.width, old.height)) end end");
+    const std::string before = rectsOfAll();
+    lua.run("a:setWidth('40') c:destroy()");
+    turns(3);
+    const std::string after = rectsOfAll();
+    ASSERT_NE(after, before);
+
+    // Each entry joins the widget's rect after the change to the one before it.
+    std::map<std::string, std::string> was;
+    std::map<std::string, std::string> is;
+    for (const std::string& entry : stdext::split(before, ",")) {
+        const size_t space = entry.find(' ');
+        was[entry.substr(0, space)] = entry.substr(space + 1);
+    }
+    for (const std::string& entry : stdext::split(after, ",")) {
+        const size_t space = entry.find(' ');
+        is[entry.substr(0, space)] = entry.substr(space + 1);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [id, rect] : is) {
+        if (was[id] != rect)
+            expected.push_back(fmt::format("{} {}<{}", id, rect, was[id]));
+    }
+    std::vector<std::string> heard = stdext::split(lua.eval("table.concat(heard, ',')"), ",");
+    for (std::string& entry : heard)
+        std::erase(entry, '\'');
+    std::ranges::sort(heard);
+    EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(expected.empty());
 }

@@ -267,7 +267,7 @@ constexpr AnchorChange flowChanges[] = {
     {blockColumn, "e:setTop(10)"},
     {blockColumn, "a:setDisplay(3)"},
     {blockColumn, "p:moveChildToIndex(f, 1)"},
-    {wordLine, "a:setText('one two three four five six seven')"},
+    {wordLine, "a:html('one two three four five six seven')"},
     {wordLine, "d:setDisplay(2)"},
     {wordLine, "p:setWidth('120')"},
 };
@@ -302,13 +302,13 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0xc64303deff7802f5, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xd4d4394c5dbc061,
-        0x1ddc00554255ddf8, 0x6457af6863c654fd, 0xc676b37dc55dc29f, 0xb64fbec2416fb82e, 0xe93405a159a36975,
-        0x4f30331419eef092, 0x458aee678b0fb5f1, 0xb2d466bb73696025, 0x9da233c448aaab17, 0x9b905cc4892ea9ec,
-        0x794cfcb38e394c89, 0xe67444d1fb88ac6e, 0x5f60114153164260, 0x9b48b727af5ab22b, 0x52f9496f9aad5136,
-        0xf000e8e31f7ae30b, 0x1a13563767f2c5d,  0x4d54c91b19dd4c04, 0x38066b129af3c5d5, 0xc99d995c4d90c265,
-        0x4685cd103eca2f0,  0xc54cbb187be00703, 0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x33ec59d5870a6b9e,
-        0x4e7e03cae5fad277, 0x985554a9c598b1ee, 0x8db68ef244ccfbf7, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
-        0x6e205e9f47979a00, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xe7bfaf8cc56975af, 0x3468feebe0d76cdd,
+        0x818756aef8061709, 0x6457af6863c654fd, 0xc676b37dc55dc29f, 0xb5c8beceff999c2e, 0xe93405a159a36975,
+        0x4f30331419eef092, 0xdeff1d0a18f6ed56, 0xb2d466bb73696025, 0x9da233c448aaab17, 0xdf4c119e25012adc,
+        0x794cfcb38e394c89, 0x3386110bd1525fed, 0x261746f9fce8720,  0x9b48b727af5ab22b, 0x52f9496f9aad5136,
+        0x1e17dc3b95702497, 0x1a13563767f2c5d,  0x9b40c4160e4c9148, 0x95bc9119d1df2226, 0xc99d995c4d90c265,
+        0x4685cd103eca2f0,  0x26bdbebd73d630c,  0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x417f87e4b8c8e4cd,
+        0x4e7e03cae5fad277, 0xd2df6921123ab874, 0xb6ef98cef059b1c0, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
+        0x5722a6c6bd40b754, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xc9055c192d37adc,  0x3468feebe0d76cdd,
         0x9e7728feacaa92f7, 0xd7146fa382747bef, 0x68522bdfc4c7ee47,
     };
     std::vector<std::string> pages = fixedPages();
@@ -325,12 +325,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xf22d62a63f23d9ec, 0x3694d5946d53940c, 0x5e5390254688374e, 0xd11d5385c4908e34, 0xdc9edff87d1900f9,
-        0x9f9a51fbb911c5d8, 0x7ed724b74f32cf61, 0xd1256a56238d856b, 0x14398ebc6fffde29, 0x7694265bc4d4087b,
-        0x2eebd57ffde839dd, 0x81c977dac0679cee, 0xbf439554dcf0a975, 0x891eaf890f790f67, 0x623043478a3b34cc,
-        0x2b7e9c1a91a20356, 0x53fe3a705c25b811, 0xc9705c6f72f740d0, 0x2df8af9167fd9e6b, 0x19da08f60e35c6d5,
-        0x4a130db890844090, 0x84d7880b35f027ef, 0x3e124d413b3f3d0f, 0x10af8c7f3bf7425c, 0x5bd320b2e10541d0,
-        0x16b238fe78d8b0c7, 0xeea3c602e7004688, 0xcb2d2a2b189cfc5,
+        0xd873df9315857793, 0x9856373bc3241021, 0x248c7a95b9928819, 0xb7518de730078395, 0x50669f4f922cbd60,
+        0x812e02726a0a58c4, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0x550891ab69d1f7f4, 0xdec4aa2355405f3a,
+        0xa289936d23e6c562, 0x92ebd7e11f0a9ab3, 0x80f909d50df3a9ab, 0xab8dd8c3184bf8f6, 0xe02fb82e4e09b90e,
+        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0xb4289b85f3c6300,  0xe33cc101ccd99815, 0xa9ff119dc10f603c,
+        0x816a42b2efeaa716, 0xc364fb6767a2ad35, 0x525d9987e08322ce, 0xd5ebf4d5e35dca6,  0xff5ac807c43172a4,
+        0x27d7bbe1c051a0b4, 0x31376527109b2770, 0x192b99c7c7ce778e,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
@@ -358,8 +358,8 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
             end
         end)");
     const uint64_t expected[] = {
-        0x26ea825a74b20b78, 0x66a5c08a6272e032, 0x4ce62b28b6dac023, 0xd26ea13a9bee0826, 0x8a4f7e9a55fa062,
-        0x9a02dc0942047c21, 0x87392a29b45a7d55, 0x839ebbceec970553, 0x4205fc503ade2fc2,
+        0xfc8cd4f3f29411fe, 0x89341bc0f4e57600, 0x1f0f995906a09af,  0xd26ea13a9bee0826, 0x8ab39da10d2a39a6,
+        0xb9a79eef5af43b4,  0xf4a2ba109f7b0d17, 0xba2d66fb0312404f, 0x4205fc503ade2fc2,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : anchorChanges)
@@ -386,8 +386,8 @@ TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
 {
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
-        0x919f271b62be5f97, 0xc1e41189fba1ad5f, 0x35d3d486a1e7f4e,
-        0xf1465eb98c56b1f7, 0x6e4ff2ed6b477d9d, 0xd95692f1f35d4b11,
+        0x1d30522154cf0462, 0x415e19c00bcbef0b, 0x35d3d486a1e7f4e,
+        0xf1465eb98c56b1f7, 0x7ce7e73d05d2bd88, 0xdd41561b5c3472a8,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : resizeChanges)
@@ -438,9 +438,9 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
-        0x1b2c1ed2ca7b1f94, 0x7b7bfb76a7ca6daa, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
-        0xb8ac24af52d3e33,  0xb7ee219a0567ec0f, 0x508f34f581eff7be, 0x59395319a8f60d5,
-        0xc2f3c0bf8fe5dda4, 0x503663d2478cbe00, 0x3bef901d2b5d1cf0,
+        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
+        0x8e1177fd4c1650e4, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
+        0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x3b9d3a473a76c852,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {

@@ -1,9 +1,13 @@
 #include "framework/html/layout/task_queue.h"
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/html/html_manager.h"
 #include "framework/html/layout/flow_layout.h"
+#include "framework/html/layout/fresh_start.h"
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/node_hooks.h"
+#include "framework/script/lua_interface.h"
+#include "framework/util/scope_exit.h"
 
 namespace {
 
@@ -40,6 +44,11 @@ uint8_t HtmlTaskQueue::addTasks(UIWidget& widget, uint8_t bits)
     const uint8_t former = std::exchange(tasks, static_cast<uint8_t>(tasks | bits | inQueue));
     if (former == 0)
         m_queue.push_back(widget.asUIWidget());
+    // What a script asks of a page that has been laid out is laid out from the start, so that the page comes out as
+    // a fresh load of it would: the passes read the sizes that they find, and from another start they may settle
+    // elsewhere. The passes' own marks, and those of what they set off outside a script, continue the layout.
+    if (!m_flushing && LuaNativeCall::depth() > 0 && m_laidOut.contains(hooks->getDocumentId()))
+        noteScriptChange(hooks->getDocumentId());
     if (!std::exchange(m_flushPosted, true))
         postFlush();
     return static_cast<uint8_t>(bits & ~former);
@@ -55,10 +64,25 @@ void HtmlTaskQueue::scheduleChildPositions(const UIWidget& parent)
         schedule(*child, HtmlPositionTask);
 }
 
+void HtmlTaskQueue::forgetDocument(uint32_t documentId)
+{
+    m_laidOut.erase(documentId);
+    m_changedByScripts.erase(documentId);
+    if (m_lastLaidOut == documentId)
+        m_lastLaidOut = 0;
+}
+
 void HtmlTaskQueue::clear()
 {
     m_queue.clear();
+    m_heldGeometry.clear();
+    m_heldRects.clear();
+    m_releaseRounds = 0;
+    m_releasePosted = false;
     m_flushPosted = false;
+    m_laidOut.clear();
+    m_changedByScripts.clear();
+    m_lastLaidOut = 0;
 }
 
 void HtmlTaskQueue::postFlush()
@@ -72,8 +96,36 @@ void HtmlTaskQueue::postFlush()
         g_dispatcher.addEvent([this] { flush(); });
 }
 
+void HtmlTaskQueue::startChangedDocumentsAfresh()
+{
+    std::set<uint32_t> changed = std::exchange(m_changedByScripts, {});
+    // A document that one flush cannot lay out whole would show half of a fresh layout for a turn after every
+    // change; it follows its changes where they are instead.
+    std::erase_if(changed, [](uint32_t documentId) {
+        const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);
+        return !document || html_layout::countWidgets(*document->root, maxWidgetsPerFlush + 1) > maxWidgetsPerFlush;
+    });
+    if (changed.empty())
+        return;
+    // The fresh start queues the widgets of these documents in the order of a load.
+    std::erase_if(m_queue, [&](const UIWidgetPtr& widget) {
+        NodeHooks* hooks = NodeHooks::of(*widget);
+        if (!hooks || !changed.contains(hooks->getDocumentId()))
+            return false;
+        hooks->getLayoutState().tasks = 0;
+        return true;
+    });
+    for (const uint32_t documentId : changed) {
+        if (const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId))
+            html_layout::startAfresh(*document->root, m_heldGeometry);
+    }
+}
+
 void HtmlTaskQueue::flush()
 {
+    m_flushing = true;
+    const stdext::scope_exit done([this] { m_flushing = false; });
+    startChangedDocumentsAfresh();
     size_t budget = maxWidgetsPerFlush;
     for (int cycle = 0; cycle < maxCyclesPerFlush && budget > 0 && !m_queue.empty(); ++cycle) {
         // What the passes ask for lands behind the rest of this cycle.
@@ -85,10 +137,54 @@ void HtmlTaskQueue::flush()
             runTasks(*widget);
     }
     ++m_generation;
-
+    if (!m_heldGeometry.empty())
+        postGeometryRelease();
     m_flushPosted = !m_queue.empty();
     if (m_flushPosted)
         g_dispatcher.addEvent([this] { flush(); });
+}
+
+void HtmlTaskQueue::noteScriptChange(uint32_t documentId)
+{
+    if (!m_changedByScripts.insert(documentId).second)
+        return;
+    // The change itself may have moved a widget already; scripts hear of it with the rest of the new layout.
+    if (const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId)) {
+        html_layout::holdGeometryEvents(*document->root, m_heldGeometry);
+        postGeometryRelease();
+    }
+}
+
+void HtmlTaskQueue::postGeometryRelease()
+{
+    if (std::exchange(m_releasePosted, true))
+        return;
+    // The passes leave placements to deferred work, round after round. The held callbacks go out once a round has
+    // passed that moved none of the held widgets; a flush that is still to come posts this again at its end, and a
+    // limit keeps a layout that never rests from holding them for good.
+    TurnLimit::defer([this] {
+        m_releasePosted = false;
+        if (m_flushPosted)
+            return;
+        std::vector<Rect> rects;
+        rects.reserve(m_heldGeometry.size());
+        for (const UIWidgetPtr& widget : m_heldGeometry)
+            rects.push_back(widget->getRect());
+        if (rects != std::exchange(m_heldRects, rects) && ++m_releaseRounds <= TurnLimit::maxRuns)
+            return postGeometryRelease();
+        m_heldRects.clear();
+        m_releaseRounds = 0;
+        for (const UIWidgetPtr& widget : std::exchange(m_heldGeometry, {})) {
+            if (!widget->isDestroyed())
+                widget->releaseGeometryEvents();
+        }
+    });
+}
+
+void HtmlTaskQueue::noteLaidOut(uint32_t documentId)
+{
+    if (std::exchange(m_lastLaidOut, documentId) != documentId)
+        m_laidOut.insert(documentId);
 }
 
 void HtmlTaskQueue::runTasks(UIWidget& widget)
@@ -97,6 +193,7 @@ void HtmlTaskQueue::runTasks(UIWidget& widget)
     if (!hooks)
         return;
     ++m_tasksRun;
+    noteLaidOut(hooks->getDocumentId());
     const uint8_t tasks = std::exchange(hooks->getLayoutState().tasks, 0);
     if ((tasks & (HtmlSizeTask | tentativeSizeTask)) != 0)
         html_layout::updateHtmlSize(widget);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/ui/html_hooks.h"
+#include "framework/util/rect.h"
+
+#include <set>
 
 /// The widgets that wait for the size pass or the position pass. They are served at the end of the turn, each once
 /// however often it was asked for; what one flush cannot finish is left for the next turn. Script thread only.
@@ -16,6 +19,8 @@ public:
     /// Leaves the tasks that `schedule` gave the widget.
     static void withdraw(const UIWidget& widget);
     void scheduleChildPositions(const UIWidget& parent);
+    /// Drops what the queue knows of a document that is destroyed.
+    void forgetDocument(uint32_t documentId);
     void clear();
 
     size_t size() const { return m_queue.size(); }
@@ -28,6 +33,11 @@ private:
     void postFlush();
     void flush();
     void runTasks(UIWidget& widget);
+    void noteLaidOut(uint32_t documentId);
+    void noteScriptChange(uint32_t documentId);
+    void postGeometryRelease();
+    /// Lays out again from the start each document that a script changed since its last layout.
+    void startChangedDocumentsAfresh();
 
     UIWidgetList m_queue;
     bool m_flushPosted = false;
@@ -35,6 +45,17 @@ private:
     uint64_t m_tasksRun = 0;
     uint64_t m_turn = 0;
     int m_flushesInTurn = 0;
+    bool m_flushing = false;
+    /// The documents that have been laid out, and those of them that a script has changed since.
+    std::set<uint32_t> m_laidOut;
+    std::set<uint32_t> m_changedByScripts;
+    uint32_t m_lastLaidOut = 0;
+    /// The widgets whose geometry callbacks a fresh start holds until the layout that it set off is done, with their
+    /// rects when that was last asked.
+    UIWidgetList m_heldGeometry;
+    std::vector<Rect> m_heldRects;
+    bool m_releasePosted = false;
+    int m_releaseRounds = 0;
 };
 
 extern HtmlTaskQueue g_htmlTasks;

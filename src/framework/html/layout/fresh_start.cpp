@@ -1,0 +1,143 @@
+#include "framework/html/layout/fresh_start.h"
+
+#include "framework/html/node_hooks.h"
+#include "framework/ui/layout/layout.h"
+#include "framework/ui/widget.h"
+
+namespace html_layout {
+
+namespace {
+
+bool isFixed(const SizeSpec& spec)
+{
+    return spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Em;
+}
+
+/// A fixed length keeps the pixels it was stored with, paddings and all: reading it again would count paddings that
+/// were set after it, which a load does not. A length that was never set is the one that a new widget has.
+void restartFixedLength(UIWidget& widget, SizeSpec& spec)
+{
+    if (spec.resolved < 0)
+        spec = {};
+    else
+        spec.resolvedGeneration = 0;
+    // A container of a fixed size lays its items out again, as it does when the size is stored.
+    if (isFlexDisplay(widget.getDisplay()))
+        widget.scheduleHtmlTask(HtmlSizeTask);
+    widget.updateFitContentAncestors(true);
+}
+
+void restartLength(UIWidget& widget, const HtmlNode& node, bool isWidth)
+{
+    CssStyle& css = widget.editSizeSpecs();
+    SizeSpec& spec = isWidth ? css.widthSpec : css.heightSpec;
+    if (isFixed(spec))
+        return restartFixedLength(widget, spec);
+    // An automatic length that was stored as fitting the content while the display was inline fills the line once
+    // the display is a block, as it does when the block is loaded.
+    SizeUnit unit = spec.unit;
+    if (unit == SizeUnit::FitContent && node.getStyle(isWidth ? "width" : "height") == "auto")
+        unit = SizeUnit::Auto;
+    widget.applySize(isWidth, unit, spec.value);
+}
+
+void restartWidget(UIWidget& widget)
+{
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks)
+        return;
+    const HtmlNodePtr node = hooks->getNode();
+
+    // The margins that the size pass wrote for an absolute box's offsets go back to those of its style.
+    HtmlLayoutState& state = hooks->getLayoutState();
+    const Edges<int> margin = widget.getBox().margin;
+    const auto styled = [](const std::optional<OffsetMargin>& record, int current) {
+        return record && record->written == current ? record->cssMargin : current;
+    };
+    const Edges<std::optional<OffsetMargin>> offsetMargins = state.offsetMargins;
+    state = {};
+    widget.setMarginTop(styled(offsetMargins.top, margin.top));
+    widget.setMarginRight(styled(offsetMargins.right, margin.right));
+    widget.setMarginBottom(styled(offsetMargins.bottom, margin.bottom));
+    widget.setMarginLeft(styled(offsetMargins.left, margin.left));
+    widget.clearAnchors();
+
+    if (hooks->isTextNode()) {
+        // A text is loaded at the size of its unwrapped lines, with lengths of its own that nothing sets.
+        widget.setRect(Rect(Point(), widget.getTextState().unwrappedSize));
+        widget.editTextState().verticalAutoResize = false;
+        widget.editTextState().horizontalAutoResize = false;
+        CssStyle& css = widget.editSizeSpecs();
+        css.widthSpec = {};
+        css.heightSpec = {};
+        widget.scheduleHtmlTask(HtmlSizeTask);
+        widget.scheduleHtmlTask(HtmlPositionTask);
+        return;
+    }
+
+    const CssStyle& css = widget.getCss();
+    const auto loadedSize = [](const SizeSpec& spec) { return isFixed(spec) && spec.resolved >= 0 ? spec.value : 0; };
+    widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
+    // In the order of the style keys that a load applies.
+    restartLength(widget, *node, false);
+    restartLength(widget, *node, true);
+    widget.scheduleHtmlTask(HtmlPositionTask);
+}
+
+void collectWidgets(const HtmlNode& node, UIWidgetList& widgets)
+{
+    if (const UIWidgetPtr& widget = node.widget; widget && !widget->isDestroyed())
+        widgets.push_back(widget);
+    for (const HtmlNodePtr& child : node.getChildren())
+        collectWidgets(*child, widgets);
+}
+
+} // namespace
+
+void startAfresh(const HtmlNode& root, UIWidgetList& held)
+{
+    // A load styles and queues its widgets in tree order, parents first.
+    UIWidgetList widgets;
+    collectWidgets(root, widgets);
+    // Nothing is placed before the position passes run: the layouts would place each child as often as a sibling
+    // changes, and a load places none of them either.
+    std::vector<UILayoutPtr> layouts;
+    for (const UIWidgetPtr& widget : widgets) {
+        if (UILayoutPtr layout = widget->getLayout()) {
+            layout->disableUpdates();
+            layouts.push_back(std::move(layout));
+        }
+    }
+    holdGeometryEvents(root, held);
+    for (const UIWidgetPtr& widget : widgets) {
+        if (!widget->isDestroyed())
+            restartWidget(*widget);
+    }
+    for (const UILayoutPtr& layout : layouts)
+        layout->enableUpdates();
+}
+
+void holdGeometryEvents(const HtmlNode& root, UIWidgetList& held)
+{
+    UIWidgetList widgets;
+    collectWidgets(root, widgets);
+    for (const UIWidgetPtr& widget : widgets) {
+        if (!widget->holdsGeometryEvents()) {
+            widget->holdGeometryEvents();
+            held.push_back(widget);
+        }
+    }
+}
+
+size_t countWidgets(const HtmlNode& root, size_t limit)
+{
+    size_t count = root.widget ? 1 : 0;
+    for (const HtmlNodePtr& child : root.getChildren()) {
+        if (count >= limit)
+            break;
+        count += countWidgets(*child, limit - count);
+    }
+    return count;
+}
+
+} // namespace html_layout
