@@ -165,6 +165,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 150%'>"
          "<p id=b style='display: block; width: 80; height: 10'></p></div></div></div>",
          "f a b", "f: 0 0 80 10, a: 0 0 120 10, b: 0 0 80 10", "f:setWidth('fit-content')"},
+        // The row takes the width of its items' texts, 110 each, and its line in the column is stretched by half
+        // of the 40 pixels that the two lines leave; "a" grows from nothing by a third of what "b" leaves.
+        {"a row that its column measures counts an item that grows from nothing with its content",
+         "<div style='width: 300'><div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; height: "
+         "80'><div id=r style='display: flex; flex-wrap: wrap; height: 80'><div id=a style='flex: 1'>aaa bb cccc"
+         "</div><div id=b style='flex-grow: 2'>aaa bb cccc</div></div>x yy</div></div>",
+         "c r a b", "c: 0 0 300 80, r: 0 0 240 80, a: 0 0 43 80, b: 43 0 197 80", "b:setText('aaa bb cccc')"},
         {"halves of a flex item that fits its content",
          "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
          "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
@@ -188,8 +195,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::iota(seeds.begin(), seeds.end(), 0);
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
-    seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1709, 1736, 1791,
-                               1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
+    seeds.insert(seeds.end(),
+                 {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
+                  1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

@@ -329,9 +329,13 @@ void FlexLayout::collectItems()
         if (!m_container.hasChild(child) || !takesPartInFlex(*child))
             continue;
         updateHtmlSize(*child);
+        // A container whose size follows its content takes each item's content as its own, whatever the item's
+        // basis: an item of basis 0 that grows would otherwise count with the size that the last run gave it, which
+        // is a share of the room of a run at another size. A container that its parent measures this way and then
+        // lays out at a stated size would take a new size on every run, from whichever of the two ran last.
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
-        const bool fromContent =
-            (basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && sizesToContent(*child, m_main);
+        const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
+                                 sizesToContent(*child, m_main);
         if (m_main == Vertical && isAutomatic(specOf(*child, Horizontal)))
             premeasureWidthInColumn(*child, fromContent);
         else if (fromContent)
