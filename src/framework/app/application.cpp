@@ -82,9 +82,12 @@ void Application::init(const std::vector<std::string>& arguments, ApplicationCli
     g_configs.init();
     g_configs.loadStartupConfig("config.ini");
     initScripts();
-    g_proxy.init();
 
+    // The window comes before every thread of ours: the window system's start-up may fork a helper (the session bus
+    // library does to find a bus), and under the sanitizers a child forked while another thread allocates can wait
+    // for ever on the allocator, and start-up on the child.
     initWindow();
+    g_proxy.init();
     g_ui.init();
     initGraphics();
     g_sounds.init();

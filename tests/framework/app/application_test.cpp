@@ -4,18 +4,25 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image/image.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/util/scope_exit.h"
 #include "framework/window/platform_window.h"
 #include "support/core/log_capture.h"
 
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 #include <thread>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Le;
 
 namespace {
 
@@ -67,6 +74,56 @@ TEST(ApplicationOptionsTest, MobileOptionMatchesInsideOtherArguments)
     RunningApplication app({.arguments = {"x", "--not-mobile-at-all"}});
     EXPECT_EQ(app.lua().eval("g_app.getStartupOptions(), g_platform.getDevice()"),
               "' x --not-mobile-at-all', {os=4, type=2}");
+}
+
+/// While a test watches: how many threads the process had as each fork began.
+std::vector<size_t>* threadsAtForks = nullptr;
+
+size_t countThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+void noteThreadsAtFork()
+{
+    if (threadsAtForks)
+        threadsAtForks->push_back(countThreads());
+}
+
+/// Takes a variable out of the environment until the scope ends.
+auto withoutVariable(const char* name)
+{
+    std::optional<std::string> previous;
+    if (const char* value = std::getenv(name))
+        previous = value;
+    unsetenv(name);
+    return stdext::scope_exit([name, previous] {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+    });
+}
+
+TEST(ApplicationStartUpTest, ForksBeforeItStartsAThreadOfItsOwn)
+{
+    // With no session bus named, the bus library that the window system loads forks a helper to find one. Under the
+    // sanitizers a child forked while another thread allocates may wait for ever on the allocator, and start-up on
+    // the child.
+    static const bool watching = pthread_atfork(noteThreadsAtFork, nullptr, nullptr) == 0;
+    ASSERT_TRUE(watching);
+    const auto bus = withoutVariable("DBUS_SESSION_BUS_ADDRESS");
+    const auto runtime = withoutVariable("XDG_RUNTIME_DIR");
+
+    std::vector<size_t> seen;
+    const size_t before = countThreads();
+    {
+        threadsAtForks = &seen;
+        const stdext::scope_exit unwatch([] { threadsAtForks = nullptr; });
+        const RunningApplication app;
+    }
+    if (seen.empty())
+        GTEST_SKIP() << "No fork in this start-up; the window system may have given up on the bus earlier.";
+    EXPECT_THAT(seen, Each(Le(before)));
 }
 
 TEST_F(ApplicationTest, RefusedCloseKeepsRunningAndLaterSignalsAreIgnored)
