@@ -16,9 +16,11 @@ Map g_map;
 
 void Map::init()
 {
-    if (!std::exchange(m_listensToKeys, true)) {
-        // The window calls from the main thread.
-        g_window.addKeyListener([this](const InputEvent& event) {
+    if (m_keyListener.expired()) {
+        const auto listening = std::make_shared<bool>(true);
+        m_keyListener = listening;
+        // The window calls from the main thread. The token lives as long as the window keeps the listener.
+        g_window.addKeyListener([this, listening](const InputEvent& event) {
             g_dispatcher.addEvent([this, held = (event.keyboardModifiers & Fw::ShiftModifier) != 0] {
                 for (MapObserver* view : m_views)
                     view->onShiftKeyState(held);

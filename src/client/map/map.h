@@ -7,6 +7,7 @@
 #include "framework/util/color.h"
 #include "framework/util/size.h"
 
+#include <memory>
 #include <string_view>
 
 class AnimatedText;
@@ -176,7 +177,9 @@ private:
 
     std::vector<MapObserver*> m_views;
     MapSoundObserver* m_soundObserver = nullptr;
-    bool m_listensToKeys = false;
+    /// Alive while the window holds the map's key listener. A window forgets its listeners when it terminates, and the
+    /// map listens to the next one when it starts again, but never twice to the same one.
+    std::weak_ptr<void> m_keyListener;
 
     Position m_centralPosition;
     AwareRange m_awareRange;

@@ -22,6 +22,25 @@ void PlatformWindow::setDisplayDensity(float density)
         m_displayDensity = density;
 }
 
+void PlatformWindow::resetState()
+{
+    m_input.reset();
+    m_size = initialSize;
+    m_minimumSize = initialSize;
+    m_position = Point();
+    m_unmaximizedSize = unknownSize;
+    m_unmaximizedPos = Point();
+    m_visible = false;
+    m_hidden = true;
+    m_focused = false;
+    m_fullscreen = false;
+    m_maximized = false;
+    m_verticalSync = false;
+    m_displayDensity = 1.0F;
+    m_onClose = {};
+    m_onResize = {};
+}
+
 void PlatformWindow::updateSize(const Size& size, bool forced)
 {
     const Size clamped = size.expandedTo(smallestSize).boundedTo(largestSize);

@@ -110,6 +110,9 @@ public:
     WindowInput& getInput() { return m_input; }
 
 protected:
+    /// Back to the state of the window object as it was made, so that a window made after `terminate` starts as the
+    /// first did: no place, size, flag, density, held input, callback or listener of the old window remains.
+    void resetState();
     /// Stores a size that the window system reports and tells the callback, if it is new or `forced`.
     void updateSize(const Size& size, bool forced);
     void updateUnmaximizedGeometry();
@@ -119,12 +122,13 @@ protected:
     static constexpr Size initialSize{600, 480};
     static constexpr Size smallestSize{32, 32};
     static constexpr Size largestSize{7680, 4320};
+    static constexpr Size unknownSize{-1, -1};
 
     WindowInput m_input;
     std::atomic<Size> m_size = initialSize;
     std::atomic<Size> m_minimumSize = initialSize;
     std::atomic<Point> m_position;
-    std::atomic<Size> m_unmaximizedSize = Size{-1, -1};
+    std::atomic<Size> m_unmaximizedSize = unknownSize;
     std::atomic<Point> m_unmaximizedPos;
     std::atomic<bool> m_visible = false;
     std::atomic<bool> m_hidden = true;

@@ -102,6 +102,24 @@ void WindowInput::releaseAllKeys()
         press = 0;
 }
 
+void WindowInput::reset()
+{
+    m_onInputEvent = {};
+    m_keyListeners.clear();
+    m_event = {};
+    for (KeyState& state : m_keys) {
+        state.firstPress = state.lastRepeat = 0;
+        state.pressed = false;
+        state.repeatDelay = defaultRepeatDelay;
+    }
+    m_lastRepeatCheck = 0;
+    // The press count goes on: a release still on its way to the logic thread must not end a later press.
+    for (auto& press : m_buttonPresses)
+        press = 0;
+    m_modifiers = 0;
+    m_mousePosition = Point();
+}
+
 void WindowInput::processMouseMove(const Point& position)
 {
     m_event.reset(MouseMoveInputEvent);

@@ -29,6 +29,9 @@ public:
     void repeatKeys();
     /// Releases the keys with their events; forgets the modifiers and the buttons.
     void releaseAllKeys();
+    /// Back to the state of a window that was never used, without events: nothing held, every delay the default,
+    /// no callback and no listener.
+    void reset();
 
     void processMouseMove(const Point& position);
     void processMousePress(Fw::MouseButton button);
@@ -44,11 +47,12 @@ public:
     Point getMousePosition() const { return m_mousePosition; }
 
 private:
+    static constexpr uint8_t defaultRepeatDelay = 30;
     struct KeyState {
         int64_t firstPress = 0;
         int64_t lastRepeat = 0;
         std::atomic<bool> pressed = false;
-        std::atomic<uint8_t> repeatDelay = 30;
+        std::atomic<uint8_t> repeatDelay = defaultRepeatDelay;
     };
     static constexpr int buttonCount = Fw::MouseExtraButton2 + 1;
 

@@ -95,13 +95,15 @@ public:
     }
 
     std::set<TilePtr> tilesWithTexts;
+    /// Each report of the shift key, as held or not.
+    std::vector<bool> shiftStates;
 
 private:
     void onVisibleTilesChange() override { m_heard.insert("refresh"); }
     void onTileUpdate(const Position& position) override { m_heard.insert("tile " + position.toString()); }
     void onCoveringChange() override { m_heard.insert("covering"); }
     void onCameraMove() override {}
-    void onShiftKeyState(bool /*held*/) override {}
+    void onShiftKeyState(bool held) override { shiftStates.push_back(held); }
     void onWorldReset() override { m_heard.insert("unfollow"); }
     void onWorldLightChange() override {}
     void onMapShaderChange(std::string_view /*name*/) override {}

@@ -4,6 +4,7 @@
 #include "client/map/minimap.h"
 #include "client/protocol/protocol_game.h"
 #include "client/things/missile.h"
+#include "framework/window/platform_window.h"
 #include "map_fixture.h"
 #include "support/ui/ui_fixture.h"
 
@@ -76,6 +77,29 @@ TEST_F(MapTest, TellsViewsAndSoundsWhatHasChanged)
 
     g_map.clean();
     EXPECT_EQ(listener.take(), (Texts{"refresh", "silence", "unfollow"}));
+}
+
+TEST_F(MapTest, HearsTheShiftKeyOfEachWindowOnce)
+{
+    MapListener listener;
+    const auto shiftIs = [&](bool held) {
+        WindowInput& input = g_window.getInput();
+        input.setKeyboardModifiers(held ? Fw::ShiftModifier : Fw::NoModifier);
+        input.notifyKeyListeners();
+        world.poll();
+        return std::exchange(listener.shiftStates, {});
+    };
+    g_map.init();
+    EXPECT_EQ(shiftIs(true), std::vector{true});
+
+    // The program may be brought up again in one process, with a new window, which has no listeners.
+    g_map.terminate();
+    g_window.terminate();
+    g_map.init();
+    EXPECT_EQ(shiftIs(false), std::vector{false});
+    EXPECT_EQ(shiftIs(true), std::vector{true});
+    // Shift is held, and goes with the window.
+    g_window.terminate();
 }
 
 TEST_F(MapTest, IsAwareOfWhatAppearsInItsRange)

@@ -18,6 +18,27 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+/// What every getter of the window says, and each key that it takes for held.
+std::string everyGetter()
+{
+    std::string held;
+    for (int key = 0; key < Fw::keyCount; ++key) {
+        if (g_window.isKeyPressed(static_cast<Fw::Key>(key)))
+            held += " " + std::to_string(key);
+    }
+    return fmt::format(
+        "{} at {}, minimum {}, unmaximized {} at {}, display {}; visible {}, on screen {}, fullscreen {}, "
+        "maximized {}, focused {}, vertical sync {}, density {}; mouse at {}, modifiers {}, buttons {}, "
+        "keys{}",
+        stdext::to_string(g_window.getSize()), stdext::to_string(g_window.getPosition()),
+        stdext::to_string(g_window.getMinimumSize()), stdext::to_string(g_window.getUnmaximizedSize()),
+        stdext::to_string(g_window.getUnmaximizedPos()), stdext::to_string(g_window.getDisplaySize()),
+        g_window.isVisible(), g_window.isOnScreen(), g_window.isFullscreen(), g_window.isMaximized(),
+        g_window.hasFocus(), g_window.hasVerticalSync(), g_window.getDisplayDensity(),
+        stdext::to_string(g_window.getMousePosition()), g_window.getKeyboardModifiers(),
+        g_window.isMouseButtonPressed(Fw::MouseNoButton), held);
+}
+
 /// The parameter is the window manager that runs, if any.
 class WindowTest : public testing::WithParamInterface<WindowManager>, public WindowFixture {
 protected:
@@ -306,19 +327,45 @@ TEST_P(WindowTest, LeavingFullscreenWhileHiddenRestoresThePlaceAtOnce)
     EXPECT_TRUE(agreesWithTheWindowSystem());
 }
 
-TEST_P(WindowTest, AWindowMadeAfterTerminateStartsNormal)
+TEST_P(WindowTest, AWindowMadeAfterTerminateStartsAsTheFirstDid)
 {
+    const std::string first = everyGetter();
+    // Static, since a listener that the window kept would outlive the test.
+    static InputLog heard;
+    g_window.addKeyListener(heard.recorder());
+    g_window.setKeyDelay(Fw::KeyW, 100);
+    g_window.setDisplayDensity(2);
+    g_window.setVerticalSync(true);
     showWindow();
+    g_window.setMinimumSize({200, 200});
+    g_window.move({100, 120});
+    g_window.resize({300, 250});
+    ASSERT_TRUE(settlesAt({100, 120, 300, 250}));
     g_window.maximize();
     ASSERT_TRUE(settledMaximized().isValid());
     g_window.setFullscreen(true);
     ASSERT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    send("mousemove 50 60 keydown Shift_L keydown w mousedown 1");
+    ASSERT_TRUE(g_window.isKeyPressed(Fw::KeyW) && g_window.isMouseButtonPressed(Fw::MouseLeftButton));
+    heard.take();
 
     g_window.terminate();
+    // Let go only once no window can hear it.
+    display.xdotool("mouseup 1 keyup w keyup Shift_L");
     g_window.init();
-    EXPECT_FALSE(g_window.isMaximized());
-    EXPECT_FALSE(g_window.isFullscreen());
+    EXPECT_EQ(everyGetter(), first);
+
+    // The callbacks went with the old window; the program sets its own again.
+    const std::vector<Size> toldBefore = resizes;
     showWindow();
+    EXPECT_EQ(resizes, toldBefore);
+    connectCallbacks();
+    send("keydown w");
+    clock.advance(30);
+    g_window.poll();
+    EXPECT_EQ(send("keyup w").front(), "press 87 after 30") << "the delay is the default one again";
+    EXPECT_EQ(heard.take(), Texts{});
+    EXPECT_TRUE(settlesAt({340, 272, 600, 480}));
     const WindowFacts real = facts();
     EXPECT_FALSE(real.maximized || real.fullscreen) << real.describe();
 }

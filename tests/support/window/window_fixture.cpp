@@ -4,20 +4,24 @@
 
 WindowFixture::WindowFixture(WindowManager windowManager) : display({.windowManager = windowManager})
 {
-    // The window object outlives each test, and a test may have scaled its mouse positions.
-    g_window.setDisplayDensity(1.0F);
     g_window.init();
+    connectCallbacks();
+}
+
+// The window forgets the callbacks, and all else that a test did to it, when it terminates.
+WindowFixture::~WindowFixture()
+{
+    // What the test asked of the window is done while the window is there. Left to the dispatchers' shutdown, it
+    // would run after `terminate`, and what applies without a window, the minimum size, would reach the next one.
+    dispatchers.poll();
+    g_window.terminate();
+}
+
+void WindowFixture::connectCallbacks()
+{
     g_window.setOnInputEvent(events.recorder());
     g_window.setOnResize([this](const Size& size) { resizes.push_back(size); });
     g_window.setOnClose([this] { ++closeRequests; });
-}
-
-WindowFixture::~WindowFixture()
-{
-    g_window.setOnInputEvent({});
-    g_window.setOnResize({});
-    g_window.setOnClose({});
-    g_window.terminate();
 }
 
 bool WindowFixture::pollUntil(const std::function<bool()>& condition)

@@ -13,6 +13,8 @@ protected:
     explicit WindowFixture(WindowManager windowManager = WindowManager::none);
     ~WindowFixture() override;
 
+    /// Makes the window tell the members below, as the program does after each `init`.
+    void connectCallbacks();
     /// Polls the window and the dispatchers until the condition holds. False when it never does.
     bool pollUntil(const std::function<bool()>& condition);
     /// Shows the window and waits for the focus.

@@ -118,25 +118,26 @@ void SDLWindow::createContext()
 void SDLWindow::terminate()
 {
     m_cursors.clear();
-    m_requestedCursorId = -1;
-    if (!isUsable())
-        return;
-
-    if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
-        g_logger.error("Release of dc and rc failed.");
-    SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
-    SDL_DestroyWindow(std::exchange(m_window, nullptr));
-    SDL_Quit();
-    // The flags describe the window that is gone; a window made by the next `init` starts normal.
-    m_hidden = true;
-    m_visible = false;
-    m_focused = false;
-    m_maximized = false;
-    m_fullscreen = false;
+    if (isUsable()) {
+        if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
+            g_logger.error("Release of dc and rc failed.");
+        SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
+        SDL_DestroyWindow(std::exchange(m_window, nullptr));
+        SDL_Quit();
+    }
+    // Everything else described the window that is gone, or was asked of it: a window made by the next `init` starts
+    // as the first did, hidden, centred at the first size, with no listener and nothing held.
+    resetState();
     m_windowedRect.reset();
     m_maximizeAsked.reset();
     m_placeAsked.reset();
+    m_stateMayHaveChanged = false;
     m_appliedMinimumSize = {};
+    m_heldKeys.fill(Fw::KeyNone);
+    m_keypadKeyDown = false;
+    m_rightAltIsAltGr = false;
+    m_displaySize = Size();
+    m_requestedCursorId = -1;
 }
 
 void SDLWindow::postToWindow(std::function<void()> work)
