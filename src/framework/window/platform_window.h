@@ -24,6 +24,8 @@ public:
     virtual void terminate() = 0;
     /// Any thread. From now on nothing reaches the window system: the display is gone, or the process ends before
     /// the window could be closed, and one more call into a broken connection would end it in the middle of that.
+    /// It is final: the process ends after it; `terminate` makes no call into the window system then, and a later
+    /// `init` could not make a working window.
     virtual void abandon() = 0;
     /// Places the top left corner of the client area.
     virtual void move(const Point& position) = 0;

@@ -113,7 +113,8 @@ void WindowInput::reset()
         state.repeatDelay = defaultRepeatDelay;
     }
     m_lastRepeatCheck = 0;
-    // The press count goes on: a release still on its way to the logic thread must not end a later press.
+    // The buttons are let go, but `m_pressCount` goes on: a release still on its way to the logic thread must not
+    // end a later press.
     for (auto& press : m_buttonPresses)
         press = 0;
     m_modifiers = 0;
