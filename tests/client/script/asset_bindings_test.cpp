@@ -96,9 +96,10 @@ TEST_F(AssetBindings, ACwmFileAnnouncesItself)
 TEST_F(AssetBindings, ARelativeCustomImageLiesBelowTheRootWhoeverAsksFirst)
 {
     loadTestAssets(files);
-    files.add("/tweaks.qvml", "items\n  110\n    image: whole\n");
+    // The image replaces only the first phase, and an animated item's phase follows the clock, so the item has one.
+    files.add("/tweaks.qvml", "items\n  112\n    image: whole\n");
     files.add("/whole.png", encodePng(*makeImage({32, 32}, Color::red)));
-    files.add("/module/measure.lua", "size = Item.create(110):getExactSize()");
+    files.add("/module/measure.lua", "size = Item.create(112):getExactSize()");
     lua.run("g_things.loadQvml('/tweaks') dofile('/module/measure')");
     EXPECT_EQ(lua.eval("size"), "32");
     EXPECT_THAT(log.errors(), testing::IsEmpty());
