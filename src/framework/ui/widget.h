@@ -191,8 +191,8 @@ public:
     /// While held, changes of the rect set off no geometry callback; the release sets off one for the change from
     /// where the rect lay when the hold began, if it lies elsewhere by then. For a layout made again from the start,
     /// whose steps on the way are nothing that scripts should hear of.
-    void holdGeometryEvents() { m_geometryHeld = true; }
-    bool holdsGeometryEvents() const { return m_geometryHeld; }
+    void holdGeometryEvents() { m_pending.geometryHeld = true; }
+    bool holdsGeometryEvents() const { return m_pending.geometryHeld; }
     void releaseGeometryEvents();
     /// Moves the rect at once; layouts and callbacks follow at the end of the turn.
     void move(int x, int y);
@@ -662,18 +662,21 @@ private:
         bool restyle = false;
         bool indexStates = false;
         bool layoutRelease = false;
+        bool geometryHeld = false; ///< See `holdGeometryEvents`.
     };
 
     struct Extras {
         std::unordered_map<int, int> sounds;
         std::unordered_map<std::string, std::function<void()>> onDestroyCallbacks;
         std::weak_ptr<UIWidget> scrollBar;
+        /// Where the rect lay when the first change that a hold kept from the callbacks was made.
+        std::optional<Rect> heldGeometryFrom;
     };
 
     void internalDestroy();
     /// Runs the work at the end of the turn, unless `pending` says that it is waiting already.
     void deferOnce(bool Pending::*pending, std::function<void()> work);
-    void deferGeometryChange();
+    void deferGeometryChange(const Rect& oldRect);
     bool admitFollowUp();
 
     bool canAdopt(const UIWidgetPtr& child) const;
@@ -739,9 +742,6 @@ private:
     std::string m_source;
     Flags m_flags;
     Pending m_pending;
-    /// Where the rect lay when the geometry callback that is yet to come was first asked for.
-    std::optional<Rect> m_geometryFrom;
-    bool m_geometryHeld = false;
     int m_states = 0;
 
     // A widget is in its parent's list, at `m_childIndex`, exactly while `m_parent` is set.

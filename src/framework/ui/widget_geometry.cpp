@@ -39,20 +39,22 @@ bool UIWidget::setRect(const Rect& rect)
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
         shiftDescendants(newRect.topLeft() - oldRect.topLeft());
-    if (!m_geometryFrom)
-        m_geometryFrom = oldRect;
-    if (!m_geometryHeld)
-        deferGeometryChange();
+    if (!m_pending.geometryHeld) {
+        deferGeometryChange(oldRect);
+    } else if (Extras& extras = m_extras.edit(); !extras.heldGeometryFrom) {
+        extras.heldGeometryFrom = oldRect;
+    }
     return true;
 }
 
-void UIWidget::deferGeometryChange()
+void UIWidget::deferGeometryChange(const Rect& oldRect)
 {
-    deferOnce(&Pending::geometryChange, [this] {
-        // A hold keeps the rect that the callback is to start from, for its release.
-        if (m_geometryHeld || !m_geometryFrom)
+    deferOnce(&Pending::geometryChange, [this, oldRect] {
+        // A callback asked for before the hold began starts from the earliest rect of all.
+        if (m_pending.geometryHeld) {
+            m_extras.edit().heldGeometryFrom = oldRect;
             return;
-        const Rect oldRect = *std::exchange(m_geometryFrom, std::nullopt);
+        }
         if (admitFollowUp())
             notifyGeometryChange(oldRect);
     });
@@ -60,9 +62,12 @@ void UIWidget::deferGeometryChange()
 
 void UIWidget::releaseGeometryEvents()
 {
-    m_geometryHeld = false;
-    if (m_geometryFrom)
-        deferGeometryChange();
+    m_pending.geometryHeld = false;
+    Extras* extras = m_extras.find();
+    const std::optional<Rect> from = extras ? std::exchange(extras->heldGeometryFrom, std::nullopt) : std::nullopt;
+    // A callback still on its way starts from further back, and sees the rect as it is by then.
+    if (from && !m_pending.geometryChange)
+        deferGeometryChange(*from);
 }
 
 void UIWidget::shiftDescendants(Point offset)
@@ -157,6 +162,11 @@ void UIWidget::setPaddingOf(int sides, int padding)
     m_box.padding.set(sides, padding);
     noteLayoutChange();
     updateLayout();
+    // A page box's paddings are part of its size and of its content's room, as they are when it is loaded with them.
+    if (m_html) {
+        scheduleHtmlTask(HtmlSizeTask);
+        updateFitContentAncestors(true);
+    }
 }
 
 Rect UIWidget::getChildrenRect() const

@@ -319,7 +319,7 @@ TEST_F(HtmlLayoutTest, AFlushLeavesWhatItCannotFinishToTheNextTurn)
     lua.run("runs = 0 function p.onLayoutUpdate() runs = runs + 1 a:setPlacement('center') end a:setPlacement('top')");
     settle();
     EXPECT_EQ(lua.eval("runs >= 48"), "true");
-    EXPECT_GE(g_htmlTasks.size(), 1U);
+    EXPECT_EQ(g_htmlTasks.size(), 1U);
 }
 
 TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)

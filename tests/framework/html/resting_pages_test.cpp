@@ -622,3 +622,31 @@ TEST_F(HtmlRestingPagesTest, AScriptsChangeTellsEachWidgetThatMovedOnceFromWhere
     EXPECT_EQ(heard, expected);
     EXPECT_FALSE(expected.empty());
 }
+
+// A page that never comes to rest keeps its own layout going, and must not keep another page's callbacks back.
+TEST_F(HtmlRestingPagesTest, APageThatNeverRestsHoldsBackNoOtherPagesCallbacks)
+{
+    open("<div id=p style='width: 200'><div id=a>some words</div></div>");
+    files.add("modules/m/restless.html", "<html><div id=q><b id=r></b></div></html>");
+    lua.run("restless = g_html.load('m', 'restless.html') local q = g_html.getRootWidget(restless) "
+            "local r = q:getFirstChild() local top = true function q.onLayoutUpdate() top = not top "
+            "r:setPlacement(top and 'top' or 'center') end r:setPlacement('top')");
+    turns(2);
+    lua.run("heard = 0 a.onGeometryChange = function() heard = heard + 1 end a:setWidth('50')");
+    turns(3);
+    EXPECT_EQ(lua.eval("heard"), "1");
+    lua.run("g_html.destroy(restless)");
+}
+
+// A pixel width holds the paddings that the box has when it is laid out again, as it does on a load; a pixel height
+// keeps those it was stored with, as a load applies it before the paddings.
+TEST_F(HtmlRestingPagesTest, APixelWidthHoldsThePaddingsThatAScriptGaveLater)
+{
+    open("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 2'></div></div>");
+    lua.run("a:setPadding(5)");
+    turns(3);
+    const std::string changed = rectsOf("a");
+    open("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 5'></div></div>");
+    EXPECT_EQ(changed, rectsOf("a"));
+    EXPECT_EQ(changed, "a: 0 0 60 10");
+}

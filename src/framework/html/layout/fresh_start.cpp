@@ -13,14 +13,18 @@ bool isFixed(const SizeSpec& spec)
     return spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Em;
 }
 
-/// A fixed length keeps the pixels it was stored with, paddings and all: reading it again would count paddings that
-/// were set after it, which a load does not. A length that was never set is the one that a new widget has.
-void restartFixedLength(UIWidget& widget, SizeSpec& spec)
+/// A fixed width holds the paddings that the widget has now, as a load applies the paddings before the width. A fixed
+/// height keeps the pixels it was stored with: a load applies the height before the paddings, so those that a script
+/// set later stay out of it. A length that was never set is the one that a new widget has.
+void restartFixedLength(UIWidget& widget, SizeSpec& spec, bool isWidth)
 {
-    if (spec.resolved < 0)
+    if (spec.resolved < 0) {
         spec = {};
-    else
+    } else {
         spec.resolvedGeneration = 0;
+        if (isWidth)
+            spec.value = stdext::wrapping_add(spec.resolved, widget.getBox().paddingSize().width());
+    }
     // A container of a fixed size lays its items out again, as it does when the size is stored.
     if (isFlexDisplay(widget.getDisplay()))
         widget.scheduleHtmlTask(HtmlSizeTask);
@@ -32,7 +36,7 @@ void restartLength(UIWidget& widget, const HtmlNode& node, bool isWidth)
     CssStyle& css = widget.editSizeSpecs();
     SizeSpec& spec = isWidth ? css.widthSpec : css.heightSpec;
     if (isFixed(spec))
-        return restartFixedLength(widget, spec);
+        return restartFixedLength(widget, spec, isWidth);
     // An automatic length that was stored as fitting the content while the display was inline fills the line once
     // the display is a block, as it does when the block is loaded.
     SizeUnit unit = spec.unit;
@@ -75,30 +79,28 @@ void restartWidget(UIWidget& widget)
         return;
     }
 
-    const CssStyle& css = widget.getCss();
-    const auto loadedSize = [](const SizeSpec& spec) { return isFixed(spec) && spec.resolved >= 0 ? spec.value : 0; };
-    widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
     // In the order of the style keys that a load applies.
     restartLength(widget, *node, false);
     restartLength(widget, *node, true);
+    const CssStyle& css = widget.getCss();
+    const auto loadedSize = [](const SizeSpec& spec) { return isFixed(spec) && spec.resolved >= 0 ? spec.value : 0; };
+    widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
     widget.scheduleHtmlTask(HtmlPositionTask);
-}
-
-void collectWidgets(const HtmlNode& node, UIWidgetList& widgets)
-{
-    if (const UIWidgetPtr& widget = node.widget; widget && !widget->isDestroyed())
-        widgets.push_back(widget);
-    for (const HtmlNodePtr& child : node.getChildren())
-        collectWidgets(*child, widgets);
 }
 
 } // namespace
 
-void startAfresh(const HtmlNode& root, UIWidgetList& held)
+void collectWidgets(const HtmlNode& root, UIWidgetList& widgets)
 {
-    // A load styles and queues its widgets in tree order, parents first.
-    UIWidgetList widgets;
-    collectWidgets(root, widgets);
+    if (const UIWidgetPtr& widget = root.widget; widget && !widget->isDestroyed())
+        widgets.push_back(widget);
+    for (const HtmlNodePtr& child : root.getChildren())
+        collectWidgets(*child, widgets);
+}
+
+void startAfresh(const UIWidgetList& widgets, UIWidgetList& held)
+{
+    holdGeometryEvents(widgets, held);
     // Nothing is placed before the position passes run: the layouts would place each child as often as a sibling
     // changes, and a load places none of them either.
     std::vector<UILayoutPtr> layouts;
@@ -108,7 +110,6 @@ void startAfresh(const HtmlNode& root, UIWidgetList& held)
             layouts.push_back(std::move(layout));
         }
     }
-    holdGeometryEvents(root, held);
     for (const UIWidgetPtr& widget : widgets) {
         if (!widget->isDestroyed())
             restartWidget(*widget);
@@ -117,10 +118,8 @@ void startAfresh(const HtmlNode& root, UIWidgetList& held)
         layout->enableUpdates();
 }
 
-void holdGeometryEvents(const HtmlNode& root, UIWidgetList& held)
+void holdGeometryEvents(const UIWidgetList& widgets, UIWidgetList& held)
 {
-    UIWidgetList widgets;
-    collectWidgets(root, widgets);
     for (const UIWidgetPtr& widget : widgets) {
         if (!widget->holdsGeometryEvents()) {
             widget->holdGeometryEvents();

@@ -9,6 +9,8 @@
 #include "framework/script/lua_interface.h"
 #include "framework/util/scope_exit.h"
 
+#include <unordered_set>
+
 namespace {
 
 // Further bits beside those of `HtmlTask`.
@@ -75,7 +77,9 @@ void HtmlTaskQueue::forgetDocument(uint32_t documentId)
 void HtmlTaskQueue::clear()
 {
     m_queue.clear();
-    m_heldGeometry.clear();
+    // A widget that outlives the pages keeps its callbacks.
+    for (const UIWidgetPtr& widget : std::exchange(m_heldGeometry, {}))
+        widget->releaseGeometryEvents();
     m_heldRects.clear();
     m_releaseRounds = 0;
     m_releasePosted = false;
@@ -96,29 +100,40 @@ void HtmlTaskQueue::postFlush()
         g_dispatcher.addEvent([this] { flush(); });
 }
 
+namespace {
+
+/// Null for a document that is gone, or that one flush cannot lay out whole: that one would show half of a fresh
+/// layout for a turn after every change, and follows its changes where they are instead.
+std::shared_ptr<HtmlDocument> findRestartable(uint32_t documentId)
+{
+    std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);
+    const size_t limit = HtmlTaskQueue::maxWidgetsPerFlush;
+    return document && html_layout::countWidgets(*document->root, limit + 1) <= limit ? document : nullptr;
+}
+
+} // namespace
+
 void HtmlTaskQueue::startChangedDocumentsAfresh()
 {
-    std::set<uint32_t> changed = std::exchange(m_changedByScripts, {});
-    // A document that one flush cannot lay out whole would show half of a fresh layout for a turn after every
-    // change; it follows its changes where they are instead.
-    std::erase_if(changed, [](uint32_t documentId) {
-        const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);
-        return !document || html_layout::countWidgets(*document->root, maxWidgetsPerFlush + 1) > maxWidgetsPerFlush;
-    });
-    if (changed.empty())
+    UIWidgetList widgets;
+    for (const uint32_t documentId : std::exchange(m_changedByScripts, {})) {
+        if (const std::shared_ptr<HtmlDocument> document = findRestartable(documentId))
+            html_layout::collectWidgets(*document->root, widgets);
+    }
+    if (widgets.empty())
         return;
-    // The fresh start queues the widgets of these documents in the order of a load.
+    // The fresh start queues these widgets in the order of a load. A widget that a script took out of its page keeps
+    // the tasks that it has.
+    std::unordered_set<const UIWidget*> restarted(widgets.size() * 2);
+    for (const UIWidgetPtr& widget : widgets)
+        restarted.insert(widget.get());
     std::erase_if(m_queue, [&](const UIWidgetPtr& widget) {
-        NodeHooks* hooks = NodeHooks::of(*widget);
-        if (!hooks || !changed.contains(hooks->getDocumentId()))
+        if (!restarted.contains(widget.get()))
             return false;
-        hooks->getLayoutState().tasks = 0;
+        NodeHooks::of(*widget)->getLayoutState().tasks = 0;
         return true;
     });
-    for (const uint32_t documentId : changed) {
-        if (const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId))
-            html_layout::startAfresh(*document->root, m_heldGeometry);
-    }
+    html_layout::startAfresh(widgets, m_heldGeometry);
 }
 
 void HtmlTaskQueue::flush()
@@ -149,8 +164,10 @@ void HtmlTaskQueue::noteScriptChange(uint32_t documentId)
     if (!m_changedByScripts.insert(documentId).second)
         return;
     // The change itself may have moved a widget already; scripts hear of it with the rest of the new layout.
-    if (const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId)) {
-        html_layout::holdGeometryEvents(*document->root, m_heldGeometry);
+    if (const std::shared_ptr<HtmlDocument> document = findRestartable(documentId)) {
+        UIWidgetList widgets;
+        html_layout::collectWidgets(*document->root, widgets);
+        html_layout::holdGeometryEvents(widgets, m_heldGeometry);
         postGeometryRelease();
     }
 }
@@ -160,12 +177,10 @@ void HtmlTaskQueue::postGeometryRelease()
     if (std::exchange(m_releasePosted, true))
         return;
     // The passes leave placements to deferred work, round after round. The held callbacks go out once a round has
-    // passed that moved none of the held widgets; a flush that is still to come posts this again at its end, and a
-    // limit keeps a layout that never rests from holding them for good.
+    // passed that moved none of the held widgets, whatever other pages do, and a limit keeps a layout that never
+    // rests from holding them beyond a hundred rounds.
     TurnLimit::defer([this] {
         m_releasePosted = false;
-        if (m_flushPosted)
-            return;
         std::vector<Rect> rects;
         rects.reserve(m_heldGeometry.size());
         for (const UIWidgetPtr& widget : m_heldGeometry)
