@@ -58,6 +58,15 @@ void UIWidget::deferGeometryChange()
     });
 }
 
+void UIWidget::holdGeometryEvents()
+{
+    m_geometryHeld = true;
+    // The release tells of the move from here. Not every move on the way passes through `setRect`: a flex container
+    // shifts its descendants along with itself, so the first rect set while held need not be where the hold began.
+    if (!m_geometryFrom)
+        m_geometryFrom = m_rect;
+}
+
 void UIWidget::releaseGeometryEvents()
 {
     m_geometryHeld = false;
