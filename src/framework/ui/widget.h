@@ -191,7 +191,7 @@ public:
     /// While held, changes of the rect set off no geometry callback; the release sets off one for the change from
     /// where the rect lay when the hold began, if it lies elsewhere by then. For a layout made again from the start,
     /// whose steps on the way are nothing that scripts should hear of.
-    void holdGeometryEvents() { m_pending.geometryHeld = true; }
+    void holdGeometryEvents();
     bool holdsGeometryEvents() const { return m_pending.geometryHeld; }
     void releaseGeometryEvents();
     /// Moves the rect at once; layouts and callbacks follow at the end of the turn.

@@ -101,7 +101,8 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
     (isWidth ? css.widthSpec : css.heightSpec) = length;
     noteSizeSpecChange(); // resizing above may have run a layout that saw the former length
 
-    if (length.dirty || (fixed && isFlexDisplay(css.display)))
+    // A flex container or a table of a fixed size lays its children out again in it, as one loaded with it does.
+    if (length.dirty || (fixed && (isFlexDisplay(css.display) || css.display == DisplayType::Table)))
         scheduleHtmlTask(HtmlSizeTask);
     // Its texts wrap in the width that it now has, as they would in a box loaded with it. A table sizes its cells, and
     // their texts with them, by its columns.

@@ -60,6 +60,17 @@ void UIWidget::deferGeometryChange(const Rect& oldRect)
     });
 }
 
+void UIWidget::holdGeometryEvents()
+{
+    if (std::exchange(m_pending.geometryHeld, true))
+        return;
+    // The release tells of the move from here. Not every move on the way passes through `setRect`: a flex container
+    // shifts its descendants along with itself, so the first rect set while held need not be where the hold began.
+    // A callback asked for before the hold starts from further back, and puts its own rect here when it comes.
+    if (std::optional<Rect>& from = m_extras.edit().heldGeometryFrom; !from)
+        from = m_rect;
+}
+
 void UIWidget::releaseGeometryEvents()
 {
     m_pending.geometryHeld = false;

@@ -220,6 +220,11 @@ TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
          "<i id=c1 style='flex-shrink: 0'></i><i id=c2 style='flex-shrink: 0'></i></div>",
          "c1: 0 0 40 10, c2: 0 10 40 10"},
         {"shown again", "", rows, "a1: 0 0 80 10, a2: 80 0 80 10", "a2:setDisplay(0) settle() a2:setDisplay(1)"},
+        // The row fills the item that overflows, and lays its own items out in that width.
+        {"a row in an item wider than its container", "",
+         "<div style='display: flex; flex-wrap: wrap; width: 100'><div id=o style='flex-shrink: 0'>"
+         "<div id=r style='display: flex; height: 10'><i id=g style='flex: 1; width: 120'></i></div></div></div>",
+         "o: 0 0 120 10, r: 0 0 120 10, g: 0 0 120 10"},
     });
 }
 

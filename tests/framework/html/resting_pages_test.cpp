@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
-#include <set>
 
 namespace {
 
@@ -519,13 +518,8 @@ std::string differenceOf(const std::string& changed, const std::string& fresh)
 
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
-    // Pages whose layout after the changes still differs from a fresh load of them; each is a fault yet to mend, and
-    // leaves this list once mended.
-    const std::set<uint64_t> stillDiffer = {373, 430, 494, 562, 776, 859};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 1'000; ++seed) {
-        if (stillDiffer.contains(seed))
-            continue;
         ChangingPage page(seed);
         open(page.html());
         for (int turn = 0; turn < 4; ++turn) {
@@ -549,13 +543,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 // layout back, pixel for pixel, within the turn, and tell no script of a move.
 TEST_F(HtmlRestingPagesTest, APageLaidOutAgainFromTheStartComesOutAsItsFirstLayout)
 {
-    // Pages whose fresh layout itself depends on what the widgets held before it, and pages whose absolute boxes the
-    // second layout moves a turn later; each is a fault yet to mend.
-    const std::set<uint64_t> stillDiffer = {776, 859, 135, 227, 287, 345, 455, 559, 687, 943};
     std::vector<std::string> faults;
     for (uint64_t seed = 0; seed < 1'000; ++seed) {
-        if (stillDiffer.contains(seed))
-            continue;
         ChangingPage page(seed);
         open(page.html());
         turns(3);
@@ -649,4 +638,36 @@ TEST_F(HtmlRestingPagesTest, APixelWidthHoldsThePaddingsThatAScriptGaveLater)
     open("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 5'></div></div>");
     EXPECT_EQ(changed, rectsOf("a"));
     EXPECT_EQ(changed, "a: 0 0 60 10");
+}
+
+// A table lays its columns out in the width that a script gives it, as one loaded with that width does.
+TEST_F(HtmlRestingPagesTest, ATableThatAScriptGivesAWidthLaysItsColumnsOutInIt)
+{
+    const char* page = "<table id=t style='width: 100'><tr><td id=c></td></tr></table>";
+    open(page);
+    lua.run("t:setWidth('50%')");
+    settle();
+    lua.run("t:setWidth('120px')");
+    turns(3);
+    EXPECT_EQ(rectsOf("t c"), "t: 0 0 120 0, c: 0 0 120 0");
+    open("<table id=t style='width: 120px'><tr><td id=c></td></tr></table>");
+    EXPECT_EQ(rectsOf("t c"), "t: 0 0 120 0, c: 0 0 120 0");
+}
+
+// A flex container carries its absolute descendants along when it moves, without setting their rects; a layout again
+// from the start that leaves them where they were tells no script that they moved.
+TEST_F(HtmlRestingPagesTest, AbsoluteBoxesThatALayoutFromTheStartLeavesInPlaceAreNotToldOfAMove)
+{
+    open("<div id=p style='width: 100'><div id=o style='display: flex; width: 150; position: absolute; left: 4; "
+         "top: 4'><div id=i style='display: flex; position: absolute; left: 4; top: 4'><div id=t>words</div></div>"
+         "</div></div>");
+    turns(3);
+    const std::string first = allRects();
+    lua.run("moves = '' for _, widget in ipairs(p:recursiveGetChildren()) do widget.onGeometryChange = "
+            "function(self, new, old) moves = moves .. ' ' .. self:getId() end end");
+    lua.run("o:setWidth('150')");
+    turns(3);
+    EXPECT_EQ(allRects(), first);
+    EXPECT_EQ(rectsOf("o i"), "o: 4 4 150 0, i: 8 8 50 12");
+    EXPECT_EQ(lua.eval("moves"), "''");
 }

@@ -223,7 +223,10 @@ Pixels containingBlockWidth(const UIWidget& widget)
         if (content == 0)
             continue;
         width = width > 0 ? std::min(width, content) : content;
-        if (const SizeUnit unit = specOf(*box, Horizontal).unit; unit == SizeUnit::Px || unit == SizeUnit::Percent)
+        // A flex item's width is its container's to give, whatever the item's content asks: an item that does not
+        // shrink may be wider than the boxes around it, and what it holds lays out in the width that it was given.
+        if (const SizeUnit unit = specOf(*box, Horizontal).unit;
+            unit == SizeUnit::Px || unit == SizeUnit::Percent || isFlexItem(*box))
             break;
     }
     return width;

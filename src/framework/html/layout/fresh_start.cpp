@@ -25,8 +25,8 @@ void restartFixedLength(UIWidget& widget, SizeSpec& spec, bool isWidth)
         if (isWidth)
             spec.value = stdext::wrapping_add(spec.resolved, widget.getBox().paddingSize().width());
     }
-    // A container of a fixed size lays its items out again, as it does when the size is stored.
-    if (isFlexDisplay(widget.getDisplay()))
+    // A container of a fixed size lays its children out again, as it does when the size is stored.
+    if (isFlexDisplay(widget.getDisplay()) || widget.getDisplay() == DisplayType::Table)
         widget.scheduleHtmlTask(HtmlSizeTask);
     widget.updateFitContentAncestors(true);
 }
@@ -59,7 +59,9 @@ void restartWidget(UIWidget& widget)
         return record && record->written == current ? record->cssMargin : current;
     };
     const Edges<std::optional<OffsetMargin>> offsetMargins = state.offsetMargins;
-    state = {};
+    // The tasks stay: the widget may be queued already, by the fresh start of an ancestor, and one that lost its mark
+    // would join the queue a second time, running in a cycle where a load runs it once.
+    state = {.tasks = state.tasks};
     widget.setMarginTop(styled(offsetMargins.top, margin.top));
     widget.setMarginRight(styled(offsetMargins.right, margin.right));
     widget.setMarginBottom(styled(offsetMargins.bottom, margin.bottom));
