@@ -72,6 +72,27 @@ protected:
             settle();
     }
 
+    /// Has every widget under `parent`, a script expression, note each move that it is told of in the script's list
+    /// `moves`, as "id x y width height<x y width height" from the new rect to the old.
+    void recordMoves(std::string_view parent)
+    {
+        lua.run(fmt::format("moves = {{}} for _, widget in ipairs({}:recursiveGetChildren()) do "
+                            "widget.onGeometryChange = function(self, new, old) table.insert(moves, string.format("
+                            "'%s %d %d %d %d<%d %d %d %d', self:getId(), new.x, new.y, new.width, new.height, old.x, "
+                            "old.y, old.width, old.height)) end end",
+                            parent));
+    }
+
+    /// The moves noted since `recordMoves`, sorted.
+    std::vector<std::string> recordedMoves()
+    {
+        std::string all = lua.eval("table.concat(moves, ',')");
+        std::erase(all, '\'');
+        std::vector<std::string> moves = all.empty() ? std::vector<std::string>() : stdext::split(all, ",");
+        std::ranges::sort(moves);
+        return moves;
+    }
+
     /// Opens the page and tells what moved or was still being done after a few turns, or else nothing: the rects
     /// must stay as they are, without any layout update, for many more turns.
     std::string unrest(std::string_view html)
@@ -549,17 +570,14 @@ TEST_F(HtmlRestingPagesTest, APageLaidOutAgainFromTheStartComesOutAsItsFirstLayo
         open(page.html());
         turns(3);
         const std::string first = allRects();
-        lua.run("moves = '' for _, widget in ipairs(root:recursiveGetChildren()) do "
-                "widget.onGeometryChange = function(self, new, old) moves = string.format('%s %s %d %d %d %d<%d %d %d "
-                "%d', moves, self:getId(), new.x, new.y, new.width, new.height, old.x, old.y, old.width, old.height) "
-                "end end");
+        recordMoves("root");
         lua.run(page.restatement());
         settle();
         if (const std::string again = allRects(); again != first)
             faults.push_back(fmt::format("{}: {} against {}", seed, again, first));
         settle();
-        if (const std::string moves = lua.eval("moves"); moves != "''")
-            faults.push_back(fmt::format("{}: moves{}", seed, moves));
+        if (const std::vector<std::string> moves = recordedMoves(); !moves.empty())
+            faults.push_back(fmt::format("{}: moves {}", seed, stdext::join(moves, ", ")));
     }
     EXPECT_EQ(faults, std::vector<std::string>());
 }
@@ -579,36 +597,29 @@ TEST_F(HtmlRestingPagesTest, AScriptsChangeTellsEachWidgetThatMovedOnceFromWhere
         std::erase(rects, '\'');
         return rects;
     };
-    lua.run("heard = {} for _, widget in ipairs(p:recursiveGetChildren()) do widget.onGeometryChange = "
-            "function(self, new, old) table.insert(heard, string.format('%s %d %d %d %d<%d %d %d %d', self:getId(), "
-            "new.x, new.y, new.width, new.height, old.x, old.y, old.width, old.height)) end end");
+    recordMoves("p");
     const std::string before = rectsOfAll();
     lua.run("a:setWidth('40') c:destroy()");
     turns(3);
     const std::string after = rectsOfAll();
     ASSERT_NE(after, before);
 
-    // Each entry joins the widget's rect after the change to the one before it.
-    std::map<std::string, std::string> was;
-    std::map<std::string, std::string> is;
-    for (const std::string& entry : stdext::split(before, ",")) {
-        const size_t space = entry.find(' ');
-        was[entry.substr(0, space)] = entry.substr(space + 1);
-    }
-    for (const std::string& entry : stdext::split(after, ",")) {
-        const size_t space = entry.find(' ');
-        is[entry.substr(0, space)] = entry.substr(space + 1);
-    }
+    // Each move joins the widget's rect after the change to the one before it.
+    const auto byId = [](const std::string& rects) {
+        std::map<std::string, std::string> found;
+        for (const std::string& entry : stdext::split(rects, ",")) {
+            const size_t space = entry.find(' ');
+            found[entry.substr(0, space)] = entry.substr(space + 1);
+        }
+        return found;
+    };
+    std::map<std::string, std::string> was = byId(before);
     std::vector<std::string> expected;
-    for (const auto& [id, rect] : is) {
+    for (const auto& [id, rect] : byId(after)) {
         if (was[id] != rect)
             expected.push_back(fmt::format("{} {}<{}", id, rect, was[id]));
     }
-    std::vector<std::string> heard = stdext::split(lua.eval("table.concat(heard, ',')"), ",");
-    for (std::string& entry : heard)
-        std::erase(entry, '\'');
-    std::ranges::sort(heard);
-    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(recordedMoves(), expected);
     EXPECT_FALSE(expected.empty());
 }
 
@@ -663,11 +674,10 @@ TEST_F(HtmlRestingPagesTest, AbsoluteBoxesThatALayoutFromTheStartLeavesInPlaceAr
          "</div></div>");
     turns(3);
     const std::string first = allRects();
-    lua.run("moves = '' for _, widget in ipairs(p:recursiveGetChildren()) do widget.onGeometryChange = "
-            "function(self, new, old) moves = moves .. ' ' .. self:getId() end end");
+    recordMoves("p");
     lua.run("o:setWidth('150')");
     turns(3);
     EXPECT_EQ(allRects(), first);
     EXPECT_EQ(rectsOf("o i"), "o: 4 4 150 0, i: 8 8 50 12");
-    EXPECT_EQ(lua.eval("moves"), "''");
+    EXPECT_EQ(recordedMoves(), std::vector<std::string>());
 }

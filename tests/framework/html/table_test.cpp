@@ -167,14 +167,6 @@ protected:
     }
 };
 
-std::string repeated(std::string_view text, int count)
-{
-    std::string result;
-    while (count-- > 0)
-        result += text;
-    return result;
-}
-
 std::vector<std::string> fixedPages()
 {
     const std::string row = "<tr>" + repeated("<td>Name</td><td>Value</td>", 10) + "</tr>";

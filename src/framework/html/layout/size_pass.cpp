@@ -32,7 +32,7 @@ bool hasInlineSiblings(const UIWidget& widget)
 bool isInsideTable(const UIWidget& widget)
 {
     for (const UIWidget* box = &widget; box; box = box->getParent().get()) {
-        if (isTablePart(*box) || box->getDisplay() == DisplayType::Table)
+        if (isTablePart(*box))
             return true;
     }
     return false;

@@ -70,8 +70,6 @@ void HtmlTaskQueue::forgetDocument(uint32_t documentId)
 {
     m_laidOut.erase(documentId);
     m_changedByScripts.erase(documentId);
-    if (m_lastLaidOut == documentId)
-        m_lastLaidOut = 0;
 }
 
 void HtmlTaskQueue::clear()
@@ -86,7 +84,6 @@ void HtmlTaskQueue::clear()
     m_flushPosted = false;
     m_laidOut.clear();
     m_changedByScripts.clear();
-    m_lastLaidOut = 0;
 }
 
 void HtmlTaskQueue::postFlush()
@@ -196,19 +193,13 @@ void HtmlTaskQueue::postGeometryRelease()
     });
 }
 
-void HtmlTaskQueue::noteLaidOut(uint32_t documentId)
-{
-    if (std::exchange(m_lastLaidOut, documentId) != documentId)
-        m_laidOut.insert(documentId);
-}
-
 void HtmlTaskQueue::runTasks(UIWidget& widget)
 {
     NodeHooks* hooks = NodeHooks::of(widget);
     if (!hooks)
         return;
     ++m_tasksRun;
-    noteLaidOut(hooks->getDocumentId());
+    m_laidOut.insert(hooks->getDocumentId());
     const uint8_t tasks = std::exchange(hooks->getLayoutState().tasks, 0);
     if ((tasks & (HtmlSizeTask | tentativeSizeTask)) != 0)
         html_layout::updateHtmlSize(widget);

@@ -33,7 +33,6 @@ private:
     void postFlush();
     void flush();
     void runTasks(UIWidget& widget);
-    void noteLaidOut(uint32_t documentId);
     void noteScriptChange(uint32_t documentId);
     void postGeometryRelease();
     /// Lays out again from the start each document that a script changed since its last layout.
@@ -49,7 +48,6 @@ private:
     /// The documents that have been laid out, and those of them that a script has changed since.
     std::set<uint32_t> m_laidOut;
     std::set<uint32_t> m_changedByScripts;
-    uint32_t m_lastLaidOut = 0;
     /// The widgets whose geometry callbacks a fresh start holds until the layout that it set off is done, with their
     /// rects when that was last asked.
     UIWidgetList m_heldGeometry;
