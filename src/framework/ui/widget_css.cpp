@@ -104,6 +104,9 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
     // A flex container or a table of a fixed size lays its children out again in it, as one loaded with it does.
     if (length.dirty || (fixed && (isFlexDisplay(css.display) || css.display == DisplayType::Table)))
         scheduleHtmlTask(HtmlSizeTask);
+    // Anchors that stretched the box to its line would hold it at the old size: it is placed again at the new one.
+    if (fixed)
+        scheduleHtmlTask(HtmlPositionTask);
     // Its texts wrap in the width that it now has, as they would in a box loaded with it. A table sizes its cells, and
     // their texts with them, by its columns.
     const bool inTable = std::ranges::any_of(std::array{self, m_parent}, [](const UIWidgetPtr& widget) {

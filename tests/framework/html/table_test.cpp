@@ -293,15 +293,15 @@ constexpr AnchorChange resizeChanges[] = {
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0xc64303deff7802f5, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xd4d4394c5dbc061,
-        0x818756aef8061709, 0x6457af6863c654fd, 0xc676b37dc55dc29f, 0xb5c8beceff999c2e, 0xe93405a159a36975,
-        0x4f30331419eef092, 0xdeff1d0a18f6ed56, 0xb2d466bb73696025, 0x9da233c448aaab17, 0xdf4c119e25012adc,
-        0x794cfcb38e394c89, 0x3386110bd1525fed, 0x261746f9fce8720,  0x9b48b727af5ab22b, 0x52f9496f9aad5136,
+        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0x4864eebb4327abfe,
+        0x818756aef8061709, 0x6457af6863c654fd, 0x82a60bd9d3628299, 0xb5c8beceff999c2e, 0xe93405a159a36975,
+        0xbadc1e4a63a104f0, 0xdeff1d0a18f6ed56, 0xb2d466bb73696025, 0x4fbdc2282f7d4e25, 0xdf4c119e25012adc,
+        0x794cfcb38e394c89, 0x3386110bd1525fed, 0x261746f9fce8720,  0x9b48b727af5ab22b, 0xd8f9522bc2f59a61,
         0x1e17dc3b95702497, 0x1a13563767f2c5d,  0x9b40c4160e4c9148, 0x95bc9119d1df2226, 0xc99d995c4d90c265,
-        0x4685cd103eca2f0,  0x26bdbebd73d630c,  0xab08c6bc3fc2d4b5, 0x46ee4561d2e51bb4, 0x417f87e4b8c8e4cd,
-        0x4e7e03cae5fad277, 0xd2df6921123ab874, 0xb6ef98cef059b1c0, 0x4a8e5c4332d0e43d, 0xa805248028b9da49,
-        0x5722a6c6bd40b754, 0x484ff267d3c92123, 0xcddcf716cafb243d, 0xc9055c192d37adc,  0x3468feebe0d76cdd,
-        0x9e7728feacaa92f7, 0xd7146fa382747bef, 0x68522bdfc4c7ee47,
+        0xa3cfda320f69a24c, 0x26bdbebd73d630c,  0xab08c6bc3fc2d4b5, 0xa66256f0ecf27c2b, 0x417f87e4b8c8e4cd,
+        0x4e7e03cae5fad277, 0xd2df6921123ab874, 0xb6ef98cef059b1c0, 0x4a8e5c4332d0e43d, 0xf95f8f05dfdf1b9f,
+        0x5722a6c6bd40b754, 0x484ff267d3c92123, 0xba916ead637073cf, 0xc9055c192d37adc,  0x3468feebe0d76cdd,
+        0x3703ae2ada5a2965, 0xd7146fa382747bef, 0x68522bdfc4c7ee47,
     };
     std::vector<std::string> pages = fixedPages();
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
@@ -379,7 +379,7 @@ TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
         0x1d30522154cf0462, 0x415e19c00bcbef0b, 0x35d3d486a1e7f4e,
-        0xf1465eb98c56b1f7, 0x7ce7e73d05d2bd88, 0xdd41561b5c3472a8,
+        0xf1465eb98c56b1f7, 0x7ce7e73d05d2bd88, 0x5d993f97291aeb29,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : resizeChanges)
@@ -430,9 +430,9 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0x7c87c6b1841d9bd3, 0xe87d57fea55ed99a,
-        0x8e1177fd4c1650e4, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
-        0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x3b9d3a473a76c852,
+        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x1494fa211689220e,
+        0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
+        0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {
