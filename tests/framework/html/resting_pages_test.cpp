@@ -681,3 +681,15 @@ TEST_F(HtmlRestingPagesTest, AbsoluteBoxesThatALayoutFromTheStartLeavesInPlaceAr
     EXPECT_EQ(rectsOf("o i"), "o: 4 4 150 0, i: 8 8 50 12");
     EXPECT_EQ(recordedMoves(), std::vector<std::string>());
 }
+
+// The outermost box of a page fills its line by anchors; a pixel width that a script gives it holds all the same.
+TEST_F(HtmlRestingPagesTest, APageBoxThatAScriptGivesAPixelWidthTakesIt)
+{
+    open("<div id=p><div id=a>some words to wrap</div></div>");
+    lua.run("p:setWidth('60')");
+    turns(3);
+    const std::string changed = rectsOf("p a");
+    open("<div id=p style='width: 60'><div id=a>some words to wrap</div></div>");
+    EXPECT_EQ(changed, rectsOf("p a"));
+    EXPECT_EQ(rectsOf("p"), "p: 0 0 60 48");
+}
