@@ -88,6 +88,7 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
 
     SizeSpec length{.unit = unit, .value = value};
     const bool fixed = unit == SizeUnit::Px || unit == SizeUnit::Em;
+    const bool hadSize = (isWidth ? css.widthSpec : css.heightSpec).resolved >= 0;
     if (fixed) {
         const Size padding = m_html ? m_box.paddingSize() : Size();
         length.resolved = value;
@@ -102,7 +103,7 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
     noteSizeSpecChange(); // resizing above may have run a layout that saw the former length
 
     // A flex container or a table of a fixed size lays its children out again in it, as one loaded with it does.
-    if (length.dirty || (fixed && (isFlexDisplay(css.display) || css.display == DisplayType::Table)))
+    if (length.dirty || (fixed && (isFlexDisplay(css.display) || (css.display == DisplayType::Table && hadSize))))
         scheduleHtmlTask(HtmlSizeTask);
     // Anchors that stretched the box to its line would hold it at the old size: it is placed again at the new one.
     if (fixed)

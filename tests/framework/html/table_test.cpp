@@ -465,3 +465,15 @@ TEST_F(HtmlTableTest, APageLaysOutAsOnTheFirstLoadAfterOtherPages)
         EXPECT_EQ(allRects(), first[index]);
     }
 }
+
+// A table loaded with a pixel width and height lays its rows and cells out around what they hold; only a size that
+// a script gives it later asks its layout to run again in the new size.
+TEST_F(HtmlTableTest, ATableLoadedWithAPixelSizeHoldsItsCellsContent)
+{
+    openAndSettle("<table id=t style='width: 100px; height: 120px'><tr id=r style='width: 40px'><td id=c><div id=d "
+                  "style='width: 120px; height: 100%'>hello world</div></td></tr></table>");
+    const auto height = [this](const char* id) { return find(id)->getHeight(); };
+    EXPECT_EQ(height("d"), 12);
+    EXPECT_GE(height("c"), height("d"));
+    EXPECT_GE(height("r"), height("c"));
+}

@@ -26,7 +26,7 @@ void restartFixedLength(UIWidget& widget, SizeSpec& spec, bool isWidth)
             spec.value = stdext::wrapping_add(spec.resolved, widget.getBox().paddingSize().width());
     }
     // A container of a fixed size lays its children out again, as it does when the size is stored.
-    if (isFlexDisplay(widget.getDisplay()) || widget.getDisplay() == DisplayType::Table)
+    if (isFlexDisplay(widget.getDisplay()))
         widget.scheduleHtmlTask(HtmlSizeTask);
     widget.updateFitContentAncestors(true);
 }
