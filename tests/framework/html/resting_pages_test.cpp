@@ -83,6 +83,15 @@ protected:
                             parent));
     }
 
+    /// The rects of the ids once the script has changed the page and it has settled, to hold against a fresh load.
+    std::string rectsAfter(std::string_view page, const std::string& change, std::string_view ids)
+    {
+        open(page);
+        lua.run(change);
+        turns(3);
+        return rectsOf(ids);
+    }
+
     /// The moves noted since `recordMoves`, sorted.
     std::vector<std::string> recordedMoves()
     {
@@ -642,10 +651,9 @@ TEST_F(HtmlRestingPagesTest, APageThatNeverRestsHoldsBackNoOtherPagesCallbacks)
 // keeps those it was stored with, as a load applies it before the paddings.
 TEST_F(HtmlRestingPagesTest, APixelWidthHoldsThePaddingsThatAScriptGaveLater)
 {
-    open("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 2'></div></div>");
-    lua.run("a:setPadding(5)");
-    turns(3);
-    const std::string changed = rectsOf("a");
+    const std::string changed =
+        rectsAfter("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 2'></div></div>",
+                   "a:setPadding(5)", "a");
     open("<div id=p style='width: 200'><div id=a style='width: 50; height: 10; padding: 5'></div></div>");
     EXPECT_EQ(changed, rectsOf("a"));
     EXPECT_EQ(changed, "a: 0 0 60 10");
@@ -685,10 +693,8 @@ TEST_F(HtmlRestingPagesTest, AbsoluteBoxesThatALayoutFromTheStartLeavesInPlaceAr
 // The outermost box of a page fills its line by anchors; a pixel width that a script gives it holds all the same.
 TEST_F(HtmlRestingPagesTest, APageBoxThatAScriptGivesAPixelWidthTakesIt)
 {
-    open("<div id=p><div id=a>some words to wrap</div></div>");
-    lua.run("p:setWidth('60')");
-    turns(3);
-    const std::string changed = rectsOf("p a");
+    const std::string changed =
+        rectsAfter("<div id=p><div id=a>some words to wrap</div></div>", "p:setWidth('60')", "p a");
     open("<div id=p style='width: 60'><div id=a>some words to wrap</div></div>");
     EXPECT_EQ(changed, rectsOf("p a"));
     EXPECT_EQ(rectsOf("p"), "p: 0 0 60 48");

@@ -8,22 +8,22 @@ namespace html_layout {
 
 namespace {
 
-bool isFixed(const SizeSpec& spec)
+bool isFixed(const SizeSpec& length)
 {
-    return spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Em;
+    return length.unit == SizeUnit::Px || length.unit == SizeUnit::Em;
 }
 
 /// A fixed width holds the paddings that the widget has now, as a load applies the paddings before the width. A fixed
 /// height keeps the pixels it was stored with: a load applies the height before the paddings, so those that a script
 /// set later stay out of it. A length that was never set is the one that a new widget has.
-void restartFixedLength(UIWidget& widget, SizeSpec& spec, bool isWidth)
+void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
 {
-    if (spec.resolved < 0) {
-        spec = {};
+    if (length.resolved < 0) {
+        length = {};
     } else {
-        spec.resolvedGeneration = 0;
+        length.resolvedGeneration = 0;
         if (isWidth)
-            spec.value = stdext::wrapping_add(spec.resolved, widget.getBox().paddingSize().width());
+            length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
     }
     // A container of a fixed size lays its children out again, as it does when the size is stored.
     if (isFlexDisplay(widget.getDisplay()))
@@ -34,15 +34,15 @@ void restartFixedLength(UIWidget& widget, SizeSpec& spec, bool isWidth)
 void restartLength(UIWidget& widget, const HtmlNode& node, bool isWidth)
 {
     CssStyle& css = widget.editSizeSpecs();
-    SizeSpec& spec = isWidth ? css.widthSpec : css.heightSpec;
-    if (isFixed(spec))
-        return restartFixedLength(widget, spec, isWidth);
+    SizeSpec& length = isWidth ? css.widthSpec : css.heightSpec;
+    if (isFixed(length))
+        return restartFixedLength(widget, length, isWidth);
     // An automatic length that was stored as fitting the content while the display was inline fills the line once
     // the display is a block, as it does when the block is loaded.
-    SizeUnit unit = spec.unit;
+    SizeUnit unit = length.unit;
     if (unit == SizeUnit::FitContent && node.getStyle(isWidth ? "width" : "height") == "auto")
         unit = SizeUnit::Auto;
-    widget.applySize(isWidth, unit, spec.value);
+    widget.applySize(isWidth, unit, length.value);
 }
 
 void restartWidget(UIWidget& widget)
@@ -85,7 +85,9 @@ void restartWidget(UIWidget& widget)
     restartLength(widget, *node, false);
     restartLength(widget, *node, true);
     const CssStyle& css = widget.getCss();
-    const auto loadedSize = [](const SizeSpec& spec) { return isFixed(spec) && spec.resolved >= 0 ? spec.value : 0; };
+    const auto loadedSize = [](const SizeSpec& length) {
+        return isFixed(length) && length.resolved >= 0 ? length.value : 0;
+    };
     widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
     widget.scheduleHtmlTask(HtmlPositionTask);
 }
