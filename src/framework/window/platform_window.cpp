@@ -64,3 +64,10 @@ void PlatformWindow::processMouseMove(const Point& position)
     const Point inside(std::clamp(position.x, 0, size.width()), std::clamp(position.y, 0, size.height()));
     m_input.processMouseMove(inside / getDisplayDensity());
 }
+
+void PlatformWindow::releaseButtonsOutside()
+{
+    // Past the far corner, where a release outside the window lands as well, and no widget of the window lies.
+    const Size size = m_size;
+    m_input.releaseButtonsAt(Point(size.width(), size.height()) / getDisplayDensity());
+}

@@ -120,6 +120,9 @@ protected:
     void updateUnmaximizedGeometry();
     /// Takes a position in client pixels, which lies outside the window while the mouse is captured.
     void processMouseMove(const Point& position);
+    /// For a focus that went to another client, which the releases of the held buttons now go to: each is released
+    /// here, once, as if outside the window.
+    void releaseButtonsOutside();
 
     static constexpr Size initialSize{600, 480};
     static constexpr Size smallestSize{32, 32};

@@ -102,6 +102,24 @@ void WindowInput::releaseAllKeys()
         press = 0;
 }
 
+void WindowInput::releaseButtonsAt(const Point& position)
+{
+    const uint32_t held = std::exchange(m_heldButtons, 0);
+    m_releasedEarly |= held;
+    for (int button = Fw::MouseLeftButton; button < buttonCount; ++button) {
+        if ((held & (1U << button)) == 0)
+            continue;
+        m_buttonPresses[button] = 0;
+        // Every other event goes on from the place where the mouse really was.
+        InputEvent release = m_event;
+        release.reset(MouseReleaseInputEvent);
+        release.mouseButton = static_cast<Fw::MouseButton>(button);
+        release.mousePos = position;
+        if (m_onInputEvent)
+            m_onInputEvent(release);
+    }
+}
+
 void WindowInput::reset()
 {
     m_onInputEvent = {};
@@ -117,6 +135,7 @@ void WindowInput::reset()
     // end a later press.
     for (auto& press : m_buttonPresses)
         press = 0;
+    m_heldButtons = m_releasedEarly = 0;
     m_modifiers = 0;
     m_mousePosition = Point();
 }
@@ -135,6 +154,9 @@ void WindowInput::processMousePress(Fw::MouseButton button)
     if (button == Fw::MouseNoButton || button >= buttonCount)
         return;
     m_buttonPresses[button] = ++m_pressCount;
+    const uint32_t bit = 1U << button;
+    m_heldButtons |= bit;
+    m_releasedEarly &= ~bit;
     m_event.reset(MousePressInputEvent);
     m_event.mouseButton = button;
     raise();
@@ -144,6 +166,12 @@ void WindowInput::processMouseRelease(Fw::MouseButton button)
 {
     if (button == Fw::MouseNoButton || button >= buttonCount)
         return;
+    const uint32_t bit = 1U << button;
+    if ((m_releasedEarly & bit) != 0) {
+        m_releasedEarly &= ~bit;
+        return;
+    }
+    m_heldButtons &= ~bit;
     // Ends this press only: the button may be down again by the time the logic thread gets here.
     auto& press = m_buttonPresses[button];
     g_dispatcher.addEvent([&press, released = press.load()] {

@@ -29,6 +29,10 @@ public:
     void repeatKeys();
     /// Releases the keys with their events; forgets the modifiers and the buttons.
     void releaseAllKeys();
+    /// For a focus that has gone to another client, which then gets the releases of the held buttons: each button
+    /// that was pressed and not yet released is released now, at that position, and its own release, should it come
+    /// later, raises nothing. The mouse position stays as it was.
+    void releaseButtonsAt(const Point& position);
     /// Back to the state of a window that was never used, without events: nothing held, every delay the default,
     /// no callback and no listener.
     void reset();
@@ -67,6 +71,10 @@ private:
     /// The number of the press that holds each button down, 0 while it is up.
     std::array<std::atomic<uint64_t>, buttonCount> m_buttonPresses{};
     uint64_t m_pressCount = 0;
+    /// Bits (1 << button) of the presses raised and not yet released, and of the buttons that `releaseButtonsAt`
+    /// released, whose own release is not raised again. Main thread only.
+    uint32_t m_heldButtons = 0;
+    uint32_t m_releasedEarly = 0;
     std::atomic<int> m_modifiers = 0;
     std::atomic<Point> m_mousePosition;
 };

@@ -272,4 +272,127 @@ TEST(RealInputTest, TheMouseFocusesClicksAndDragsAndKeysFollowTheFocus)
     g_window.terminate();
 }
 
+/// Under openbox, the interface in the real window, and a window of another client below and to the right of it that
+/// the focus and the buttons' releases can go to. The window keeps its first size, 600 x 480.
+class ButtonLostToAnotherClient : public testing::Test {
+protected:
+    ButtonLostToAnotherClient()
+    {
+        ui.load(R"(
+            UIWidget
+              rect: 0 0 400 300
+              UIWidget
+                id: button
+                rect: 10 10 50 50
+              UIWidget
+                id: card
+                rect: 100 10 50 50
+                draggable: true
+        )");
+        ui.lua.run(R"(
+            heard = {}
+            local function note(...) heard[#heard + 1] = table.concat({...}, ' ') end
+            for _, widget in ipairs({button, card}) do
+                widget.onMouseRelease = function(self, position, pressed)
+                    note(self:getId() .. '.onMouseRelease', position.x, position.y, pressed)
+                end
+                widget.onClick = function(self) note(self:getId() .. '.onClick') end
+                widget.onDrop = function(self, dragged) note(self:getId() .. '.onDrop', dragged:getId()) return true end
+            end
+            card.onDragEnter = function() return true end
+            card.onDragLeave = function(self, taker, position)
+                note('card.onDragLeave', taker and taker:getId() or 'nil', position.x, position.y)
+            end)");
+        // First, or it would take the focus from ours.
+        other = display.openOtherClient(1000, 850);
+        g_window.init();
+        g_window.show();
+        EXPECT_TRUE(waitUntil([] {
+            g_window.poll();
+            return g_window.hasFocus();
+        }));
+        ours = display.findClientWindow();
+    }
+
+    ~ButtonLostToAnotherClient() override { g_window.terminate(); }
+
+    bool becomesTrue(const std::string& condition)
+    {
+        return ui.dispatchers.pollUntil([&] {
+            g_window.poll();
+            return ui.lua.eval(condition) == "true";
+        });
+    }
+
+    /// Gives the focus to the window, through the window manager, and waits until ours has taken or lost it.
+    void focus(const std::string& window)
+    {
+        display.xdotool("windowactivate " + window);
+        const bool wanted = window == ours;
+        EXPECT_TRUE(ui.dispatchers.pollUntil([&] {
+            g_window.poll();
+            return g_window.hasFocus() == wanted;
+        }));
+    }
+
+    /// Within our window.
+    void mouse(const std::string& arguments) { display.xdotool("mousemove --window " + ours + " " + arguments); }
+
+    /// Waits for one more event than there were, and gives and forgets them all.
+    std::string heardAfter(const std::string& xdotoolArguments)
+    {
+        const int before = std::stoi(ui.lua.eval("#heard"));
+        display.xdotool(xdotoolArguments);
+        EXPECT_TRUE(becomesTrue(fmt::format("#heard > {}", before)));
+        return heard();
+    }
+
+    std::string heard()
+    {
+        const std::string quoted = ui.lua.eval("table.concat(heard, ', ')");
+        ui.lua.run("heard = {}");
+        return quoted.substr(1, quoted.size() - 2);
+    }
+
+    std::string state()
+    {
+        return ui.lua.eval("g_ui.getPressedWidget(), g_ui.getDraggingWidget(), button:isPressed(), card:isPressed(), "
+                           "card:isDragging(), g_mouse.isPressed(MouseLeftButton)");
+    }
+
+    VirtualDisplay display{{.windowManager = WindowManager::openbox}};
+    UiSession ui;
+    std::string ours;
+    std::string other;
+};
+
+TEST_F(ButtonLostToAnotherClient, DragEndsAsAReleaseOutsideTheWindowAndTheNextClickIsAClick)
+{
+    mouse("110 20 mousedown 1");
+    ASSERT_TRUE(becomesTrue("card:isPressed()"));
+    mouse("150 20");
+    ASSERT_TRUE(becomesTrue("card:isDragging()"));
+    focus(other);
+    display.xdotool("mousemove --window " + other + " 50 50 mouseup 1");
+    focus(ours);
+    EXPECT_EQ(heard(), "card.onDragLeave nil 600 480, card.onMouseRelease 600 480 1");
+    EXPECT_EQ(state(), "nil, nil, false, false, false, false");
+
+    mouse("20 20");
+    EXPECT_EQ(heardAfter("click 1"), "button.onMouseRelease 20 20 1, button.onClick");
+}
+
+TEST_F(ButtonLostToAnotherClient, PressEndsWithTheFocusAndItsOwnReleaseLaterIsNoClick)
+{
+    mouse("20 20 mousedown 1");
+    ASSERT_TRUE(becomesTrue("button:isPressed()"));
+    focus(other);
+    EXPECT_EQ(heard(), "button.onMouseRelease 600 480 1");
+    EXPECT_EQ(state(), "nil, nil, false, false, false, false");
+
+    focus(ours);
+    display.xdotool("mouseup 1");
+    EXPECT_EQ(heardAfter("click 1"), "button.onMouseRelease 20 20 1, button.onClick");
+}
+
 } // namespace

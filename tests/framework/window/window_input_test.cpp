@@ -100,4 +100,34 @@ TEST_F(WindowInputTest, LateReleaseDoesNotEndANewerPress)
     EXPECT_TRUE(input.isMouseButtonPressed(Fw::MouseLeftButton));
 }
 
+TEST_F(WindowInputTest, ButtonsReleasedEarlyAreReleasedOnceThereAndTheMouseStaysWhereItWas)
+{
+    std::vector<Point> places;
+    input.setOnInputEvent([&places, log = events.recorder()](const InputEvent& event) {
+        log(event);
+        places.push_back(event.mousePos);
+    });
+    input.processMouseMove({7, 8});
+    for (const Fw::MouseButton button : {Fw::MouseLeftButton, Fw::MouseMiddleButton, Fw::MouseExtraButton2})
+        input.processMousePress(button);
+    input.processMouseRelease(Fw::MouseMiddleButton);
+    dispatchers.poll();
+    events.take();
+    places.clear();
+
+    input.releaseButtonsAt({600, 480});
+    EXPECT_EQ(events.take(), (Texts{"release 1", "release 5"}));
+    EXPECT_FALSE(input.isMouseButtonPressed(Fw::MouseNoButton));
+    input.releaseButtonsAt({600, 480});
+    for (const Fw::MouseButton button : {Fw::MouseLeftButton, Fw::MouseExtraButton2, Fw::MouseRightButton})
+        input.processMouseRelease(button);
+    EXPECT_EQ(events.take(), Texts{"release 2"}) << "a release that nothing told of before still comes";
+
+    input.processMouseMove({9, 8});
+    input.processMousePress(Fw::MouseLeftButton);
+    input.processMouseRelease(Fw::MouseLeftButton);
+    EXPECT_EQ(events.take(), (Texts{"move 9 8 by 2 0", "button 1", "release 1"}));
+    EXPECT_EQ(places, (std::vector<Point>{{600, 480}, {600, 480}, {7, 8}, {9, 8}, {9, 8}, {9, 8}}));
+}
+
 } // namespace

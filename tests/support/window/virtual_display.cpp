@@ -123,6 +123,15 @@ std::string VirtualDisplay::run(const std::string& command) const
     return readLines(output.get());
 }
 
+std::string VirtualDisplay::openOtherClient(int x, int y)
+{
+    // The shell becomes that client, so that the client is the child that ends with this object.
+    return start({"sh", "-c",
+                  fmt::format("(xdotool search --sync --class Xmessage | head -n 1) & "
+                              "exec xmessage -geometry 200x100+{}+{} other",
+                              x, y)});
+}
+
 std::string VirtualDisplay::findClientWindow() const
 {
     return xdotool(fmt::format("search --class {} | tail -n 1", Platform::windowClassName));

@@ -32,6 +32,9 @@ public:
     std::string xdotool(const std::string& arguments) const { return run("xdotool " + arguments); }
     /// The X id of the client's window, or "" while there is none.
     std::string findClientWindow() const;
+    /// Maps a window of another client, of 200 x 100 at that place of the screen, and gives its X id once it is
+    /// there. It lasts as long as this object.
+    std::string openOtherClient(int x, int y);
     /// What the X server shows in a window that is mapped.
     std::shared_ptr<Image> capture(const std::string& window) const;
     /// Ends the server at once and waits until it is gone, as a desktop session or a remote link may end.

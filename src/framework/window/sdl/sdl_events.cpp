@@ -2,6 +2,7 @@
 #include "framework/core/thread_roles.h"
 #include "framework/util/encoding.h"
 #include "framework/window/sdl/alt_gr.h"
+#include "framework/window/sdl/held_buttons.h"
 #include "framework/window/sdl/sdl_keys.h"
 #include "framework/window/sdl/sdl_window.h"
 #include "framework/window/sdl/window_manager.h"
@@ -61,6 +62,10 @@ bool SDLWindow::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_focused = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         m_input.releaseAllKeys();
+        if (!m_focused) {
+            releaseButtonsOutside();
+            releaseButtonsHeldBySdl(m_window);
+        }
         return true;
     case SDL_WINDOWEVENT_CLOSE: requestClose(); return true;
     default: return false;

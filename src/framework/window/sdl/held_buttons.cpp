@@ -1,0 +1,40 @@
+#include "framework/window/sdl/held_buttons.h"
+
+#include <SDL_mouse.h>
+#include <SDL_syswm.h>
+
+namespace {
+
+/// X numbers the extra buttons after the four directions of the wheel.
+unsigned xButtonOf(int sdlButton)
+{
+    return sdlButton <= SDL_BUTTON_RIGHT ? sdlButton : sdlButton + 8 - SDL_BUTTON_X1;
+}
+
+} // namespace
+
+void releaseButtonsHeldBySdl(SDL_Window* window)
+{
+    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    SDL_SysWMinfo system{};
+    SDL_VERSION(&system.version);
+    if (held == 0 || !SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+        return;
+
+    Display* display = system.info.x11.display;
+    for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button) {
+        if ((held & SDL_BUTTON(button)) == 0)
+            continue;
+        XEvent release{};
+        release.xbutton.type = ButtonRelease;
+        release.xbutton.send_event = True;
+        release.xbutton.display = display;
+        release.xbutton.window = system.info.x11.window;
+        release.xbutton.root = DefaultRootWindow(display);
+        release.xbutton.time = CurrentTime;
+        release.xbutton.button = xButtonOf(button);
+        release.xbutton.same_screen = True;
+        // Into the queue that SDL reads next, so that no press that the server sent can come before it.
+        XPutBackEvent(display, &release);
+    }
+}
