@@ -366,20 +366,34 @@ protected:
     std::string other;
 };
 
-TEST_F(ButtonLostToAnotherClient, DragEndsAsAReleaseOutsideTheWindowAndTheNextClickIsAClick)
+TEST_F(ButtonLostToAnotherClient, DragLostToTheOtherClientEndsAsOneLetGoOutsideTheWindowAndTheNextClickIsAClick)
 {
-    mouse("110 20 mousedown 1");
-    ASSERT_TRUE(becomesTrue("card:isPressed()"));
-    mouse("150 20");
-    ASSERT_TRUE(becomesTrue("card:isDragging()"));
-    focus(other);
-    display.xdotool("mousemove --window " + other + " 50 50 mouseup 1");
-    focus(ours);
-    EXPECT_EQ(heard(), "card.onDragLeave nil 600 480, card.onMouseRelease 600 480 1");
-    EXPECT_EQ(state(), "nil, nil, false, false, false, false");
+    const std::pair<std::string, std::function<void()>> lettingGo[] = {
+        {"past the far corner", [this] { mouse("650 520 mouseup 1"); }},
+        {"over the other client, which has the focus",
+         [this] {
+             focus(other);
+             display.xdotool("mousemove --window " + other + " 50 50 mouseup 1");
+             focus(ours);
+         }},
+    };
+    for (const auto& [how, letGo] : lettingGo) {
+        mouse("110 20 mousedown 1");
+        ASSERT_TRUE(becomesTrue("card:isPressed()")) << how;
+        mouse("150 20");
+        ASSERT_TRUE(becomesTrue("card:isDragging()")) << how;
+        letGo();
+        EXPECT_TRUE(becomesTrue("#heard == 2")) << how;
+        // For the window's record of the button, which the logic thread's turn after a release clears.
+        ui.settle();
+        EXPECT_EQ(heard(), "card.onDragLeave nil 600 480, card.onMouseRelease 600 480 1") << how;
+        EXPECT_EQ(state(), "nil, nil, false, false, false, false") << how;
 
-    mouse("20 20");
-    EXPECT_EQ(heardAfter("click 1"), "button.onMouseRelease 20 20 1, button.onClick");
+        mouse("20 20");
+        EXPECT_EQ(heardAfter("click 1"), "button.onMouseRelease 20 20 1, button.onClick") << how;
+        // Not a double click with the next press.
+        ui.clock.advance(1000);
+    }
 }
 
 TEST_F(ButtonLostToAnotherClient, PressEndsWithTheFocusAndItsOwnReleaseLaterIsNoClick)
