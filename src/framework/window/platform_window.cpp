@@ -2,6 +2,7 @@
 
 #include "framework/core/logger.h"
 #include "framework/graphics/image/image.h"
+#include "framework/util/rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,22 @@ void PlatformWindow::processMouseMove(const Point& position)
     m_input.processMouseMove(inside / getDisplayDensity());
 }
 
+void PlatformWindow::processMouseRelease(Fw::MouseButton button, const Point& position)
+{
+    const Size size = m_size;
+    const bool inside = Rect(Point(), size).contains(position);
+    m_input.processMouseRelease(button, inside ? std::nullopt : std::optional(outsidePoint()));
+}
+
 void PlatformWindow::releaseButtonsOutside()
 {
-    // Past the far corner, where a release outside the window lands as well, and no widget of the window lies.
+    m_input.releaseButtonsAt(outsidePoint());
+}
+
+Point PlatformWindow::outsidePoint() const
+{
+    // Past the far corner, where no widget of the window lies; the edge that the mouse is held at lies in the
+    // widgets along it when it is the left or the top one.
     const Size size = m_size;
-    m_input.releaseButtonsAt(Point(size.width(), size.height()) / getDisplayDensity());
+    return Point(size.width(), size.height()) / getDisplayDensity();
 }

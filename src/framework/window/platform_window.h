@@ -120,9 +120,14 @@ protected:
     void updateUnmaximizedGeometry();
     /// Takes a position in client pixels, which lies outside the window while the mouse is captured.
     void processMouseMove(const Point& position);
+    /// Takes the position in client pixels where the button went up: one outside the window is released at
+    /// `outsidePoint`, so that it clicks nothing and drops nothing on a widget.
+    void processMouseRelease(Fw::MouseButton button, const Point& position);
     /// For a focus that went to another client, which the releases of the held buttons now go to: each is released
-    /// here, once, as if outside the window.
+    /// at `outsidePoint`, once.
     void releaseButtonsOutside();
+    /// Where a release outside the window comes, in interface pixels.
+    Point outsidePoint() const;
 
     static constexpr Size initialSize{600, 480};
     static constexpr Size smallestSize{32, 32};

@@ -110,13 +110,7 @@ void WindowInput::releaseButtonsAt(const Point& position)
         if ((held & (1U << button)) == 0)
             continue;
         m_buttonPresses[button] = 0;
-        // Every other event goes on from the place where the mouse really was.
-        InputEvent release = m_event;
-        release.reset(MouseReleaseInputEvent);
-        release.mouseButton = static_cast<Fw::MouseButton>(button);
-        release.mousePos = position;
-        if (m_onInputEvent)
-            m_onInputEvent(release);
+        raiseRelease(static_cast<Fw::MouseButton>(button), position);
     }
 }
 
@@ -162,7 +156,7 @@ void WindowInput::processMousePress(Fw::MouseButton button)
     raise();
 }
 
-void WindowInput::processMouseRelease(Fw::MouseButton button)
+void WindowInput::processMouseRelease(Fw::MouseButton button, const std::optional<Point>& at)
 {
     if (button == Fw::MouseNoButton || button >= buttonCount)
         return;
@@ -178,9 +172,7 @@ void WindowInput::processMouseRelease(Fw::MouseButton button)
         uint64_t expected = released;
         press.compare_exchange_strong(expected, 0);
     });
-    m_event.reset(MouseReleaseInputEvent);
-    m_event.mouseButton = button;
-    raise();
+    raiseRelease(button, at.value_or(m_event.mousePos));
 }
 
 void WindowInput::processMouseWheel(Fw::MouseWheelDirection direction)
@@ -209,6 +201,17 @@ void WindowInput::raise() const
 {
     if (m_onInputEvent)
         m_onInputEvent(m_event);
+}
+
+void WindowInput::raiseRelease(Fw::MouseButton button, const Point& position)
+{
+    // Every later event goes on from the place where the mouse really is.
+    const Point mousePosition = m_event.mousePos;
+    m_event.reset(MouseReleaseInputEvent);
+    m_event.mouseButton = button;
+    m_event.mousePos = position;
+    raise();
+    m_event.mousePos = mousePosition;
 }
 
 void WindowInput::raiseKey(InputEventType type, Fw::Key key, int autoRepeatTicks)

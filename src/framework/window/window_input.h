@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// The state of keyboard and mouse, and the input events made from its changes. It knows no window
@@ -40,7 +41,8 @@ public:
     void processMouseMove(const Point& position);
     void processMousePress(Fw::MouseButton button);
     /// The button reads as pressed until the logic thread gets to the release event.
-    void processMouseRelease(Fw::MouseButton button);
+    /// `at`, when given, is where the release is raised in place of the mouse position, which stays as it was.
+    void processMouseRelease(Fw::MouseButton button, const std::optional<Point>& at = std::nullopt);
     void processMouseWheel(Fw::MouseWheelDirection direction);
 
     bool isKeyPressed(Fw::Key key) const { return key < Fw::keyCount && m_keys[key].pressed; }
@@ -61,6 +63,7 @@ private:
     static constexpr int buttonCount = Fw::MouseExtraButton2 + 1;
 
     void raise() const;
+    void raiseRelease(Fw::MouseButton button, const Point& position);
     void raiseKey(InputEventType type, Fw::Key key, int autoRepeatTicks = 0);
 
     InputEvent m_event;

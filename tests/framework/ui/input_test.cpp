@@ -273,7 +273,8 @@ TEST(RealInputTest, TheMouseFocusesClicksAndDragsAndKeysFollowTheFocus)
 }
 
 /// Under openbox, the interface in the real window, and a window of another client below and to the right of it that
-/// the focus and the buttons' releases can go to. The window keeps its first size, 600 x 480.
+/// the focus and the buttons' releases can go to. The window keeps its first size, 600 x 480; two widgets lie along
+/// its left and top edges.
 class ButtonLostToAnotherClient : public testing::Test {
 protected:
     ButtonLostToAnotherClient()
@@ -288,11 +289,17 @@ protected:
                 id: card
                 rect: 100 10 50 50
                 draggable: true
+              UIWidget
+                id: left
+                rect: 0 100 50 50
+              UIWidget
+                id: top
+                rect: 200 0 50 50
         )");
         ui.lua.run(R"(
             heard = {}
             local function note(...) heard[#heard + 1] = table.concat({...}, ' ') end
-            for _, widget in ipairs({button, card}) do
+            for _, widget in ipairs({button, card, left, top}) do
                 widget.onMouseRelease = function(self, position, pressed)
                     note(self:getId() .. '.onMouseRelease', position.x, position.y, pressed)
                 end
@@ -407,6 +414,34 @@ TEST_F(ButtonLostToAnotherClient, PressEndsWithTheFocusAndItsOwnReleaseLaterIsNo
     focus(ours);
     display.xdotool("mouseup 1");
     EXPECT_EQ(heardAfter("click 1"), "button.onMouseRelease 20 20 1, button.onClick");
+}
+
+TEST_F(ButtonLostToAnotherClient, ReleaseOffTheLeftOrTopEdgeClicksAndDropsOnNothingAlongIt)
+{
+    // Away from the screen's edges, so that the mouse can go past the window's.
+    display.xdotool("windowmove --sync " + ours + " 200 200");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"left", "20 120", "-- -30 120"},
+        {"top", "220 20", "-- 220 -30"},
+    };
+    for (const auto& [along, pressAt, releaseAt] : cases) {
+        mouse(pressAt + " mousedown 1");
+        ASSERT_TRUE(becomesTrue(along + ":isPressed()")) << along;
+        mouse(releaseAt);
+        EXPECT_EQ(heardAfter("mouseup 1"), along + ".onMouseRelease 600 480 1") << along;
+        EXPECT_EQ(g_window.getMousePosition(), along == "left" ? Point(0, 120) : Point(220, 0)) << along;
+        ui.clock.advance(1000);
+
+        mouse("110 20 mousedown 1");
+        ASSERT_TRUE(becomesTrue("card:isPressed()")) << along;
+        mouse("150 20");
+        ASSERT_TRUE(becomesTrue("card:isDragging()")) << along;
+        mouse(releaseAt);
+        EXPECT_EQ(heardAfter("mouseup 1"), "card.onDragLeave nil 600 480, card.onMouseRelease 600 480 1") << along;
+        ui.settle();
+        EXPECT_EQ(state(), "nil, nil, false, false, false, false") << along;
+        ui.clock.advance(1000);
+    }
 }
 
 } // namespace

@@ -112,7 +112,9 @@ bool SDLWindow::handleMouse(const SDL_Event& event)
     switch (event.type) {
     case SDL_MOUSEMOTION: processMouseMove({event.motion.x, event.motion.y}); return true;
     case SDL_MOUSEBUTTONDOWN: m_input.processMousePress(translateMouseButton(event.button.button)); return true;
-    case SDL_MOUSEBUTTONUP: m_input.processMouseRelease(translateMouseButton(event.button.button)); return true;
+    case SDL_MOUSEBUTTONUP:
+        processMouseRelease(translateMouseButton(event.button.button), {event.button.x, event.button.y});
+        return true;
     case SDL_MOUSEWHEEL:
         if (event.wheel.y != 0)
             m_input.processMouseWheel(event.wheel.y > 0 ? Fw::MouseWheelUp : Fw::MouseWheelDown);
