@@ -161,21 +161,23 @@ TEST_F(RealInput, ButtonsHeldAsTheFocusGoesAreReleasedOnceOutsideTheWindowAndThe
             releases.push_back(fmt::format("{} at {}", +event.mouseButton, stdext::to_string(event.mousePos)));
     });
     g_window.setDisplayDensity(2);
-    EXPECT_EQ(send(moveTo(10, 10) + " mousedown 1 mousedown 3"), (Texts{"move 5 5 by 5 5", "button 1", "button 2"}));
+    EXPECT_EQ(send(moveTo(10, 10) + " mousedown 1 mousedown 3 mousedown 8"),
+              (Texts{"move 5 5 by 5 5", "button 1", "button 2", "button 4"}));
     display.run("xdotool windowfocus $(xwininfo -root -int | awk '/Window id/ {print $4}')");
     ASSERT_TRUE(pollUntil([] { return !g_window.hasFocus(); }));
-    EXPECT_EQ(events.take(), (Texts{"release 1", "release 2"}));
-    EXPECT_EQ(releases, (Texts{"1 at 300 240", "2 at 300 240"}));
+    EXPECT_EQ(events.take(), (Texts{"release 1", "release 2", "release 4"}));
+    EXPECT_EQ(releases, (Texts{"1 at 300 240", "2 at 300 240", "4 at 300 240"}));
     EXPECT_EQ(g_window.getMousePosition(), Point(5, 5));
 
     // Off the window, to nobody.
-    display.xdotool(moveTo(700, 10) + " mouseup 1 mouseup 3");
+    display.xdotool(moveTo(700, 10) + " mouseup 1 mouseup 3 mouseup 8");
     display.xdotool("windowfocus " + display.findClientWindow());
     ASSERT_TRUE(pollUntil([] { return g_window.hasFocus(); }));
-    Texts clicks = send(moveTo(20, 20) + " click 1 click 3");
+    Texts clicks = send(moveTo(20, 20) + " click 1 click 3 click 8");
     std::erase_if(clicks, [](const std::string& event) { return event.starts_with("move"); });
-    EXPECT_EQ(clicks, (Texts{"button 1", "release 1", "button 2", "release 2"}));
-    EXPECT_EQ(releases, (Texts{"1 at 300 240", "2 at 300 240", "1 at 10 10", "2 at 10 10"}));
+    EXPECT_EQ(clicks, (Texts{"button 1", "release 1", "button 2", "release 2", "button 4", "release 4"}));
+    EXPECT_EQ(releases,
+              (Texts{"1 at 300 240", "2 at 300 240", "4 at 300 240", "1 at 10 10", "2 at 10 10", "4 at 10 10"}));
 }
 
 } // namespace
