@@ -20,7 +20,8 @@ protected:
         for (const Page& page : pages) {
             SCOPED_TRACE(page.what);
             open(fmt::format("<style>i, b {{ width: 40; height: 10; display: block }} b {{ display: inline-block }}"
-                             "</style><html><div id=p style='width: 200; height: 100; {}'>{}</div></html>",
+                             ".s {{ width: 40; height: 30 }}</style><html><div id=p style='width: 200; height: 100; "
+                             "{}'>{}</div></html>",
                              page.style, page.content));
             if (page.change) {
                 lua.run(page.change);
@@ -154,6 +155,26 @@ TEST_F(HtmlLayoutTest, AnOffsetOfAnAbsoluteBoxCountsOnce)
     });
 }
 
+TEST_F(HtmlLayoutTest, APercentOffsetOfAnAbsoluteBoxIsOfItsPositionedAncestor)
+{
+    // Sized in pixels, the box takes no size pass of its own; its offsets are percentages all the same.
+    const char* box = "<i id=a style='position: absolute; {}'></i>";
+    const auto page = [&](const char* offsets) { return fmt::format(fmt::runtime(box), offsets); };
+    const std::string left = page("left: 10%; top: 0"), right = page("right: 10%; top: 20%"),
+                      bottom = page("left: 0; bottom: 20%"), sized = page("left: 10%; top: 0; width: 10%");
+    const std::string deeper = "<div style='padding: 4'>" + page("left: 50%; top: 50%") + "</div>";
+    check({
+        {"left", "position: relative", left.c_str(), "a: 20 0 40 10"},
+        {"right, and top of the height", "position: relative", right.c_str(), "a: 140 20 40 10"},
+        {"bottom", "position: relative", bottom.c_str(), "a: 0 70 40 10"},
+
+        {"a percent width as well", "position: relative", sized.c_str(), "a: 20 0 20 10"},
+        {"of an ancestor with paddings, past a parent", "position: relative; padding: 5 10", deeper.c_str(),
+         "p: 0 0 220 100, a: 110 50 40 10"},
+        {"after the ancestor was resized", "position: relative", left.c_str(), "a: 30 0 40 10", "p:setWidth(300)"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
 {
     const char* three = "<i id=a></i><i id=b></i><i id=c></i>";
@@ -201,6 +222,28 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
          "a: 40 0 160 10, b: 40 0 40 10"},
         {"an absolute child stays where it is pinned", "position: relative",
          "<i></i><i style='display: flex'><i id=a style='position: absolute; bottom: 0'></i></i>", "a: 0 90 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
+{
+    const char* three = "<i class=s></i><i class=s></i><i class=s id=s3></i>";
+    const auto page = [&](const char* row) { return fmt::format("<div id=w style='{}'>{}</div>", row, three); };
+    const std::string wrap = page("display: flex; flex-wrap: wrap"),
+                      gapped = page("display: flex; flex-wrap: wrap; row-gap: 4; padding: 3"),
+                      reversed = page("display: flex; flex-wrap: wrap-reverse"),
+                      narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>";
+    const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
+    check({
+        {"two lines", column, wrap.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 30 40 30"},
+        {"a row gap and paddings", column, gapped.c_str(), "p: 0 0 100 70, w: 0 0 100 70, s3: 3 37 40 30"},
+        {"wrap-reverse", column, reversed.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 0 40 30"},
+        {"a row narrower than the column", column, narrow.c_str(), "p: 0 0 100 90, w: 0 0 50 90, s3: 0 60 40 30"},
+        {"what follows goes below", column, followed.c_str(), "p: 0 0 100 70, w: 0 0 100 60, f: 0 60 40 10"},
+        {"column-reverse", "display: flex; flex-direction: column-reverse; width: 100", wrap.c_str(),
+         "w: 0 40 100 60, s3: 0 70 40 30"},
+        {"after an item was added", column, wrap.c_str(), "p: 0 0 100 90, w: 0 0 100 90",
+         "w:append('<i class=s></i><i class=s></i>')"},
     });
 }
 

@@ -430,7 +430,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x1494fa211689220e,
+        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
         0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x26d4d0dc0b06bba7,
     };

@@ -119,10 +119,8 @@ void applyPercentSizes(UIWidget& widget, Extent available)
 Pixels measureFlexHeight(UIWidget& container)
 {
     const bool row = mainAxisOf(container) == Horizontal;
-    if (row && container.getCss().flex.wrap != FlexWrap::NoWrap && container.getWidth() > 0) {
-        layoutFlex(container);
-        return atLeastZero(container.getHeight());
-    }
+    if (row && container.getCss().flex.wrap != FlexWrap::NoWrap && container.getWidth() > 0)
+        return measureRowHeight(container);
     Pixels height = 0;
     bool first = true;
     for (const UIWidgetPtr& child : container.getChildren()) {
