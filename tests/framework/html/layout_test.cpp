@@ -320,6 +320,39 @@ TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
     });
 }
 
+TEST_F(HtmlLayoutTest, CellsThatSpanColumnsStayInsideTheirTable)
+{
+    const auto table = [](const char* rows, const char* width = "200") {
+        return fmt::format("<table id=t style='width: {}'>{}</table>", width, rows);
+    };
+    const char* rowspanBeside = "<tr id=r><td id=a rowspan=2>A</td><td id=b colspan=2>B</td></tr>"
+                                "<tr><td id=d>D</td><td id=e>E</td></tr>";
+    const std::string padded = table("<tr><td id=a style='padding: 0 5'>A</td></tr>"
+                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
+                      inAPercentTable = table(rowspanBeside, "50%");
+    const std::string pastTheLast = table("<tr><td id=a>A</td></tr><tr id=r><td id=c colspan=2>C</td></tr>"),
+                      pastTwo = table("<tr><td id=a>A</td><td id=b>B</td></tr><tr><td id=c colspan=3>C</td></tr>"),
+                      besideARowspan = table(rowspanBeside),
+                      fixedFirst = table("<tr><td id=a style='width: 50'>A</td><td id=b>B</td></tr>"
+                                         "<tr><td id=c colspan=2>C</td></tr>"),
+                      under = table("<tr><td id=a colspan=2>A</td></tr><tr><td id=b>B</td><td id=c>C</td></tr>");
+    check({
+        {"past the last column", "", pastTheLast.c_str(),
+         "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
+        {"past the last of two", "", pastTwo.c_str(), "a: 0 0 100 12, b: 100 0 100 12, c: 0 12 200 12"},
+        // A cell that spans rows has the height of its first, and the next row starts at the left edge.
+        {"beside a rowspan", "", besideARowspan.c_str(),
+         "t: 0 0 200 24, r: 0 0 200 12, a: 0 0 100 12, b: 100 0 100 12, d: 0 12 100 12, e: 100 12 100 12"},
+        {"over a fixed column", "", fixedFirst.c_str(), "a: 0 0 50 12, b: 50 0 150 12, c: 0 12 200 12"},
+        {"over two cells", "", under.c_str(), "a: 0 0 200 12, b: 0 12 100 12, c: 100 12 100 12"},
+        {"with paddings", "", padded.c_str(), "a: 0 0 190 12, c: 0 12 190 12"},
+        {"in a percent table", "", inAPercentTable.c_str(),
+         "t: 0 0 100 24, b: 50 0 50 12, d: 0 12 50 12, e: 50 12 50 12"},
+        {"after the table was resized", "", besideARowspan.c_str(), "t: 0 0 300 24, b: 150 0 150 12, e: 150 12 150 12",
+         "t:setWidth(300)"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, PagesFollowLaterChanges)
 {
     const char* list = "<i id=a></i><i id=b></i><i id=c></i>";
