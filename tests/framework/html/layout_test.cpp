@@ -167,7 +167,6 @@ TEST_F(HtmlLayoutTest, APercentOffsetOfAnAbsoluteBoxIsOfItsPositionedAncestor)
         {"left", "position: relative", left.c_str(), "a: 20 0 40 10"},
         {"right, and top of the height", "position: relative", right.c_str(), "a: 140 20 40 10"},
         {"bottom", "position: relative", bottom.c_str(), "a: 0 70 40 10"},
-
         {"a percent width as well", "position: relative", sized.c_str(), "a: 20 0 20 10"},
         {"of an ancestor with paddings, past a parent", "position: relative; padding: 5 10", deeper.c_str(),
          "p: 0 0 220 100, a: 110 50 40 10"},
@@ -327,15 +326,14 @@ TEST_F(HtmlLayoutTest, CellsThatSpanColumnsStayInsideTheirTable)
     };
     const char* rowspanBeside = "<tr id=r><td id=a rowspan=2>A</td><td id=b colspan=2>B</td></tr>"
                                 "<tr><td id=d>D</td><td id=e>E</td></tr>";
-    const std::string padded = table("<tr><td id=a style='padding: 0 5'>A</td></tr>"
-                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
-                      inAPercentTable = table(rowspanBeside, "50%");
     const std::string pastTheLast = table("<tr><td id=a>A</td></tr><tr id=r><td id=c colspan=2>C</td></tr>"),
                       pastTwo = table("<tr><td id=a>A</td><td id=b>B</td></tr><tr><td id=c colspan=3>C</td></tr>"),
-                      besideARowspan = table(rowspanBeside),
+                      besideARowspan = table(rowspanBeside), inAPercentTable = table(rowspanBeside, "50%"),
                       fixedFirst = table("<tr><td id=a style='width: 50'>A</td><td id=b>B</td></tr>"
                                          "<tr><td id=c colspan=2>C</td></tr>"),
-                      under = table("<tr><td id=a colspan=2>A</td></tr><tr><td id=b>B</td><td id=c>C</td></tr>");
+                      under = table("<tr><td id=a colspan=2>A</td></tr><tr><td id=b>B</td><td id=c>C</td></tr>"),
+                      padded = table("<tr><td id=a style='padding: 0 5'>A</td></tr>"
+                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>");
     check({
         {"past the last column", "", pastTheLast.c_str(),
          "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
