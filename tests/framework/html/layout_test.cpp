@@ -165,8 +165,9 @@ TEST_F(HtmlLayoutTest, APercentOffsetOfAnAbsoluteBoxIsOfItsPositionedAncestor)
     const std::string deeper = "<div style='padding: 4'>" + page("left: 50%; top: 50%") + "</div>";
     check({
         {"left", "position: relative", left.c_str(), "a: 20 0 40 10"},
-        {"right, and top of the height", "position: relative", right.c_str(), "a: 140 20 40 10"},
-        {"bottom", "position: relative", bottom.c_str(), "a: 0 70 40 10"},
+        // Of a height other than 100, where a percentage and as many pixels differ.
+        {"right, and top of the height", "position: relative; height: 50", right.c_str(), "a: 140 10 40 10"},
+        {"bottom", "position: relative; height: 50", bottom.c_str(), "a: 0 30 40 10"},
         {"a percent width as well", "position: relative", sized.c_str(), "a: 20 0 20 10"},
         {"of an ancestor with paddings, past a parent", "position: relative; padding: 5 10", deeper.c_str(),
          "p: 0 0 220 100, a: 110 50 40 10"},
@@ -231,7 +232,8 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
     const std::string wrap = page("display: flex; flex-wrap: wrap"),
                       gapped = page("display: flex; flex-wrap: wrap; row-gap: 4; padding: 3"),
                       reversed = page("display: flex; flex-wrap: wrap-reverse"),
-                      narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>";
+                      narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
+                      nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>";
     const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
     check({
         {"two lines", column, wrap.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 30 40 30"},
@@ -243,6 +245,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
          "w: 0 40 100 60, s3: 0 70 40 30"},
         {"after an item was added", column, wrap.c_str(), "p: 0 0 100 90, w: 0 0 100 90",
          "w:append('<i class=s></i><i class=s></i>')"},
+        {"in a column in the column", column, nested.c_str(), "p: 0 0 100 60, m: 0 0 100 60, w: 0 0 100 60"},
+        {"in a column in the column, after an item was added", column, nested.c_str(),
+         "p: 0 0 100 90, m: 0 0 100 90, w: 0 0 100 90", "w:append('<i class=s></i><i class=s></i>')"},
     });
 }
 
