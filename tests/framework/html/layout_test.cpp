@@ -324,7 +324,7 @@ TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
     });
 }
 
-TEST_F(HtmlLayoutTest, CellsThatSpanColumnsStayInsideTheirTable)
+TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
 {
     const auto table = [](const char* rows, const char* width = "200") {
         return fmt::format("<table id=t style='width: {}'>{}</table>", width, rows);
@@ -338,7 +338,11 @@ TEST_F(HtmlLayoutTest, CellsThatSpanColumnsStayInsideTheirTable)
                                          "<tr><td id=c colspan=2>C</td></tr>"),
                       under = table("<tr><td id=a colspan=2>A</td></tr><tr><td id=b>B</td><td id=c>C</td></tr>"),
                       padded = table("<tr><td id=a style='padding: 0 5'>A</td></tr>"
-                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>");
+                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
+                      besideMargins = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
+                                            "<tr><td id=d>D</td><td id=e>E</td></tr>"),
+                      cutSpan = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
+                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>");
     check({
         {"past the last column", "", pastTheLast.c_str(),
          "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
@@ -353,6 +357,11 @@ TEST_F(HtmlLayoutTest, CellsThatSpanColumnsStayInsideTheirTable)
          "t: 0 0 100 24, b: 50 0 50 12, d: 0 12 50 12, e: 50 12 50 12"},
         {"after the table was resized", "", besideARowspan.c_str(), "t: 0 0 300 24, b: 150 0 150 12, e: 150 12 150 12",
          "t:setWidth(300)"},
+        // Neither spans nor margins widen a column for the other cells in it.
+        {"under a cell with margins", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
+        {"under a cell with margins, after a change", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12",
+         "e:setText('x')"},
+        {"beside a rowspan cut at the last row", "", cutSpan.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
     });
 }
 

@@ -135,8 +135,7 @@ struct TablePlan {
     std::vector<Column> demands; ///< What the cells ask of each column.
     std::vector<Column> columns; ///< What the columns got.
     bool shrinksFixedCells = false;
-    bool spans = false;                 ///< A cell covers more than one column or row.
-    html_layout::CellWidths cellWidths; ///< What the column rules give the cells, when a cell spans.
+    html_layout::CellWidths cellWidths; ///< What the column rules give the cells of a table of stated width.
 };
 
 namespace html_layout {
@@ -339,7 +338,6 @@ void TableLayout::placeCells()
             cell.colspan = columnSpanOf(*widget);
             cell.rowspan = rowSpanOf(*widget, m_rows.size() - row);
             cell.column = column = findFreeColumns(freeFromRow, row, column, cell.colspan);
-            m_plan->spans = m_plan->spans || cell.colspan > 1 || cell.rowspan > 1;
             measureCell(cell, *widget);
             addDemand(cell);
             freeFromRow.resize(m_plan->demands.size());
@@ -514,15 +512,15 @@ void TableLayout::fillTableWidth(UIWidget& part) const
         resolveSize(part, Horizontal, m_width);
 }
 
-/// In a table of a stated width that has a spanning cell, the cells take the widths that the column rules give them,
-/// as the table's own size pass does after this layout, so that it does not matter which of the two ran last. By the
-/// grid, a cell beside a rowspan would take a later column than the one it stands in, and a spanning cell, measured at
-/// the width that the last run gave it, would widen its columns past the table on every run. A table of automatic
-/// width takes the grid's width, and without spans the grid and the rules put every cell into the same column.
+/// In a table of a stated width, the cells take the widths that the column rules give them, as the table's own size
+/// pass does after this layout, so that it does not matter which of the two ran last. By the grid, a cell beside a
+/// rowspan would take a later column than the one it stands in, a spanning cell, measured at the width that the last
+/// run gave it, would widen its columns past the table on every run, and a cell's margins would widen its column past
+/// the table for the other cells in it. A table of automatic width takes the grid's width.
 void TableLayout::applyCellWidths()
 {
     const bool stated = !isAutomatic(specOf(m_table, Horizontal));
-    CellWidths planned = m_plan->spans && stated ? planTableColumns(m_table) : CellWidths();
+    CellWidths planned = stated ? planTableColumns(m_table) : CellWidths();
     const bool plannedChanged = planned != m_plan->cellWidths;
     m_plan->cellWidths = std::move(planned);
     for (size_t index = 0; index < m_rows.size(); ++index) {
