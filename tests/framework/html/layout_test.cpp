@@ -20,7 +20,8 @@ protected:
         for (const Page& page : pages) {
             SCOPED_TRACE(page.what);
             open(fmt::format("<style>i, b {{ width: 40; height: 10; display: block }} b {{ display: inline-block }}"
-                             "</style><html><div id=p style='width: 200; height: 100; {}'>{}</div></html>",
+                             ".s {{ width: 40; height: 30 }}</style><html><div id=p style='width: 200; height: 100; "
+                             "{}'>{}</div></html>",
                              page.style, page.content));
             if (page.change) {
                 lua.run(page.change);
@@ -154,6 +155,26 @@ TEST_F(HtmlLayoutTest, AnOffsetOfAnAbsoluteBoxCountsOnce)
     });
 }
 
+TEST_F(HtmlLayoutTest, APercentOffsetOfAnAbsoluteBoxIsOfItsPositionedAncestor)
+{
+    // Sized in pixels, the box takes no size pass of its own; its offsets are percentages all the same.
+    const char* box = "<i id=a style='position: absolute; {}'></i>";
+    const auto page = [&](const char* offsets) { return fmt::format(fmt::runtime(box), offsets); };
+    const std::string left = page("left: 10%; top: 0"), right = page("right: 10%; top: 20%"),
+                      bottom = page("left: 0; bottom: 20%"), sized = page("left: 10%; top: 0; width: 10%");
+    const std::string deeper = "<div style='padding: 4'>" + page("left: 50%; top: 50%") + "</div>";
+    check({
+        {"left", "position: relative", left.c_str(), "a: 20 0 40 10"},
+        // Of a height other than 100, where a percentage and as many pixels differ.
+        {"right, and top of the height", "position: relative; height: 50", right.c_str(), "a: 140 10 40 10"},
+        {"bottom", "position: relative; height: 50", bottom.c_str(), "a: 0 30 40 10"},
+        {"a percent width as well", "position: relative", sized.c_str(), "a: 20 0 20 10"},
+        {"of an ancestor with paddings, past a parent", "position: relative; padding: 5 10", deeper.c_str(),
+         "p: 0 0 220 100, a: 110 50 40 10"},
+        {"after the ancestor was resized", "position: relative", left.c_str(), "a: 30 0 40 10", "p:setWidth(300)"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
 {
     const char* three = "<i id=a></i><i id=b></i><i id=c></i>";
@@ -201,6 +222,32 @@ TEST_F(HtmlLayoutTest, FlexDistributesAndAligns)
          "a: 40 0 160 10, b: 40 0 40 10"},
         {"an absolute child stays where it is pinned", "position: relative",
          "<i></i><i style='display: flex'><i id=a style='position: absolute; bottom: 0'></i></i>", "a: 0 90 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
+{
+    const char* three = "<i class=s></i><i class=s></i><i class=s id=s3></i>";
+    const auto page = [&](const char* row) { return fmt::format("<div id=w style='{}'>{}</div>", row, three); };
+    const std::string wrap = page("display: flex; flex-wrap: wrap"),
+                      gapped = page("display: flex; flex-wrap: wrap; row-gap: 4; padding: 3"),
+                      reversed = page("display: flex; flex-wrap: wrap-reverse"),
+                      narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
+                      nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>";
+    const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
+    check({
+        {"two lines", column, wrap.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 30 40 30"},
+        {"a row gap and paddings", column, gapped.c_str(), "p: 0 0 100 70, w: 0 0 100 70, s3: 3 37 40 30"},
+        {"wrap-reverse", column, reversed.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 0 40 30"},
+        {"a row narrower than the column", column, narrow.c_str(), "p: 0 0 100 90, w: 0 0 50 90, s3: 0 60 40 30"},
+        {"what follows goes below", column, followed.c_str(), "p: 0 0 100 70, w: 0 0 100 60, f: 0 60 40 10"},
+        {"column-reverse", "display: flex; flex-direction: column-reverse; width: 100", wrap.c_str(),
+         "w: 0 40 100 60, s3: 0 70 40 30"},
+        {"after an item was added", column, wrap.c_str(), "p: 0 0 100 90, w: 0 0 100 90",
+         "w:append('<i class=s></i><i class=s></i>')"},
+        {"in a column in the column", column, nested.c_str(), "p: 0 0 100 60, m: 0 0 100 60, w: 0 0 100 60"},
+        {"in a column in the column, after an item was added", column, nested.c_str(),
+         "p: 0 0 100 90, m: 0 0 100 90, w: 0 0 100 90", "w:append('<i class=s></i><i class=s></i>')"},
     });
 }
 
@@ -274,6 +321,47 @@ TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
          "<div style='width: 200'><table id=t style='width: 200'><tr style='display: none'><td><i></i></td></tr>"
          "</table><i id=n></i></div>",
          "t: 0 0 200 0, n: 0 0 40 10"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
+{
+    const auto table = [](const char* rows, const char* width = "200") {
+        return fmt::format("<table id=t style='width: {}'>{}</table>", width, rows);
+    };
+    const char* rowspanBeside = "<tr id=r><td id=a rowspan=2>A</td><td id=b colspan=2>B</td></tr>"
+                                "<tr><td id=d>D</td><td id=e>E</td></tr>";
+    const std::string pastTheLast = table("<tr><td id=a>A</td></tr><tr id=r><td id=c colspan=2>C</td></tr>"),
+                      pastTwo = table("<tr><td id=a>A</td><td id=b>B</td></tr><tr><td id=c colspan=3>C</td></tr>"),
+                      besideARowspan = table(rowspanBeside), inAPercentTable = table(rowspanBeside, "50%"),
+                      fixedFirst = table("<tr><td id=a style='width: 50'>A</td><td id=b>B</td></tr>"
+                                         "<tr><td id=c colspan=2>C</td></tr>"),
+                      under = table("<tr><td id=a colspan=2>A</td></tr><tr><td id=b>B</td><td id=c>C</td></tr>"),
+                      padded = table("<tr><td id=a style='padding: 0 5'>A</td></tr>"
+                                     "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
+                      besideMargins = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
+                                            "<tr><td id=d>D</td><td id=e>E</td></tr>"),
+                      cutSpan = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
+                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>");
+    check({
+        {"past the last column", "", pastTheLast.c_str(),
+         "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
+        {"past the last of two", "", pastTwo.c_str(), "a: 0 0 100 12, b: 100 0 100 12, c: 0 12 200 12"},
+        // A cell that spans rows has the height of its first, and the next row starts at the left edge.
+        {"beside a rowspan", "", besideARowspan.c_str(),
+         "t: 0 0 200 24, r: 0 0 200 12, a: 0 0 100 12, b: 100 0 100 12, d: 0 12 100 12, e: 100 12 100 12"},
+        {"over a fixed column", "", fixedFirst.c_str(), "a: 0 0 50 12, b: 50 0 150 12, c: 0 12 200 12"},
+        {"over two cells", "", under.c_str(), "a: 0 0 200 12, b: 0 12 100 12, c: 100 12 100 12"},
+        {"with paddings", "", padded.c_str(), "a: 0 0 190 12, c: 0 12 190 12"},
+        {"in a percent table", "", inAPercentTable.c_str(),
+         "t: 0 0 100 24, b: 50 0 50 12, d: 0 12 50 12, e: 50 12 50 12"},
+        {"after the table was resized", "", besideARowspan.c_str(), "t: 0 0 300 24, b: 150 0 150 12, e: 150 12 150 12",
+         "t:setWidth(300)"},
+        // Neither spans nor margins widen a column for the other cells in it.
+        {"under a cell with margins", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
+        {"under a cell with margins, after a change", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12",
+         "e:setText('x')"},
+        {"beside a rowspan cut at the last row", "", cutSpan.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
     });
 }
 

@@ -33,6 +33,8 @@ struct Rewrap {
     std::vector<std::pair<UIWidgetPtr, Pixels>> boxes;
 };
 thread_local std::vector<Rewrap> rewrapped;
+/// The wrapping row whose height its column is measuring.
+thread_local const UIWidget* measuredRow = nullptr;
 
 /// The layout measures the boxes that hold a text at widths that the text does not keep, and the text wraps at each
 /// of them. Queued at every change, those boxes would run the layout again on the next turn, which would measure and
@@ -425,7 +427,8 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0);
+    m_crossAuto = followsContent(m_cross) &&
+                  (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0 || &m_container == measuredRow);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
@@ -625,6 +628,13 @@ void layoutFlex(UIWidget& container)
         recordRun(container, std::move(outcome));
         queueRewrappedBoxes();
     }
+}
+
+Pixels measureRowHeight(UIWidget& row)
+{
+    const stdext::scoped_value measured(measuredRow, &row);
+    layoutFlex(row);
+    return atLeastZero(row.getHeight());
 }
 
 void noteTextHeightChange(UIWidget& widget, Pixels formerHeight)

@@ -7,6 +7,9 @@ namespace html_layout {
 /// Sets the rects of the container's children, and its own size where that follows the content. Does nothing while
 /// the container is being laid out already.
 void layoutFlex(UIWidget& container);
+/// Lays a wrapping row out for the height that its lines make, which is what the column that holds it measures it
+/// by. The height that it has, from a former run or a stretch, would otherwise hold its lines to it.
+Pixels measureRowHeight(UIWidget& row);
 
 /// The widget's height changed: queues the ancestors whose height follows their content, unless the widget is an item
 /// of a container whose layout is running. That layout measures the item and reads its height itself, and then tells

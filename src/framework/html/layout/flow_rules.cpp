@@ -201,12 +201,19 @@ FlowRules::Spacing FlowRules::spacingAt(Axis axis, bool atStart) const
     if (!isPositioned(m_widget) || (!atStart && isSet(startOf(m_widget.getCss().offsets, axis))))
         return {margin, 0};
 
-    const std::optional<OffsetMargin>& record = side(m_state.offsetMargins);
-    if (!isAbsolute(m_widget) || !record || record->written != margin)
+    if (!isAbsolute(m_widget))
         return {margin, offset.value};
+    // A percentage is of the positioned ancestor as it stands now, whether or not a size pass reached the box since it
+    // last changed size.
+    const Pixels pixels = offset.unit == SizeUnit::Percent && m_positionParent
+                              ? percentOf(offset.value, atLeastZero(sizeOf(*m_positionParent, axis)))
+                              : offset.value;
+    const std::optional<OffsetMargin>& record = side(m_state.offsetMargins);
+    if (!record || record->written != margin)
+        return {margin, pixels};
     const bool inMargin = offset.value > 0 && (offset.unit == SizeUnit::Px || offset.unit == SizeUnit::Percent) &&
                           offset.unit == record->offset.unit && offset.value == record->offset.value;
-    return {0, inMargin ? margin : offset.value};
+    return {0, inMargin && offset.unit == SizeUnit::Px ? margin : pixels};
 }
 
 Pixels FlowRules::topMargin(const UIWidget& target) const

@@ -115,20 +115,29 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     }
 }
 
-/// From the heights that its items have now.
+bool isWrappingRow(const UIWidget& container)
+{
+    return mainAxisOf(container) == Horizontal && container.getCss().flex.wrap != FlexWrap::NoWrap &&
+           container.getWidth() > 0;
+}
+
+/// From the heights that its items have now, but for a wrapping row, which is laid out for the height of its lines,
+/// and a column that holds one, whose height it measures the same way. Taken as it stands, that row would keep the
+/// height of the lines that it had when it was last laid out in another width, or was shrunk to by its column.
 Pixels measureFlexHeight(UIWidget& container)
 {
     const bool row = mainAxisOf(container) == Horizontal;
-    if (row && container.getCss().flex.wrap != FlexWrap::NoWrap && container.getWidth() > 0) {
-        layoutFlex(container);
-        return atLeastZero(container.getHeight());
-    }
+    if (isWrappingRow(container))
+        return measureRowHeight(container);
     Pixels height = 0;
     bool first = true;
     for (const UIWidgetPtr& child : container.getChildren()) {
         if (!takesPartInFlex(*child))
             continue;
-        const Pixels outer = atLeastZero(ownSize(*child, Vertical)) + margins(*child, Vertical).sum();
+        const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
+                              (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
+        const Pixels own = measured ? measureFlexHeight(*child) : ownSize(*child, Vertical);
+        const Pixels outer = atLeastZero(own) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
     }

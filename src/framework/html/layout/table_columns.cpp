@@ -38,10 +38,11 @@ public:
         }
     }
 
-    void run()
+    /// False when the table has no room or no cells.
+    bool run()
     {
         if (m_available < 1 || m_columns.empty())
-            return;
+            return false;
         forEachCell([](const UIWidget& cell, std::span<Column> columns) {
             if (columnSpanOf(cell) == 1)
                 addDemand(cell, columns.front());
@@ -50,9 +51,21 @@ public:
         grantWideContents();
         shareRemainder();
         scaleDown();
+        return true;
+    }
+
+    void apply()
+    {
         forEachCell([](UIWidget& cell, std::span<Column> columns) {
             resize(cell, Horizontal, atLeastZero(widthOf(columns) - paddings(cell, Horizontal).sum()));
         });
+    }
+
+    CellWidths getCellWidths()
+    {
+        CellWidths widths;
+        forEachCell([&](const UIWidget& cell, std::span<Column> columns) { widths[&cell] = widthOf(columns); });
+        return widths;
     }
 
 private:
@@ -174,7 +187,14 @@ void TableColumns::scaleDown()
 
 void computeAndApplyTableColumns(UIWidget& table)
 {
-    TableColumns(table).run();
+    if (TableColumns columns(table); columns.run())
+        columns.apply();
+}
+
+CellWidths planTableColumns(const UIWidget& table)
+{
+    TableColumns columns(table);
+    return columns.run() ? columns.getCellWidths() : CellWidths();
 }
 
 } // namespace html_layout

@@ -1,6 +1,7 @@
 #include "framework/html/layout/table_layout.h"
 
 #include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
 #include "framework/script/lua_interface.h"
@@ -134,6 +135,7 @@ struct TablePlan {
     std::vector<Column> demands; ///< What the cells ask of each column.
     std::vector<Column> columns; ///< What the columns got.
     bool shrinksFixedCells = false;
+    html_layout::CellWidths cellWidths; ///< What the column rules give the cells of a table of stated width.
 };
 
 namespace html_layout {
@@ -510,17 +512,34 @@ void TableLayout::fillTableWidth(UIWidget& part) const
         resolveSize(part, Horizontal, m_width);
 }
 
+/// In a table of a stated width, the cells take the widths that the column rules give them, as the table's own size
+/// pass does after this layout, so that it does not matter which of the two ran last. By the grid, a cell beside a
+/// rowspan would take a later column than the one it stands in, a spanning cell, measured at the width that the last
+/// run gave it, would widen its columns past the table on every run, and a cell's margins would widen its column past
+/// the table for the other cells in it. A table of automatic width takes the grid's width.
 void TableLayout::applyCellWidths()
 {
+    const bool stated = !isAutomatic(specOf(m_table, Horizontal));
+    CellWidths planned = stated ? planTableColumns(m_table) : CellWidths();
+    const bool plannedChanged = planned != m_plan->cellWidths;
+    m_plan->cellWidths = std::move(planned);
     for (size_t index = 0; index < m_rows.size(); ++index) {
         fillTableWidth(*m_rows[index].widget);
-        if (!needsCellSizes(index, m_columnsChanged))
+        if (!needsCellSizes(index, m_columnsChanged || plannedChanged))
             continue;
         const UIWidgetList& widgets = cellsOf(index);
         for (size_t position = 0; position < widgets.size(); ++position) {
             const TablePlan::Cell& cell = m_plan->rows[index].cells[position];
             UIWidget& widget = *widgets[position];
             const SizeSpec& spec = specOf(widget, Horizontal);
+            if (const auto given = m_plan->cellWidths.find(&widget); given != m_plan->cellWidths.end()) {
+                const Pixels inner = atLeastZero(given->second - paddings(widget, Horizontal).sum());
+                if (isRelative(spec))
+                    resolveSize(widget, Horizontal, inner);
+                else if (widget.getWidth() != inner)
+                    resize(widget, Horizontal, inner);
+                continue;
+            }
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
             const Pixels inner =
                 atLeastZero(atLeastZero(room - margins(widget, Horizontal).sum()) - paddings(widget, Horizontal).sum());
