@@ -381,6 +381,30 @@ TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
     EXPECT_TRUE(pollUntil([] { return g_window.getClipboardText() == "\xFC?"; }));
 }
 
+TEST_F(WindowFixture, ClipboardTextThatIsNotUtf8GivesNothingAndOneWarning)
+{
+    showWindow();
+    LogCapture log;
+    const auto fromOtherThread = [] {
+        return std::async(std::launch::async, [] { return g_window.getClipboardText(); });
+    };
+    // Each an owner may hand over: bytes that no UTF-8 has, a sequence cut off, a surrogate's code.
+    for (const char* bytes : {"ab\xFF\xFE"
+                              "cd\xC3",
+                              "ab\xC3", "\xED\xA0\x80"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        display.run(fmt::format("printf '{}' | xclip -selection clipboard >/dev/null 2>&1", bytes));
+        EXPECT_EQ(g_window.getClipboardText(), "");
+        auto answer = fromOtherThread();
+        pollUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_EQ(answer.get(), "");
+        EXPECT_EQ(log.warnings(), Texts(2, "Clipboard text ignored: it is not valid UTF-8"));
+        log.clear();
+    }
+    display.run("printf 'ok' | xclip -selection clipboard >/dev/null 2>&1");
+    EXPECT_EQ(g_window.getClipboardText(), "ok");
+}
+
 TEST_P(WindowTest, EachCloseRequestIsReportedOnce)
 {
     showWindow();

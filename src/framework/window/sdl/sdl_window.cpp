@@ -483,7 +483,13 @@ std::string SDLWindow::readClipboard() const
     if (!isUsable())
         return "";
     const stdext::unique_handle<char, SDL_free> utf8(SDL_GetClipboardText());
-    return utf8 ? stdext::utf8_to_latin1(utf8.get()) : "";
+    if (!utf8)
+        return "";
+    // Another program put it there, and may have put anything.
+    std::optional<std::string> text = stdext::try_utf8_to_latin1(utf8.get());
+    if (!text)
+        g_logger.warning("Clipboard text ignored: it is not valid UTF-8");
+    return std::move(text).value_or("");
 }
 
 void SDLWindow::displayError(std::string_view caption, std::string_view message)
