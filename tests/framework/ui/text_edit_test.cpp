@@ -410,13 +410,13 @@ TEST(RealInputTest, APasteOfBytesThatAreNotUtf8InsertsNothingAndTheEditGoesOn)
     ASSERT_TRUE(leadsTo("type 'ab'", "name:getText() == 'ab'"));
     LogCapture log;
 
-    display.run("printf 'ab\xFF\xFE"
-                "cd\xC3' | xclip -selection clipboard >/dev/null 2>&1");
+    display.giveClipboard("xclip -selection clipboard", "ab\xFF\xFE"
+                                                        "cd\xC3");
     // What is typed after the paste arrives after it.
     EXPECT_TRUE(leadsTo("key ctrl+v type x", "name:getText() == 'abx'"));
     EXPECT_EQ(log.warnings(), std::vector<std::string>{"Clipboard text ignored: it is not valid UTF-8"});
 
-    display.run("printf 'c\xC3\xA9' | xclip -selection clipboard >/dev/null 2>&1");
+    display.giveClipboard("xclip -selection clipboard", "c\xC3\xA9");
     EXPECT_TRUE(leadsTo("key ctrl+v", "name:getText() == 'abxc\xE9'"));
     g_window.terminate();
 }

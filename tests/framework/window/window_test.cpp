@@ -5,6 +5,7 @@
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
 #include "support/script/script_engine.h"
+#include "support/window/clipboard_owner.h"
 #include "support/window/window_facts.h"
 #include "support/window/window_fixture.h"
 
@@ -393,7 +394,7 @@ TEST_F(WindowFixture, ClipboardTextThatIsNotUtf8GivesNothingAndOneWarning)
                               "cd\xC3",
                               "ab\xC3", "\xED\xA0\x80"}) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        display.run(fmt::format("printf '{}' | xclip -selection clipboard >/dev/null 2>&1", bytes));
+        display.giveClipboard("xclip -selection clipboard", bytes);
         EXPECT_EQ(g_window.getClipboardText(), "");
         auto answer = fromOtherThread();
         pollUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -401,8 +402,75 @@ TEST_F(WindowFixture, ClipboardTextThatIsNotUtf8GivesNothingAndOneWarning)
         EXPECT_EQ(log.warnings(), Texts(2, "Clipboard text ignored: it is not valid UTF-8"));
         log.clear();
     }
-    display.run("printf 'ok' | xclip -selection clipboard >/dev/null 2>&1");
+    display.giveClipboard("xclip -selection clipboard", "ok");
     EXPECT_EQ(g_window.getClipboardText(), "ok");
+}
+
+/// A text of that many bytes of UTF-8, and what it is in Latin-1. Its two-byte letters fall across the pieces of
+/// any transfer in pieces.
+std::pair<std::string, std::string> utf8AndLatin1OfSize(std::size_t bytes)
+{
+    std::string utf8;
+    std::string latin1;
+    for (; utf8.size() + 3 <= bytes; latin1 += "a\xE9")
+        utf8 += "a\xC3\xA9";
+    latin1 += std::string(bytes - utf8.size(), 'z');
+    utf8.resize(bytes, 'z');
+    return {utf8, latin1};
+}
+
+TEST_F(WindowFixture, ClipboardTextsHandedOverInPiecesArriveWhole)
+{
+    showWindow();
+    const LogCapture log;
+    // xsel hands over in pieces anything above 4,000 bytes, xclip from 1 MiB on; below, a text comes in one piece.
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"xsel --clipboard --input", 4'001},         {"xclip -selection clipboard", (1 << 20) - 1},
+        {"xsel --clipboard --input", (1 << 20) - 1}, {"xclip -selection clipboard", 1 << 20},
+        {"xsel --clipboard --input", 1 << 20},
+    };
+    for (const auto& [owner, bytes] : cases) {
+        SCOPED_TRACE(fmt::format("{} bytes from {}", bytes, owner));
+        const auto [utf8, latin1] = utf8AndLatin1OfSize(bytes);
+        display.giveClipboard(owner, utf8);
+        const std::string pasted = g_window.getClipboardText();
+        EXPECT_EQ(pasted.size(), latin1.size());
+        EXPECT_TRUE(pasted == latin1);
+        EXPECT_TRUE(g_window.getClipboardText() == latin1) << "pasted again at once";
+    }
+    EXPECT_EQ(log.warnings(), Texts{});
+}
+
+TEST_F(WindowFixture, AClipboardTextTooLargeOrHeldBackGivesNothingAndSaysWhy)
+{
+    showWindow();
+    LogCapture log;
+    constexpr std::size_t limit = 8 << 20;
+    const std::string quarter(limit / 4, 'q');
+    const std::string tooLarge = "Clipboard text ignored: it is larger than 8388608 bytes";
+    const struct {
+        ClipboardOwner::Transfer transfer;
+        std::size_t pasted;
+        const char* warning;
+    } cases[] = {
+        {{limit, {quarter, quarter, quarter, quarter}}, limit, nullptr},
+        {{limit + 1, {"ab"}}, 0, tooLarge.c_str()},
+        {{8, {quarter, quarter, quarter, quarter, "q"}}, 0, tooLarge.c_str()},
+        {{8, {"abcd"}, false}, 0, "Clipboard text ignored: its owner did not hand it over in time"},
+    };
+    for (const auto& [transfer, pasted, warning] : cases) {
+        SCOPED_TRACE(fmt::format("{} announced, {} pieces", transfer.announced, transfer.pieces.size()));
+        const ClipboardOwner owner(transfer);
+        EXPECT_EQ(g_window.getClipboardText(), std::string(pasted, 'q'));
+        EXPECT_EQ(log.warnings(), warning ? Texts{warning} : Texts{});
+        log.clear();
+    }
+
+    // The owner of a transfer given up goes on sending, which the next transfer does not take for its own.
+    const ClipboardOwner givenUp({8, {quarter, quarter, quarter, quarter, "q", "late", "late"}});
+    EXPECT_EQ(g_window.getClipboardText(), "");
+    const ClipboardOwner next({8, {"one", "two"}});
+    EXPECT_EQ(g_window.getClipboardText(), "onetwo");
 }
 
 TEST_P(WindowTest, EachCloseRequestIsReportedOnce)
