@@ -473,6 +473,13 @@ TEST_F(WindowFixture, AClipboardTextTooLargeOrHeldBackGivesNothingAndSaysWhy)
     EXPECT_EQ(g_window.getClipboardText(), "onetwo");
 }
 
+TEST_F(WindowFixture, TheWindowOffersNoPlaceToDropFilesOrTexts)
+{
+    // Nothing in the program takes a drop, and SDL would keep each dropped name for a program to free.
+    showWindow();
+    EXPECT_EQ(display.run("xprop -id " + display.findClientWindow() + " XdndAware"), "XdndAware:  not found.");
+}
+
 TEST_P(WindowTest, EachCloseRequestIsReportedOnce)
 {
     showWindow();

@@ -87,6 +87,9 @@ void SDLWindow::init()
         fail("Unable to create window");
     // SDL tells of a change only when it differs from what it takes for done once asked.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // Nothing takes a drop, so the window offers no place for one, and SDL keeps no dropped name for us to free.
+    for (const SDL_EventType type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     tolerateVanishedWindows();
 
     readDisplaySize();
