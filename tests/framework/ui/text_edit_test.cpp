@@ -389,35 +389,15 @@ TEST(RealInputTest, TextIsTypedSelectedCopiedAndPasted)
     ASSERT_TRUE(leadsTo(moveTo + " 72 15", "name:getSelection() == 'Hello '"));
     ASSERT_TRUE(leadsTo("mouseup 1 key ctrl+x Tab", "note:isFocused() and name:getText() == 'world'"));
     EXPECT_TRUE(leadsTo("key ctrl+v", "note:getText() == 'ldHello '"));
-    g_window.terminate();
-}
 
-TEST(RealInputTest, APasteOfBytesThatAreNotUtf8InsertsNothingAndTheEditGoesOn)
-{
-    const VirtualDisplay display;
-    UiSession ui;
-    ui.load("UITextEdit\n  id: name\n  rect: 10 10 200 20");
-    g_window.init();
-    g_window.show();
-    const auto leadsTo = [&](const std::string& input, const std::string& condition) {
-        display.xdotool(input);
-        return ui.dispatchers.pollUntil([&] {
-            g_window.poll();
-            return ui.lua.eval(condition) == "true";
-        });
-    };
-    ASSERT_TRUE(leadsTo("mousemove --window " + display.findClientWindow() + " 100 15 click 1", "name:isFocused()"));
-    ASSERT_TRUE(leadsTo("type 'ab'", "name:getText() == 'ab'"));
-    LogCapture log;
-
+    // Bytes that are not UTF-8, from another client, paste nothing; what is typed after them comes after them.
+    const LogCapture log;
     display.giveClipboard("xclip -selection clipboard", "ab\xFF\xFE"
                                                         "cd\xC3");
-    // What is typed after the paste arrives after it.
-    EXPECT_TRUE(leadsTo("key ctrl+v type x", "name:getText() == 'abx'"));
+    EXPECT_TRUE(leadsTo("key ctrl+v type x", "note:getText() == 'ldHello x'"));
     EXPECT_EQ(log.warnings(), std::vector<std::string>{"Clipboard text ignored: it is not valid UTF-8"});
-
     display.giveClipboard("xclip -selection clipboard", "c\xC3\xA9");
-    EXPECT_TRUE(leadsTo("key ctrl+v", "name:getText() == 'abxc\xE9'"));
+    EXPECT_TRUE(leadsTo("key ctrl+v", "note:getText() == 'ldHello xc\xE9'"));
     g_window.terminate();
 }
 
