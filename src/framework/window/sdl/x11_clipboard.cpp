@@ -168,11 +168,8 @@ std::optional<std::string> readOtherClientsClipboard(SDL_Window* window, Clock::
     if (owner == None || madeByThisConnection(display, owner))
         return std::nullopt;
 
+    // SDL's window hears of changes to its properties, which tell of the pieces.
     const Window requestor = system.info.x11.window;
-    // The pieces are told by changes of the property.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, requestor, &attributes) && !(attributes.your_event_mask & PropertyChangeMask))
-        XSelectInput(display, requestor, attributes.your_event_mask | PropertyChangeMask);
     const Atom target = XInternAtom(display, "UTF8_STRING", False);
     const Atom property = transferProperty(display);
     const Transfer transfer{display, requestor, selection, target, property, NextRequest(display)};
