@@ -471,6 +471,14 @@ TEST_F(WindowFixture, AClipboardTextTooLargeOrHeldBackGivesNothingAndSaysWhy)
     EXPECT_EQ(g_window.getClipboardText(), "");
     const ClipboardOwner next({8, {"one", "two"}});
     EXPECT_EQ(g_window.getClipboardText(), "onetwo");
+    log.clear();
+
+    // An owner that answers a transfer after it was given up, while the next one waits for the owner's answer.
+    using std::chrono::milliseconds;
+    const ClipboardOwner late({8, {"one", "two"}, true, {milliseconds(1300), milliseconds(200)}});
+    EXPECT_EQ(g_window.getClipboardText(), "");
+    EXPECT_EQ(g_window.getClipboardText(), "onetwo");
+    EXPECT_EQ(log.warnings(), Texts{"Clipboard text ignored: its owner did not hand it over in time"});
 }
 
 TEST_F(WindowFixture, TheWindowOffersNoPlaceToDropFilesOrTexts)

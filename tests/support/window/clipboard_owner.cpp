@@ -31,6 +31,7 @@ void ClipboardOwner::serve()
     Window requestor = None;
     Atom property = None;
     std::size_t next = 0;
+    std::size_t requests = 0;
     while (!m_stopping) {
         if (!XPending(m_display)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -40,6 +41,9 @@ void ClipboardOwner::serve()
         XNextEvent(m_display, &event);
         if (event.type == SelectionRequest) {
             const XSelectionRequestEvent& request = event.xselectionrequest;
+            if (requests < m_transfer.answerDelays.size())
+                std::this_thread::sleep_for(m_transfer.answerDelays[requests]);
+            ++requests;
             requestor = request.requestor;
             property = request.property;
             next = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@ public:
         std::vector<std::string> pieces;
         /// Whether the empty piece that ends a transfer follows the last one; else the owner stops there.
         bool ends = true;
+        /// How long the owner waits before it answers each request, in order; it answers later ones at once.
+        std::vector<std::chrono::milliseconds> answerDelays;
     };
 
     /// Owns the clipboard once the constructor returns.

@@ -48,11 +48,14 @@ Atom transferProperty(Display* display)
     return XInternAtom(display, ("KORVU_CLIPBOARD_" + std::to_string(givenUpTransfers)).c_str(), False);
 }
 
+/// An owner that answers a transfer given up after the next has begun names that one's property, or none.
 Bool isAnswer(Display*, XEvent* event, XPointer pointer)
 {
     const auto& transfer = *reinterpret_cast<const Transfer*>(pointer);
+    const XSelectionEvent& answer = event->xselection;
     return event->type == SelectionNotify && event->xany.serial >= transfer.serial &&
-           event->xselection.requestor == transfer.window && event->xselection.selection == transfer.selection;
+           answer.requestor == transfer.window && answer.selection == transfer.selection &&
+           (answer.property == transfer.property || answer.property == None);
 }
 
 /// A piece of an incremental transfer, or the start of the transfer, which finds the property read already.
