@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <SDL_events.h>
+#include <SDL_video.h>
 #include <X11/Xlib.h>
 
 #include <future>
@@ -479,6 +481,25 @@ TEST_F(WindowFixture, AClipboardTextTooLargeOrHeldBackGivesNothingAndSaysWhy)
     EXPECT_EQ(g_window.getClipboardText(), "");
     EXPECT_EQ(g_window.getClipboardText(), "onetwo");
     EXPECT_EQ(log.warnings(), Texts{"Clipboard text ignored: its owner did not hand it over in time"});
+}
+
+TEST_F(WindowFixture, TypedTextThatIsNotUtf8TypesNothingAndWarns)
+{
+    showWindow();
+    const LogCapture log;
+    // An input method hands SDL its text over the session bus, as it is; no X client can type such bytes.
+    for (const std::string text : {"a\xFF"
+                                   "b",
+                                   "\xC3", "\xC3\xA9"}) {
+        SDL_Event event{};
+        event.text.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+        text.copy(event.text.text, sizeof(event.text.text) - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    g_window.poll();
+    EXPECT_EQ(events.take(), Texts{"text \xE9"});
+    EXPECT_EQ(log.warnings(), Texts(2, "Text input ignored: it is not valid UTF-8"));
 }
 
 TEST_F(WindowFixture, TheWindowOffersNoPlaceToDropFilesOrTexts)
