@@ -487,7 +487,7 @@ TEST_F(WindowFixture, TypedTextThatIsNotUtf8TypesNothingAndWarns)
 {
     showWindow();
     const LogCapture log;
-    // An input method hands SDL its text over the session bus, as it is; no X client can type such bytes.
+    // An input method hands SDL its text over D-Bus as it is; no X client can type such bytes.
     for (const std::string text : {"a\xFF"
                                    "b",
                                    "\xC3", "\xC3\xA9"}) {
