@@ -28,6 +28,13 @@ std::string utf8_to_latin1(std::string_view text)
     return result;
 }
 
+std::optional<std::string> try_utf8_to_latin1(std::string_view text)
+{
+    if (!is_valid_utf8(text))
+        return std::nullopt;
+    return utf8_to_latin1(text);
+}
+
 std::u16string utf8_to_utf16(std::string_view text)
 {
     std::u16string result;

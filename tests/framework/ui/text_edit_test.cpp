@@ -1,6 +1,7 @@
 #include "framework/graphics/text/font_manager.h"
 #include "framework/ui/editor/text_edit.h"
 #include "framework/window/platform_window.h"
+#include "support/core/log_capture.h"
 #include "support/ui/ui_fixture.h"
 #include "support/window/virtual_display.h"
 
@@ -388,6 +389,15 @@ TEST(RealInputTest, TextIsTypedSelectedCopiedAndPasted)
     ASSERT_TRUE(leadsTo(moveTo + " 72 15", "name:getSelection() == 'Hello '"));
     ASSERT_TRUE(leadsTo("mouseup 1 key ctrl+x Tab", "note:isFocused() and name:getText() == 'world'"));
     EXPECT_TRUE(leadsTo("key ctrl+v", "note:getText() == 'ldHello '"));
+
+    // Bytes that are not UTF-8, from another client, paste nothing; what is typed after them comes after them.
+    const LogCapture log;
+    display.giveClipboard("xclip -selection clipboard", "ab\xFF\xFE"
+                                                        "cd\xC3");
+    EXPECT_TRUE(leadsTo("key ctrl+v type x", "note:getText() == 'ldHello x'"));
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"Clipboard text ignored: it is not valid UTF-8"});
+    display.giveClipboard("xclip -selection clipboard", "c\xC3\xA9");
+    EXPECT_TRUE(leadsTo("key ctrl+v", "note:getText() == 'ldHello xc\xE9'"));
     g_window.terminate();
 }
 

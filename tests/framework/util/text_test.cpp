@@ -111,6 +111,11 @@ TEST(Encodings, Latin1KeepsOnlyWhatItCanShow)
     EXPECT_EQ(stdext::utf8_to_latin1("é€\x01\t\xC2\x9F\xC2\xA0"), "\xE9\t\xA0");
     EXPECT_EQ(thrownMessage([] { stdext::utf8_to_latin1("\x80"); }), "Invalid UTF-8");
     EXPECT_EQ(thrownMessage([] { stdext::utf8_to_latin1("\xC3"); }), "Not enough space");
+    EXPECT_EQ(stdext::try_utf8_to_latin1("é€\x01\t"), "\xE9\t");
+    for (const char* malformed : {"ab\xFF\xFE"
+                                  "cd",
+                                  "ab\xC3", "\xED\xA0\x80"})
+        EXPECT_EQ(stdext::try_utf8_to_latin1(malformed), std::nullopt) << malformed;
 }
 
 TEST(Encodings, Utf16PairsSurrogatesAndRefusesLoneOnes)

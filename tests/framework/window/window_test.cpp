@@ -5,11 +5,14 @@
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
 #include "support/script/script_engine.h"
+#include "support/window/clipboard_owner.h"
 #include "support/window/window_facts.h"
 #include "support/window/window_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <SDL_events.h>
+#include <SDL_video.h>
 #include <X11/Xlib.h>
 
 #include <future>
@@ -379,6 +382,131 @@ TEST_P(WindowTest, ExchangesLatin1WithTheClipboard)
 
     display.run("printf '\xC3\xBC\xE2\x82\xAC?' | xclip -selection clipboard >/dev/null 2>&1");
     EXPECT_TRUE(pollUntil([] { return g_window.getClipboardText() == "\xFC?"; }));
+}
+
+TEST_F(WindowFixture, ClipboardTextThatIsNotUtf8GivesNothingAndOneWarning)
+{
+    showWindow();
+    LogCapture log;
+    const auto fromOtherThread = [] {
+        return std::async(std::launch::async, [] { return g_window.getClipboardText(); });
+    };
+    // Each an owner may hand over: bytes that no UTF-8 has, a sequence cut off, a surrogate's code.
+    for (const char* bytes : {"ab\xFF\xFE"
+                              "cd\xC3",
+                              "ab\xC3", "\xED\xA0\x80"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        display.giveClipboard("xclip -selection clipboard", bytes);
+        EXPECT_EQ(g_window.getClipboardText(), "");
+        auto answer = fromOtherThread();
+        pollUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_EQ(answer.get(), "");
+        EXPECT_EQ(log.warnings(), Texts(2, "Clipboard text ignored: it is not valid UTF-8"));
+        log.clear();
+    }
+    display.giveClipboard("xclip -selection clipboard", "ok");
+    EXPECT_EQ(g_window.getClipboardText(), "ok");
+}
+
+/// A text of that many bytes of UTF-8, and what it is in Latin-1. Its two-byte letters fall across the pieces of
+/// any transfer in pieces.
+std::pair<std::string, std::string> utf8AndLatin1OfSize(std::size_t bytes)
+{
+    std::string utf8;
+    std::string latin1;
+    for (; utf8.size() + 3 <= bytes; latin1 += "a\xE9")
+        utf8 += "a\xC3\xA9";
+    latin1 += std::string(bytes - utf8.size(), 'z');
+    utf8.resize(bytes, 'z');
+    return {utf8, latin1};
+}
+
+TEST_F(WindowFixture, ClipboardTextsHandedOverInPiecesArriveWhole)
+{
+    showWindow();
+    const LogCapture log;
+    // xsel hands over in pieces anything above 4,000 bytes, xclip from 1 MiB on; below, a text comes in one piece.
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"xsel --clipboard --input", 4'001},         {"xclip -selection clipboard", (1 << 20) - 1},
+        {"xsel --clipboard --input", (1 << 20) - 1}, {"xclip -selection clipboard", 1 << 20},
+        {"xsel --clipboard --input", 1 << 20},
+    };
+    for (const auto& [owner, bytes] : cases) {
+        SCOPED_TRACE(fmt::format("{} bytes from {}", bytes, owner));
+        const auto [utf8, latin1] = utf8AndLatin1OfSize(bytes);
+        display.giveClipboard(owner, utf8);
+        const std::string pasted = g_window.getClipboardText();
+        EXPECT_EQ(pasted.size(), latin1.size());
+        EXPECT_TRUE(pasted == latin1);
+        EXPECT_TRUE(g_window.getClipboardText() == latin1) << "pasted again at once";
+    }
+    EXPECT_EQ(log.warnings(), Texts{});
+}
+
+TEST_F(WindowFixture, AClipboardTextTooLargeOrHeldBackGivesNothingAndSaysWhy)
+{
+    showWindow();
+    LogCapture log;
+    constexpr std::size_t limit = 8 << 20;
+    const std::string quarter(limit / 4, 'q');
+    const std::string tooLarge = "Clipboard text ignored: it is larger than 8388608 bytes";
+    const struct {
+        ClipboardOwner::Transfer transfer;
+        std::size_t pasted;
+        const char* warning;
+    } cases[] = {
+        {{limit, {quarter, quarter, quarter, quarter}}, limit, nullptr},
+        {{limit + 1, {"ab"}}, 0, tooLarge.c_str()},
+        {{8, {quarter, quarter, quarter, quarter, "q"}}, 0, tooLarge.c_str()},
+        {{8, {"abcd"}, false}, 0, "Clipboard text ignored: its owner did not hand it over in time"},
+    };
+    for (const auto& [transfer, pasted, warning] : cases) {
+        SCOPED_TRACE(fmt::format("{} announced, {} pieces", transfer.announced, transfer.pieces.size()));
+        const ClipboardOwner owner(transfer);
+        EXPECT_EQ(g_window.getClipboardText(), std::string(pasted, 'q'));
+        EXPECT_EQ(log.warnings(), warning ? Texts{warning} : Texts{});
+        log.clear();
+    }
+
+    // The owner of a transfer given up goes on sending, which the next transfer does not take for its own.
+    const ClipboardOwner givenUp({8, {quarter, quarter, quarter, quarter, "q", "late", "late"}});
+    EXPECT_EQ(g_window.getClipboardText(), "");
+    const ClipboardOwner next({8, {"one", "two"}});
+    EXPECT_EQ(g_window.getClipboardText(), "onetwo");
+    log.clear();
+
+    // An owner that answers a transfer after it was given up, while the next one waits for the owner's answer.
+    using std::chrono::milliseconds;
+    const ClipboardOwner late({8, {"one", "two"}, true, {milliseconds(1300), milliseconds(200)}});
+    EXPECT_EQ(g_window.getClipboardText(), "");
+    EXPECT_EQ(g_window.getClipboardText(), "onetwo");
+    EXPECT_EQ(log.warnings(), Texts{"Clipboard text ignored: its owner did not hand it over in time"});
+}
+
+TEST_F(WindowFixture, TypedTextThatIsNotUtf8TypesNothingAndWarns)
+{
+    showWindow();
+    const LogCapture log;
+    // An input method hands SDL its text over D-Bus as it is; no X client can type such bytes.
+    for (const std::string text : {"a\xFF"
+                                   "b",
+                                   "\xC3", "\xC3\xA9"}) {
+        SDL_Event event{};
+        event.text.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+        text.copy(event.text.text, sizeof(event.text.text) - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    g_window.poll();
+    EXPECT_EQ(events.take(), Texts{"text \xE9"});
+    EXPECT_EQ(log.warnings(), Texts(2, "Text input ignored: it is not valid UTF-8"));
+}
+
+TEST_F(WindowFixture, TheWindowOffersNoPlaceToDropFilesOrTexts)
+{
+    // Nothing in the program takes a drop, and SDL would keep each dropped name for a program to free.
+    showWindow();
+    EXPECT_EQ(display.run("xprop -id " + display.findClientWindow() + " XdndAware"), "XdndAware:  not found.");
 }
 
 TEST_P(WindowTest, EachCloseRequestIsReportedOnce)

@@ -3,7 +3,10 @@
 #include "framework/platform/platform.h"
 #include "framework/util/exception.h"
 #include "framework/util/handle.h"
+#include "support/core/running_dispatchers.h"
+#include "support/util/files.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -130,6 +133,19 @@ std::string VirtualDisplay::openOtherClient(int x, int y)
                   fmt::format("(xdotool search --sync --class Xmessage | head -n 1) & "
                               "exec xmessage -geometry 200x100+{}+{} other",
                               x, y)});
+}
+
+void VirtualDisplay::giveClipboard(const std::string& tool, std::string_view bytes) const
+{
+    const stdext::unique_handle<Display, XCloseDisplay> server(XOpenDisplay(nullptr));
+    const auto owner = [&] { return XGetSelectionOwner(server.get(), XInternAtom(server.get(), "CLIPBOARD", False)); };
+    const Window before = owner();
+    const TempDir files;
+    run(fmt::format("{} < {} >/dev/null 2>&1", tool, files.write("text", bytes)));
+    // The tool may take the clipboard after it has returned. Asking it for the text would be a transfer of its own,
+    // and some tools serve only one transfer in pieces well.
+    if (!waitUntil([&] { return owner() != before && owner() != None; }))
+        throw stdext::exception("{} did not take the clipboard", tool);
 }
 
 std::string VirtualDisplay::findClientWindow() const

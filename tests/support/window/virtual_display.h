@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Image;
@@ -30,6 +31,9 @@ public:
     std::string run(const std::string& command) const;
     /// For example "key ctrl+a" or "mousemove 10 20 click 1".
     std::string xdotool(const std::string& arguments) const { return run("xdotool " + arguments); }
+    /// Lets the tool, another client such as "xsel --clipboard --input", own the clipboard with the bytes that it
+    /// reads, and waits until it does. It throws when that never happens.
+    void giveClipboard(const std::string& tool, std::string_view bytes) const;
     /// The X id of the client's window, or "" while there is none.
     std::string findClientWindow() const;
     /// Maps a window of another client, of 200 x 100 at that place of the screen, and gives its X id once it is

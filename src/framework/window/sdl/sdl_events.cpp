@@ -1,3 +1,4 @@
+#include "framework/core/logger.h"
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/util/encoding.h"
@@ -102,7 +103,13 @@ bool SDLWindow::handleText(const SDL_TextInputEvent& event)
 {
     if (m_keypadKeyDown || (getKeyboardModifiers() & (Fw::CtrlModifier | Fw::AltModifier)))
         return false;
-    for (const char byte : stdext::utf8_to_latin1(event.text))
+    // An input method is another program, which may send anything.
+    const std::optional<std::string> text = stdext::try_utf8_to_latin1(event.text);
+    if (!text) {
+        g_logger.warning("Text input ignored: it is not valid UTF-8");
+        return false;
+    }
+    for (const char byte : *text)
         m_input.processText(static_cast<uint8_t>(byte));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "framework/util/encoding.h"
 #include "framework/window/sdl/sdl_surface.h"
 #include "framework/window/sdl/window_manager.h"
+#include "framework/window/sdl/x11_clipboard.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@ namespace {
 SDLWindow sdlWindow;
 
 constexpr std::chrono::seconds clipboardTimeout(1);
+constexpr std::chrono::milliseconds clipboardTimeoutMargin(100);
 /// Longer than any window manager takes, short enough that a refusal is soon believed.
 constexpr int64_t maximizeTimeoutMillis = 1000;
 /// A manager that keeps the window elsewhere is not asked for ever.
@@ -85,6 +87,9 @@ void SDLWindow::init()
         fail("Unable to create window");
     // SDL tells of a change only when it differs from what it takes for done once asked.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // Nothing takes a drop, so the window offers no place for one, and SDL keeps no dropped name for us to free.
+    for (const SDL_EventType type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_DISABLE);
     tolerateVanishedWindows();
 
     readDisplaySize();
@@ -469,21 +474,37 @@ void SDLWindow::setClipboardText(std::string_view text)
 
 std::string SDLWindow::getClipboardText()
 {
+    // The transfer ends before the caller stops waiting, so that what comes of it reaches the caller.
+    const auto deadline = std::chrono::steady_clock::now() + clipboardTimeout - clipboardTimeoutMargin;
     if (isMainThread())
-        return readClipboard();
+        return readClipboard(deadline);
 
     const auto answer = std::make_shared<std::promise<std::string>>();
     auto text = answer->get_future();
-    g_mainThreadDispatcher.addEvent([this, answer] { answer->set_value(readClipboard()); });
+    g_mainThreadDispatcher.addEvent([this, answer, deadline] { answer->set_value(readClipboard(deadline)); });
     return text.wait_for(clipboardTimeout) == std::future_status::ready ? text.get() : "";
 }
 
-std::string SDLWindow::readClipboard() const
+std::string SDLWindow::readClipboard(std::chrono::steady_clock::time_point deadline) const
 {
     if (!isUsable())
         return "";
-    const stdext::unique_handle<char, SDL_free> utf8(SDL_GetClipboardText());
-    return utf8 ? stdext::utf8_to_latin1(utf8.get()) : "";
+    std::optional<std::string> utf8;
+    try {
+        utf8 = readOtherClientsClipboard(m_window, deadline);
+    } catch (const std::exception& error) {
+        g_logger.warning("Clipboard text ignored: {}", error.what());
+        return "";
+    }
+    if (!utf8) {
+        const stdext::unique_handle<char, SDL_free> own(SDL_GetClipboardText());
+        utf8 = own ? own.get() : "";
+    }
+    // Another program put it there, and may have put anything.
+    std::optional<std::string> text = stdext::try_utf8_to_latin1(*utf8);
+    if (!text)
+        g_logger.warning("Clipboard text ignored: it is not valid UTF-8");
+    return std::move(text).value_or("");
 }
 
 void SDLWindow::displayError(std::string_view caption, std::string_view message)

@@ -9,6 +9,7 @@
 #include <SDL_video.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 
 /// The window on SDL2. Its private functions and plain members belong to the main thread.
@@ -69,7 +70,7 @@ private:
     /// A script's move or resize of a maximized window ends that state first, so that the window can be placed.
     void endMaximizedForPlacement();
     void applyFullscreen();
-    std::string readClipboard() const;
+    std::string readClipboard(std::chrono::steady_clock::time_point deadline) const;
 
     // sdl_events.cpp. A handler that gives false has no use for the event.
     void handleEvent(const SDL_Event& event);
