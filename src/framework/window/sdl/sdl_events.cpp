@@ -18,7 +18,7 @@ void SDLWindow::poll()
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
     // Once for all the events, and while a window manager has yet to do as asked, until it has had its time.
-    if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked)
+    if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked || m_minimized)
         readState();
     // A state that the manager has yet to take is not the window's.
     if (!m_maximizeAsked)

@@ -131,6 +131,7 @@ void SDLWindow::terminate()
     m_windowedRect.reset();
     m_maximizeAsked.reset();
     m_placeAsked.reset();
+    m_minimized = false;
     m_stateMayHaveChanged = false;
     m_appliedMinimumSize = {};
     m_heldKeys.fill(Fw::KeyNone);
@@ -286,13 +287,21 @@ void SDLWindow::readState(bool forceResize)
 {
     // While the window is not mapped, X reports the corner of the frame that it had, and a size that may be older
     // than what a script has asked for since.
-    if (m_hidden)
+    if (m_hidden) {
+        m_minimized = false;
         return;
+    }
     const WindowSystemState real = readWindowSystemState(m_window);
+    m_minimized = !real.shown && real.minimized;
     if (!real.shown) {
-        // A minimized window keeps its place. A window on its way to be shown has none yet.
-        if (real.minimized)
-            m_visible = false;
+        // A window on its way to be shown has no place yet. A minimized one has the place that the X server gives
+        // it, which a manager may change meanwhile, as when it makes it fullscreen.
+        if (!real.minimized)
+            return;
+        m_visible = false;
+        m_position = real.clientRect.topLeft();
+        updateSize(real.clientRect.size(), forceResize);
+        keepPlaceAsked(real);
         return;
     }
 

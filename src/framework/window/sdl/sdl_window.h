@@ -110,6 +110,9 @@ private:
         int64_t watchedUntil = 0;
     };
     std::optional<PlaceAsked> m_placeAsked;
+    /// As of the last `readState`. A window manager moves the unmapped frame of a minimized window, and so its
+    /// client area, without telling the client, as when it makes it fullscreen: its state is read at every poll.
+    bool m_minimized = false;
     /// An X event since the last poll may have changed what `readState` reads.
     bool m_stateMayHaveChanged = false;
     Size m_appliedMinimumSize;
