@@ -2,6 +2,7 @@
 #include "framework/core/thread_roles.h"
 #include "framework/util/encoding.h"
 #include "framework/window/sdl/alt_gr.h"
+#include "framework/window/sdl/screen.h"
 #include "framework/window/sdl/sdl_keys.h"
 #include "framework/window/sdl/sdl_window.h"
 #include "framework/window/sdl/window_manager.h"
@@ -37,8 +38,12 @@ void SDLWindow::handleEvent(const SDL_Event& event)
         return;
     case SDL_TEXTINPUT: handled = handleText(event.text); break;
     case SDL_WINDOWEVENT: handled = handleWindowEvent(event.window); break;
-    case SDL_DISPLAYEVENT: readDisplaySize(); break;
-    case SDL_SYSWMEVENT: m_stateMayHaveChanged |= mayChangeWindowState(m_window, *event.syswm.msg); return;
+    case SDL_DISPLAYEVENT: followScreen(); break;
+    case SDL_SYSWMEVENT:
+        if (isScreenChange(m_window, *event.syswm.msg))
+            followScreen();
+        m_stateMayHaveChanged |= mayChangeWindowState(m_window, *event.syswm.msg);
+        return;
     default: handled = handleMouse(event); break;
     }
     if (handled && getKeyboardModifiers() != Fw::NoModifier)

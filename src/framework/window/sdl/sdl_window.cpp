@@ -7,6 +7,7 @@
 #include "framework/platform/platform.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/encoding.h"
+#include "framework/window/sdl/screen.h"
 #include "framework/window/sdl/sdl_surface.h"
 #include "framework/window/sdl/window_manager.h"
 
@@ -91,6 +92,7 @@ void SDLWindow::init()
     m_position = (getDisplaySize() - getSize()).toPoint() / 2;
     updateUnmaximizedGeometry();
     createWindow();
+    watchScreen(m_window);
     createContext();
     applyMinimumSize();
     SDL_StartTextInput();
@@ -278,9 +280,35 @@ void SDLWindow::swapBuffers()
 
 void SDLWindow::readDisplaySize()
 {
+    // SDL reads the monitors only when it starts.
+    if (const std::optional<Size> size = m_window ? readPrimaryMonitorSize(m_window) : std::nullopt) {
+        m_displaySize = *size;
+        return;
+    }
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) == 0)
         m_displaySize = Size(bounds.w, bounds.h);
+}
+
+void SDLWindow::followScreen()
+{
+    const Size before = getDisplaySize();
+    readDisplaySize();
+    // A window manager fits the windows that cover the screen to its new size.
+    if (getDisplaySize() == before || hasWindowManager(m_window))
+        return;
+    const Rect screen(Point(), getDisplaySize());
+    if (m_windowedRect) {
+        // Also while hidden: it is not placed again when it is shown, as a maximized one is.
+        placeUnmanaged(m_window, screen);
+        if (m_hidden) {
+            m_position = screen.topLeft();
+            updateSize(screen.size(), false);
+        }
+    } else if (m_maximized && !m_hidden) {
+        place(screen);
+    }
+    m_stateMayHaveChanged = true;
 }
 
 void SDLWindow::readState(bool forceResize)

@@ -51,6 +51,9 @@ private:
     void createWindow();
     void createContext();
     void readDisplaySize();
+    /// Takes a new size of the screen over, which without a window manager the window covers when it is maximized
+    /// or fullscreen.
+    void followScreen();
     /// Takes place, size, visibility and the maximized state over from the X server and the window manager, which
     /// may not have done yet what SDL already reports as done. `forceResize` tells the resize callback in any case.
     void readState(bool forceResize = false);
