@@ -14,8 +14,8 @@ enum class State { normal, maximized, fullscreen, hiddenFullscreen };
 class ScreenChange : public testing::WithParamInterface<std::tuple<WindowManager, State>>, public WindowFixture {
 protected:
     ScreenChange()
-        : WindowFixture({.windowManager = std::get<0>(GetParam()), .width = 1920, .height = 1080,
-                         .resizableScreen = true})
+        : WindowFixture(
+              {.windowManager = std::get<0>(GetParam()), .width = 1920, .height = 1080, .resizableScreen = true})
     {
     }
 
@@ -52,8 +52,7 @@ protected:
                        Rect(Point(), screen).contains(real.clientRect) &&
                        (managed() || real.clientRect.height() == screen.height());
             case State::fullscreen:
-            case State::hiddenFullscreen:
-                return g_window.isFullscreen() && real.clientRect == Rect(Point(), screen);
+            case State::hiddenFullscreen: return g_window.isFullscreen() && real.clientRect == Rect(Point(), screen);
             }
             return false;
         };
@@ -82,8 +81,7 @@ TEST_P(ScreenChange, DisplaySizeAndTheWindowFollowTheScreen)
             g_window.hide();
         runPolling(fmt::format("xrandr -s {}x{}", screen.width(), screen.height()));
         if (state() == State::hiddenFullscreen) {
-            ASSERT_TRUE(pollUntil([&] { return g_window.getDisplaySize() == screen; }))
-                << stdext::to_string(screen);
+            ASSERT_TRUE(pollUntil([&] { return g_window.getDisplaySize() == screen; })) << stdext::to_string(screen);
             g_window.show();
         }
         EXPECT_TRUE(followsTheScreen(screen)) << "on a screen of " << stdext::to_string(screen);

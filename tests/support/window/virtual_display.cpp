@@ -34,11 +34,10 @@ VirtualDisplay::VirtualDisplay(const VirtualDisplayOptions& options)
         m_previousDisplay = display;
 
     // The server picks a free number and reports it once it takes connections.
-    const std::string number =
-        options.resizableScreen
-            ? startResizableServer(options)
-            : start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                     fmt::format("{}x{}x24", options.width, options.height)});
+    const std::string number = options.resizableScreen
+                                   ? startResizableServer(options)
+                                   : start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                            fmt::format("{}x{}x24", options.width, options.height)});
     setenv("DISPLAY", (":" + number).c_str(), 1);
     switch (options.windowManager) {
     case WindowManager::none: break;
