@@ -88,6 +88,19 @@ TEST_P(ScreenChange, DisplaySizeAndTheWindowFollowTheScreen)
     }
 }
 
+TEST_P(ScreenChange, AWindowThatCoversTheScreenLaterCoversTheScreenThatThereIsThen)
+{
+    g_window.poll();
+    runPolling("xrandr -s 1280x720");
+    ASSERT_TRUE(pollUntil([] { return g_window.getDisplaySize() == Size(1280, 720); }));
+    enterState();
+    if (state() == State::hiddenFullscreen) {
+        g_window.hide();
+        g_window.show();
+    }
+    EXPECT_TRUE(followsTheScreen({1280, 720}));
+}
+
 std::string nameOf(const testing::TestParamInfo<ScreenChange::ParamType>& info)
 {
     const char* managers[] = {"Unmanaged", "Openbox", "Icewm"};
