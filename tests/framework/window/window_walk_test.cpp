@@ -76,7 +76,12 @@ protected:
                 return differs("minimized at " + stdext::to_string(real.clientRect));
             if (managed() && !m_fullscreen && !real.fullscreen && g_window.isMaximized() != real.maximized)
                 return differs("maximized " + std::to_string(real.maximized));
-            return keepsNormal();
+            // Neither maximized nor fullscreen, that place is its normal one, as for a window that is shown.
+            if (m_fullscreen || real.fullscreen || g_window.isMaximized())
+                return keepsNormal();
+            if (Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()) != real.clientRect)
+                return differs("unmaximized at " + stdext::to_string(real.clientRect));
+            return "";
         }
         if (!g_window.isVisible() || reported != real.clientRect || resizes.empty() ||
             resizes.back() != real.clientRect.size())
@@ -111,8 +116,8 @@ protected:
         });
         if (agreeing == 3 && !m_hidden && (m_facts.viewable || m_facts.minimized))
             m_shown = m_facts.clientRect;
-        if (agreeing == 3 && !m_hidden && !m_fullscreen && m_facts.viewable &&
-            !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
+        if (agreeing == 3 && !m_hidden && !m_fullscreen && (m_facts.viewable || m_facts.minimized) &&
+            !m_facts.fullscreen && !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
             m_normal = m_facts.clientRect;
         return agreeing == 3 ? "" : m_facts.describe() + ": " + last;
     }
@@ -274,8 +279,8 @@ protected:
     WindowFacts m_facts;
     bool m_hidden = false;
     bool m_fullscreen = false;
-    /// The last place that the window had shown and neither maximized nor fullscreen; none while the walk does not
-    /// know it.
+    /// The last place that the window had shown or minimized, neither maximized nor fullscreen; none while the walk
+    /// does not know it.
     std::optional<Rect> m_normal;
     /// The last place that the window had while the script did not hide it, shown or minimized.
     std::optional<Rect> m_shown;

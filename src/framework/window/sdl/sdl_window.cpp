@@ -321,20 +321,13 @@ void SDLWindow::readState(bool forceResize)
     }
     const WindowSystemState real = readWindowSystemState(m_window);
     m_minimized = !real.shown && real.minimized;
-    if (!real.shown) {
-        // A window on its way to be shown has no place yet. A minimized one has the place that the X server gives
-        // it, which a manager may change meanwhile, as when it makes it fullscreen.
-        if (!real.minimized)
-            return;
-        m_visible = false;
-        m_position = real.clientRect.topLeft();
-        updateSize(real.clientRect.size(), forceResize);
-        keepPlaceAsked(real);
+    // A window on its way to be shown has no place yet. A minimized one has the place that the X server gives it,
+    // which a manager may change meanwhile, as when it makes it fullscreen, and the manager's maximized state.
+    if (!real.shown && !real.minimized)
         return;
-    }
 
     m_position = real.clientRect.topLeft();
-    const bool appeared = !m_visible.exchange(true);
+    const bool appeared = !m_visible.exchange(real.shown) && real.shown;
     const bool wasMaximized = m_maximized;
     followMaximizedState(real);
     keepPlaceAsked(real);
