@@ -11,7 +11,7 @@ find_package(Protobuf REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 foreach(module freetype2 gl glew inih INIReader libarchive libcurl libdw libgif libjpeg liblzma libpcre2-8 libpng luajit
-               openal physfs qrcodegencpp sdl2 vorbisfile x11 zlib)
+               openal physfs qrcodegencpp sdl2 vorbisfile x11 xrandr zlib)
     pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
 endforeach()
 

@@ -116,6 +116,15 @@ protected:
         ASSERT_TRUE(pollUntil([&] { return facts().minimized; }));
     }
     void restoreByUser() { display.xdotool("windowactivate " + display.findClientWindow()); }
+    /// As the user's drag of the title bar, from a point away from its buttons.
+    void dragByUser(const Point& by)
+    {
+        const Rect client(g_window.getPosition(), g_window.getSize());
+        // A manager starts the move once the pointer has left the press by a few pixels.
+        display.xdotool(fmt::format("mousemove {} {} mousedown 1 sleep 0.05 mousemove_relative -- 8 8 sleep 0.05 "
+                                    "mousemove_relative -- {} {} sleep 0.05 mouseup 1",
+                                    client.horizontalCenter(), client.top() - 8, by.x - 8, by.y - 8));
+    }
 
     /// Waits until what the getters and the last resize callback say of a window that the program has not hidden
     /// is what the X server and the window manager say.
@@ -124,8 +133,12 @@ protected:
         WindowFacts real;
         if (pollUntil([&] {
                 real = facts();
-                if (!real.viewable)
-                    return !g_window.isVisible() && (!managed() || g_window.isMaximized() == real.maximized);
+                if (!real.viewable) {
+                    // A minimized window is where the X server has it, whatever a manager did to it meanwhile.
+                    return !g_window.isVisible() && (!managed() || g_window.isMaximized() == real.maximized) &&
+                           Rect(g_window.getPosition(), g_window.getSize()) == real.clientRect && !resizes.empty() &&
+                           resizes.back() == real.clientRect.size();
+                }
                 const bool maximized = managed() ? real.maximized : real.clientRect == Rect(0, 0, 1280, 1024);
                 return g_window.isVisible() && g_window.isMaximized() == maximized &&
                        Rect(g_window.getPosition(), g_window.getSize()) == real.clientRect && !resizes.empty() &&
@@ -663,13 +676,13 @@ TEST_P(ManagedWindow, LeavesFullscreenWhileMinimizedAndComesBackAsItWent)
         minimizeByUser();
         g_window.setFullscreen(false);
         EXPECT_TRUE(pollUntil([&] { return !facts().fullscreen; })) << maximized;
+        // Still minimized, it is already where it comes back to, and its normal place is not the display's.
+        if (!maximized) {
+            EXPECT_TRUE(settlesAt({300, 200, 640, 480}));
+        }
         EXPECT_TRUE(agreesWithTheWindowSystem()) << maximized;
-        // Still minimized, it already says where it comes back to, and its normal place is not the display's.
         EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), Rect(300, 200, 640, 480))
             << maximized;
-        if (!maximized) {
-            EXPECT_EQ(Rect(g_window.getPosition(), g_window.getSize()), Rect(300, 200, 640, 480));
-        }
 
         restoreByUser();
         if (maximized)
@@ -683,6 +696,30 @@ TEST_P(ManagedWindow, LeavesFullscreenWhileMinimizedAndComesBackAsItWent)
             ASSERT_TRUE(settlesAt({300, 200, 640, 480}));
         }
     }
+}
+
+TEST_P(ManagedWindow, GoesFullscreenWhileMinimizedAsTheWindowSystemHasIt)
+{
+    startNormal();
+    dragByUser({-90, 40});
+    ASSERT_TRUE(pollUntil([] { return g_window.getPosition() != Point(300, 200); }));
+    g_window.resize({971, 563});
+    ASSERT_TRUE(agreesWithTheWindowSystem());
+    const Rect normal(g_window.getPosition(), g_window.getSize());
+    ASSERT_EQ(normal.size(), Size(971, 563));
+    minimizeByUser();
+
+    g_window.setFullscreen(true);
+    EXPECT_TRUE(pollUntil([&] { return facts().fullscreen; }));
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+    EXPECT_EQ(Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()), normal);
+
+    restoreByUser();
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt(normal));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
 }
 
 TEST_P(ManagedWindow, ShowsTitleAndIcon)

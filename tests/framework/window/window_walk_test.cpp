@@ -65,15 +65,23 @@ protected:
             return "";
         }
         if (!real.viewable) {
-            // Minimized: the place it had is kept, and a manager keeps its maximized state. While it has the
-            // window fullscreen, the state to come back to is the one from before.
+            // Minimized: the place is where the X server has it, which a manager may change meanwhile, and a
+            // manager keeps its maximized state. While it has the window fullscreen, the state to come back to is
+            // the one from before.
             if (!real.minimized)
                 return differs("neither viewable nor minimized");
             if (g_window.isVisible())
                 return differs("minimized");
+            if (reported != real.clientRect || resizes.empty() || resizes.back() != real.clientRect.size())
+                return differs("minimized at " + stdext::to_string(real.clientRect));
             if (managed() && !m_fullscreen && !real.fullscreen && g_window.isMaximized() != real.maximized)
                 return differs("maximized " + std::to_string(real.maximized));
-            return keepsNormal();
+            // Neither maximized nor fullscreen, that place is its normal one, as for a window that is shown.
+            if (m_fullscreen || real.fullscreen || g_window.isMaximized())
+                return keepsNormal();
+            if (Rect(g_window.getUnmaximizedPos(), g_window.getUnmaximizedSize()) != real.clientRect)
+                return differs("unmaximized at " + stdext::to_string(real.clientRect));
+            return "";
         }
         if (!g_window.isVisible() || reported != real.clientRect || resizes.empty() ||
             resizes.back() != real.clientRect.size())
@@ -106,10 +114,10 @@ protected:
             agreeing = last.empty() ? agreeing + 1 : 0;
             return agreeing == 3 || ++reads == 400;
         });
-        if (agreeing == 3 && !m_hidden && m_facts.viewable)
+        if (agreeing == 3 && !m_hidden && (m_facts.viewable || m_facts.minimized))
             m_shown = m_facts.clientRect;
-        if (agreeing == 3 && !m_hidden && !m_fullscreen && m_facts.viewable &&
-            !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
+        if (agreeing == 3 && !m_hidden && !m_fullscreen && (m_facts.viewable || m_facts.minimized) &&
+            !m_facts.fullscreen && !(managed() ? m_facts.maximized : m_facts.clientRect == displayRect))
             m_normal = m_facts.clientRect;
         return agreeing == 3 ? "" : m_facts.describe() + ": " + last;
     }
@@ -177,7 +185,7 @@ protected:
                 g_window.show();
                 return "show";
             }
-            // Also a minimized window keeps the place that it had when it was last shown.
+            // Also a minimized window keeps the place that it had when it was hidden.
             m_hidden = true;
             m_hiddenAt = m_shown;
             g_window.hide();
@@ -271,10 +279,10 @@ protected:
     WindowFacts m_facts;
     bool m_hidden = false;
     bool m_fullscreen = false;
-    /// The last place that the window had shown and neither maximized nor fullscreen; none while the walk does not
-    /// know it.
+    /// The last place that the window had shown or minimized, neither maximized nor fullscreen; none while the walk
+    /// does not know it.
     std::optional<Rect> m_normal;
-    /// The last place that the window had shown, which it keeps while it is minimized.
+    /// The last place that the window had while the script did not hide it, shown or minimized.
     std::optional<Rect> m_shown;
     /// The place that the getters give while the script has the window hidden, when the walk knows it.
     std::optional<Rect> m_hiddenAt;

@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -35,8 +37,10 @@ VirtualDisplay::VirtualDisplay(const VirtualDisplayOptions& options)
         m_previousDisplay = display;
 
     // The server picks a free number and reports it once it takes connections.
-    const std::string number = start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                      fmt::format("{}x{}x24", options.width, options.height)});
+    const std::string number = options.resizableScreen
+                                   ? startResizableServer(options)
+                                   : start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                            fmt::format("{}x{}x24", options.width, options.height)});
     setenv("DISPLAY", (":" + number).c_str(), 1);
     switch (options.windowManager) {
     case WindowManager::none: break;
@@ -75,6 +79,73 @@ VirtualDisplay::~VirtualDisplay()
         setenv("DISPLAY", m_previousDisplay->c_str(), 1);
     else
         unsetenv("DISPLAY");
+    if (m_serverFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*m_serverFolder, ignored);
+    }
+}
+
+std::string VirtualDisplay::startResizableServer(const VirtualDisplayOptions& options)
+{
+    // CEA and VESA timings, within the ranges that the monitor section allows.
+    const std::map<std::string, std::string> modes = {
+        {"1920x1080", "148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync"},
+        {"1280x720", "74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync"},
+        {"1024x768", "65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync"},
+    };
+    const std::string first = fmt::format("{}x{}", options.width, options.height);
+    if (!modes.contains(first))
+        throw stdext::exception("a resizable screen cannot start at {}", first);
+    std::string modeLines;
+    // The server starts with the first mode of the list.
+    std::string modeNames = '"' + first + '"';
+    for (const auto& [name, timing] : modes) {
+        modeLines += fmt::format("    Modeline \"{}\" {}\n", name, timing);
+        if (name != first)
+            modeNames += " \"" + name + '"';
+    }
+
+    std::string folder = (std::filesystem::temp_directory_path() / "korvu-xorg-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        throw stdext::exception("cannot make a folder for Xorg");
+    m_serverFolder = folder;
+    const std::string config = folder + "/xorg.conf";
+    // No input devices of its own: the tests' input comes through the XTEST extension.
+    const std::string text = fmt::format(R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+{}EndSection
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes {}
+    EndSubSection
+EndSection
+)",
+                                         modeLines, modeNames);
+    const stdext::unique_handle<std::FILE, std::fclose> file(std::fopen(config.c_str(), "w"));
+    if (!file || std::fputs(text.c_str(), file.get()) == EOF)
+        throw stdext::exception("cannot write {}", config);
+    std::fflush(file.get());
+    // Without a terminal of its own, the server shares the virtual terminal that there is and never switches it,
+    // so that servers of tests that run side by side do not take it from each other.
+    return start({"Xorg", "-config", config, "-logfile", folder + "/xorg.log", "-displayfd", "1", "-noreset",
+                  "-nolisten", "tcp", "-novtswitch", "-sharevts"});
 }
 
 void VirtualDisplay::killServer()

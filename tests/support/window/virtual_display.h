@@ -15,6 +15,9 @@ struct VirtualDisplayOptions {
     WindowManager windowManager = WindowManager::none;
     int width = 1280;
     int height = 1024;
+    /// A screen that `xrandr -s` changes to 1920x1080, 1280x720 or 1024x768, and starts at the one of those that
+    /// the width and the height give: Xorg with the dummy video driver, since Xvfb keeps the size it started with.
+    bool resizableScreen = false;
 };
 
 /// An X server for one test alone, since tests that run side by side cannot share a focus and a pointer.
@@ -53,6 +56,11 @@ private:
     /// Starts a program and waits for its first line of output. It ends with this object, or with this process.
     std::string start(std::vector<std::string> arguments);
 
+    /// Starts Xorg with a configuration of its own in a new temporary folder, and gives its display number.
+    std::string startResizableServer(const VirtualDisplayOptions& options);
+
     std::vector<Child> m_children;
     std::optional<std::string> m_previousDisplay;
+    /// The resizable server's configuration and log, removed with this object.
+    std::optional<std::string> m_serverFolder;
 };

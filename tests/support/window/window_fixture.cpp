@@ -2,7 +2,9 @@
 
 #include <future>
 
-WindowFixture::WindowFixture(WindowManager windowManager) : display({.windowManager = windowManager})
+WindowFixture::WindowFixture(WindowManager windowManager) : WindowFixture({.windowManager = windowManager}) {}
+
+WindowFixture::WindowFixture(const VirtualDisplayOptions& options) : display(options)
 {
     g_window.init();
     connectCallbacks();

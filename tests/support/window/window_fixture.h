@@ -11,6 +11,7 @@
 class WindowFixture : public testing::Test {
 protected:
     explicit WindowFixture(WindowManager windowManager = WindowManager::none);
+    explicit WindowFixture(const VirtualDisplayOptions& options);
     ~WindowFixture() override;
 
     /// Makes the window tell the members below, as the program does after each `init`.

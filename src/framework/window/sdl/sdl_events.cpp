@@ -4,6 +4,7 @@
 #include "framework/util/encoding.h"
 #include "framework/window/sdl/alt_gr.h"
 #include "framework/window/sdl/held_buttons.h"
+#include "framework/window/sdl/screen.h"
 #include "framework/window/sdl/sdl_keys.h"
 #include "framework/window/sdl/sdl_window.h"
 #include "framework/window/sdl/window_manager.h"
@@ -20,7 +21,7 @@ void SDLWindow::poll()
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
     // Once for all the events, and while a window manager has yet to do as asked, until it has had its time.
-    if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked)
+    if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked || m_minimized)
         readState();
     // A state that the manager has yet to take is not the window's.
     if (!m_maximizeAsked)
@@ -39,8 +40,12 @@ void SDLWindow::handleEvent(const SDL_Event& event)
         return;
     case SDL_TEXTINPUT: handled = handleText(event.text); break;
     case SDL_WINDOWEVENT: handled = handleWindowEvent(event.window); break;
-    case SDL_DISPLAYEVENT: readDisplaySize(); break;
-    case SDL_SYSWMEVENT: m_stateMayHaveChanged |= mayChangeWindowState(m_window, *event.syswm.msg); return;
+    case SDL_DISPLAYEVENT: followScreen(); break;
+    case SDL_SYSWMEVENT:
+        if (isScreenChange(m_window, *event.syswm.msg))
+            followScreen();
+        m_stateMayHaveChanged |= mayChangeWindowState(m_window, *event.syswm.msg);
+        return;
     default: handled = handleMouse(event); break;
     }
     if (handled && getKeyboardModifiers() != Fw::NoModifier)

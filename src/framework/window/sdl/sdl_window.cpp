@@ -7,6 +7,7 @@
 #include "framework/platform/platform.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/encoding.h"
+#include "framework/window/sdl/screen.h"
 #include "framework/window/sdl/sdl_surface.h"
 #include "framework/window/sdl/window_manager.h"
 #include "framework/window/sdl/x11_clipboard.h"
@@ -96,6 +97,7 @@ void SDLWindow::init()
     m_position = (getDisplaySize() - getSize()).toPoint() / 2;
     updateUnmaximizedGeometry();
     createWindow();
+    watchScreen(m_window);
     createContext();
     applyMinimumSize();
     SDL_StartTextInput();
@@ -136,6 +138,7 @@ void SDLWindow::terminate()
     m_windowedRect.reset();
     m_maximizeAsked.reset();
     m_placeAsked.reset();
+    m_minimized = false;
     m_stateMayHaveChanged = false;
     m_appliedMinimumSize = {};
     m_heldKeys.fill(Fw::KeyNone);
@@ -282,27 +285,54 @@ void SDLWindow::swapBuffers()
 
 void SDLWindow::readDisplaySize()
 {
+    // SDL reads the monitors only when it starts.
+    if (const std::optional<Size> size = m_window ? readPrimaryMonitorSize(m_window) : std::nullopt) {
+        m_displaySize = *size;
+        return;
+    }
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) == 0)
         m_displaySize = Size(bounds.w, bounds.h);
+}
+
+void SDLWindow::followScreen()
+{
+    const Size before = getDisplaySize();
+    readDisplaySize();
+    // A window manager fits the windows that cover the screen to its new size.
+    if (getDisplaySize() == before || hasWindowManager(m_window))
+        return;
+    const Rect screen(Point(), getDisplaySize());
+    if (m_windowedRect) {
+        // Also while hidden: it is not placed again when it is shown, as a maximized one is.
+        placeUnmanaged(m_window, screen);
+        if (m_hidden) {
+            m_position = screen.topLeft();
+            updateSize(screen.size(), false);
+        }
+    } else if (m_maximized && !m_hidden) {
+        place(screen);
+    }
+    m_stateMayHaveChanged = true;
 }
 
 void SDLWindow::readState(bool forceResize)
 {
     // While the window is not mapped, X reports the corner of the frame that it had, and a size that may be older
     // than what a script has asked for since.
-    if (m_hidden)
-        return;
-    const WindowSystemState real = readWindowSystemState(m_window);
-    if (!real.shown) {
-        // A minimized window keeps its place. A window on its way to be shown has none yet.
-        if (real.minimized)
-            m_visible = false;
+    if (m_hidden) {
+        m_minimized = false;
         return;
     }
+    const WindowSystemState real = readWindowSystemState(m_window);
+    m_minimized = !real.shown && real.minimized;
+    // A window on its way to be shown has no place yet. A minimized one has the place that the X server gives it,
+    // which a manager may change meanwhile, as when it makes it fullscreen, and the manager's maximized state.
+    if (!real.shown && !real.minimized)
+        return;
 
     m_position = real.clientRect.topLeft();
-    const bool appeared = !m_visible.exchange(true);
+    const bool appeared = !m_visible.exchange(real.shown) && real.shown;
     const bool wasMaximized = m_maximized;
     followMaximizedState(real);
     keepPlaceAsked(real);

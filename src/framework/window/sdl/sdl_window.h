@@ -52,6 +52,9 @@ private:
     void createWindow();
     void createContext();
     void readDisplaySize();
+    /// Takes a new size of the screen over, which without a window manager the window covers when it is maximized
+    /// or fullscreen.
+    void followScreen();
     /// Takes place, size, visibility and the maximized state over from the X server and the window manager, which
     /// may not have done yet what SDL already reports as done. `forceResize` tells the resize callback in any case.
     void readState(bool forceResize = false);
@@ -111,6 +114,9 @@ private:
         int64_t watchedUntil = 0;
     };
     std::optional<PlaceAsked> m_placeAsked;
+    /// As of the last `readState`. A window manager moves the unmapped frame of a minimized window, and so its
+    /// client area, without telling the client, as when it makes it fullscreen: its state is read at every poll.
+    bool m_minimized = false;
     /// An X event since the last poll may have changed what `readState` reads.
     bool m_stateMayHaveChanged = false;
     Size m_appliedMinimumSize;

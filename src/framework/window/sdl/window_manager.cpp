@@ -1,6 +1,7 @@
 #include "framework/window/sdl/window_manager.h"
 
 #include "framework/util/handle.h"
+#include "framework/window/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -17,21 +18,6 @@
 #undef max
 
 namespace {
-
-struct X11Window {
-    Display* display = nullptr;
-    Window id = 0;
-};
-
-/// No display on other window systems.
-X11Window findX11Window(SDL_Window* window)
-{
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
-        return {};
-    return {system.info.x11.display, system.info.x11.window};
-}
 
 Atom atom(Display* display, const char* name)
 {

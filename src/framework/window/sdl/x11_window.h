@@ -1,0 +1,14 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct SDL_Window;
+
+/// The X connection and window under an SDL window.
+struct X11Window {
+    Display* display = nullptr;
+    Window id = 0;
+};
+
+/// No display on other window systems.
+X11Window findX11Window(SDL_Window* window);
