@@ -1,17 +1,16 @@
 #include "framework/window/sdl/alt_gr.h"
 
-#include <SDL_syswm.h>
+#include "framework/window/sdl/x11_window.h"
+
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 bool isRightAltAltGr(SDL_Window* window)
 {
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+    Display* display = findX11Window(window).display;
+    if (!display)
         return false;
 
-    Display* display = system.info.x11.display;
     const KeyCode key = XKeysymToKeycode(display, XK_Alt_R);
     if (key == 0)
         return true;

@@ -1,7 +1,8 @@
 #include "framework/window/sdl/held_buttons.h"
 
+#include "framework/window/sdl/x11_window.h"
+
 #include <SDL_mouse.h>
-#include <SDL_syswm.h>
 
 namespace {
 
@@ -16,12 +17,11 @@ unsigned xButtonOf(int sdlButton)
 void releaseButtonsHeldBySdl(SDL_Window* window)
 {
     const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (held == 0 || !SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+    const X11Window x11 = findX11Window(window);
+    Display* display = x11.display;
+    if (held == 0 || !display)
         return;
 
-    Display* display = system.info.x11.display;
     for (int button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button) {
         if ((held & SDL_BUTTON(button)) == 0)
             continue;
@@ -29,7 +29,7 @@ void releaseButtonsHeldBySdl(SDL_Window* window)
         release.xbutton.type = ButtonRelease;
         release.xbutton.send_event = True;
         release.xbutton.display = display;
-        release.xbutton.window = system.info.x11.window;
+        release.xbutton.window = x11.id;
         release.xbutton.root = DefaultRootWindow(display);
         release.xbutton.time = CurrentTime;
         release.xbutton.button = xButtonOf(button);

@@ -11,12 +11,6 @@
 #include <span>
 #include <vector>
 
-// Xlib's own view of a connection, for the range of resource ids that it hands out. Last, since it defines macros
-// that the standard headers use as names.
-#include <X11/Xlibint.h>
-#undef min
-#undef max
-
 namespace {
 
 Atom atom(Display* display, const char* name)
@@ -69,9 +63,8 @@ ErrorHandler otherErrorHandler = nullptr;
 /// connection made is its own to destroy, so losing one of those is a fault, as is asking about no window at all.
 bool isVanishedForeignWindow(Display* display, const XErrorEvent& error)
 {
-    const auto* connection = reinterpret_cast<const _XDisplay*>(display);
     return error.error_code == BadWindow && error.resourceid != None &&
-           (error.resourceid & ~connection->resource_mask) != connection->resource_base;
+           !madeByThisConnection(display, error.resourceid);
 }
 
 int onXError(Display* display, XErrorEvent* error)

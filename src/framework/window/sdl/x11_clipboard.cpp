@@ -3,16 +3,9 @@
 #include "framework/platform/descriptor_wait.h"
 #include "framework/util/exception.h"
 #include "framework/util/handle.h"
-
-#include <SDL_syswm.h>
+#include "framework/window/sdl/x11_window.h"
 
 #include <algorithm>
-
-// Xlib's own view of a connection, for the range of resource ids that it hands out. Last, since it defines macros
-// that the standard headers use as names.
-#include <X11/Xlibint.h>
-#undef min
-#undef max
 
 namespace {
 
@@ -32,12 +25,6 @@ struct Transfer {
     /// ended, has a smaller one.
     unsigned long serial;
 };
-
-/// A client tells apart its own resources by the base that the server gave its connection.
-bool madeByThisConnection(Display* display, XID id)
-{
-    return (id & ~display->resource_mask) == display->resource_base;
-}
 
 /// Transfers given up so far. An owner may still write into the property of such a transfer, so each later
 /// transfer goes to a property of another name.
@@ -161,18 +148,17 @@ std::string readAnswer(const Transfer& transfer, Clock::time_point deadline)
 
 std::optional<std::string> readOtherClientsClipboard(SDL_Window* window, Clock::time_point deadline)
 {
-    SDL_SysWMinfo system{};
-    SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
+    const X11Window x11 = findX11Window(window);
+    Display* display = x11.display;
+    if (!display)
         return std::nullopt;
-    Display* display = system.info.x11.display;
     const Atom selection = XInternAtom(display, "CLIPBOARD", False);
     const Window owner = XGetSelectionOwner(display, selection);
     if (owner == None || madeByThisConnection(display, owner))
         return std::nullopt;
 
     // SDL's window hears of changes to its properties, which tell of the pieces.
-    const Window requestor = system.info.x11.window;
+    const Window requestor = x11.id;
     const Atom target = XInternAtom(display, "UTF8_STRING", False);
     const Atom property = transferProperty(display);
     const Transfer transfer{display, requestor, selection, target, property, NextRequest(display)};

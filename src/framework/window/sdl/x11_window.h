@@ -12,3 +12,6 @@ struct X11Window {
 
 /// No display on other window systems.
 X11Window findX11Window(SDL_Window* window);
+
+/// A client tells apart its own resources by the base that the server gave its connection.
+bool madeByThisConnection(Display* display, XID id);
