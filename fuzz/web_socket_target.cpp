@@ -79,19 +79,6 @@ std::string seed(unsigned step, std::string_view offer, std::string_view answer,
     return static_cast<char>(step) + std::string(offer) + '\n' + std::string(answer) + std::string(frames);
 }
 
-/// A text of that many bytes, of words in a random order: it compresses, but not to nothing.
-std::string wordsOfSize(size_t size, uint32_t seed)
-{
-    static constexpr std::string_view words[] = {"sword ", "shield ", "potion ", "rune ", "gold ", "torch ", "rope "};
-    std::string text;
-    while (text.size() < size) {
-        seed = seed * 1664525 + 1013904223;
-        text += words[(seed >> 16) % std::size(words)];
-    }
-    text.resize(size);
-    return text;
-}
-
 } // namespace
 
 WebSocketOutcome serveWebSocket(std::string_view input)

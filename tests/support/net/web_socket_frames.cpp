@@ -34,6 +34,19 @@ std::string serverFrame(uint8_t first, std::string_view payload)
     return frame.append(payload);
 }
 
+std::string wordsOfSize(size_t size, uint32_t seed)
+{
+    static constexpr std::string_view words[] = {"sword ",  "shield ", "potion ", "rune ", "gold ",   "torch ", "rope ",
+                                                 "scroll ", "helmet ", "boots ",  "ring ", "amulet ", "arrow ", "bow "};
+    std::string text;
+    while (text.size() < size) {
+        seed = seed * 1664525 + 1013904223;
+        text += words[(seed >> 16) % std::size(words)];
+    }
+    text.resize(size);
+    return text;
+}
+
 struct MessageDeflater::State {
     z_stream stream{};
 };

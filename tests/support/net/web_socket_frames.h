@@ -12,6 +12,9 @@ std::string webSocketAcceptFor(std::string_view key);
 /// opcode.
 std::string serverFrame(uint8_t first, std::string_view payload);
 
+/// A text of that many bytes, of words in a random order: it compresses, but not to nothing.
+std::string wordsOfSize(size_t size, uint32_t seed);
+
 /// Compresses messages as a permessage-deflate peer does, each to a payload without the tail that the extension leaves
 /// out, within a window of `windowBits`; each message after the first refers back to those before it unless told not
 /// to.
