@@ -4,6 +4,7 @@
 #include "framework/graphics/image/image.h"
 #include "support/client_protocol/message_seeds.h"
 #include "support/client_protocol/reader_session.h"
+#include "support/net/loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,50 @@ TEST(ImageSeeds, AllDecode)
     const std::vector<std::string> seeds = makeFuzzTarget("images").seeds;
     for (size_t index = 0; index < seeds.size(); ++index)
         EXPECT_NE(Image::loadFromMemory(seeds[index]), nullptr) << "seed " << index;
+}
+
+/// The WebSocket target stands in for a server: a seed must reach the client's messages as the tests' servers do, in
+/// reads of every size alike.
+TEST(WebSocketSeeds, ReachTheMessagesOfTheirServersInReadsOfAnySize)
+{
+    const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                               "Sec-WebSocket-Extensions: permessage-deflate\r\n\r\n";
+    struct Case {
+        std::string offer;
+        std::string frames;
+        WebSocketOutcome outcome;
+    };
+    const Case cases[] = {
+        {"permessage-deflate",
+         hexBytes("c107 f248cdc9c90700  c105 f200110000  4103 f248cd 8004 c9c90700  8105 48656c6c6f  c101 00  "
+                  "8802 03e8"),
+         {true, {"Hello", "Hello", "Hello", "Hello", ""}, ""}},
+        {"",
+         hexBytes("c107 f248cdc9c90700"),
+         {false, {}, "the server chose the extension permessage-deflate, which was not offered"}},
+        {"permessage-deflate",
+         hexBytes("0102 6865  8901 70  8003 6c6c6f  8202 6869  8805 03e9 627965"),
+         {true, {"hello", "hi"}, ""}},
+        {"permessage-deflate", hexBytes("8105 4865"), {true, {}, "End of file"}},
+    };
+    for (const auto& [offer, frames, outcome] : cases) {
+        for (const char step : {'\0', '\1', '\5'}) {
+            SCOPED_TRACE(frames + " read " + std::to_string(step) + " at a time");
+            const WebSocketOutcome served = serveWebSocket(step + offer + '\n' + answer + frames);
+            EXPECT_EQ(served.opened, outcome.opened);
+            EXPECT_EQ(served.messages, outcome.messages);
+            EXPECT_EQ(served.failure, outcome.failure);
+        }
+    }
+
+    // The node peer's echoes of five messages, each as text and as binary, on each of its terms.
+    const std::vector<std::string> seeds = makeFuzzTarget("web_socket").seeds;
+    ASSERT_GE(seeds.size(), 6U);
+    for (size_t index = seeds.size() - 6; index < seeds.size(); ++index) {
+        const WebSocketOutcome served = serveWebSocket(seeds[index]);
+        EXPECT_EQ(served.messages.size(), 10U) << "seed " << index;
+        EXPECT_EQ(served.failure, "") << "seed " << index;
+    }
 }
 
 } // namespace

@@ -5,12 +5,19 @@
 namespace {
 
 const std::map<std::string_view, FuzzTarget (*)()> factories = {
-    {"archives", makeArchiveTarget},  {"catalog_assets", makeCatalogAssetsTarget},
-    {"frames", makeFramesTarget},     {"html", makeHtmlTarget},
-    {"images", makeImageTarget},      {"legacy_assets", makeLegacyAssetsTarget},
-    {"messages", makeMessagesTarget}, {"minimap", makeMinimapTarget},
-    {"qvml", makeQvmlTarget},         {"recordings", makeRecordingTarget},
-    {"relay", makeRelayTarget},       {"settings", makeSettingsTarget},
+    {"archives", makeArchiveTarget},
+    {"catalog_assets", makeCatalogAssetsTarget},
+    {"frames", makeFramesTarget},
+    {"html", makeHtmlTarget},
+    {"images", makeImageTarget},
+    {"legacy_assets", makeLegacyAssetsTarget},
+    {"messages", makeMessagesTarget},
+    {"minimap", makeMinimapTarget},
+    {"qvml", makeQvmlTarget},
+    {"recordings", makeRecordingTarget},
+    {"relay", makeRelayTarget},
+    {"settings", makeSettingsTarget},
+    {"web_socket", makeWebSocketTarget},
 };
 
 } // namespace

@@ -42,6 +42,19 @@ FuzzTarget makeLegacyAssetsTarget();
 FuzzTarget makeCatalogAssetsTarget();
 FuzzTarget makeMinimapTarget();
 
+// web_socket_target.cpp
+FuzzTarget makeWebSocketTarget();
+
+/// What the client made of what a server sent, as the web_socket target serves it.
+struct WebSocketOutcome {
+    bool opened = false;
+    std::vector<std::string> messages;
+    std::string failure; ///< Empty where the socket closed.
+};
+
+/// Serves an input of the web_socket target to a client. Throws where the client broke its promises.
+WebSocketOutcome serveWebSocket(std::string_view input);
+
 /// Takes the first byte off an input, to choose a variant with; 0 when there is none.
 inline unsigned takeByte(std::string_view& input)
 {

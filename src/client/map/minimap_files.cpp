@@ -174,7 +174,7 @@ void Minimap::saveQvmm(const std::string& fileName) const
         appendCorner(file, Position());
 
         // The file is all that the player has ever explored: a failed save must leave the old one.
-        if (!g_resources.replaceFileContents(fileName, file))
+        if (!g_resources.writeFileContents(fileName, file))
             throw stdext::exception("write failed");
     } catch (const std::exception& error) {
         g_logger.error("Failed to save QVMM minimap: {}", error.what());

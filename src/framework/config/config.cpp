@@ -64,7 +64,7 @@ bool Config::backUpDamagedFile()
     const std::string path = savedPath(m_fileName);
     try {
         return !g_resources.fileExists(path) ||
-               g_resources.replaceFileContents(path + ".bak", g_resources.readFileContents(path));
+               g_resources.writeFileContents(path + ".bak", g_resources.readFileContents(path));
     } catch (const std::exception& failure) {
         g_logger.error(failure.what());
         return false;

@@ -31,5 +31,5 @@ std::string QVMLDocument::emit() const
 bool QVMLDocument::save(const std::string& fileName)
 {
     setSource(fileName);
-    return g_resources.replaceFileContents(fileName, emit());
+    return g_resources.writeFileContents(fileName, emit());
 }

@@ -93,22 +93,13 @@ FileStreamPtr ResourceManager::createFile(const std::string& path)
 
 bool ResourceManager::writeFileContents(const std::string& path, std::string_view data)
 {
-    vfs::File file = vfs::openWrite(normalizePath(path));
-    if (file && vfs::writeAll(file.get(), data) && PHYSFS_close(file.release()) != 0)
-        return true;
-    g_logger.error(vfs::lastError());
-    return false;
-}
-
-bool ResourceManager::replaceFileContents(const std::string& path, std::string_view data)
-{
     const std::string relative = normalizePath(path);
     const std::string realPath = vfs::writePathOf(relative);
     std::error_code ignored;
     const fs::file_status before = fs::status(realPath, ignored);
     // Renaming would destroy a device rather than write to it.
     if (fs::is_other(before))
-        return writeFileContents(path, data);
+        return writeInPlace(relative, data);
 
     // Opening for appending checks the name and the right to write, and harms nothing.
     if (!vfs::openAppend(relative)) {
@@ -122,6 +113,15 @@ bool ResourceManager::replaceFileContents(const std::string& path, std::string_v
     if (!fs::exists(before))
         fs::remove(fs::canonical(realPath, ignored), ignored);
     g_logger.error(error.message());
+    return false;
+}
+
+bool ResourceManager::writeInPlace(const std::string& relativePath, std::string_view data)
+{
+    vfs::File file = vfs::openWrite(relativePath);
+    if (file && vfs::writeAll(file.get(), data) && PHYSFS_close(file.release()) != 0)
+        return true;
+    g_logger.error(vfs::lastError());
     return false;
 }
 

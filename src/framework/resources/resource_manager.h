@@ -80,10 +80,8 @@ public:
     FileStreamPtr openFile(const std::string& path) const;
     /// Raises stdext::exception when the file cannot be created.
     FileStreamPtr createFile(const std::string& path);
-    /// Writes in place; the file's directory must exist.
+    /// The file's directory must exist. A failure leaves an earlier file as it was, and no file where there was none.
     bool writeFileContents(const std::string& path, std::string_view data);
-    /// Like writeFileContents, but a failure leaves an earlier file as it was.
-    bool replaceFileContents(const std::string& path, std::string_view data);
     /// Creates missing directories.
     bool writeFileContentsToWorkDir(const std::string& path, std::string_view data);
     bool deleteFile(const std::string& path);
@@ -139,6 +137,8 @@ private:
     /// Runs the action with the work directory as the write directory; false without running it when that fails.
     bool writingToWorkDir(const std::function<bool()>& action);
     bool writeFileAndDirectories(const std::string& path, std::string_view data);
+    /// For a file that cannot be replaced, such as a device.
+    bool writeInPlace(const std::string& relativePath, std::string_view data);
 
     std::string m_workDir;
     std::string m_writeDir;

@@ -1,6 +1,7 @@
 #include "framework/net/http/web_socket.h"
 #include "framework/net/network_loop.h"
 #include "support/net/network_fixture.h"
+#include "support/net/web_socket_frames.h"
 #include "support/net/web_socket_peer.h"
 
 #include <fmt/core.h>
@@ -8,20 +9,6 @@
 #include <numeric>
 
 namespace {
-
-/// A text of that many bytes, of words in a random order: it compresses, but not to nothing.
-std::string wordsOfSize(size_t size, uint32_t seed)
-{
-    static constexpr std::string_view words[] = {"sword ",  "shield ", "potion ", "rune ", "gold ",   "torch ", "rope ",
-                                                 "scroll ", "helmet ", "boots ",  "ring ", "amulet ", "arrow ", "bow "};
-    std::string text;
-    while (text.size() < size) {
-        seed = seed * 1664525 + 1013904223;
-        text += words[(seed >> 16) % std::size(words)];
-    }
-    text.resize(size);
-    return text;
-}
 
 const std::vector<size_t> messageSizes = {0, 1, 125, 126, 65'535, 65'536, size_t{1} << 20};
 

@@ -4,10 +4,9 @@
 #include "support/net/network_fixture.h"
 #include "support/net/test_certificate.h"
 #include "support/net/web_server.h"
+#include "support/net/web_socket_frames.h"
 
 #include <fmt/core.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
 #include <zlib.h>
 
 #include <array>
@@ -18,16 +17,6 @@
 namespace {
 
 constexpr const char* closed = "onWsClose(1, 'close_code::normal')";
-
-std::string acceptKeyFor(const std::string& key)
-{
-    const std::string text = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-    std::array<uint8_t, SHA_DIGEST_LENGTH> digest{};
-    std::array<uint8_t, 32> encoded{};
-    SHA1(stdext::as_bytes(text).data(), text.size(), digest.data());
-    const int size = EVP_EncodeBlock(encoded.data(), digest.data(), digest.size());
-    return {encoded.begin(), encoded.begin() + size};
-}
 
 class WebSockets : public NetworkTest {
 protected:
@@ -49,7 +38,7 @@ protected:
         WebRequest request = receiveWebRequest(peer);
         peer.send(fmt::format("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
                               "Upgrade\r\nSec-WebSocket-Accept: {}\r\n{}\r\n",
-                              acceptKeyFor(request.header("Sec-WebSocket-Key").at(0)), headerLines));
+                              webSocketAcceptFor(request.header("Sec-WebSocket-Key").at(0)), headerLines));
         return request;
     }
 
@@ -454,36 +443,10 @@ TEST_F(WebSockets, WhatTheClientCompressesAServerCanInflateWithinTheTermsOffered
     }
 }
 
-/// A server's frame of a message, unmasked: `first` holds its flags and opcode.
-std::string serverFrame(uint8_t first, std::string_view payload)
-{
-    std::string frame(1, static_cast<char>(first));
-    if (payload.size() < 126) {
-        frame += static_cast<char>(payload.size());
-    } else {
-        frame += static_cast<char>(127);
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame += static_cast<char>((payload.size() >> shift) & 0xFF);
-    }
-    return frame.append(payload);
-}
-
-/// `size` zeros, compressed by zlib, less the tail that the extension leaves out.
+/// `size` zeros, compressed as a message.
 std::string compressedZeros(size_t size)
 {
-    const std::string zeros(size, '\0');
-    std::string compressed(size / 500 + 64, '\0');
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = static_cast<uInt>(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-    stream.avail_out = static_cast<uInt>(compressed.size());
-    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
-    EXPECT_EQ(stream.avail_in, 0U);
-    compressed.resize(stream.total_out - 4);
-    deflateEnd(&stream);
-    return compressed;
+    return MessageDeflater().compress(std::string(size, '\0'));
 }
 
 TEST_F(WebSockets, AMessageThatInflatesPastTheLimitIsAnError)

@@ -5,8 +5,13 @@
 #include "support/resources/archives.h"
 #include "support/util/thrown_message.h"
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -86,11 +91,74 @@ TEST_F(FileAccess, FailedWritesAreLoggedAndReported)
         const FileSizeLimit limit(100);
         EXPECT_FALSE(g_resources.writeFileContents("cut", std::string(1000, 'x')));
     }
-    EXPECT_FALSE(g_resources.createDirectories("./cut/below"));
-    ASSERT_EQ(log.errors().size(), 3U);
-    EXPECT_EQ(log.errors()[0], "not found");
-    EXPECT_EQ(log.errors()[2], "Unable to create directory 'cut': path is a file");
+    files.written.write("file", "");
+    EXPECT_FALSE(g_resources.createDirectories("./file/below"));
+    EXPECT_EQ(log.errors(),
+              (Texts{"not found", "File too large", "Unable to create directory 'file': path is a file"}));
+    EXPECT_EQ(files.written.files(), Texts{"file"});
     EXPECT_EQ(thrownMessage([] { g_resources.createFile("a/b"); }), "failed to create file 'a/b': not found");
+}
+
+/// A file system of 64 KiB of its own over a directory, which hides what the directory held until it goes.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(std::string directory) : m_directory(std::move(directory))
+    {
+        if (mount("tmpfs", m_directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
+            m_refusal = std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (m_refusal.empty())
+            umount2(m_directory.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    /// Why it could not be mounted; empty once it is.
+    const std::string& refusal() const { return m_refusal; }
+
+    /// Takes what space is left with a file of that name.
+    void fill(std::string_view name) const
+    {
+        std::ofstream filler(m_directory + "/" + std::string(name), std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::ssize(block)) && filler.flush()) {
+        }
+    }
+
+private:
+    std::string m_directory;
+    std::string m_refusal;
+};
+
+TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
+{
+    const SmallFileSystem written(files.written.path());
+    const SmallFileSystem work(files.work.path());
+    if (!written.refusal().empty() || !work.refusal().empty())
+        GTEST_SKIP() << "cannot mount a small file system here: " << written.refusal() << work.refusal();
+    const std::string earlier = "earlier\r\n\xFF";
+    for (const TempDir* directory : {&files.written, &files.work}) {
+        directory->write("old.txt", earlier);
+        directory->makeDir("dir");
+    }
+    written.fill("filler");
+    work.fill("filler");
+
+    // More than the page that the earlier file frees when it is cut short.
+    const std::string text(10'000, 't');
+    EXPECT_FALSE(g_resources.writeFileContents("/new.txt", text));
+    EXPECT_FALSE(g_resources.writeFileContents("old.txt", text));
+    EXPECT_FALSE(g_resources.writeFileContents("dir\\new.txt", text));
+    EXPECT_FALSE(g_resources.writeFileContentsToWorkDir("/old.txt", text));
+    EXPECT_FALSE(g_resources.writeFileContentsToWorkDir("dir/new.txt", text));
+    EXPECT_FALSE(g_resources.writeFileContentsToWorkDir("new/new.txt", text));
+    for (const TempDir* directory : {&files.written, &files.work}) {
+        EXPECT_EQ(directory->files(), (Texts{"filler", "old.txt"})) << directory->path();
+        EXPECT_TRUE(directory->read("old.txt") == earlier) << directory->path();
+    }
+    EXPECT_EQ(log.errors(), Texts(6, "No space left on device"));
 }
 
 TEST_F(FileAccess, DirectoriesAreCreatedInTheWriteDirectoryAlone)

@@ -157,7 +157,9 @@ private:
 
         const bool secure = m_url.scheme == "wss";
         const std::string host = m_url.host.starts_with('[') ? m_url.host.substr(1, m_url.host.size() - 2) : m_url.host;
-        if (secure)
+        if (m_options.channel)
+            m_stream.next_layer().useChannel(m_options.channel);
+        else if (secure)
             m_stream.next_layer().requireTls(host, m_options.trustedRoots);
         setTimer(std::chrono::seconds(m_options.handshakeSeconds), &BeastWebSocket::timeOut);
         m_stream.next_layer().connect(host, m_url.port.value_or(secure ? tlsPort : plainPort),

@@ -8,6 +8,7 @@
 namespace net {
 class IoContext;
 }
+class WebSocketChannel;
 
 /// The client end of a ws or wss connection. Any thread may call it; its work and its events run on the thread of
 /// its context. It keeps itself alive until it ends, which it does with exactly one onClose or onError.
@@ -22,6 +23,8 @@ public:
         int pingMillis = 10'000;
         /// A PEM file of the certificates to trust; the system's roots when empty.
         std::string trustedRoots;
+        /// Carries the bytes in place of a connection to the URL's host, when given.
+        std::shared_ptr<WebSocketChannel> channel;
     };
 
     struct Events {

@@ -25,6 +25,12 @@ void WebSocketTransport::requireTls(const std::string& host, const std::string& 
 
 void WebSocketTransport::connect(const std::string& host, uint16_t port, Completion completion)
 {
+    if (m_channel) {
+        asio::post(m_socket.get_executor(), [this, completion = std::move(completion)] {
+            completion(m_closed ? asio::error::operation_aborted : Error());
+        });
+        return;
+    }
     const auto onConnect = [this, completion](const Error& error) {
         Error ignored;
         m_socket.set_option(tcp::no_delay(true), ignored);
@@ -59,17 +65,35 @@ void WebSocketTransport::readSome(asio::mutable_buffer buffer, TransferCompletio
         m_receivedBytes += size;
         completion(error, size);
     };
-    if (m_tls)
+    if (m_channel) {
+        // Completed later, as a socket's reads are, so that the caller has settled before its handler runs.
+        asio::post(m_socket.get_executor(), [this, buffer, counted = std::move(counted)] {
+            if (m_closed || buffer.size() == 0) {
+                counted(m_closed ? asio::error::operation_aborted : Error(), 0);
+                return;
+            }
+            const size_t size = m_channel->read({static_cast<uint8_t*>(buffer.data()), buffer.size()});
+            counted(size == 0 ? asio::error::eof : Error(), size);
+        });
+    } else if (m_tls) {
         m_tls->async_read_some(buffer, std::move(counted));
-    else
+    } else {
         m_socket.async_read_some(buffer, std::move(counted));
+    }
 }
 
 void WebSocketTransport::writeSome(size_t size, TransferCompletion completion)
 {
     const asio::const_buffer buffer(m_output.data(), size);
-    if (m_tls)
+    if (m_channel) {
+        asio::post(m_socket.get_executor(), [this, size, completion = std::move(completion)] {
+            if (!m_closed)
+                m_channel->write({m_output.data(), size});
+            completion(m_closed ? asio::error::operation_aborted : Error(), m_closed ? 0 : size);
+        });
+    } else if (m_tls) {
         m_tls->async_write_some(buffer, std::move(completion));
-    else
+    } else {
         m_socket.async_write_some(buffer, std::move(completion));
+    }
 }

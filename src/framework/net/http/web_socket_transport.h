@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/net/http/web_socket_channel.h"
 #include "framework/net/resolve.h"
 
 #include <boost/asio/io_context.hpp>
@@ -22,6 +23,9 @@ public:
 
     /// Makes connect verify the server's certificate and name. Throws when TLS cannot be set up.
     void requireTls(const std::string& host, const std::string& trustedRoots);
+
+    /// Makes connect take the channel in place of a connection; TLS is then left out.
+    void useChannel(std::shared_ptr<WebSocketChannel> channel) { m_channel = std::move(channel); }
 
     void connect(const std::string& host, uint16_t port, Completion completion);
 
@@ -73,6 +77,7 @@ private:
     boost::asio::ip::tcp::resolver m_resolver;
     Socket m_socket;
     std::optional<boost::asio::ssl::stream<Socket&>> m_tls;
+    std::shared_ptr<WebSocketChannel> m_channel;
     std::vector<uint8_t> m_output = std::vector<uint8_t>(maxTlsRecordSize);
     uint64_t m_receivedBytes = 0;
     bool m_closed = false;
