@@ -431,6 +431,35 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         {"A value that a style key cannot read", layout},
         {"An anchor to an id that does not exist", layout},
         {"A CSS property that the pages ignore", page},
+        // A session played back from a record, whose player has its own field as the example's `game` sets it: the
+        // class's handler must not run, and the object's must.
+        {"A handler on a class that the object's own field hides, so that it never runs",
+         [&](const std::string& code) {
+             m_work->write("records/start.rec", "< 0 011f240ddab68400\n< 0 1705000010320000000000\n"
+                                                "< 0 a06400640000000000000001000000000000000000000000\n");
+             module("", code +
+                            "\nlocal written = LocalPlayer.onHealthChange\n"
+                            "LocalPlayer.onHealthChange = function(...)\n"
+                            "  g_logger.error('the class handler ran') return written(...)\nend\n"
+                            "local heard = false\n"
+                            "g_game.onGameStart = function()\n"
+                            "  g_game.getLocalPlayer().onHealthChange = function() heard = true end\nend\n"
+                            "g_game.onGameEnd = function()\n"
+                            "  if not heard then g_logger.error('the object heard nothing') end\nend\n"
+                            "g_gameConfig.setLastSupportedVersion(1412)\ng_game.setClientVersion(1412)\n"
+                            "g_game.setProtocolVersion(1412)\n"
+                            // The features of the example's client version 1412, which the record was made with.
+                            "for _, feature in ipairs({ 1, 2, 3, 24, 42, 63 }) do g_game.enableFeature(feature) end\n"
+                            "local key = g_resources.readFileContents('/generated/public-key.txt')\n"
+                            "g_crypt.rsaSetPublicKey(key:match('(%d+)%s+(%d+)'))\n"
+                            "g_game.playRecord('start.rec')");
+         }},
+        // The key held a text before, which the flag must remove.
+        {"A flag given to a setting as it stands, which stores nothing and removes the key",
+         [&](const std::string& code) {
+             module("", "local settings = g_configs.getSettings()\nsettings:setValue('muted', 'yes')\n" + code +
+                            "\nif settings:exists('muted') then g_logger.error('the flag left the key') end");
+         }},
     };
 
     std::vector<ManualRow> rows;
