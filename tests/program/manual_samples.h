@@ -13,6 +13,8 @@
 ///   program's main loop and a few turns later), half a second before the program ends;
 /// - `prints TEXT`: the log of the run must hold TEXT; without `errors`, the run must log no error and no warning;
 /// - `twice`: the program runs a second time with the same settings, and `prints` speaks of that second run;
+/// - `waits SECONDS`: the program ends SECONDS after its `then`, not half a second;
+/// - `server`: the example's server plays on a free port, which the run's settings give the login as `port`;
 /// - `bare`: the work directory lacks the example's `common` module;
 /// - `example`: the work directory holds all the example's modules, whose login and game screens fill the window;
 /// - `alone`: the program runs on a display of its own, where its `then` may call `sampleClick(point, after)`, which

@@ -56,7 +56,7 @@ run('/sample.lua')
 sampleEnd = function() g_app.exit() end
 sampleThen = function()
   run('/then.lua')
-  g_dispatcher.scheduleEvent(sampleEnd, 500).callback = sampleEnd
+  g_dispatcher.scheduleEvent(sampleEnd, sampleLinger or 500).callback = sampleEnd
 end
 sampleTurnsLeft = 5
 sampleTurn = function()
@@ -123,6 +123,8 @@ protected:
         std::vector<std::string> prints;
         bool complaintsExpected = false;
         bool twice = false;
+        /// The example's server, for as long as the program plays on it.
+        std::optional<ProgramRun> server;
         std::optional<ProgramRun> program;
     };
 
@@ -181,6 +183,10 @@ protected:
         for (const auto& [name, text] : files)
             m_work->write(name, text);
         std::string script;
+        if (sample.has("waits"))
+            script += "sampleLinger = " + sample.value("waits") + " * 1000\n";
+        if (sample.has("server"))
+            startServer();
         for (const std::string& given : sample.values("given"))
             script += given + "\n";
         if (sample.language == "lua" && !sample.has("file"))
@@ -200,6 +206,18 @@ protected:
         const VirtualDisplay display;
         start(sample.where(), sample.values("prints"), sample.has("errors"), sample.has("twice"));
         finishAll();
+    }
+
+    /// Starts the example's server on a free port for the next run, whose settings give the login that port.
+    void startServer()
+    {
+        ProgramRun& server = m_next->server.emplace(example->path(), "python3",
+                                                    std::vector<std::string>{"standin", "serve", "--port", "0"});
+        ASSERT_TRUE(server.waitForOutput("\n")) << server.output();
+        const std::string greeting = server.output();
+        ASSERT_TRUE(greeting.starts_with("Listening on port ")) << greeting;
+        const size_t digits = std::string_view("Listening on port ").size();
+        m_next->user.write("settings.qvml", "port: " + greeting.substr(digits, greeting.find('\n') - digits) + "\n");
     }
 
     static TempDir* example;
