@@ -439,6 +439,9 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         {"A setting that the file cannot give back", [&](const std::string& code) { module("", code); }},
         {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
         {"A bad indent in a layout", layout},
+        {"An anchor edge that does not exist", layout},
+        {"A target edge that does not exist", layout},
+        {"An anchor edge named in a script", [&](const std::string& code) { module("", code); }},
         {"An anchor in a box layout",
          [&](const std::string& code) {
              m_work->write("modules/chat/chat.qvui",
