@@ -22,6 +22,8 @@
 ///   commands on its window; `after` runs once the program has handled them;
 /// - `fragment`: a block that cannot run alone: Lua must still compile, and what C++ calls must be the engine's;
 /// - `commands`: shell lines, whose programs and files must exist.
+/// - `folders`: the folders where the program looks for its work directory, one a line and in its order, each the
+///   first word of its line: `.` is the folder it is started in, and `PROGRAM` the folder that holds the program.
 struct ManualSample {
     std::string page;
     int line = 0;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -344,6 +345,8 @@ TEST_F(Manual, EverySampleRunsAsThePageSays)
                 expectCommandsExist(sample);
                 continue;
             }
+            if (sample.has("folders"))
+                continue;
             if (sample.language == "cpp") {
                 ASSERT_TRUE(sample.has("fragment")) << "C++ can only be checked as a fragment";
                 expectNamesExist(sample);
@@ -388,6 +391,49 @@ TEST_F(Manual, TheExampleServerSaysWhatItsPageQuotes)
     std::string expected = quotes.front();
     expected.replace(expected.find("7272"), 4, port);
     EXPECT_THAT(second.output(), HasSubstr(expected));
+}
+
+/// The program, linked into a tree of its own, is started in an empty folder of that tree with an `init.lua` in the
+/// folder that the list names at each turn and in every folder after it: the one it names must win.
+TEST_F(Manual, TheProgramFindsItsWorkDirectoryWhereTheListSays)
+{
+    std::vector<std::string> folders;
+    for (const std::string& path : pages)
+        for (const ManualSample& sample : readManualPage(path).samples)
+            if (sample.has("folders")) {
+                std::istringstream lines(sample.text);
+                for (std::string line; std::getline(lines, line);)
+                    folders.push_back(line.substr(0, line.find(' ')));
+            }
+    ASSERT_FALSE(folders.empty()) << "no page lists where the program looks for its work directory";
+
+    for (size_t chosen = 0; chosen < folders.size(); ++chosen) {
+        SCOPED_TRACE(folders[chosen]);
+        const TempDir tree;
+        const std::filesystem::path start = tree.makeDir("start");
+        const std::filesystem::path program = std::filesystem::path(tree.makeDir("install/bin")) / "korvu";
+        std::error_code error;
+        std::filesystem::create_hard_link(programPath(), program, error);
+        if (error)
+            GTEST_SKIP() << "the program cannot be linked into " << tree.path() << ": " << error.message();
+        for (size_t folder = chosen; folder < folders.size(); ++folder) {
+            std::string where = folders[folder];
+            if (where == ".")
+                where = start.string();
+            else if (where.starts_with("PROGRAM/"))
+                where.replace(0, std::string_view("PROGRAM").size(), program.parent_path().string());
+            else
+                FAIL() << "a folder that is neither . nor in PROGRAM: " << where;
+            std::filesystem::create_directories(where);
+            std::ofstream(std::filesystem::path(where) / "config.ini")
+                << "[graphics]\nmapAtlasSize = -1\nforegroundAtlasSize = -1\n";
+            std::ofstream(std::filesystem::path(where) / "init.lua")
+                << "g_logger.info('<found " << folders[folder] << ">')\ng_app.exit()\n";
+        }
+        ProgramRun run(start.string(), program.string(), {});
+        EXPECT_EQ(run.wait(), 0) << run.output();
+        EXPECT_THAT(run.output(), HasSubstr("<found " + folders[chosen] + ">")) << run.output();
+    }
 }
 
 /// The mistakes table: each row is made here, as its first cell names it, from the code of its second cell, and its
