@@ -11,6 +11,10 @@ from server import serve
 
 GENERATED = Path(__file__).resolve().parent.parent / "generated"
 FONTS = Path("/usr/share/fonts/truetype/dejavu")
+PLAYS = ("serve plays a village for whoever logs in with a name and a password: brambles that take 15 health and "
+         "give it back slowly, the words night, dusk and day that set the hour, Mira, who answers what is said near "
+         "her, two sheep, and stairs to the floor above. The example's README tells where each is and which events "
+         "the client hears.")
 
 
 def prepare():
@@ -32,7 +36,8 @@ def prepare():
 
 def main():
     # The port belongs to serve, and the README writes it after that word.
-    parser = argparse.ArgumentParser(description=__doc__, usage="%(prog)s [-h] {prepare,serve} [--port PORT]")
+    parser = argparse.ArgumentParser(description=__doc__, usage="%(prog)s [-h] {prepare,serve} [--port PORT]",
+                                     epilog=PLAYS)
     parser.add_argument("action", choices=["prepare", "serve"])
     parser.add_argument("--port", type=int, default=7272, help="0 picks a free one")
     arguments = parser.parse_args()

@@ -13,6 +13,8 @@
 ///   program's main loop and a few turns later), half a second before the program ends;
 /// - `prints TEXT`: the log of the run must hold TEXT; without `errors`, the run must log no error and no warning;
 /// - `twice`: the program runs a second time with the same settings, and `prints` speaks of that second run;
+/// - `waits SECONDS`: the program ends SECONDS after its `then`, not half a second;
+/// - `server`: the example's server plays on a free port, which the run's settings give the login as `port`;
 /// - `bare`: the work directory lacks the example's `common` module;
 /// - `example`: the work directory holds all the example's modules, whose login and game screens fill the window;
 /// - `alone`: the program runs on a display of its own, where its `then` may call `sampleClick(point, after)`, which
@@ -20,6 +22,8 @@
 ///   commands on its window; `after` runs once the program has handled them;
 /// - `fragment`: a block that cannot run alone: Lua must still compile, and what C++ calls must be the engine's;
 /// - `commands`: shell lines, whose programs and files must exist.
+/// - `folders`: the folders where the program looks for its work directory, one a line and in its order, each the
+///   first word of its line: `.` is the folder it is started in, and `PROGRAM` the folder that holds the program.
 struct ManualSample {
     std::string page;
     int line = 0;

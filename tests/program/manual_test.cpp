@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,7 @@ run('/sample.lua')
 sampleEnd = function() g_app.exit() end
 sampleThen = function()
   run('/then.lua')
-  g_dispatcher.scheduleEvent(sampleEnd, 500).callback = sampleEnd
+  g_dispatcher.scheduleEvent(sampleEnd, sampleLinger or 500).callback = sampleEnd
 end
 sampleTurnsLeft = 5
 sampleTurn = function()
@@ -123,6 +124,8 @@ protected:
         std::vector<std::string> prints;
         bool complaintsExpected = false;
         bool twice = false;
+        /// The example's server, for as long as the program plays on it.
+        std::optional<ProgramRun> server;
         std::optional<ProgramRun> program;
     };
 
@@ -181,6 +184,10 @@ protected:
         for (const auto& [name, text] : files)
             m_work->write(name, text);
         std::string script;
+        if (sample.has("waits"))
+            script += "sampleLinger = " + sample.value("waits") + " * 1000\n";
+        if (sample.has("server"))
+            startServer();
         for (const std::string& given : sample.values("given"))
             script += given + "\n";
         if (sample.language == "lua" && !sample.has("file"))
@@ -200,6 +207,18 @@ protected:
         const VirtualDisplay display;
         start(sample.where(), sample.values("prints"), sample.has("errors"), sample.has("twice"));
         finishAll();
+    }
+
+    /// Starts the example's server on a free port for the next run, whose settings give the login that port.
+    void startServer()
+    {
+        ProgramRun& server = m_next->server.emplace(example->path(), "python3",
+                                                    std::vector<std::string>{"standin", "serve", "--port", "0"});
+        ASSERT_TRUE(server.waitForOutput("\n")) << server.output();
+        const std::string greeting = server.output();
+        ASSERT_TRUE(greeting.starts_with("Listening on port ")) << greeting;
+        const size_t digits = std::string_view("Listening on port ").size();
+        m_next->user.write("settings.qvml", "port: " + greeting.substr(digits, greeting.find('\n') - digits) + "\n");
     }
 
     static TempDir* example;
@@ -326,6 +345,8 @@ TEST_F(Manual, EverySampleRunsAsThePageSays)
                 expectCommandsExist(sample);
                 continue;
             }
+            if (sample.has("folders"))
+                continue;
             if (sample.language == "cpp") {
                 ASSERT_TRUE(sample.has("fragment")) << "C++ can only be checked as a fragment";
                 expectNamesExist(sample);
@@ -370,6 +391,49 @@ TEST_F(Manual, TheExampleServerSaysWhatItsPageQuotes)
     std::string expected = quotes.front();
     expected.replace(expected.find("7272"), 4, port);
     EXPECT_THAT(second.output(), HasSubstr(expected));
+}
+
+/// The program, linked into a tree of its own, is started in an empty folder of that tree with an `init.lua` in the
+/// folder that the list names at each turn and in every folder after it: the one it names must win.
+TEST_F(Manual, TheProgramFindsItsWorkDirectoryWhereTheListSays)
+{
+    std::vector<std::string> folders;
+    for (const std::string& path : pages)
+        for (const ManualSample& sample : readManualPage(path).samples)
+            if (sample.has("folders")) {
+                std::istringstream lines(sample.text);
+                for (std::string line; std::getline(lines, line);)
+                    folders.push_back(line.substr(0, line.find(' ')));
+            }
+    ASSERT_FALSE(folders.empty()) << "no page lists where the program looks for its work directory";
+
+    for (size_t chosen = 0; chosen < folders.size(); ++chosen) {
+        SCOPED_TRACE(folders[chosen]);
+        const TempDir tree;
+        const std::filesystem::path start = tree.makeDir("start");
+        const std::filesystem::path program = std::filesystem::path(tree.makeDir("install/bin")) / "korvu";
+        std::error_code error;
+        std::filesystem::create_hard_link(programPath(), program, error);
+        if (error)
+            GTEST_SKIP() << "the program cannot be linked into " << tree.path() << ": " << error.message();
+        for (size_t folder = chosen; folder < folders.size(); ++folder) {
+            std::string where = folders[folder];
+            if (where == ".")
+                where = start.string();
+            else if (where.starts_with("PROGRAM/"))
+                where.replace(0, std::string_view("PROGRAM").size(), program.parent_path().string());
+            else
+                FAIL() << "a folder that is neither . nor in PROGRAM: " << where;
+            std::filesystem::create_directories(where);
+            std::ofstream(std::filesystem::path(where) / "config.ini")
+                << "[graphics]\nmapAtlasSize = -1\nforegroundAtlasSize = -1\n";
+            std::ofstream(std::filesystem::path(where) / "init.lua")
+                << "g_logger.info('<found " << folders[folder] << ">')\ng_app.exit()\n";
+        }
+        ProgramRun run(start.string(), program.string(), {});
+        EXPECT_EQ(run.wait(), 0) << run.output();
+        EXPECT_THAT(run.output(), HasSubstr("<found " + folders[chosen] + ">")) << run.output();
+    }
 }
 
 /// The mistakes table: each row is made here, as its first cell names it, from the code of its second cell, and its
@@ -421,6 +485,9 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         {"A setting that the file cannot give back", [&](const std::string& code) { module("", code); }},
         {"A missing dependency", [&](const std::string& code) { module(code, ""); }},
         {"A bad indent in a layout", layout},
+        {"An anchor edge that does not exist", layout},
+        {"A target edge that does not exist", layout},
+        {"An anchor edge named in a script", [&](const std::string& code) { module("", code); }},
         {"An anchor in a box layout",
          [&](const std::string& code) {
              m_work->write("modules/chat/chat.qvui",
@@ -431,6 +498,35 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         {"A value that a style key cannot read", layout},
         {"An anchor to an id that does not exist", layout},
         {"A CSS property that the pages ignore", page},
+        // A session played back from a record, whose player has its own field as the example's `game` sets it: the
+        // class's handler must not run, and the object's must.
+        {"A handler on a class that the object's own field hides, so that it never runs",
+         [&](const std::string& code) {
+             m_work->write("records/start.rec", "< 0 011f240ddab68400\n< 0 1705000010320000000000\n"
+                                                "< 0 a06400640000000000000001000000000000000000000000\n");
+             module("", code +
+                            "\nlocal written = LocalPlayer.onHealthChange\n"
+                            "LocalPlayer.onHealthChange = function(...)\n"
+                            "  g_logger.error('the class handler ran') return written(...)\nend\n"
+                            "local heard = false\n"
+                            "g_game.onGameStart = function()\n"
+                            "  g_game.getLocalPlayer().onHealthChange = function() heard = true end\nend\n"
+                            "g_game.onGameEnd = function()\n"
+                            "  if not heard then g_logger.error('the object heard nothing') end\nend\n"
+                            "g_gameConfig.setLastSupportedVersion(1412)\ng_game.setClientVersion(1412)\n"
+                            "g_game.setProtocolVersion(1412)\n"
+                            // The features of the example's client version 1412, which the record was made with.
+                            "for _, feature in ipairs({ 1, 2, 3, 24, 42, 63 }) do g_game.enableFeature(feature) end\n"
+                            "local key = g_resources.readFileContents('/generated/public-key.txt')\n"
+                            "g_crypt.rsaSetPublicKey(key:match('(%d+)%s+(%d+)'))\n"
+                            "g_game.playRecord('start.rec')");
+         }},
+        // The key held a text before, which the flag must remove.
+        {"A flag given to a setting as it stands, which stores nothing and removes the key",
+         [&](const std::string& code) {
+             module("", "local settings = g_configs.getSettings()\nsettings:setValue('muted', 'yes')\n" + code +
+                            "\nif settings:exists('muted') then g_logger.error('the flag left the key') end");
+         }},
     };
 
     std::vector<ManualRow> rows;
