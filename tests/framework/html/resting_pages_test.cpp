@@ -57,6 +57,22 @@ std::string makePage(uint64_t seed)
                               makeFlex(dice, 0));
 }
 
+/// The seeds that a generator's test walks: `from` to `to`, or those that KORVU_HTML_SEEDS names as "first-last" for a
+/// longer run outside the suite.
+std::vector<uint64_t> seedsOf(uint64_t from, uint64_t to)
+{
+    if (const char* range = std::getenv("KORVU_HTML_SEEDS")) {
+        const std::vector<std::string> ends = stdext::split(range, "-");
+        if (ends.size() == 2) {
+            from = std::stoull(ends[0]);
+            to = std::stoull(ends[1]) + 1;
+        }
+    }
+    std::vector<uint64_t> seeds(to > from ? to - from : 0);
+    std::iota(seeds.begin(), seeds.end(), from);
+    return seeds;
+}
+
 class HtmlRestingPagesTest : public HtmlTest {
 protected:
     /// Counts the layout updates of every widget in the script global `updates`.
@@ -220,13 +236,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
 
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
-    std::vector<uint64_t> seeds(600);
-    std::iota(seeds.begin(), seeds.end(), 0);
+    std::vector<uint64_t> seeds = seedsOf(0, 600);
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
-    seeds.insert(seeds.end(),
-                 {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
-                  1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(),
+                     {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
+                      1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
@@ -549,7 +565,7 @@ std::string differenceOf(const std::string& changed, const std::string& fresh)
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
     std::vector<std::string> faults;
-    for (uint64_t seed = 0; seed < 1'000; ++seed) {
+    for (const uint64_t seed : seedsOf(0, 1'000)) {
         ChangingPage page(seed);
         open(page.html());
         for (int turn = 0; turn < 4; ++turn) {
@@ -574,7 +590,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 TEST_F(HtmlRestingPagesTest, APageLaidOutAgainFromTheStartComesOutAsItsFirstLayout)
 {
     std::vector<std::string> faults;
-    for (uint64_t seed = 0; seed < 1'000; ++seed) {
+    for (const uint64_t seed : seedsOf(0, 1'000)) {
         ChangingPage page(seed);
         open(page.html());
         turns(3);
@@ -698,4 +714,33 @@ TEST_F(HtmlRestingPagesTest, APageBoxThatAScriptGivesAPixelWidthTakesIt)
     open("<div id=p style='width: 60'><div id=a>some words to wrap</div></div>");
     EXPECT_EQ(changed, rectsOf("p a"));
     EXPECT_EQ(rectsOf("p"), "p: 0 0 60 48");
+}
+
+// A box without a size of its own takes the height of its empty own text when a load aligns that text, as the row's
+// inline block does here; the layout that a script's change sets off starts from the same sizes.
+TEST_F(HtmlRestingPagesTest, ARowTakenFromATableOfAlignedInlineBlocksLeavesTheOtherAsAFreshLoadLaysItOut)
+{
+    struct Case {
+        const char* align;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"right", "t: 0 0 100 12, r2: 0 0 100 12, c2: 0 0 100 12, s2: 100 0 0 12"},
+        {"left", "t: 0 0 100 12, r2: 0 0 100 12, c2: 0 0 100 12, s2: 0 0 0 12"},
+    };
+    const auto row = [](int n) {
+        return fmt::format("<tr id=r{0}><td class=c id=c{0}><span class=n id=s{0}>{0}</span></td></tr>", n);
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.align);
+        const std::string style = fmt::format("<style>#t {{ width: 100px }} .c {{ text-align: {} }} "
+                                              ".n {{ display: inline-block }}</style>",
+                                              page.align);
+        open(style + "<table id=t>" + row(1) + row(2) + "</table>");
+        lua.run("r1:destroy()");
+        turns(3);
+        EXPECT_EQ(rectsOf("t r2 c2 s2"), page.rects) << "changed";
+        open(style + "<table id=t>" + row(2) + "</table>");
+        EXPECT_EQ(rectsOf("t r2 c2 s2"), page.rects) << "loaded";
+    }
 }

@@ -89,6 +89,10 @@ void restartWidget(UIWidget& widget)
         return isFixed(length) && length.resolved >= 0 ? length.value : 0;
     };
     widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
+    // A load lays out the own text of a box whose text style it sets (an inherited alignment, a font), and a box
+    // without a size then takes the size of that text on each axis it lacks, as the passes find it.
+    if (widget.getTextState().size.width() >= 0)
+        widget.updateText();
     widget.scheduleHtmlTask(HtmlPositionTask);
 }
 
