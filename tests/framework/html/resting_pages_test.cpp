@@ -311,6 +311,10 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<div style='display: flex; width: 300'><div id=f>aaa bb cccc</div></div>",
          {"f:setWidth('50%')", "f:setWidth('fit-content')"},
          "<div style='display: flex; width: 300'><div id=f style='width: fit-content'>aaa bb cccc</div></div>"},
+        {"a hidden box given an automatic width in place of its own percentage, and shown",
+         "<div style='width: 100'><div id=f style='display: flex; width: 50%'>x yy</div></div>",
+         {"f:setDisplay(0) f:setWidth('auto')", "f:setDisplay(4)"},
+         "<div style='width: 100'><div id=f style='display: flex; width: auto'>x yy</div></div>"},
         {"the only content of a table's cell removed",
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
@@ -424,8 +428,12 @@ private:
         constexpr const char* directions[] = {"row", "column"};
         constexpr const char* flexStyles[] = {"",           "flex-wrap: wrap", "gap: 4", "align-items: center",
                                               "height: 60", "width: 150"};
-        constexpr const char* blockStyles[] = {"", "padding-left: 16", "width: fit-content", "width: 50%",
-                                               "position: relative; height: 40"};
+        constexpr const char* blockStyles[] = {"",
+                                               "padding-left: 16",
+                                               "width: fit-content",
+                                               "width: 50%",
+                                               "position: relative; height: 40",
+                                               "text-align: right"};
         const int kind = m_dice.roll(depth < 2 ? 3 : 2);
         Node box = make(kind == 0 ? Kind::Block : kind == 1 ? Kind::Flex : Kind::Table, depth);
         if (box.kind == Kind::Table)
@@ -444,6 +452,7 @@ private:
 
     Node makeTable(Node table)
     {
+        constexpr const char* cellStyles[] = {"", "", "text-align: right", "text-align: left", "text-align: center"};
         table.tag = "table";
         table.display = 8;
         for (int row = 1 + m_dice.roll(2); row > 0; --row) {
@@ -454,7 +463,11 @@ private:
                 Node td = make(Kind::Cell, table.depth + 2);
                 td.tag = "td";
                 td.display = 13;
+                td.style = m_dice.pick(cellStyles);
                 td.children.push_back(makeItem(table.depth + 3, false));
+                // Inline blocks side by side, which an aligned cell lines up.
+                if (m_dice.chance(30))
+                    td.children.push_back(makeInlineBlock(table.depth + 3, ""));
                 tr.children.push_back(std::move(td));
             }
             table.children.push_back(std::move(tr));
@@ -482,15 +495,7 @@ private:
             block.style = style;
             return block;
         }
-        case 3: {
-            Node box = make(Kind::Block, depth);
-            box.tag = "span";
-            box.display = 3;
-            box.style = "display: inline-block; " + style;
-            box.children.push_back(make(Kind::Text, depth + 1));
-            box.children.back().text = m_dice.pick(words);
-            return box;
-        }
+        case 3: return makeInlineBlock(depth, style);
         case 4: {
             Node box = makeBox(depth);
             box.style += "; position: absolute; left: 4; top: 4";
@@ -502,6 +507,17 @@ private:
             return box;
         }
         }
+    }
+
+    Node makeInlineBlock(int depth, const std::string& style)
+    {
+        Node box = make(Kind::Block, depth);
+        box.tag = "span";
+        box.display = 3;
+        box.style = "display: inline-block; " + style;
+        box.children.push_back(make(Kind::Text, depth + 1));
+        box.children.back().text = m_dice.pick(words);
+        return box;
     }
 
     static void collect(Node& node, std::vector<Node*>& nodes)
