@@ -1,4 +1,6 @@
+#include "framework/html/dom/html_node.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
 #include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
@@ -293,11 +295,11 @@ constexpr AnchorChange resizeChanges[] = {
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0x4864eebb4327abfe,
+        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0x5086b38f98f9830,
         0x818756aef8061709, 0x6457af6863c654fd, 0x82a60bd9d3628299, 0xb5c8beceff999c2e, 0xe93405a159a36975,
         0xbadc1e4a63a104f0, 0xdeff1d0a18f6ed56, 0xb2d466bb73696025, 0x4fbdc2282f7d4e25, 0xdf4c119e25012adc,
-        0x794cfcb38e394c89, 0x3386110bd1525fed, 0x261746f9fce8720,  0x9b48b727af5ab22b, 0xd8f9522bc2f59a61,
-        0x1e17dc3b95702497, 0x1a13563767f2c5d,  0x9b40c4160e4c9148, 0x95bc9119d1df2226, 0xc99d995c4d90c265,
+        0x794cfcb38e394c89, 0x3386110bd1525fed, 0x261746f9fce8720,  0x9b48b727af5ab22b, 0x5e55942612c7817d,
+        0x1e17dc3b95702497, 0x1a13563767f2c5d,  0x9b40c4160e4c9148, 0xd1d08aeccf9dded4, 0xc99d995c4d90c265,
         0xa3cfda320f69a24c, 0x26bdbebd73d630c,  0xab08c6bc3fc2d4b5, 0xa66256f0ecf27c2b, 0x417f87e4b8c8e4cd,
         0x4e7e03cae5fad277, 0xd2df6921123ab874, 0xb6ef98cef059b1c0, 0x4a8e5c4332d0e43d, 0xf95f8f05dfdf1b9f,
         0x5722a6c6bd40b754, 0x484ff267d3c92123, 0xba916ead637073cf, 0xc9055c192d37adc,  0x3468feebe0d76cdd,
@@ -317,11 +319,11 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xd873df9315857793, 0x9856373bc3241021, 0x248c7a95b9928819, 0xb7518de730078395, 0x50669f4f922cbd60,
+        0xf22d62a63f23d9ec, 0x9856373bc3241021, 0x248c7a95b9928819, 0xb7518de730078395, 0x50669f4f922cbd60,
         0x812e02726a0a58c4, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0x550891ab69d1f7f4, 0xdec4aa2355405f3a,
-        0xa289936d23e6c562, 0x92ebd7e11f0a9ab3, 0x80f909d50df3a9ab, 0xab8dd8c3184bf8f6, 0xe02fb82e4e09b90e,
-        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0xb4289b85f3c6300,  0xe33cc101ccd99815, 0xa9ff119dc10f603c,
-        0x816a42b2efeaa716, 0xc364fb6767a2ad35, 0x525d9987e08322ce, 0xd5ebf4d5e35dca6,  0xff5ac807c43172a4,
+        0xa289936d23e6c562, 0xb4d6a7ac6bed8fcd, 0xff3d5c044054d0d1, 0xab8dd8c3184bf8f6, 0xeb2a2ef706f5f0d3,
+        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0xb4289b85f3c6300,  0xe33cc101ccd99815, 0x97912a46b4d286a8,
+        0x547e7501c673b2b9, 0xc364fb6767a2ad35, 0x525d9987e08322ce, 0xd5ebf4d5e35dca6,  0xff5ac807c43172a4,
         0x27d7bbe1c051a0b4, 0x31376527109b2770, 0x192b99c7c7ce778e,
     };
     std::vector<uint64_t> found;
@@ -432,7 +434,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x1494fa211689220e,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
-        0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x26d4d0dc0b06bba7,
+        0xa649dc38dd5ef7bc, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {
@@ -476,4 +478,52 @@ TEST_F(HtmlTableTest, ATableLoadedWithAPixelSizeHoldsItsCellsContent)
     EXPECT_EQ(height("d"), 12);
     EXPECT_GE(height("c"), height("d"));
     EXPECT_GE(height("r"), height("c"));
+}
+
+// A script's change lays the page out again from the start, in the order in which a load queues the boxes: each case
+// of the two tests above must come out as a load of its final markup does.
+TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
+{
+    struct Case {
+        std::string page;
+        const char* change;
+    };
+    std::vector<Case> cases;
+    std::vector<std::string> pages = fixedPages();
+    for (uint64_t seed = 0; pages.size() < 43; ++seed)
+        pages.push_back(makePage(seed));
+    for (size_t index = 0; index < pages.size(); ++index) {
+        if (const char* change = laterChanges[index % std::size(laterChanges)])
+            cases.push_back({pages[index], change});
+    }
+    for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
+        cases.push_back({makePage(seed), cellChanges[seed % std::size(cellChanges)]});
+
+    // What the changes that give a size do to the markup; the others change it themselves.
+    const auto state = [](const UIWidgetPtr& widget, const std::string& declaration) {
+        const HtmlNodePtr& node = NodeHooks::of(*widget)->getNode();
+        node->setAttribute("style", node->getAttribute("style") + "; " + declaration);
+    };
+    std::vector<std::string> faults;
+    for (const Case& page : cases) {
+        openAndSettle(page.page);
+        lua.run(page.change);
+        settleAll();
+        const std::string changed = allRects();
+        const UIWidgetList cells = g_ui.getRootWidget()->recursiveGetChildById("t")->querySelectorAll("td");
+        if (page.change == cellChanges[1])
+            state(cells.front(), "width: 45");
+        else if (page.change == cellChanges[2])
+            state(cells.back(), "height: 40");
+        else if (page.change == cellChanges[6])
+            state(cells.back(), "width: 10%");
+        else if (page.change == laterChanges[1])
+            state(g_ui.getRootWidget()->recursiveGetChildById("p"), "width: 333");
+        const std::string markup =
+            page.page.substr(0, page.page.find("<html>")) + g_html.findHtml(this->page)->root->outerHTML();
+        openAndSettle(markup);
+        if (allRects() != changed)
+            faults.push_back(page.change + (" on " + page.page));
+    }
+    EXPECT_EQ(faults, std::vector<std::string>());
 }

@@ -18,13 +18,14 @@ bool isFixed(const SizeSpec& length)
 /// set later stay out of it. A length that was never set is the one that a new widget has.
 void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
 {
+    // A load sets nothing off for a length that no style gives, and the queue's order reaches the sizes.
     if (length.resolved < 0) {
         length = {};
-    } else {
-        length.resolvedGeneration = 0;
-        if (isWidth)
-            length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
+        return;
     }
+    length.resolvedGeneration = 0;
+    if (isWidth)
+        length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
     // A container of a fixed size lays its children out again, as it does when the size is stored.
     if (isFlexDisplay(widget.getDisplay()))
         widget.scheduleHtmlTask(HtmlSizeTask);
