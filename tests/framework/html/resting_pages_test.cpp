@@ -315,6 +315,12 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<div style='width: 100'><div id=f style='display: flex; width: 50%'>x yy</div></div>",
          {"f:setDisplay(0) f:setWidth('auto')", "f:setDisplay(4)"},
          "<div style='width: 100'><div id=f style='display: flex; width: auto'>x yy</div></div>"},
+        {"a row of an inline block whose text only the layout laid out, given a height",
+         "<div style='width: 40'><div style='display: flex'><div id=w style='display: flex; flex-wrap: wrap'>"
+         "<span class=box><div>hello world</div></span></div></div></div>",
+         {"w:setHeight('fit-content')"},
+         "<div style='width: 40'><div style='display: flex'><div id=w style='display: flex; flex-wrap: wrap; "
+         "height: fit-content'><span class=box><div>hello world</div></span></div></div></div>"},
         {"the only content of a table's cell removed",
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},

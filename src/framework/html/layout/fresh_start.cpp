@@ -62,7 +62,7 @@ void restartWidget(UIWidget& widget)
     const Edges<std::optional<OffsetMargin>> offsetMargins = state.offsetMargins;
     // The tasks stay: the widget may be queued already, by the fresh start of an ancestor, and one that lost its mark
     // would join the queue a second time, running in a cycle where a load runs it once.
-    state = {.tasks = state.tasks};
+    state = {.tasks = state.tasks, .textLaidOutByStyles = state.textLaidOutByStyles};
     widget.setMarginTop(styled(offsetMargins.top, margin.top));
     widget.setMarginRight(styled(offsetMargins.right, margin.right));
     widget.setMarginBottom(styled(offsetMargins.bottom, margin.bottom));
@@ -92,7 +92,7 @@ void restartWidget(UIWidget& widget)
     widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
     // A load lays out the own text of a box whose text style it sets (an inherited alignment, a font), and a box
     // without a size then takes the size of that text on each axis it lacks, as the passes find it.
-    if (widget.getTextState().size.width() >= 0)
+    if (state.textLaidOutByStyles)
         widget.updateText();
     widget.scheduleHtmlTask(HtmlPositionTask);
 }
