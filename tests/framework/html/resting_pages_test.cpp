@@ -586,8 +586,12 @@ std::string differenceOf(const std::string& changed, const std::string& fresh)
 
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
+    std::vector<uint64_t> seeds = seedsOf(0, 1'000);
+    // Pages beyond the range that once came out otherwise than their fresh loads.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {2074, 3589, 3852, 5442, 6909, 8103});
     std::vector<std::string> faults;
-    for (const uint64_t seed : seedsOf(0, 1'000)) {
+    for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
         open(page.html());
         for (int turn = 0; turn < 4; ++turn) {
