@@ -117,6 +117,9 @@ void NodeHooks::noteTextHeightChange(int formerHeight)
 void NodeHooks::recordSize(std::string_view property, std::string_view value)
 {
     m_node->styles.stateStyles[plainStyleState][std::string(property)] = {.value = std::string(value)};
+    // The element's own declaration would take the place of the script's one whenever its styles are read again.
+    if (const auto own = m_node->styles.inlineStyles.find(property); own != m_node->styles.inlineStyles.end())
+        m_node->styles.inlineStyles.erase(own);
 }
 
 std::unique_ptr<AnchorRules> NodeHooks::createAnchorRules(const UIAnchorLayout& layout)

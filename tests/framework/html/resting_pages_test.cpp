@@ -57,6 +57,22 @@ std::string makePage(uint64_t seed)
                               makeFlex(dice, 0));
 }
 
+/// The seeds that a generator's test walks: `from` to `to`, or those that KORVU_HTML_SEEDS names as "first-last" for a
+/// longer run outside the suite.
+std::vector<uint64_t> seedsOf(uint64_t from, uint64_t to)
+{
+    if (const char* range = std::getenv("KORVU_HTML_SEEDS")) {
+        const std::vector<std::string> ends = stdext::split(range, "-");
+        if (ends.size() == 2) {
+            from = std::stoull(ends[0]);
+            to = std::stoull(ends[1]) + 1;
+        }
+    }
+    std::vector<uint64_t> seeds(to > from ? to - from : 0);
+    std::iota(seeds.begin(), seeds.end(), from);
+    return seeds;
+}
+
 class HtmlRestingPagesTest : public HtmlTest {
 protected:
     /// Counts the layout updates of every widget in the script global `updates`.
@@ -220,13 +236,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
 
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
-    std::vector<uint64_t> seeds(600);
-    std::iota(seeds.begin(), seeds.end(), 0);
+    std::vector<uint64_t> seeds = seedsOf(0, 600);
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
-    seeds.insert(seeds.end(),
-                 {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
-                  1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(),
+                     {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
+                      1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
@@ -295,6 +311,16 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<div style='display: flex; width: 300'><div id=f>aaa bb cccc</div></div>",
          {"f:setWidth('50%')", "f:setWidth('fit-content')"},
          "<div style='display: flex; width: 300'><div id=f style='width: fit-content'>aaa bb cccc</div></div>"},
+        {"a hidden box given an automatic width in place of its own percentage, and shown",
+         "<div style='width: 100'><div id=f style='display: flex; width: 50%'>x yy</div></div>",
+         {"f:setDisplay(0) f:setWidth('auto')", "f:setDisplay(4)"},
+         "<div style='width: 100'><div id=f style='display: flex; width: auto'>x yy</div></div>"},
+        {"a row of an inline block whose text only the layout laid out, given a height",
+         "<div style='width: 40'><div style='display: flex'><div id=w style='display: flex; flex-wrap: wrap'>"
+         "<span class=box><div>hello world</div></span></div></div></div>",
+         {"w:setHeight('fit-content')"},
+         "<div style='width: 40'><div style='display: flex'><div id=w style='display: flex; flex-wrap: wrap; "
+         "height: fit-content'><span class=box><div>hello world</div></span></div></div></div>"},
         {"the only content of a table's cell removed",
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
@@ -408,8 +434,12 @@ private:
         constexpr const char* directions[] = {"row", "column"};
         constexpr const char* flexStyles[] = {"",           "flex-wrap: wrap", "gap: 4", "align-items: center",
                                               "height: 60", "width: 150"};
-        constexpr const char* blockStyles[] = {"", "padding-left: 16", "width: fit-content", "width: 50%",
-                                               "position: relative; height: 40"};
+        constexpr const char* blockStyles[] = {"",
+                                               "padding-left: 16",
+                                               "width: fit-content",
+                                               "width: 50%",
+                                               "position: relative; height: 40",
+                                               "text-align: right"};
         const int kind = m_dice.roll(depth < 2 ? 3 : 2);
         Node box = make(kind == 0 ? Kind::Block : kind == 1 ? Kind::Flex : Kind::Table, depth);
         if (box.kind == Kind::Table)
@@ -428,6 +458,7 @@ private:
 
     Node makeTable(Node table)
     {
+        constexpr const char* cellStyles[] = {"", "", "text-align: right", "text-align: left", "text-align: center"};
         table.tag = "table";
         table.display = 8;
         for (int row = 1 + m_dice.roll(2); row > 0; --row) {
@@ -438,7 +469,11 @@ private:
                 Node td = make(Kind::Cell, table.depth + 2);
                 td.tag = "td";
                 td.display = 13;
+                td.style = m_dice.pick(cellStyles);
                 td.children.push_back(makeItem(table.depth + 3, false));
+                // Inline blocks side by side, which an aligned cell lines up.
+                if (m_dice.chance(30))
+                    td.children.push_back(makeInlineBlock(table.depth + 3, ""));
                 tr.children.push_back(std::move(td));
             }
             table.children.push_back(std::move(tr));
@@ -466,15 +501,7 @@ private:
             block.style = style;
             return block;
         }
-        case 3: {
-            Node box = make(Kind::Block, depth);
-            box.tag = "span";
-            box.display = 3;
-            box.style = "display: inline-block; " + style;
-            box.children.push_back(make(Kind::Text, depth + 1));
-            box.children.back().text = m_dice.pick(words);
-            return box;
-        }
+        case 3: return makeInlineBlock(depth, style);
         case 4: {
             Node box = makeBox(depth);
             box.style += "; position: absolute; left: 4; top: 4";
@@ -486,6 +513,17 @@ private:
             return box;
         }
         }
+    }
+
+    Node makeInlineBlock(int depth, const std::string& style)
+    {
+        Node box = make(Kind::Block, depth);
+        box.tag = "span";
+        box.display = 3;
+        box.style = "display: inline-block; " + style;
+        box.children.push_back(make(Kind::Text, depth + 1));
+        box.children.back().text = m_dice.pick(words);
+        return box;
     }
 
     static void collect(Node& node, std::vector<Node*>& nodes)
@@ -548,8 +586,12 @@ std::string differenceOf(const std::string& changed, const std::string& fresh)
 
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
+    std::vector<uint64_t> seeds = seedsOf(0, 1'000);
+    // Pages beyond the range that once came out otherwise than their fresh loads.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {2074, 3589, 3852, 5442, 6909, 8103});
     std::vector<std::string> faults;
-    for (uint64_t seed = 0; seed < 1'000; ++seed) {
+    for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
         open(page.html());
         for (int turn = 0; turn < 4; ++turn) {
@@ -574,7 +616,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 TEST_F(HtmlRestingPagesTest, APageLaidOutAgainFromTheStartComesOutAsItsFirstLayout)
 {
     std::vector<std::string> faults;
-    for (uint64_t seed = 0; seed < 1'000; ++seed) {
+    for (const uint64_t seed : seedsOf(0, 1'000)) {
         ChangingPage page(seed);
         open(page.html());
         turns(3);
@@ -698,4 +740,33 @@ TEST_F(HtmlRestingPagesTest, APageBoxThatAScriptGivesAPixelWidthTakesIt)
     open("<div id=p style='width: 60'><div id=a>some words to wrap</div></div>");
     EXPECT_EQ(changed, rectsOf("p a"));
     EXPECT_EQ(rectsOf("p"), "p: 0 0 60 48");
+}
+
+// A box without a size of its own takes the height of its empty own text when a load aligns that text, as the row's
+// inline block does here; the layout that a script's change sets off starts from the same sizes.
+TEST_F(HtmlRestingPagesTest, ARowTakenFromATableOfAlignedInlineBlocksLeavesTheOtherAsAFreshLoadLaysItOut)
+{
+    struct Case {
+        const char* align;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"right", "t: 0 0 100 12, r2: 0 0 100 12, c2: 0 0 100 12, s2: 100 0 0 12"},
+        {"left", "t: 0 0 100 12, r2: 0 0 100 12, c2: 0 0 100 12, s2: 0 0 0 12"},
+    };
+    const auto row = [](int n) {
+        return fmt::format("<tr id=r{0}><td class=c id=c{0}><span class=n id=s{0}>{0}</span></td></tr>", n);
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.align);
+        const std::string style = fmt::format("<style>#t {{ width: 100px }} .c {{ text-align: {} }} "
+                                              ".n {{ display: inline-block }}</style>",
+                                              page.align);
+        open(style + "<table id=t>" + row(1) + row(2) + "</table>");
+        lua.run("r1:destroy()");
+        turns(3);
+        EXPECT_EQ(rectsOf("t r2 c2 s2"), page.rects) << "changed";
+        open(style + "<table id=t>" + row(2) + "</table>");
+        EXPECT_EQ(rectsOf("t r2 c2 s2"), page.rects) << "loaded";
+    }
 }

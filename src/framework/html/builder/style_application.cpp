@@ -1,6 +1,7 @@
 #include "framework/html/builder/style_application.h"
 
 #include "framework/html/css/cascade.h"
+#include "framework/html/node_hooks.h"
 #include "framework/qvml/qvml_variables.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_exception.h"
@@ -77,6 +78,8 @@ void StyleApplication::run()
     if (!m_widget->isDestroyed())
         m_widget->callLuaField("__onHtmlProcessFinished", findOrigins(declarations));
     m_node->styles.stylesApplied = true;
+    if (NodeHooks* hooks = NodeHooks::of(*m_widget))
+        hooks->getLayoutState().textLaidOutByStyles = m_widget->getTextState().size.width() >= 0;
 
     if (!m_widget->isDestroyed())
         announceCreation();

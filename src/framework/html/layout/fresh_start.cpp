@@ -18,13 +18,14 @@ bool isFixed(const SizeSpec& length)
 /// set later stay out of it. A length that was never set is the one that a new widget has.
 void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
 {
+    // A load sets nothing off for a length that no style gives, and the queue's order reaches the sizes.
     if (length.resolved < 0) {
         length = {};
-    } else {
-        length.resolvedGeneration = 0;
-        if (isWidth)
-            length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
+        return;
     }
+    length.resolvedGeneration = 0;
+    if (isWidth)
+        length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
     // A container of a fixed size lays its children out again, as it does when the size is stored.
     if (isFlexDisplay(widget.getDisplay()))
         widget.scheduleHtmlTask(HtmlSizeTask);
@@ -61,7 +62,7 @@ void restartWidget(UIWidget& widget)
     const Edges<std::optional<OffsetMargin>> offsetMargins = state.offsetMargins;
     // The tasks stay: the widget may be queued already, by the fresh start of an ancestor, and one that lost its mark
     // would join the queue a second time, running in a cycle where a load runs it once.
-    state = {.tasks = state.tasks};
+    state = {.tasks = state.tasks, .textLaidOutByStyles = state.textLaidOutByStyles};
     widget.setMarginTop(styled(offsetMargins.top, margin.top));
     widget.setMarginRight(styled(offsetMargins.right, margin.right));
     widget.setMarginBottom(styled(offsetMargins.bottom, margin.bottom));
@@ -89,6 +90,10 @@ void restartWidget(UIWidget& widget)
         return isFixed(length) && length.resolved >= 0 ? length.value : 0;
     };
     widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
+    // A load lays out the own text of a box whose text style it sets (an inherited alignment, a font), and a box
+    // without a size then takes the size of that text on each axis it lacks, as the passes find it.
+    if (state.textLaidOutByStyles)
+        widget.updateText();
     widget.scheduleHtmlTask(HtmlPositionTask);
 }
 
