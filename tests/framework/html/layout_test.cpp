@@ -275,6 +275,23 @@ TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
     });
 }
 
+TEST_F(HtmlLayoutTest, AColumnShrinksAnItemWhoseTextsWrapAfterItsLayout)
+{
+    // The column measures the log's texts at one line each; they wrap into two lines of 12 only once their boxes have
+    // the column's width, and the log's content no longer fits. Both items then shrink by their base sizes, and the
+    // field stays below the log and inside the column.
+    const std::string log = "<div id=log style='flex-grow: 1'>" +
+                            repeated("<div>aaaa bbbb cccc dddd eeee ffff</div>", 5) +
+                            "</div><div id=f style='height: 16'>say</div>";
+    const char* chat = "display: flex; flex-direction: column; height: 120";
+    check({
+        {"on loading: 120 and 16 of 136 lose 16", chat, log.c_str(),
+         "p: 0 0 200 120, log: 0 0 200 106, f: 0 106 200 14"},
+        {"a text appended: 144 and 16 of 160 lose 40", chat, log.c_str(),
+         "p: 0 0 200 120, log: 0 0 200 108, f: 0 108 200 12", "log:append('<div>gggg hhhh iiii jjjj kkkk llll</div>')"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, AWidgetThatNoPageLayoutPlacesIsKeptInsideItsParent)
 {
     // A script's own widget in a page is placed by nobody but the script, so its parent keeps it inside as any widget

@@ -65,6 +65,9 @@ struct HtmlLayoutState {
     /// What the flex container of the widget gave it beyond its own size on each axis, by growing or stretching it, or
     /// took from its width by shrinking or cutting it while the container fits its content.
     std::array<FlexGrant, 2> flexGrants{};
+    /// The main size of its content that its own size pass measured last while its flex container held it at another
+    /// size; -1 for none.
+    int heldContent = -1;
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
     TableRun tableRun;

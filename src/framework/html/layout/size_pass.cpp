@@ -6,11 +6,14 @@
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace html_layout {
 
@@ -244,6 +247,43 @@ void layoutEnclosingTable(const UIWidget& part)
         layoutTable(*table);
 }
 
+struct HeldSize {
+    Axis axis;
+    Pixels size;
+};
+
+/// The main size of a flex item whose container is not laying it out now. That size is the container's to give: an
+/// item that took its content's size on its own would spill over the items after it, or leave a gap, until something
+/// else ran the container's layout.
+std::optional<HeldSize> heldByContainer(const UIWidget& widget)
+{
+    if (!isFlexItem(widget) || widget.getParent()->getCss().flexLayoutActive)
+        return std::nullopt;
+    const Axis main = mainAxisOf(*widget.getParent());
+    if (!fitsContent(widget, main) || !needsResolution(specOf(widget, main)))
+        return std::nullopt;
+    return HeldSize{main, sizeOf(widget, main)};
+}
+
+/// Measures an item that its container holds, and has the container lay it out again where the content came out
+/// otherwise than the last time. The item keeps its size meanwhile: taken and given back, it would have its own
+/// content laid out twice, which asks for its measure once more. Nor is the container asked again for the same
+/// content: it measures its items in widths of its own, and may count that content otherwise on every run.
+void measureHeldItem(UIWidget& item, const HeldSize& held)
+{
+    Extent content;
+    {
+        const stdext::scoped_value kept(editSpec(item, held.axis).dirty, false);
+        content = measureFitContent(item);
+    }
+    markResolved(item, held.axis);
+    const int measured = toInt(atLeastZero(content[held.axis] + paddings(item, held.axis).sum()));
+    NodeHooks* hooks = NodeHooks::of(item);
+    if (measured != toInt(held.size) && hooks &&
+        std::exchange(hooks->getLayoutState().heldContent, measured) != measured)
+        g_htmlTasks.schedule(*item.getParent(), HtmlSizeTask);
+}
+
 void sizeContent(UIWidget& widget)
 {
     const bool measured = std::ranges::any_of(
@@ -260,7 +300,10 @@ void sizeContent(UIWidget& widget)
     }
 
     if (measured) {
-        measureFitContent(widget);
+        if (const std::optional<HeldSize> held = heldByContainer(widget))
+            measureHeldItem(widget, *held);
+        else
+            measureFitContent(widget);
         // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
         // already has it, as nearly every text of a page being loaded does.
         if (!isInsideTable(widget)) {
