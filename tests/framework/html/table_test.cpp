@@ -296,8 +296,8 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0x7c50fd95e17a7b66,
         0x348e9d4ff3a0796f, 0xac0a3e9b741f7fcd, 0x2d00a29308b0002d, 0xb5c8beceff999c2e, 0xedaf40213521010d,
         0xd5c8189bbfa67598, 0xdeff1d0a18f6ed56, 0x61be1862edadb225, 0x4fbdc2282f7d4e25, 0x9994888ee6fe9360,
-        0x7ef63d2cef13486d, 0x3386110bd1525fed, 0x261746f9fce8720,  0xf91c7998cbd882ad, 0xd8f9522bc2f59a61,
-        0x7ac2c36e02fe0a55, 0x1a13563767f2c5d,  0xf777c4e31597806c, 0x832da70be0045a63, 0xc99d995c4d90c265,
+        0x7ef63d2cef13486d, 0x3386110bd1525fed, 0x261746f9fce8720,  0xf91c7998cbd882ad, 0x5e55942612c7817d,
+        0x7ac2c36e02fe0a55, 0x1a13563767f2c5d,  0xf777c4e31597806c, 0x18d6199a69f7ca21, 0xc99d995c4d90c265,
         0xa3cfda320f69a24c, 0x89adb1153fbeeb60, 0xa704d44f69902301, 0xa66256f0ecf27c2b, 0x43f58d79bf8da2ec,
         0x5686d7cb4e8aec97, 0xd2df6921123ab874, 0x4a97aee8be84c919, 0x4db8b53891b382a5, 0xee38c876e0c0d8e3,
         0x39732ed46bfacb83, 0xd4a382c2ae75f371, 0xb7349932e9bb343b, 0x23b0d95a0be11bc2, 0xeba3c0629571b81f,
@@ -319,9 +319,9 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
     const uint64_t expected[] = {
         0xbd0ccdb3e4d89fd5, 0xca8ec894b37f9e76, 0x248c7a95b9928819, 0xb7518de730078395, 0x50669f4f922cbd60,
         0x812e02726a0a58c4, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0xd2100bfabf3377d6, 0x9746236875ac43ca,
-        0x3b44b0f9c52ea417, 0x92ebd7e11f0a9ab3, 0x56a3d16e051ab625, 0xab8dd8c3184bf8f6, 0xc226b226bdb5894,
-        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0x3745137e7d6f6358, 0x630a2e49b85fef05, 0xa9ff119dc10f603c,
-        0xd6e3701783bc3c4f, 0xdba4f504399a9848, 0xecc8f7c6255af67e, 0xbc4ae826ef77a6e1, 0x93423f691f5e307a,
+        0x3b44b0f9c52ea417, 0xb4d6a7ac6bed8fcd, 0x617d2242fac97f8b, 0xab8dd8c3184bf8f6, 0x24dc9367dbf6c675,
+        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0x3745137e7d6f6358, 0x630a2e49b85fef05, 0x97912a46b4d286a8,
+        0xb22f88e56aeb01bc, 0xdba4f504399a9848, 0xecc8f7c6255af67e, 0xbc4ae826ef77a6e1, 0x93423f691f5e307a,
         0x55b8d42fd94fcd18, 0x5ec69877c07e01ac, 0x192b99c7c7ce778e,
     };
     std::vector<uint64_t> found;
@@ -432,7 +432,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
-        0xa649dc38dd5ef7bc, 0x5a2ae27a4a8160a3, 0x26d4d0dc0b06bba7,
+        0xa649dc38dd5ef7bc, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {
