@@ -29,6 +29,7 @@ public:
     void onChildListChange(bool schedulePositions) override;
     void invalidateFitContentHeight() override;
     void noteTextHeightChange(int formerHeight) override;
+    void noteTextStyled() override { m_layoutState.textLaidOutByStyles = true; }
     void recordSize(std::string_view property, std::string_view value) override;
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) override;
     FlowReach getFlowReach() const override;

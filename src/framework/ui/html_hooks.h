@@ -38,6 +38,8 @@ public:
     virtual void invalidateFitContentHeight() = 0;
     /// The widget's text wrapped again, and the widget took another height than `formerHeight`.
     virtual void noteTextHeightChange(int formerHeight) { (void)formerHeight, invalidateFitContentHeight(); }
+    /// A text property was set on the widget, which laid its text out as a load of a style setting it does.
+    virtual void noteTextStyled() {}
     /// Keeps a "width" or "height" that was set on the widget from being undone by the document's styles.
     virtual void recordSize(std::string_view property, std::string_view value) = 0;
     /// The flow rules for one placement of the widget by its parent's layout; null for the plain ones.

@@ -729,8 +729,9 @@ private:
     void setAndUpdateText(T& setting, const T& value)
     {
         if (std::exchange(setting, value) != value)
-            updateText();
+            updateStyledText();
     }
+    void updateStyledText();
     void useFont(BitmapFontPtr font, std::string_view announcedName);
     void computeUnwrappedTextSize();
     void updateTextEventGlyphs();

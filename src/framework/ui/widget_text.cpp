@@ -179,7 +179,7 @@ void UIWidget::useFont(BitmapFontPtr font, std::string_view announcedName)
     const UIWidgetPtr self = asUIWidget();
     m_text.font = std::move(font);
     computeUnwrappedTextSize();
-    updateText();
+    updateStyledText();
     onFontChange(announcedName);
     scheduleHtmlTask(HtmlSizeTask);
     updateFitContentAncestors(true);
@@ -193,7 +193,7 @@ std::string UIWidget::getFont() const
 void UIWidget::setFontScale(float scale)
 {
     m_text.scale = scale;
-    updateText();
+    updateStyledText();
 }
 
 void UIWidget::setTextAutoResize(bool autoResize)
@@ -202,7 +202,7 @@ void UIWidget::setTextAutoResize(bool autoResize)
         return;
     m_text.horizontalAutoResize = autoResize;
     m_text.verticalAutoResize = autoResize;
-    updateText();
+    updateStyledText();
 }
 
 void UIWidget::setTextOnlyUpperCase(bool upperCase)
@@ -214,18 +214,25 @@ void UIWidget::setTextOnlyUpperCase(bool upperCase)
 void UIWidget::setTextOverflowLength(uint16_t length)
 {
     m_text.overflowLength = length;
-    updateText();
+    updateStyledText();
 }
 
 void UIWidget::setTextOverflowCharacter(std::string_view mark)
 {
     m_text.overflowMark = mark;
-    updateText();
+    updateStyledText();
 }
 
 TextWrapOptions& UIWidget::getEffectiveWrapOptions()
 {
     return isTextNode(*this) ? m_parent->m_text.wrapOptions : m_text.wrapOptions;
+}
+
+void UIWidget::updateStyledText()
+{
+    updateText();
+    if (m_html)
+        m_html->noteTextStyled();
 }
 
 void UIWidget::computeUnwrappedTextSize()

@@ -321,6 +321,10 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          {"w:setHeight('fit-content')"},
          "<div style='width: 40'><div style='display: flex'><div id=w style='display: flex; flex-wrap: wrap; "
          "height: fit-content'><span class=box><div>hello world</div></span></div></div></div>"},
+        {"an empty box given a text alignment by a script",
+         "<div id=o style='width: 100'><div id=f></div><div>x</div></div>",
+         {"f:setTextAlign(2) o:setWidth('100')"},
+         "<div id=o style='width: 100'><div id=f style='text-align: right'></div><div>x</div></div>"},
         {"the only content of a table's cell removed",
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},

@@ -53,7 +53,8 @@ struct TableRun {
 /// What the layout passes remember about a widget, beyond its CSS properties.
 struct HtmlLayoutState {
     uint8_t tasks = 0; ///< The task queue's bits. The widget is in the queue while any is set.
-    /// The styles that its load applied laid out the widget's own text, which sized a widget that had no size.
+    /// The styles that its load applied, or a text property set since, laid out the widget's own text, which sized a
+    /// widget that had no size.
     bool textLaidOutByStyles = false;
     /// How many tasks had run when all children were last queued for placement.
     std::optional<uint64_t> childrenQueuedAt;
