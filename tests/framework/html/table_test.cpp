@@ -1,4 +1,6 @@
+#include "framework/html/dom/html_node.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
 #include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
@@ -476,4 +478,52 @@ TEST_F(HtmlTableTest, ATableLoadedWithAPixelSizeHoldsItsCellsContent)
     EXPECT_EQ(height("d"), 12);
     EXPECT_GE(height("c"), height("d"));
     EXPECT_GE(height("r"), height("c"));
+}
+
+// A script's change lays the page out again from the start, in the order in which a load queues the boxes: each case
+// of the two tests above must come out as a load of its final markup does.
+TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
+{
+    struct Case {
+        std::string page;
+        const char* change;
+    };
+    std::vector<Case> cases;
+    std::vector<std::string> pages = fixedPages();
+    for (uint64_t seed = 0; pages.size() < 43; ++seed)
+        pages.push_back(makePage(seed));
+    for (size_t index = 0; index < pages.size(); ++index) {
+        if (const char* change = laterChanges[index % std::size(laterChanges)])
+            cases.push_back({pages[index], change});
+    }
+    for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
+        cases.push_back({makePage(seed), cellChanges[seed % std::size(cellChanges)]});
+
+    // What the changes that give a size do to the markup; the others change it themselves.
+    const auto state = [](const UIWidgetPtr& widget, const std::string& declaration) {
+        const HtmlNodePtr& node = NodeHooks::of(*widget)->getNode();
+        node->setAttribute("style", node->getAttribute("style") + "; " + declaration);
+    };
+    std::vector<std::string> faults;
+    for (const Case& page : cases) {
+        openAndSettle(page.page);
+        lua.run(page.change);
+        settleAll();
+        const std::string changed = allRects();
+        const UIWidgetList cells = g_ui.getRootWidget()->recursiveGetChildById("t")->querySelectorAll("td");
+        if (page.change == cellChanges[1])
+            state(cells.front(), "width: 45");
+        else if (page.change == cellChanges[2])
+            state(cells.back(), "height: 40");
+        else if (page.change == cellChanges[6])
+            state(cells.back(), "width: 10%");
+        else if (page.change == laterChanges[1])
+            state(g_ui.getRootWidget()->recursiveGetChildById("p"), "width: 333");
+        const std::string markup =
+            page.page.substr(0, page.page.find("<html>")) + g_html.findHtml(this->page)->root->outerHTML();
+        openAndSettle(markup);
+        if (allRects() != changed)
+            faults.push_back(page.change + (" on " + page.page));
+    }
+    EXPECT_EQ(faults, std::vector<std::string>());
 }
