@@ -283,12 +283,16 @@ TEST_F(HtmlLayoutTest, AColumnShrinksAnItemWhoseTextsWrapAfterItsLayout)
     const std::string log = "<div id=log style='flex-grow: 1'>" +
                             repeated("<div>aaaa bbbb cccc dddd eeee ffff</div>", 5) +
                             "</div><div id=f style='height: 16'>say</div>";
+    const std::string six = "<div id=log style='flex-grow: 1'>" +
+                            repeated("<div>aaaa bbbb cccc dddd eeee ffff</div>", 5) +
+                            "<div>gggg hhhh iiii jjjj kkkk llll</div></div><div id=f style='height: 16'>say</div>";
     const char* chat = "display: flex; flex-direction: column; height: 120";
     check({
         {"on loading: 120 and 16 of 136 lose 16", chat, log.c_str(),
          "p: 0 0 200 120, log: 0 0 200 106, f: 0 106 200 14"},
         {"a text appended: 144 and 16 of 160 lose 40", chat, log.c_str(),
          "p: 0 0 200 120, log: 0 0 200 108, f: 0 108 200 12", "log:append('<div>gggg hhhh iiii jjjj kkkk llll</div>')"},
+        {"loaded with that text", chat, six.c_str(), "p: 0 0 200 120, log: 0 0 200 108, f: 0 108 200 12"},
     });
 }
 
