@@ -3,15 +3,12 @@
 #include "framework/resources/download_store.h"
 #include "framework/util/bytes.h"
 #include "support/resources/archives.h"
+#include "support/resources/small_file_system.h"
 #include "support/util/thrown_message.h"
 
-#include <sys/mount.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -99,39 +96,6 @@ TEST_F(FileAccess, FailedWritesAreLoggedAndReported)
     EXPECT_EQ(thrownMessage([] { g_resources.createFile("a/b"); }), "failed to create file 'a/b': not found");
 }
 
-/// A file system of 64 KiB of its own over a directory, which hides what the directory held until it goes.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(std::string directory) : m_directory(std::move(directory))
-    {
-        if (mount("tmpfs", m_directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
-            m_refusal = std::strerror(errno);
-    }
-    ~SmallFileSystem()
-    {
-        if (m_refusal.empty())
-            umount2(m_directory.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    /// Why it could not be mounted; empty once it is.
-    const std::string& refusal() const { return m_refusal; }
-
-    /// Takes what space is left with a file of that name.
-    void fill(std::string_view name) const
-    {
-        std::ofstream filler(m_directory + "/" + std::string(name), std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), std::ssize(block)) && filler.flush()) {
-        }
-    }
-
-private:
-    std::string m_directory;
-    std::string m_refusal;
-};
-
 TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
 {
     const SmallFileSystem written(files.written.path());
@@ -159,6 +123,32 @@ TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
         EXPECT_TRUE(directory->read("old.txt") == earlier) << directory->path();
     }
     EXPECT_EQ(log.errors(), Texts(6, "No space left on device"));
+}
+
+TEST_F(FileAccess, WritesFromSeveralThreadsIntoOneDirectoryEachGiveTheirOwnFile)
+{
+    // Screenshots are saved on the thread pool while the logic thread saves settings beside them.
+    constexpr int writers = 4;
+    constexpr int rounds = 40;
+    std::vector<int> failures(writers, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int writer = 0; writer < writers; ++writer) {
+            threads.emplace_back([writer, &failures] {
+                for (int round = 0; round < rounds; ++round) {
+                    const std::string name = "file" + std::to_string(writer);
+                    if (!g_resources.writeFileContents(name, name + " round " + std::to_string(round)))
+                        ++failures[writer];
+                }
+            });
+        }
+    }
+    EXPECT_EQ(failures, std::vector<int>(writers, 0));
+    EXPECT_EQ(files.written.files(), (Texts{"file0", "file1", "file2", "file3"}));
+    for (int writer = 0; writer < writers; ++writer) {
+        const std::string name = "file" + std::to_string(writer);
+        EXPECT_EQ(files.written.read(name), name + " round " + std::to_string(rounds - 1));
+    }
 }
 
 TEST_F(FileAccess, DirectoriesAreCreatedInTheWriteDirectoryAlone)
