@@ -6,7 +6,13 @@
 #include "support/resources/small_file_system.h"
 #include "support/util/thrown_message.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -123,6 +129,50 @@ TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
         EXPECT_TRUE(directory->read("old.txt") == earlier) << directory->path();
     }
     EXPECT_EQ(log.errors(), Texts(6, "No space left on device"));
+}
+
+/// What a pipe's reader gets until its writer closes it, or for at most two seconds.
+struct PipeReading {
+    std::string bytes;
+    bool ended = false;
+};
+
+PipeReading readPipe(int reader)
+{
+    PipeReading reading;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!reading.ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{reader, POLLIN, 0};
+        poll(&ready, 1, 100);
+        char buffer[256];
+        const ssize_t count = read(reader, buffer, sizeof buffer);
+        if (count > 0)
+            reading.bytes.append(buffer, static_cast<size_t>(count));
+        // Before any writer has come, there is nothing to end.
+        reading.ended = count == 0 && !reading.bytes.empty();
+    }
+    return reading;
+}
+
+TEST_F(FileAccess, AWriteToAPipeGoesThroughItAndADirectoryStaysAsItWas)
+{
+    // A pipe stands for any device: a file put in its place would cut off whoever reads it, and it cannot be synced.
+    const std::string pipe = files.written.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(g_resources.writeFileContents("pipe", "through\n"));
+    const PipeReading reading = readPipe(reader);
+    close(reader);
+    EXPECT_EQ(reading.bytes, "through\n");
+    EXPECT_TRUE(reading.ended);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    files.written.makeDir("dir");
+    EXPECT_FALSE(g_resources.writeFileContents("dir", "x"));
+    EXPECT_TRUE(fs::is_directory(files.written.path("dir")));
+    EXPECT_EQ(log.errors(), Texts{"not a file"});
+    EXPECT_EQ(files.written.files(), Texts{"pipe"});
 }
 
 TEST_F(FileAccess, WritesFromSeveralThreadsIntoOneDirectoryEachGiveTheirOwnFile)
