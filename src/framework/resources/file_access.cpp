@@ -10,6 +10,7 @@
 #include "framework/util/exception.h"
 #include "framework/util/strings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,14 @@ DownloadStore::Body downloadAt(std::string_view path)
 [[noreturn]] void throwUnreadable(const std::string& path)
 {
     throw stdext::exception("unable to open file '{}': {}", path, vfs::lastError());
+}
+
+/// Whether PhysicsFS takes the name, which then cannot lead out of the write directory.
+bool isAcceptedName(std::string_view relative)
+{
+    return relative.find(':') == std::string_view::npos &&
+           std::ranges::none_of(stdext::split_all(relative, '/'),
+                                [](std::string_view element) { return element == "." || element == ".."; });
 }
 
 } // namespace
@@ -100,7 +109,7 @@ bool ResourceManager::writeFileContents(const std::string& path, std::string_vie
     const fs::file_status before = fs::status(realPath, ignored);
     // Renaming would destroy a device rather than write to it. A name that PhysicsFS would refuse goes on to be
     // refused below.
-    if (fs::is_other(before) && toWorkDirPath(relative) == relative)
+    if (fs::is_other(before) && isAcceptedName(relative))
         return writeInPlace(realPath, data);
 
     // Opening for appending checks the name and the right to write, and harms nothing.

@@ -131,16 +131,16 @@ TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
     EXPECT_EQ(log.errors(), Texts(6, "No space left on device"));
 }
 
-/// What a pipe's reader gets until its writer closes it, or for at most two seconds.
+/// What a pipe's reader gets until its writer closes it, or for at most as long as it waits.
 struct PipeReading {
     std::string bytes;
     bool ended = false;
 };
 
-PipeReading readPipe(int reader)
+PipeReading readPipe(int reader, std::chrono::milliseconds wait = std::chrono::seconds(2))
 {
     PipeReading reading;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (!reading.ended && std::chrono::steady_clock::now() < deadline) {
         pollfd ready{reader, POLLIN, 0};
         poll(&ready, 1, 100);
@@ -157,22 +157,33 @@ PipeReading readPipe(int reader)
 TEST_F(FileAccess, AWriteToAPipeGoesThroughItAndADirectoryStaysAsItWas)
 {
     // A pipe stands for any device: a file put in its place would cut off whoever reads it, and it cannot be synced.
-    const std::string pipe = files.written.path("pipe");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    EXPECT_TRUE(g_resources.writeFileContents("pipe", "through\n"));
-    const PipeReading reading = readPipe(reader);
-    close(reader);
-    EXPECT_EQ(reading.bytes, "through\n");
-    EXPECT_TRUE(reading.ended);
-    EXPECT_TRUE(fs::is_fifo(pipe));
-
     files.written.makeDir("dir");
+    const std::string pipe = files.written.path("dir/pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string name : {"dir/pipe", "\\dir//pipe"}) {
+        SCOPED_TRACE(name);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        EXPECT_TRUE(g_resources.writeFileContents(name, "through\n"));
+        const PipeReading reading = readPipe(reader);
+        close(reader);
+        EXPECT_EQ(reading.bytes, "through\n");
+        EXPECT_TRUE(reading.ended);
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+
+    const std::string outside = files.home.path("pipe");
+    ASSERT_EQ(mkfifo(outside.c_str(), 0600), 0);
+    const int reader = open(outside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(g_resources.writeFileContents("../" + fs::path(files.home.path()).filename().string() + "/pipe", "x"));
+    EXPECT_EQ(readPipe(reader, std::chrono::milliseconds(200)).bytes, "");
+    close(reader);
+
     EXPECT_FALSE(g_resources.writeFileContents("dir", "x"));
     EXPECT_TRUE(fs::is_directory(files.written.path("dir")));
-    EXPECT_EQ(log.errors(), Texts{"not a file"});
-    EXPECT_EQ(files.written.files(), Texts{"pipe"});
+    EXPECT_EQ(log.errors(), (Texts{"filename is illegal or insecure", "not a file"}));
+    EXPECT_EQ(files.written.files(), Texts{"dir/pipe"});
 }
 
 TEST_F(FileAccess, WritesFromSeveralThreadsIntoOneDirectoryEachGiveTheirOwnFile)
