@@ -13,7 +13,7 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-std::error_code writeAndSync(int file, std::string_view bytes)
+std::error_code writeAll(int file, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = write(file, bytes.data(), bytes.size());
@@ -22,6 +22,14 @@ std::error_code writeAndSync(int file, std::string_view bytes)
         else if (errno != EINTR)
             return lastError();
     }
+    return {};
+}
+
+std::error_code writeAndSync(int file, std::string_view bytes)
+{
+    const std::error_code error = writeAll(file, bytes);
+    if (error)
+        return error;
     return fsync(file) == 0 ? std::error_code() : lastError();
 }
 
@@ -40,6 +48,17 @@ std::error_code writeDurableFile(const std::string& path, std::string_view bytes
         error = lastError();
     if (error)
         unlink(path.c_str());
+    return error;
+}
+
+std::error_code writeToDevice(const std::string& path, std::string_view bytes)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0)
+        return lastError();
+    std::error_code error = writeAll(file, bytes);
+    if (close(file) != 0 && !error)
+        error = lastError();
     return error;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/core/logger.h"
+#include "framework/platform/durable_file.h"
 #include "framework/platform/platform.h"
 #include "framework/resources/download_store.h"
 #include "framework/resources/file_stream.h"
@@ -9,6 +10,7 @@
 #include "framework/util/exception.h"
 #include "framework/util/strings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -23,6 +25,14 @@ DownloadStore::Body downloadAt(std::string_view path)
 [[noreturn]] void throwUnreadable(const std::string& path)
 {
     throw stdext::exception("unable to open file '{}': {}", path, vfs::lastError());
+}
+
+/// Whether PhysicsFS takes the name, which then cannot lead out of the write directory.
+bool isAcceptedName(std::string_view relative)
+{
+    return relative.find(':') == std::string_view::npos &&
+           std::ranges::none_of(stdext::split_all(relative, '/'),
+                                [](std::string_view element) { return element == "." || element == ".."; });
 }
 
 } // namespace
@@ -97,9 +107,10 @@ bool ResourceManager::writeFileContents(const std::string& path, std::string_vie
     const std::string realPath = vfs::writePathOf(relative);
     std::error_code ignored;
     const fs::file_status before = fs::status(realPath, ignored);
-    // Renaming would destroy a device rather than write to it.
-    if (fs::is_other(before))
-        return writeInPlace(relative, data);
+    // Renaming would destroy a device rather than write to it. A name that PhysicsFS would refuse goes on to be
+    // refused below.
+    if (fs::is_other(before) && isAcceptedName(relative))
+        return writeInPlace(realPath, data);
 
     // Opening for appending checks the name and the right to write, and harms nothing.
     if (!vfs::openAppend(relative)) {
@@ -116,13 +127,13 @@ bool ResourceManager::writeFileContents(const std::string& path, std::string_vie
     return false;
 }
 
-bool ResourceManager::writeInPlace(const std::string& relativePath, std::string_view data)
+bool ResourceManager::writeInPlace(const std::string& realPath, std::string_view data)
 {
-    vfs::File file = vfs::openWrite(relativePath);
-    if (file && vfs::writeAll(file.get(), data) && PHYSFS_close(file.release()) != 0)
-        return true;
-    g_logger.error(vfs::lastError());
-    return false;
+    // Not through PhysicsFS, which cannot close a file that it cannot sync, and devices cannot be synced.
+    const std::error_code error = writeToDevice(realPath, data);
+    if (error)
+        g_logger.error(error.message());
+    return !error;
 }
 
 bool ResourceManager::writeFileAndDirectories(const std::string& path, std::string_view data)

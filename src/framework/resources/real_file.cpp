@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -41,8 +43,11 @@ std::error_code replaceRegularFile(const std::string& path, std::string_view byt
     if (error)
         return error;
 
-    // Several clients may share the directory, so each has a name of its own.
-    const fs::path temporary = target.parent_path() / fmt::format(".saving-{}", g_platform.getProcessId());
+    // Several clients may share the directory, and a client's threads may write into it at once (screenshots are
+    // saved on the thread pool), so each write has a name of its own.
+    static std::atomic<uint64_t> writes = 0;
+    const fs::path temporary =
+        target.parent_path() / fmt::format(".saving-{}-{}", g_platform.getProcessId(), writes.fetch_add(1));
     error = writeDurableFile(temporary, bytes);
     if (!error)
         error = copyModeBits(target, temporary);

@@ -138,7 +138,7 @@ private:
     bool writingToWorkDir(const std::function<bool()>& action);
     bool writeFileAndDirectories(const std::string& path, std::string_view data);
     /// For a file that cannot be replaced, such as a device.
-    bool writeInPlace(const std::string& relativePath, std::string_view data);
+    static bool writeInPlace(const std::string& realPath, std::string_view data);
 
     std::string m_workDir;
     std::string m_writeDir;

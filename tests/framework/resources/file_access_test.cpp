@@ -3,15 +3,18 @@
 #include "framework/resources/download_store.h"
 #include "framework/util/bytes.h"
 #include "support/resources/archives.h"
+#include "support/resources/small_file_system.h"
 #include "support/util/thrown_message.h"
 
-#include <sys/mount.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -99,39 +102,6 @@ TEST_F(FileAccess, FailedWritesAreLoggedAndReported)
     EXPECT_EQ(thrownMessage([] { g_resources.createFile("a/b"); }), "failed to create file 'a/b': not found");
 }
 
-/// A file system of 64 KiB of its own over a directory, which hides what the directory held until it goes.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(std::string directory) : m_directory(std::move(directory))
-    {
-        if (mount("tmpfs", m_directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
-            m_refusal = std::strerror(errno);
-    }
-    ~SmallFileSystem()
-    {
-        if (m_refusal.empty())
-            umount2(m_directory.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    /// Why it could not be mounted; empty once it is.
-    const std::string& refusal() const { return m_refusal; }
-
-    /// Takes what space is left with a file of that name.
-    void fill(std::string_view name) const
-    {
-        std::ofstream filler(m_directory + "/" + std::string(name), std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), std::ssize(block)) && filler.flush()) {
-        }
-    }
-
-private:
-    std::string m_directory;
-    std::string m_refusal;
-};
-
 TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
 {
     const SmallFileSystem written(files.written.path());
@@ -159,6 +129,87 @@ TEST_F(FileAccess, AWriteToAFullDiskLeavesNoFileThatItMadeAndAnEarlierFileWhole)
         EXPECT_TRUE(directory->read("old.txt") == earlier) << directory->path();
     }
     EXPECT_EQ(log.errors(), Texts(6, "No space left on device"));
+}
+
+/// What a pipe's reader gets until its writer closes it, or for at most as long as it waits.
+struct PipeReading {
+    std::string bytes;
+    bool ended = false;
+};
+
+PipeReading readPipe(int reader, std::chrono::milliseconds wait = std::chrono::seconds(2))
+{
+    PipeReading reading;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!reading.ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{reader, POLLIN, 0};
+        poll(&ready, 1, 100);
+        char buffer[256];
+        const ssize_t count = read(reader, buffer, sizeof buffer);
+        if (count > 0)
+            reading.bytes.append(buffer, static_cast<size_t>(count));
+        // Before any writer has come, there is nothing to end.
+        reading.ended = count == 0 && !reading.bytes.empty();
+    }
+    return reading;
+}
+
+TEST_F(FileAccess, AWriteToAPipeGoesThroughItAndADirectoryStaysAsItWas)
+{
+    // A pipe stands for any device: a file put in its place would cut off whoever reads it, and it cannot be synced.
+    files.written.makeDir("dir");
+    const std::string pipe = files.written.path("dir/pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string name : {"dir/pipe", "\\dir//pipe"}) {
+        SCOPED_TRACE(name);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        EXPECT_TRUE(g_resources.writeFileContents(name, "through\n"));
+        const PipeReading reading = readPipe(reader);
+        close(reader);
+        EXPECT_EQ(reading.bytes, "through\n");
+        EXPECT_TRUE(reading.ended);
+        EXPECT_TRUE(fs::is_fifo(pipe));
+    }
+
+    const std::string outside = files.home.path("pipe");
+    ASSERT_EQ(mkfifo(outside.c_str(), 0600), 0);
+    const int reader = open(outside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(g_resources.writeFileContents("../" + fs::path(files.home.path()).filename().string() + "/pipe", "x"));
+    EXPECT_EQ(readPipe(reader, std::chrono::milliseconds(200)).bytes, "");
+    close(reader);
+
+    EXPECT_FALSE(g_resources.writeFileContents("dir", "x"));
+    EXPECT_TRUE(fs::is_directory(files.written.path("dir")));
+    EXPECT_EQ(log.errors(), (Texts{"filename is illegal or insecure", "not a file"}));
+    EXPECT_EQ(files.written.files(), Texts{"dir/pipe"});
+}
+
+TEST_F(FileAccess, WritesFromSeveralThreadsIntoOneDirectoryEachGiveTheirOwnFile)
+{
+    // Screenshots are saved on the thread pool while the logic thread saves settings beside them.
+    constexpr int writers = 4;
+    constexpr int rounds = 40;
+    std::vector<int> failures(writers, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int writer = 0; writer < writers; ++writer) {
+            threads.emplace_back([writer, &failures] {
+                for (int round = 0; round < rounds; ++round) {
+                    const std::string name = "file" + std::to_string(writer);
+                    if (!g_resources.writeFileContents(name, name + " round " + std::to_string(round)))
+                        ++failures[writer];
+                }
+            });
+        }
+    }
+    EXPECT_EQ(failures, std::vector<int>(writers, 0));
+    EXPECT_EQ(files.written.files(), (Texts{"file0", "file1", "file2", "file3"}));
+    for (int writer = 0; writer < writers; ++writer) {
+        const std::string name = "file" + std::to_string(writer);
+        EXPECT_EQ(files.written.read(name), name + " round " + std::to_string(rounds - 1));
+    }
 }
 
 TEST_F(FileAccess, DirectoriesAreCreatedInTheWriteDirectoryAlone)

@@ -2,7 +2,6 @@
 
 #include "framework/core/logger.h"
 #include "framework/graphics/image/image_codecs.h"
-#include "framework/resources/file_stream.h"
 #include "framework/resources/resource_manager.h"
 #include "framework/util/bytes.h"
 #include "framework/util/exception.h"
@@ -118,14 +117,10 @@ ImagePtr Image::fromQRCode(const std::string& text, int border)
 
 void Image::savePNG(const std::string& path) const
 {
-    // Encoding comes first, so that its failure leaves an existing file alone.
-    const std::string bytes = writePngImage(*this);
-    const auto file = g_resources.createFile(path);
-    if (!file)
+    // Encoding comes first, so that its failure leaves an existing file alone; the write logs its own reason and
+    // leaves no cut file.
+    if (!g_resources.writeFileContents(path, writePngImage(*this)))
         throw stdext::exception("failed to open file '{}' for write", path);
-    file->write(bytes.data(), bytes.size());
-    file->flush();
-    file->close();
 }
 
 void Image::blit(const Point& position, const Image& other)

@@ -3,6 +3,7 @@
 #include "support/core/log_capture.h"
 #include "support/graphics/image_files.h"
 #include "support/resources/mounted_resources.h"
+#include "support/resources/small_file_system.h"
 #include "support/util/thrown_message.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,32 @@ TEST(Image, SavedPngIsReadByAnotherDecoderAndSurvivesAFailedSave)
 
     EXPECT_EQ(Image::load("/shot")->getPixels(), pixels);
     EXPECT_ANY_THROW(Image::load("/missing"));
+}
+
+TEST(Image, APngSavedOnAFullDiskLeavesNoCutFileAndAnEarlierOneWhole)
+{
+    const MountedResources files;
+    const SmallFileSystem disk(files.written.path());
+    if (!disk.refusal().empty())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.refusal();
+    const Image small(Size(2, 2), Bytes(16, 0x80));
+    small.savePNG("/earlier.png");
+    const std::string earlier = files.written.read("earlier.png");
+    disk.fill("filler");
+
+    // Noise, so that the encoded image takes more than the page that the earlier file frees when it is cut short.
+    Bytes noise(64 * 64 * 4);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>((state = state * 1'103'515'245 + 12'345) >> 24);
+    const Image large(Size(64, 64), noise);
+    const LogCapture log;
+    for (const std::string path : {"/earlier.png", "/new.png"}) {
+        EXPECT_EQ(thrownMessage([&] { large.savePNG(path); }), "failed to open file '" + path + "' for write");
+    }
+    EXPECT_EQ(log.errors(), (std::vector<std::string>(2, "No space left on device")));
+    EXPECT_EQ(files.written.files(), (std::vector<std::string>{"earlier.png", "filler"}));
+    EXPECT_TRUE(files.written.read("earlier.png") == earlier);
 }
 
 } // namespace
