@@ -166,8 +166,10 @@ EndSection
         const std::string logged = realPathExists(log) ? readRealFile(log) : "";
         for (size_t begin = 0, end = 0; begin < logged.size(); begin = end + 1) {
             end = std::min(logged.find('\n', begin), logged.size());
-            if (logged.compare(begin, 4, "(EE)") == 0)
-                errors += logged.substr(begin, end - begin) + '\n';
+            // Its lines begin with the time, and then the kind; the legend names the kinds after a tab.
+            const std::string_view line = std::string_view(logged).substr(begin, end - begin);
+            if (line.starts_with("(EE)") || (line.starts_with('[') && line.find("] (EE)") != std::string_view::npos))
+                errors += std::string(line) + '\n';
         }
         throw stdext::exception("Xorg did not start: {}", errors.empty() ? "it logged no error" : errors);
     }
