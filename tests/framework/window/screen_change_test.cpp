@@ -2,6 +2,7 @@
 #include "support/window/window_facts.h"
 #include "support/window/window_fixture.h"
 
+#include <chrono>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,13 +15,28 @@ enum class State { normal, maximized, fullscreen, hiddenFullscreen };
 class ScreenChange : public testing::WithParamInterface<std::tuple<WindowManager, State>>, public WindowFixture {
 protected:
     ScreenChange()
-        : WindowFixture(
-              {.windowManager = std::get<0>(GetParam()), .width = 1920, .height = 1080, .resizableScreen = true})
+        : WindowFixture({.windowManager = std::get<0>(GetParam()),
+                         .width = 1920,
+                         .height = 1080,
+                         .resizableScreen = !VirtualDisplay::whyNoResizableScreen()})
     {
+    }
+
+    void SetUp() override
+    {
+        // Then the window is on a screen of a fixed size.
+        if (const std::optional<std::string> lack = VirtualDisplay::whyNoResizableScreen()) {
+            GTEST_SKIP() << "No screen that changes its size: " << *lack;
+        }
     }
 
     static bool managed() { return std::get<0>(GetParam()) != WindowManager::none; }
     static State state() { return std::get<1>(GetParam()); }
+
+    testing::AssertionResult toldOncePerChangeOfSize();
+
+    /// The number of resize callbacks before the change of the screen.
+    size_t told = 0;
 
     WindowFacts facts() { return WindowFacts::read(display, display.findClientWindow()); }
 
@@ -72,11 +88,33 @@ protected:
     }
 };
 
+/// Whether the resize callback has told each size that the window took since `told` callbacks, once, and nothing
+/// when it kept its size, also once the window system has had its time.
+testing::AssertionResult ScreenChange::toldOncePerChangeOfSize()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pollUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    const std::vector<Size> since(resizes.begin() + static_cast<std::ptrdiff_t>(told), resizes.end());
+    std::vector<Size> changes;
+    for (Size before = told == 0 ? Size() : resizes[told - 1]; const Size size : since) {
+        if (size != before)
+            changes.push_back(size);
+        before = size;
+    }
+    if (since == changes && since.size() <= 1)
+        return testing::AssertionSuccess();
+    std::string list;
+    for (const Size size : since)
+        list += " " + stdext::to_string(size);
+    return testing::AssertionFailure() << "the resize callback told" << list;
+}
+
 TEST_P(ScreenChange, DisplaySizeAndTheWindowFollowTheScreen)
 {
     enterState();
     ASSERT_TRUE(followsTheScreen({1920, 1080}));
     for (const Size screen : {Size(1280, 720), Size(1024, 768), Size(1920, 1080)}) {
+        told = resizes.size();
         if (state() == State::hiddenFullscreen)
             g_window.hide();
         runPolling(fmt::format("xrandr -s {}x{}", screen.width(), screen.height()));
@@ -85,6 +123,10 @@ TEST_P(ScreenChange, DisplaySizeAndTheWindowFollowTheScreen)
             g_window.show();
         }
         EXPECT_TRUE(followsTheScreen(screen)) << "on a screen of " << stdext::to_string(screen);
+        // A window that is shown tells its size whether it changed or not.
+        if (state() != State::hiddenFullscreen) {
+            EXPECT_TRUE(toldOncePerChangeOfSize()) << "on a screen of " << stdext::to_string(screen);
+        }
     }
 }
 

@@ -607,6 +607,22 @@ TEST_P(UnmanagedWindow, IsNoLongerMaximizedOnceAnotherClientMovesOrResizesIt)
     }
 }
 
+TEST_P(ManagedWindow, CoversTheDisplayWhenMaximizedOnceTheWindowManagerHasEnded)
+{
+    startNormal();
+    display.killWindowManager();
+    // The server gives the window back to the root window, without the frame; the name of the manager's window
+    // stays on the root window, and the extents of the frame on the client's.
+    const std::string frame = "xprop -notype -id " + display.findClientWindow() + " _NET_FRAME_EXTENTS";
+    ASSERT_TRUE(pollUntil([&] { return facts().viewable && display.run(frame).ends_with("= 0, 0, 0, 0"); }));
+    g_window.poll();
+    g_window.maximize();
+    EXPECT_EQ(settledMaximized(), Rect(0, 0, 1280, 1024));
+    g_window.setFullscreen(true);
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    EXPECT_TRUE(g_window.isFullscreen());
+}
+
 TEST_P(ManagedWindow, IsNotVisibleWhileMinimized)
 {
     showWindow();

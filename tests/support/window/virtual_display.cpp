@@ -12,12 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
 namespace {
+
+/// Where Debian's package puts it.
+constexpr const char* dummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
 
 std::string readLines(std::FILE* stream)
 {
@@ -79,10 +83,23 @@ VirtualDisplay::~VirtualDisplay()
         setenv("DISPLAY", m_previousDisplay->c_str(), 1);
     else
         unsetenv("DISPLAY");
-    if (m_serverFolder) {
-        std::error_code ignored;
-        std::filesystem::remove_all(*m_serverFolder, ignored);
+}
+
+std::optional<std::string> VirtualDisplay::whyNoResizableScreen()
+{
+    bool hasServer = false;
+    std::string_view path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (size_t begin = 0, end = 0; begin <= path.size() && !hasServer; begin = end + 1) {
+        end = std::min(path.find(':', begin), path.size());
+        hasServer = access(fmt::format("{}/Xorg", path.substr(begin, end - begin)).c_str(), X_OK) == 0;
     }
+    if (!hasServer)
+        return "Xorg is not installed (Debian's xserver-xorg-core; scripts/setup installs it)";
+    if (!std::filesystem::exists(dummyDriver))
+        return fmt::format("Xorg's dummy video driver {} is not installed (Debian's xserver-xorg-video-dummy; "
+                           "scripts/setup installs it)",
+                           dummyDriver);
+    return std::nullopt;
 }
 
 std::string VirtualDisplay::startResizableServer(const VirtualDisplayOptions& options)
@@ -105,11 +122,9 @@ std::string VirtualDisplay::startResizableServer(const VirtualDisplayOptions& op
             modeNames += " \"" + name + '"';
     }
 
-    std::string folder = (std::filesystem::temp_directory_path() / "korvu-xorg-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        throw stdext::exception("cannot make a folder for Xorg");
-    m_serverFolder = folder;
-    const std::string config = folder + "/xorg.conf";
+    // Removed once the server is up, having read the configuration and opened its log, so that no run leaves it
+    // behind, however it ends.
+    const TempDir folder;
     // No input devices of its own: the tests' input comes through the XTEST extension.
     const std::string text = fmt::format(R"(Section "ServerFlags"
     Option "AutoAddDevices" "false"
@@ -138,14 +153,36 @@ Section "Screen"
 EndSection
 )",
                                          modeLines, modeNames);
-    const stdext::unique_handle<std::FILE, std::fclose> file(std::fopen(config.c_str(), "w"));
-    if (!file || std::fputs(text.c_str(), file.get()) == EOF)
-        throw stdext::exception("cannot write {}", config);
-    std::fflush(file.get());
-    // Without a terminal of its own, the server shares the virtual terminal that there is and never switches it,
-    // so that servers of tests that run side by side do not take it from each other.
-    return start({"Xorg", "-config", config, "-logfile", folder + "/xorg.log", "-displayfd", "1", "-noreset",
-                  "-nolisten", "tcp", "-novtswitch", "-sharevts"});
+    const std::string config = folder.write("xorg.conf", text);
+    const std::string log = folder.path("xorg.log");
+    try {
+        // Without a terminal of its own, the server shares the virtual terminal that there is and never switches
+        // it, so that servers of tests that run side by side do not take it from each other.
+        return start({"Xorg", "-config", config, "-logfile", log, "-displayfd", "1", "-noreset", "-nolisten", "tcp",
+                      "-novtswitch", "-sharevts"});
+    } catch (const std::exception&) {
+        // The server's log says why it did not come up.
+        std::string errors;
+        const std::string logged = realPathExists(log) ? readRealFile(log) : "";
+        for (size_t begin = 0, end = 0; begin < logged.size(); begin = end + 1) {
+            end = std::min(logged.find('\n', begin), logged.size());
+            // Its lines begin with the time, and then the kind; the legend names the kinds after a tab.
+            const std::string_view line = std::string_view(logged).substr(begin, end - begin);
+            if (line.starts_with("(EE)") || (line.starts_with('[') && line.find("] (EE)") != std::string_view::npos))
+                errors += std::string(line) + '\n';
+        }
+        throw stdext::exception("Xorg did not start: {}", errors.empty() ? "it logged no error" : errors);
+    }
+}
+
+void VirtualDisplay::killWindowManager()
+{
+    // The manager is the child after the server.
+    if (m_children.size() < 2 || m_children[1].id == 0)
+        throw stdext::exception("no window manager runs");
+    kill(m_children[1].id, SIGKILL);
+    waitpid(m_children[1].id, nullptr, 0);
+    m_children[1].id = 0;
 }
 
 void VirtualDisplay::killServer()

@@ -27,6 +27,8 @@ class VirtualDisplay {
 public:
     explicit VirtualDisplay(const VirtualDisplayOptions& options = {});
     ~VirtualDisplay();
+    /// Why this machine cannot give a `resizableScreen`: what it lacks of Xorg. None when it can.
+    static std::optional<std::string> whyNoResizableScreen();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
@@ -44,6 +46,8 @@ public:
     std::string openOtherClient(int x, int y);
     /// What the X server shows in a window that is mapped.
     std::shared_ptr<Image> capture(const std::string& window) const;
+    /// Ends the window manager at once, as a crash ends it, and waits until it is gone.
+    void killWindowManager();
     /// Ends the server at once and waits until it is gone, as a desktop session or a remote link may end.
     void killServer();
 
@@ -56,11 +60,10 @@ private:
     /// Starts a program and waits for its first line of output. It ends with this object, or with this process.
     std::string start(std::vector<std::string> arguments);
 
-    /// Starts Xorg with a configuration of its own in a new temporary folder, and gives its display number.
+    /// Starts Xorg with a configuration of its own, and gives its display number. It throws with the errors that the
+    /// server logged when it does not come up.
     std::string startResizableServer(const VirtualDisplayOptions& options);
 
     std::vector<Child> m_children;
     std::optional<std::string> m_previousDisplay;
-    /// The resizable server's configuration and log, removed with this object.
-    std::optional<std::string> m_serverFolder;
 };

@@ -324,6 +324,8 @@ void SDLWindow::readState(bool forceResize)
         m_minimized = false;
         return;
     }
+    if (!hasWindowManager(m_window))
+        forgetEndedManagersFrame(m_window);
     const WindowSystemState real = readWindowSystemState(m_window);
     m_minimized = !real.shown && real.minimized;
     // A window on its way to be shown has no place yet. A minimized one has the place that the X server gives it,

@@ -91,7 +91,12 @@ bool hasWindowManager(SDL_Window* window)
         return true;
     // A manager that follows the desktop conventions names a window of its own on the root window.
     const auto check = readProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
-    return check && check->size() == 1;
+    if (!check || check->size() != 1)
+        return false;
+    // A manager that has ended leaves the name behind, and its window is gone with it: one that runs has its window
+    // name itself too.
+    const auto own = readProperty(display, check->front(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return own && own->size() == 1 && own->front() == check->front();
 }
 
 WindowSystemState readWindowSystemState(SDL_Window* window)
@@ -146,6 +151,21 @@ Point frameOffset(SDL_Window* window)
     if (!frame || frame->size() != 4)
         return {};
     return {static_cast<int>((*frame)[0]), static_cast<int>((*frame)[2])};
+}
+
+void forgetEndedManagersFrame(SDL_Window* window)
+{
+    const auto [display, id] = findX11Window(window);
+    if (!display)
+        return;
+    const auto frame = readProperty(display, id, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (!frame || std::ranges::all_of(*frame, [](unsigned long side) { return side == 0; }))
+        return;
+    // SDL reads the extents again when they change, and keeps the old ones when they go.
+    const long none[4] = {};
+    XChangeProperty(display, id, atom(display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(none), 4);
+    XFlush(display);
 }
 
 void moveClientArea(SDL_Window* window, const Point& position)

@@ -34,6 +34,9 @@ void askWindowManagerForFullscreen(SDL_Window* window, bool fullscreen);
 void moveClientArea(SDL_Window* window, const Point& position);
 /// How far the client area lies from the frame's corner: the left and top of the manager's frame; none unknown.
 Point frameOffset(SDL_Window* window);
+/// Gives the window no frame where a window manager that has ended left the extents of its frame, by which SDL
+/// would go on placing the window. Only while no window manager runs.
+void forgetEndedManagersFrame(SDL_Window* window);
 /// Brings a minimized window back, which the manager does when the client maps it again.
 void unminimize(SDL_Window* window);
 /// Takes a minimized window from the window manager, as hiding a mapped one does. SDL counts a minimized window
