@@ -220,6 +220,14 @@ CellWidths planTableColumns(const UIWidget& table)
     return columns.run() ? columns.getCellWidths() : CellWidths();
 }
 
+bool ColumnPlan::listsChangedSince(const UIWidget& table, uint64_t revision)
+{
+    return table.getLayoutStamps().childList > revision ||
+           std::ranges::any_of(table.getChildren(), [&](const UIWidgetPtr& child) {
+               return isRowGroup(*child) && child->getLayoutStamps().childList > revision;
+           });
+}
+
 bool ColumnPlan::keeps(const Row& row) const
 {
     if (!keepsCellsSince(*row.identity, row.readAt))
@@ -253,10 +261,12 @@ bool ColumnPlan::update(const UIWidget& table)
 {
     const uint64_t now = layout_revision::current();
     if (std::exchange(m_nodeEdits, HtmlNode::getEditCount()) != m_nodeEdits ||
-        std::exchange(m_scriptCalls, g_lua.getCallCount()) != m_scriptCalls) {
+        std::exchange(m_scriptCalls, g_lua.getCallCount()) != m_scriptCalls || listsChangedSince(table, m_updatedAt)) {
+        // A row that took the place and the address of a former one must not pass for it.
         for (Row& row : m_rows)
             row.identity = nullptr;
     }
+    m_updatedAt = now;
 
     bool rowsChanged = false;
     bool demandsChanged = false;

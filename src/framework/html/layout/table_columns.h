@@ -48,6 +48,8 @@ private:
         std::vector<Pixels> widths; ///< Of the cells that get one, in order.
     };
 
+    /// Whether the table's list of children, or that of one of its row groups, changed since that count.
+    static bool listsChangedSince(const UIWidget& table, uint64_t revision);
     bool keeps(const Row& row) const;
     struct Reading {
         bool otherCells = false;   ///< Other widgets than before.
@@ -59,6 +61,7 @@ private:
     std::unordered_map<const UIWidget*, size_t> m_rowIndex;
     uint64_t m_nodeEdits = 0;
     uint64_t m_scriptCalls = 0;
+    uint64_t m_updatedAt = 0; ///< The layout revision when the last update began.
     Pixels m_available = 0;
     bool m_planned = false; ///< The widths stand for the rows' demands at `m_available`.
     bool m_hasWidths = false;
