@@ -1,4 +1,7 @@
 #include "framework/html/dom/html_node.h"
+#include "framework/html/layout/box.h"
+#include "framework/html/layout/table_columns.h"
+#include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
 #include "framework/util/strings.h"
@@ -330,6 +333,73 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
         found.push_back(digestAcross(makePage(seed), cellChanges[seed % std::size(cellChanges)]));
     EXPECT_EQ(hexList(found), hexList(expected));
+}
+
+/// Each cell's width by the kept plan against a plan made afresh of the table as it stands; gives the fresh widths.
+html_layout::CellWidths expectKeptPlanIsFresh(const html_layout::ColumnPlan& kept, const UIWidget& table,
+                                              const std::string& context)
+{
+    html_layout::CellWidths fresh = html_layout::planTableColumns(table);
+    size_t matched = 0;
+    const auto compare = [&](const UIWidget& row) {
+        if (row.getDisplay() != DisplayType::TableRow)
+            return;
+        const UIWidgetList cells = html_layout::cellsOf(row);
+        for (size_t position = 0; position < cells.size(); ++position) {
+            const auto found = fresh.find(cells[position].get());
+            const std::optional<html_layout::Pixels> expected =
+                found == fresh.end() ? std::nullopt : std::optional(found->second);
+            EXPECT_EQ(kept.findWidth(row, position), expected) << context << ", cell " << position;
+            matched += expected ? 1 : 0;
+        }
+    };
+    for (const UIWidgetPtr& child : table.getChildren()) {
+        compare(*child);
+        for (const UIWidgetPtr& row : html_layout::isRowGroup(*child) ? child->getChildren() : UIWidgetList())
+            compare(*row);
+    }
+    EXPECT_EQ(matched, fresh.size()) << context;
+    return fresh;
+}
+
+// Changes made from the engine's side count no script call, so the kept plan reads again only the rows whose stamps
+// moved; some rounds lay the page out in between, others ask the plan at once. Deep boxes count too: a cell of
+// automatic width asks for the widest stated width below it.
+TEST_F(HtmlTableTest, KeptColumnWidthsEqualThoseOfAFreshPlanAfterEveryChange)
+{
+    for (uint64_t seed = 0; seed < 60; ++seed) {
+        std::string page = makePage(seed);
+        if (seed % 3 == 0)
+            page.insert(page.find("<td") + 3, "><div><b><i style='width: 7'></i></b></div></td><td");
+        openAndSettle(page);
+        Dice dice(seed);
+        UIWidget& table = *find("t");
+        html_layout::ColumnPlan kept;
+        const bool first = kept.update(table);
+        html_layout::CellWidths last = expectKeptPlanIsFresh(kept, table, fmt::format("seed {}, first use", seed));
+        EXPECT_EQ(first, !last.empty()) << "seed " << seed;
+        for (int round = 0; round < 8; ++round) {
+            const UIWidgetList below = table.recursiveGetChildren();
+            UIWidget& box =
+                round == 7 || below.empty() ? table : *below[static_cast<size_t>(dice.roll(std::ssize(below)))];
+            switch (dice.roll(4)) {
+            case 0: box.setWidth(std::to_string(5 + dice.roll(120))); break;
+            case 1: box.setPaddingLeft(dice.roll(9)); break;
+            case 2: box.setMarginRight(dice.roll(9)); break;
+            default:
+                if (&box != &table)
+                    box.destroy();
+            }
+            if (dice.chance(50))
+                settleAll();
+            const bool changed = kept.update(table);
+            const std::string context = fmt::format("seed {}, round {}", seed, round);
+            const html_layout::CellWidths fresh = expectKeptPlanIsFresh(kept, table, context);
+            if (fresh != last)
+                EXPECT_TRUE(changed) << context;
+            last = fresh;
+        }
+    }
 }
 
 // Recorded as the tests above were, with every geometry event in the order that scripts saw it: the anchor layout may

@@ -3,6 +3,10 @@
 #include "framework/html/layout/box.h"
 #include "framework/html/layout/table_layout.h"
 
+#include "framework/html/dom/html_node.h"
+#include "framework/script/lua_interface.h"
+#include "framework/ui/layout_revision.h"
+
 #include <algorithm>
 
 namespace html_layout {
@@ -11,8 +15,10 @@ namespace {
 
 using enum Axis;
 
-/// The widest pixel width in the subtree, with the paddings and margins around it. Texts count for nothing.
-Pixels measureMaxContentWidth(const UIWidget& widget, int depth)
+/// The widest pixel width in the subtree, with the paddings and margins around it. Texts count for nothing. Adds to
+/// `watched`, parents first, the boxes at odd depths that it reads the children of: with the stamps of their cell and
+/// row, theirs cover every box that it reads.
+Pixels measureMaxContentWidth(const UIWidget& widget, int depth, std::vector<const UIWidget*>* watched = nullptr)
 {
     constexpr int deepest = 32;
     if (depth > deepest || !widget.isExplicitlyVisible())
@@ -21,15 +27,24 @@ Pixels measureMaxContentWidth(const UIWidget& widget, int depth)
     if (const SizeSpec& spec = specOf(widget, Horizontal); spec.unit == SizeUnit::Px)
         return margin + atLeastZero(spec.value);
 
+    if (watched && depth % 2 == 1 && widget.hasChildren())
+        watched->push_back(&widget);
     Pixels widest = 0;
     for (const UIWidgetPtr& child : widget.getChildren())
-        widest = std::max(widest, measureMaxContentWidth(*child, depth + 1));
+        widest = std::max(widest, measureMaxContentWidth(*child, depth + 1, watched));
     return widest > 0 ? widest + paddings(widget, Horizontal).sum() + margin : 0;
 }
 
 class TableColumns {
 public:
-    explicit TableColumns(const UIWidget& table) : m_available(toInt(contentSize(table, Horizontal)))
+    struct Column {
+        Pixels fixed = 0;
+        Pixels percent = 0;
+        Pixels content = 0;
+        Pixels width = 0; ///< 0 while it is open.
+    };
+
+    explicit TableColumns(const UIWidget& table) : m_available(tableRoom(table))
     {
         for (const UIWidgetPtr& child : table.getChildren()) {
             addRow(*child);
@@ -47,12 +62,28 @@ public:
             if (columnSpanOf(cell) == 1)
                 addDemand(cell, columns.front());
         });
+        share();
+        return true;
+    }
+
+    /// For columns that already hold their cells' demands.
+    TableColumns(Pixels available, std::vector<Column> columns) : m_available(available), m_columns(std::move(columns))
+    {
+    }
+
+    static Pixels tableRoom(const UIWidget& table) { return toInt(contentSize(table, Horizontal)); }
+
+    void share()
+    {
         grantStatedWidths();
         grantWideContents();
         shareRemainder();
         scaleDown();
-        return true;
     }
+
+    const std::vector<Column>& getColumns() const { return m_columns; }
+
+    static void addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched = nullptr);
 
     void apply()
     {
@@ -67,14 +98,6 @@ public:
         forEachCell([&](const UIWidget& cell, std::span<Column> columns) { widths[&cell] = widthOf(columns); });
         return widths;
     }
-
-private:
-    struct Column {
-        Pixels fixed = 0;
-        Pixels percent = 0;
-        Pixels content = 0;
-        Pixels width = 0; ///< 0 while it is open.
-    };
 
     static Pixels widthOf(std::span<const Column> columns)
     {
@@ -105,10 +128,10 @@ private:
         }
     }
 
+private:
     Pixels getRemainder() const { return m_available - widthOf(m_columns); }
     Pixels countOpenColumns() const { return std::ranges::count(m_columns, 0, &Column::width); }
 
-    static void addDemand(const UIWidget& cell, Column& column);
     void grantStatedWidths();
     void grantWideContents();
     void shareRemainder();
@@ -119,7 +142,7 @@ private:
     std::vector<Column> m_columns;
 };
 
-void TableColumns::addDemand(const UIWidget& cell, Column& column)
+void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched)
 {
     const SizeSpec& spec = specOf(cell, Horizontal);
     const Pixels padding = paddings(cell, Horizontal).sum();
@@ -129,7 +152,7 @@ void TableColumns::addDemand(const UIWidget& cell, Column& column)
         column.percent = std::max<Pixels>(column.percent, spec.value);
     } else {
         for (const UIWidgetPtr& child : cell.getChildren()) {
-            if (const Pixels width = measureMaxContentWidth(*child, 0); width > 0)
+            if (const Pixels width = measureMaxContentWidth(*child, 0, watched); width > 0)
                 column.content = std::max(column.content, width + padding);
         }
     }
@@ -195,6 +218,144 @@ CellWidths planTableColumns(const UIWidget& table)
 {
     TableColumns columns(table);
     return columns.run() ? columns.getCellWidths() : CellWidths();
+}
+
+bool ColumnPlan::listsChangedSince(const UIWidget& table, uint64_t revision)
+{
+    return table.getLayoutStamps().childList > revision ||
+           std::ranges::any_of(table.getChildren(), [&](const UIWidgetPtr& child) {
+               return isRowGroup(*child) && child->getLayoutStamps().childList > revision;
+           });
+}
+
+bool ColumnPlan::keeps(const Row& row) const
+{
+    if (!keepsCellsSince(*row.identity, row.readAt))
+        return false;
+    // Parents come first, so each box is still where it was read when its own stamps are looked at.
+    return std::ranges::all_of(row.watched, [&](const UIWidget* box) {
+        const LayoutStamps& stamps = box->getLayoutStamps();
+        return std::max(stamps.children, stamps.grandchildren) <= row.readAt;
+    });
+}
+
+ColumnPlan::Reading ColumnPlan::read(Row& row, const UIWidget& widget, uint64_t now) const
+{
+    const std::vector<Cell> former = std::exchange(row.cells, {});
+    row.identity = &widget;
+    row.readAt = now;
+    row.watched.clear();
+    for (const UIWidgetPtr& cell : cellsOf(widget)) {
+        // The cell's own stamps cover the children of its children, which the row's do not.
+        if (std::ranges::any_of(cell->getChildren(), &UIWidget::hasChildren))
+            row.watched.push_back(cell.get());
+        TableColumns::Column demand;
+        TableColumns::addDemand(*cell, demand, &row.watched);
+        row.cells.push_back({cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content});
+    }
+    return {.otherCells = !std::ranges::equal(row.cells, former, {}, &Cell::identity, &Cell::identity),
+            .otherDemands = row.cells != former};
+}
+
+bool ColumnPlan::update(const UIWidget& table)
+{
+    const uint64_t now = layout_revision::current();
+    if (std::exchange(m_nodeEdits, HtmlNode::getEditCount()) != m_nodeEdits ||
+        std::exchange(m_scriptCalls, g_lua.getCallCount()) != m_scriptCalls || listsChangedSince(table, m_updatedAt)) {
+        // A row that took the place and the address of a former one must not pass for it.
+        for (Row& row : m_rows)
+            row.identity = nullptr;
+    }
+    m_updatedAt = now;
+
+    bool rowsChanged = false;
+    bool demandsChanged = false;
+    size_t count = 0;
+    const auto visit = [&](const UIWidget& widget) {
+        if (widget.getDisplay() != DisplayType::TableRow)
+            return;
+        if (count == m_rows.size())
+            m_rows.emplace_back();
+        Row& row = m_rows[count++];
+        if (row.identity != &widget || !keeps(row)) {
+            const bool otherRow = row.identity != &widget;
+            const Reading reading = read(row, widget, now);
+            rowsChanged = rowsChanged || otherRow || reading.otherCells;
+            demandsChanged = demandsChanged || otherRow || reading.otherDemands;
+        }
+    };
+    for (const UIWidgetPtr& child : table.getChildren()) {
+        visit(*child);
+        for (const UIWidgetPtr& row : isRowGroup(*child) ? child->getChildren() : UIWidgetList())
+            visit(*row);
+    }
+    if (count != m_rows.size()) {
+        rowsChanged = demandsChanged = true;
+        m_rows.resize(count);
+    }
+    if (rowsChanged) {
+        m_rowIndex.clear();
+        for (size_t index = 0; index < m_rows.size(); ++index)
+            m_rowIndex[m_rows[index].identity] = index;
+    }
+
+    // The widths follow from the demands, the spans and the room alone, all of which a row read again may keep.
+    const Pixels available = TableColumns::tableRoom(table);
+    if (!demandsChanged && m_planned && available == m_available)
+        return rowsChanged;
+    m_planned = true;
+    m_available = available;
+
+    size_t columnCount = 0;
+    for (const Row& row : m_rows)
+        columnCount = std::max(columnCount, row.cells.size());
+    std::vector<TableColumns::Column> demands(columnCount);
+    for (const Row& row : m_rows) {
+        for (size_t column = 0, position = 0; position < row.cells.size() && column < columnCount; ++position) {
+            const Cell& cell = row.cells[position];
+            if (cell.colspan == 1)
+                demands[column] = {std::max(demands[column].fixed, cell.fixed),
+                                   std::max(demands[column].percent, cell.percent),
+                                   std::max(demands[column].content, cell.content)};
+            column += std::min(cell.colspan, columnCount - column);
+        }
+    }
+    const bool hadWidths = std::exchange(m_hasWidths, available >= 1 && columnCount > 0);
+    bool changed = rowsChanged || hadWidths != m_hasWidths;
+    TableColumns columns(available, std::move(demands));
+    if (m_hasWidths)
+        columns.share();
+    const std::vector<TableColumns::Column>& shared = columns.getColumns();
+    std::vector<Pixels> widths;
+    for (Row& row : m_rows) {
+        widths.clear();
+        for (size_t column = 0, position = 0; m_hasWidths && position < row.cells.size() && column < columnCount;
+             ++position) {
+            const size_t span = std::min(row.cells[position].colspan, columnCount - column);
+            widths.push_back(TableColumns::widthOf(std::span(shared).subspan(column, span)));
+            column += span;
+        }
+        if (widths != row.widths) {
+            changed = true;
+            row.widths.swap(widths);
+        }
+    }
+    return changed;
+}
+
+bool ColumnPlan::clear()
+{
+    const bool had = m_hasWidths;
+    *this = ColumnPlan();
+    return had;
+}
+
+std::optional<Pixels> ColumnPlan::findWidth(const UIWidget& row, size_t position) const
+{
+    const auto found = m_rowIndex.find(&row);
+    if (!m_hasWidths || found == m_rowIndex.end() || position >= m_rows[found->second].widths.size())
+        return std::nullopt;
+    return m_rows[found->second].widths[position];
 }
 
 } // namespace html_layout

@@ -2,7 +2,9 @@
 
 #include "framework/html/layout/box.h"
 
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace html_layout {
 
@@ -14,5 +16,55 @@ void computeAndApplyTableColumns(UIWidget& table);
 /// no room or no cells; a cell that its row's spans push past the last column is not in it.
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
+
+/// The same widths, kept between the layouts of one table. A row is read again only when its layout stamps, or those of
+/// the boxes below its cells that the content widths reach, show a change; a node edit or a script call reads all
+/// rows again. The table's width and its list of rows are read on every update.
+class ColumnPlan {
+public:
+    /// Gives whether the width of any cell, or the set of cells that have one, changed since the last update.
+    bool update(const UIWidget& table);
+    /// Forgets every width; gives whether there were any.
+    bool clear();
+    /// For the cell at `position` among `cellsOf(row)`; empty as `planTableColumns` leaves it out.
+    std::optional<Pixels> findWidth(const UIWidget& row, size_t position) const;
+
+private:
+    struct Cell {
+        const UIWidget* identity = nullptr;
+        size_t colspan = 1;
+        Pixels fixed = 0;
+        Pixels percent = 0;
+        Pixels content = 0;
+
+        bool operator==(const Cell&) const = default;
+    };
+    struct Row {
+        const UIWidget* identity = nullptr; ///< Compared, never followed.
+        uint64_t readAt = 0;
+        std::vector<Cell> cells;
+        /// Boxes below the cells, parents first, whose stamps reach the depths that the row's own stamps do not.
+        std::vector<const UIWidget*> watched;
+        std::vector<Pixels> widths; ///< Of the cells that get one, in order.
+    };
+
+    /// Whether the table's list of children, or that of one of its row groups, changed since that count.
+    static bool listsChangedSince(const UIWidget& table, uint64_t revision);
+    bool keeps(const Row& row) const;
+    struct Reading {
+        bool otherCells = false;   ///< Other widgets than before.
+        bool otherDemands = false; ///< Or other spans or demands.
+    };
+    Reading read(Row& row, const UIWidget& widget, uint64_t now) const;
+
+    std::vector<Row> m_rows;
+    std::unordered_map<const UIWidget*, size_t> m_rowIndex;
+    uint64_t m_nodeEdits = 0;
+    uint64_t m_scriptCalls = 0;
+    uint64_t m_updatedAt = 0; ///< The layout revision when the last update began.
+    Pixels m_available = 0;
+    bool m_planned = false; ///< The widths stand for the rows' demands at `m_available`.
+    bool m_hasWidths = false;
+};
 
 } // namespace html_layout

@@ -85,13 +85,6 @@ size_t rowSpanOf(const UIWidget& cell, size_t rowsLeft)
     return std::min(readSpanAttribute(cell, "rowspan", "colrows"), rowsLeft);
 }
 
-/// No cell in the row, nor a child of one, nor the row's list of children changed since that count.
-bool keepsCellsSince(const UIWidget& row, uint64_t revision)
-{
-    const LayoutStamps& stamps = row.getLayoutStamps();
-    return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
-}
-
 } // namespace
 
 } // namespace html_layout
@@ -135,7 +128,7 @@ struct TablePlan {
     std::vector<Column> demands; ///< What the cells ask of each column.
     std::vector<Column> columns; ///< What the columns got.
     bool shrinksFixedCells = false;
-    html_layout::CellWidths cellWidths; ///< What the column rules give the cells of a table of stated width.
+    html_layout::ColumnPlan cellWidths; ///< What the column rules give the cells of a table of stated width.
 };
 
 namespace html_layout {
@@ -520,20 +513,19 @@ void TableLayout::fillTableWidth(UIWidget& part) const
 void TableLayout::applyCellWidths()
 {
     const bool stated = !isAutomatic(specOf(m_table, Horizontal));
-    CellWidths planned = stated ? planTableColumns(m_table) : CellWidths();
-    const bool plannedChanged = planned != m_plan->cellWidths;
-    m_plan->cellWidths = std::move(planned);
+    const bool plannedChanged = stated ? m_plan->cellWidths.update(m_table) : m_plan->cellWidths.clear();
     for (size_t index = 0; index < m_rows.size(); ++index) {
         fillTableWidth(*m_rows[index].widget);
         if (!needsCellSizes(index, m_columnsChanged || plannedChanged))
             continue;
         const UIWidgetList& widgets = cellsOf(index);
+        const UIWidget& row = *m_rows[index].widget;
         for (size_t position = 0; position < widgets.size(); ++position) {
             const TablePlan::Cell& cell = m_plan->rows[index].cells[position];
             UIWidget& widget = *widgets[position];
             const SizeSpec& spec = specOf(widget, Horizontal);
-            if (const auto given = m_plan->cellWidths.find(&widget); given != m_plan->cellWidths.end()) {
-                const Pixels inner = atLeastZero(given->second - paddings(widget, Horizontal).sum());
+            if (const std::optional<Pixels> given = m_plan->cellWidths.findWidth(row, position)) {
+                const Pixels inner = atLeastZero(*given - paddings(widget, Horizontal).sum());
                 if (isRelative(spec))
                     resolveSize(widget, Horizontal, inner);
                 else if (widget.getWidth() != inner)
@@ -629,6 +621,12 @@ void layoutTable(UIWidget& table)
 size_t columnSpanOf(const UIWidget& cell)
 {
     return readSpanAttribute(cell, "colspan");
+}
+
+bool keepsCellsSince(const UIWidget& row, uint64_t revision)
+{
+    const LayoutStamps& stamps = row.getLayoutStamps();
+    return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
 }
 
 UIWidgetList cellsOf(const UIWidget& row)
