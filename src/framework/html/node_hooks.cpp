@@ -71,9 +71,15 @@ void NodeHooks::removeChild(HtmlHooks& child)
 
 void NodeHooks::detach()
 {
+    const HtmlNode* parent = m_node->getParent();
+    const UIWidgetPtr container = parent ? parent->widget : nullptr;
     m_node->detach();
     m_node->htmlId.clear();
     m_node->widget = nullptr;
+    // A child destroyed without its parent's removeChild, as destroyChildren lets go of them all at once, leaves a box
+    // with less content, which is laid out as a box loaded without it: an emptied badge shrinks to its paddings.
+    if (NodeHooks* hooks = container && !container->isDestroyed() ? of(*container) : nullptr)
+        hooks->onChildListChange(true);
 }
 
 void NodeHooks::scheduleTask(HtmlTask task)

@@ -17,6 +17,7 @@ struct ClosureHolder {
 
 int callBinding(lua_State* state)
 {
+    g_lua.noteNativeCall();
     const auto& binding = *static_cast<const Binding*>(lua_touserdata(state, lua_upvalueindex(1)));
     if (binding.arity != Binding::anyArity)
         lua_settop(state, binding.arity);
@@ -111,6 +112,7 @@ LuaTableBinder LuaInterface::bindGlobals()
 
 int luabinder::guardedEntry(lua_State* state, lua_CFunction body)
 {
+    g_lua.noteNativeCall();
     return luainternal::runNative(state, body, luainternal::ErrorStyle::Bound);
 }
 

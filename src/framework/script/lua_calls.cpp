@@ -192,7 +192,6 @@ int luainternal::reportDispatch(const ProtectedOutcome& outcome)
 
 int LuaInterface::protectedCall(int numArgs, int numResults)
 {
-    ++m_callCount;
     const int handler = lua_gettop(m_state) - numArgs;
     lua_rawgeti(m_state, LUA_REGISTRYINDEX, tracebackHandlerSlot);
     lua_insert(m_state, handler);

@@ -121,8 +121,11 @@ public:
 
     /// For the script library's own sources.
     lua_State* state() const { return m_state; }
-    /// Grows with each call into a script function, so that native code can tell whether any script has run.
-    uint64_t getCallCount() const { return m_callCount; }
+    /// Grows with each bound native function that a script calls. A script calls one to change anything that native
+    /// code keeps, so native code can tell from it whether any script may have acted: a handler that only counts in
+    /// its own variables has not, nor has reading or setting a script field.
+    uint64_t getNativeCallCount() const { return m_nativeCallCount; }
+    void noteNativeCall() { ++m_nativeCallCount; }
 
 private:
     friend class LuaNativeCall;
@@ -131,7 +134,7 @@ private:
 
     lua_State* m_state = nullptr;
     int m_nativeCallDepth = 0;
-    uint64_t m_callCount = 0;
+    uint64_t m_nativeCallCount = 0;
     bool m_collecting = false;
 };
 

@@ -352,6 +352,7 @@ int entry(lua_State* state)
     if (LuaNativeCall::unusual()) [[unlikely]]
         return guardedEntry(state, Body);
     const LuaNativeCall call(state);
+    g_lua.noteNativeCall();
     try {
         return Body(state);
     } catch (const stdext::exception& exception) {

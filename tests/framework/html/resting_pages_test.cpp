@@ -598,6 +598,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
         open(page.html());
+        // A handler that only counts changes no layout; the fresh load below has none.
+        countLayoutUpdates();
         for (int turn = 0; turn < 4; ++turn) {
             for (int changes = 0; changes < 3; ++changes)
                 lua.run(page.change());
@@ -773,4 +775,27 @@ TEST_F(HtmlRestingPagesTest, ARowTakenFromATableOfAlignedInlineBlocksLeavesTheOt
         open(style + "<table id=t>" + row(2) + "</table>");
         EXPECT_EQ(rectsOf("t r2 c2 s2"), page.rects) << "loaded";
     }
+}
+
+// A badge placed by its offsets keeps the size of its text; emptied, it is as small as a badge loaded empty.
+TEST_F(HtmlRestingPagesTest, AnAbsoluteBadgeEmptiedByAScriptShrinksToItsPaddings)
+{
+    const std::string style =
+        "<style>#sb { display: flex; gap: 4px; width: 300px } .sp { position: relative; width: "
+        "40px; height: 40px } .badge { position: absolute; right: -4px; top: -4px; padding: 1px } "
+        ".key { position: absolute; left: 2px; bottom: 2px }</style>";
+    const auto slot = [](int n, std::string_view text) {
+        return fmt::format("<div id=sp{0} class=sp><div id=bd{0} class=badge>{1}</div><div id=k{0} class=key>F{0}"
+                           "</div></div>",
+                           n, text);
+    };
+    open(style + "<div id=sb>" + slot(1, "1") + slot(2, "2") + slot(3, "3") + "</div>");
+    for (const char* step : {"bd1:html('12')", "bd3:html('100')", "bd1:html('')"}) {
+        lua.run(step);
+        turns(3);
+    }
+    const std::string changed = rectsOf("bd1 bd3 k1");
+    open(style + "<div id=sb>" + slot(1, "") + slot(2, "2") + slot(3, "100") + "</div>");
+    EXPECT_EQ(changed, rectsOf("bd1 bd3 k1"));
+    EXPECT_EQ(rectsOf("bd1"), "bd1: 42 -4 2 2");
 }

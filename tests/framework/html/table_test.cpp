@@ -449,8 +449,9 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
 TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
 {
     watchLayoutsAndGeometry();
+    // The first two cells, emptied by destroyChildren and by html(), lay out as fresh loads of their final markup.
     const uint64_t expected[] = {
-        0x1d30522154cf0462, 0x415e19c00bcbef0b, 0x35d3d486a1e7f4e,
+        0xa0bfab497314f6c0, 0xfbb4dbdfaeb03bc9, 0x35d3d486a1e7f4e,
         0xf1465eb98c56b1f7, 0x7ce7e73d05d2bd88, 0x5d993f97291aeb29,
     };
     std::vector<uint64_t> found;
@@ -501,8 +502,9 @@ constexpr AnchorChange heightChanges[] = {
 TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
+    // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup.
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0xd76296b1d141cd3d, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
+        0x13cd6f29d840c3eb, 0xa96adaa9f8052a27, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
         0xa649dc38dd5ef7bc, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };

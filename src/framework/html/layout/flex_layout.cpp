@@ -107,11 +107,12 @@ std::vector<Rect> subtreeRects(const UIWidget& widget)
     return rects;
 }
 
-/// Whether nothing but the layout itself can have acted since the last run: no script has run, and the turn is the
-/// same, since the events of a new turn may have resized or restyled a widget without any script.
+/// Whether nothing but the layout itself can have acted since the last run: no script has called the program (a
+/// handler that only counts changes nothing), and the turn is the same, since the events of a new turn may have
+/// resized or restyled a widget without any script.
 bool followsOnLastRun(const FlexRepeats& repeats)
 {
-    return repeats.scriptCalls == g_lua.getCallCount() && g_dispatcher.getTurn() == repeats.turn;
+    return repeats.scriptCalls == g_lua.getNativeCallCount() && g_dispatcher.getTurn() == repeats.turn;
 }
 
 /// Where a container has left its subtree the same way several times in a row, with nothing else acting meanwhile,
@@ -135,7 +136,7 @@ void recordRun(const UIWidget& container, std::vector<Rect> outcome)
     const bool same = followsOnLastRun(repeats) && outcome == repeats.outcome;
     repeats.count = same ? repeats.count + 1 : 0;
     repeats.outcome = std::move(outcome);
-    repeats.scriptCalls = g_lua.getCallCount();
+    repeats.scriptCalls = g_lua.getNativeCallCount();
     repeats.turn = g_dispatcher.getTurn();
 }
 

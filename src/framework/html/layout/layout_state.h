@@ -34,7 +34,7 @@ struct FlexHistory {
 /// each other in a ring.
 struct FlexRepeats {
     std::vector<Rect> outcome; ///< The rects of the subtree after the last run.
-    uint64_t scriptCalls = 0;  ///< How many script calls had been made by the end of the last run.
+    uint64_t scriptCalls = 0;  ///< How many native calls scripts had made by the end of the last run.
     uint64_t turn = 0;         ///< Of the dispatcher, at the last run.
     int count = 0;             ///< Of runs in a row that found and left the subtree as the one before.
 };

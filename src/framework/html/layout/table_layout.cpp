@@ -139,7 +139,7 @@ class TableLayout {
 public:
     explicit TableLayout(UIWidget& table)
         : m_table(table), m_available(table.getWidth() > 0 ? contentSize(table, Horizontal) : 0),
-          m_scriptCalls(g_lua.getCallCount())
+          m_scriptCalls(g_lua.getNativeCallCount())
     {
     }
 
@@ -495,7 +495,7 @@ const UIWidgetList& TableLayout::cellsOf(size_t row)
 /// whose targets stay needs no sizes. A script may change anything, and then every row gets them again.
 bool TableLayout::needsCellSizes(size_t row, bool targetsChanged)
 {
-    return m_fresh || targetsChanged || m_rows[row].measured || g_lua.getCallCount() != m_scriptCalls ||
+    return m_fresh || targetsChanged || m_rows[row].measured || g_lua.getNativeCallCount() != m_scriptCalls ||
            !keepsCellsSince(*m_rows[row].widget, m_keptSince);
 }
 
