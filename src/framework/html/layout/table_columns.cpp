@@ -261,7 +261,8 @@ bool ColumnPlan::update(const UIWidget& table)
 {
     const uint64_t now = layout_revision::current();
     if (std::exchange(m_nodeEdits, HtmlNode::getEditCount()) != m_nodeEdits ||
-        std::exchange(m_scriptCalls, g_lua.getCallCount()) != m_scriptCalls || listsChangedSince(table, m_updatedAt)) {
+        std::exchange(m_scriptCalls, g_lua.getNativeCallCount()) != m_scriptCalls ||
+        listsChangedSince(table, m_updatedAt)) {
         // A row that took the place and the address of a former one must not pass for it.
         for (Row& row : m_rows)
             row.identity = nullptr;
