@@ -234,7 +234,21 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
                       reversed = page("display: flex; flex-wrap: wrap-reverse"),
                       narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
                       nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>";
+    // Two grids of 32 px squares in the columns of a row: their widths come from the row, which shrinks the columns,
+    // and only in those widths do the grids wrap, to 4 and 2 squares in 159 and to 4 and 1 in 133.
+    const auto grid = [](const char* id, int squares) {
+        std::string markup;
+        for (int index = 1; index <= squares; ++index)
+            markup += fmt::format("<i id={}s{} style='width: 32; height: 32'></i>", id, index);
+        return fmt::format("<div id={}c style='display: flex; flex-direction: column; flex-grow: 1'>"
+                           "<div style='height: 10'>{}</div><div id={}g style='display: flex; flex-wrap: wrap'>{}</div>"
+                           "</div>",
+                           id, id, id, markup);
+    };
+    const std::string trade = "<div id=cols style='display: flex; gap: 8'>" + grid("y", 6) + grid("t", 5) +
+                              "</div><div id=foot style='height: 20'>Accept</div>";
     const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
+    const char* trading = "display: flex; flex-direction: column; width: 300; height: auto";
     check({
         {"two lines", column, wrap.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 30 40 30"},
         {"a row gap and paddings", column, gapped.c_str(), "p: 0 0 100 70, w: 0 0 100 70, s3: 3 37 40 30"},
@@ -248,6 +262,13 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
         {"in a column in the column", column, nested.c_str(), "p: 0 0 100 60, m: 0 0 100 60, w: 0 0 100 60"},
         {"in a column in the column, after an item was added", column, nested.c_str(),
          "p: 0 0 100 90, m: 0 0 100 90, w: 0 0 100 90", "w:append('<i class=s></i><i class=s></i>')"},
+        {"in the columns of a row in the column", trading, trade.c_str(),
+         "p: 0 0 300 94, cols: 0 0 300 74, yc: 0 0 159 74, yg: 0 10 159 64, tc: 167 0 133 74, tg: 167 10 133 64, "
+         "foot: 0 74 300 20"},
+        {"in the columns of a row in the column, after the second lines went", trading, trade.c_str(),
+         "p: 0 0 300 62, cols: 0 0 300 42, yc: 0 0 146 42, yg: 0 10 146 32, tc: 154 0 146 42, tg: 154 10 146 32, "
+         "foot: 0 42 300 20",
+         "ys5:destroy() ys6:destroy() ts5:destroy()"},
     });
 }
 

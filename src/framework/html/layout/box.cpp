@@ -296,6 +296,12 @@ Axis mainAxisOf(const UIWidget& flexContainer)
     return row ? Axis::Horizontal : Axis::Vertical;
 }
 
+bool isWrappingRow(const UIWidget& flexContainer)
+{
+    return mainAxisOf(flexContainer) == Axis::Horizontal && flexContainer.getCss().flex.wrap != FlexWrap::NoWrap &&
+           flexContainer.getWidth() > 0;
+}
+
 bool isTextNode(const UIWidget& widget)
 {
     return widget.isOnHtml() && widget.getHtmlHooks()->isTextNode();

@@ -134,6 +134,8 @@ bool isInNormalFlow(const UIWidget& widget);
 bool takesRoomInFlow(const UIWidget& widget);
 bool isFlexItem(const UIWidget& widget);
 Axis mainAxisOf(const UIWidget& flexContainer);
+/// A flex row that breaks its items into lines, and has a width to break them at.
+bool isWrappingRow(const UIWidget& flexContainer);
 bool isTextNode(const UIWidget& widget);
 bool hasText(const UIWidget& widget);
 /// Empty for a widget that was not built from HTML.

@@ -235,6 +235,19 @@ Pixels containingBlockWidth(const UIWidget& widget)
     return width;
 }
 
+/// Whether the height of an item is that of lines that wrap in the width that its row gives it: the item is a
+/// wrapping row, or a column that holds one.
+bool holdsWrappedLines(const UIWidget& item)
+{
+    if (!isFlexContainer(item))
+        return false;
+    if (mainAxisOf(item) == Horizontal)
+        return isWrappingRow(item);
+    return std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
+        return takesPartInFlex(*child) && isFlexContainer(*child) && isWrappingRow(*child);
+    });
+}
+
 class FlexLayout {
 public:
     explicit FlexLayout(UIWidget& container);
@@ -487,8 +500,12 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // that a column stretches an item to that fits its content.
         const bool shrunk = given < before && axis == Horizontal && sizesToContent(m_container, axis) &&
                             (axis == m_main || !sizesToContent(*item.widget, axis));
+        // A row cuts an item to the height of its line, which the row's last height made; the row measures its own
+        // height from what its items ask for, as laid out in the widths that it gave them.
+        const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
+                         sizesToContent(*item.widget, axis) && holdsWrappedLines(*item.widget);
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before || shrunk ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk || cut ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 

@@ -118,12 +118,6 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     }
 }
 
-bool isWrappingRow(const UIWidget& container)
-{
-    return mainAxisOf(container) == Horizontal && container.getCss().flex.wrap != FlexWrap::NoWrap &&
-           container.getWidth() > 0;
-}
-
 /// From the heights that its items have now, but for a wrapping row, which is laid out for the height of its lines,
 /// and a column that holds one, whose height it measures the same way. Taken as it stands, that row would keep the
 /// height of the lines that it had when it was last laid out in another width, or was shrunk to by its column.
