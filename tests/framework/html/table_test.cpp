@@ -395,8 +395,9 @@ TEST_F(HtmlTableTest, KeptColumnWidthsEqualThoseOfAFreshPlanAfterEveryChange)
             const bool changed = kept.update(table);
             const std::string context = fmt::format("seed {}, round {}", seed, round);
             const html_layout::CellWidths fresh = expectKeptPlanIsFresh(kept, table, context);
-            if (fresh != last)
+            if (fresh != last) {
                 EXPECT_TRUE(changed) << context;
+            }
             last = fresh;
         }
     }
