@@ -221,6 +221,17 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
          "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
          "f a b", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10", "a:setText('hello world')"},
+        // Each absolute box is as wide as its content with the percentages taken as automatic widths: "Name", or
+        // x yy beside the paragraph. The halves wrap their texts in what they get of it, "Name" one letter a line.
+        {"a column that is half of a box that fits its content, its item half of the column",
+         "<div id=a style='position: absolute; left: 4; top: 4'><div id=c style='display: flex; flex-direction: "
+         "column; align-items: center; width: 50%'><div id=i style='width: 50%'>Name</div></div></div>",
+         "a c i", "a: 4 4 40 48, c: 4 4 20 48, i: 9 4 10 48"},
+        {"a wrapping row that is half of a box that fits its content, its item half of the row",
+         "<div id=a style='position: absolute; left: 4; top: 4'><div id=r style='display: flex; flex-wrap: wrap; "
+         "width: 50%'><div id=i style='width: 50%'>x yy</div><p id=p style='display: block; width: 40; height: 20'>"
+         "</p></div></div>",
+         "a r i p", "a: 4 4 80 44, r: 4 4 40 44, i: 4 4 20 24, p: 4 28 40 20"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

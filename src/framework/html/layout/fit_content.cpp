@@ -55,6 +55,11 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
         const stdext::scoped_value restored(width, SizeSpec(width));
         width.unit = SizeUnit::FitContent;
+        // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
+        // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
+        // width that its own pass takes back, and the two would measure each other again on every turn.
+        if (!ownWidthCounts)
+            width.dirty = false;
         content = measureFitContent(child, available);
     }
     if (isFlexContainer(child))
