@@ -232,6 +232,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "width: 50%'><div id=i style='width: 50%'>x yy</div><p id=p style='display: block; width: 40; height: 20'>"
          "</p></div></div>",
          "a r i p", "a: 4 4 80 44, r: 4 4 40 44, i: 4 4 20 24, p: 4 28 40 20"},
+        // The span has no width of its own: the column measures it by its text, 110 wide, and the paragraph takes half
+        // of that. The column's line is as wide as the paragraph; it makes the column's width and stretches the span.
+        {"a column that stretches an item of no width of its own measures it by its content",
+         "<div id=c style='display: flex; flex-direction: column; position: absolute; left: 4; top: 4'><p id=p "
+         "style='display: block; width: 50%; height: 20'></p><span id=s style='display: inline-block; height: 100%'>"
+         "<div id=t style='width: 50%'>aaa bb cccc</div></span></div>",
+         "c p s t", "c: 4 4 55 92, p: 4 4 55 20, s: 4 24 55 72, t: 4 24 28 72"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

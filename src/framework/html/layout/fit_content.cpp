@@ -7,6 +7,7 @@
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace html_layout {
 
@@ -94,6 +95,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     // heights by the table's rules.
     const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
     Extent content;
+    bool measured = true;
     if (percentOfContent) {
         content = measureContentOf(child, false);
         // It resolves again against the width that its container gets. A flex container's layout, which follows
@@ -105,6 +107,8 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         }
     } else if (needsMeasuring(child, extent)) {
         content = measureContentOf(child);
+    } else {
+        measured = false;
     }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
@@ -121,7 +125,15 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         for (const Axis axis : bothAxes) {
             // An item that its row shrank still has the content that it had before: measured at its shrunk width,
             // it would shrink its container, and the container it, on every run.
-            if (const Pixels own = ownSize(child, axis); own < sizeOf(child, axis))
+            const Pixels own = ownSize(child, axis);
+            // An item's own size counts as its size would: below 1 and never resolved, a pixel size that no style
+            // gave, it is no size, and the content counts. Taken as it is, it would count an item that its line
+            // stretched as empty, and the same item as its content once its line gave it nothing.
+            if (own < sizeOf(child, axis) && own < 1 && specOf(child, axis).resolved < 0) {
+                if (!std::exchange(measured, true))
+                    content = measureContentOf(child);
+                extent[axis] = content[axis];
+            } else if (own < sizeOf(child, axis))
                 extent[axis] = own;
             else if (own > sizeOf(child, axis))
                 extent[axis] = std::max(extent[axis], own);
