@@ -239,6 +239,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "style='display: block; width: 50%; height: 20'></p><span id=s style='display: inline-block; height: 100%'>"
          "<div id=t style='width: 50%'>aaa bb cccc</div></span></div>",
          "c p s t", "c: 4 4 55 92, p: 4 4 55 20, s: 4 24 55 72, t: 4 24 28 72"},
+        // The row shrinks its items by their bases: the half and the text lose a little, and the item that grows from
+        // nothing, holding a paragraph wider than the row, stays at nothing. The text wraps its letter below a line
+        // break, as a letter wider than its line does.
+        {"a row item that its row shrinks to nothing lays its content out in nothing",
+         "<div style='width: 30'><div id=r style='display: flex; width: 15'><div id=h style='display: flex; width: "
+         "50%'></div><div id=i style='display: flex; width: fit-content; flex: 1'><p id=p style='display: block; "
+         "width: 40; height: 20'></p></div>a</div></div>",
+         "r h i p", "r: 0 0 15 24, h: 0 0 6 24, i: 6 0 0 24, p: 6 0 0 20"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
