@@ -260,15 +260,51 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
     }
 }
 
+// A row measures a column by the content of the column's items, whatever width the column's last run gave them.
+TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresCountsItsItemsContentAndNotTheWidthThatItsLastRunLeft)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        // The row shrinks the column to 3 pixels of the 10 that its item's text asks for, of 180 in all, and
+        // stretches it to its own 30; the item wraps its "a" at 3 pixels, to a line of its own below an empty one.
+        {"shrunk by a row of a stated height",
+         "<div id=w style='display: flex; width: 60'><div id=f style='display: flex; height: 30; width: fit-content'>"
+         "some longer words<div id=c style='display: flex; flex-direction: column'><div id=a>a</div></div></div></div>",
+         "w: 0 0 60 30, f: 0 0 60 30, c: 57 0 3 30, a: 57 0 3 24"},
+        // 116 and 10 shrink by 12 in 114: the column keeps 105 and wraps its text in 99.
+        {"shrunk beside a text by a padded row",
+         "<div style='width: 120'><div id=r style='display: flex; padding: 3'><div id=c style='display: flex; "
+         "flex-direction: column; padding: 3; flex-grow: 2'><div id=d>hello world</div></div>a</div></div>",
+         "r: 0 0 120 36, c: 3 3 105 30, d: 6 6 99 24"},
+        // The column of basis 0 has the first line and grows to 200; the other one, 250 wide by its text, has a line
+        // of its own and shrinks to 200, where the text wraps to two lines.
+        {"given a line of its own by a wrapping row",
+         "<div style='width: 200'><div id=r style='display: flex; flex-direction: row-reverse; flex-wrap: wrap'>"
+         "<div id=a style='display: flex; flex-direction: column; height: 30; flex: 1'><p id=q style='display: block; "
+         "width: 40; height: 20'></p></div><div id=b style='display: flex; flex-direction: column-reverse; flex-wrap: "
+         "wrap'><div id=t style='width: fit-content'>some longer words to wrap</div></div></div></div>",
+         "r: 0 0 200 54, a: 0 0 200 30, q: 0 0 40 20, b: 0 30 200 24, t: 0 30 200 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
     if (!std::getenv("KORVU_HTML_SEEDS"))
-        seeds.insert(seeds.end(),
-                     {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709, 1736,
-                      1791, 1836, 1837, 1909, 1939, 2328, 3379, 3431, 3467, 3596, 3941, 3977, 4078, 4113, 4424});
+        seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570,
+                                   1593, 1709, 1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431,
+                                   3467, 3596, 3840, 3941, 3977, 4078, 4113, 4424, 7582, 8008, 8405, 9101});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

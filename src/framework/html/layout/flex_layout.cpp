@@ -35,6 +35,13 @@ struct Rewrap {
 thread_local std::vector<Rewrap> rewrapped;
 /// The wrapping row whose height its column is measuring.
 thread_local const UIWidget* measuredRow = nullptr;
+/// The item that its container is measuring by its content along `axis`. The container reads the size that the
+/// item's own layout comes to as soon as that layout ends.
+struct ContentMeasure {
+    const UIWidget* item = nullptr;
+    Axis axis = Axis::Horizontal;
+};
+thread_local ContentMeasure contentMeasure;
 
 /// The layout measures the boxes that hold a text at widths that the text does not keep, and the text wraps at each
 /// of them. Queued at every change, those boxes would run the layout again on the next turn, which would measure and
@@ -214,6 +221,7 @@ void sizeChildren(const UIWidget& widget)
 void sizeToContent(UIWidget& widget, Axis axis)
 {
     const ForcedFitContent measuring(widget, axis);
+    const stdext::scoped_value measured(contentMeasure, ContentMeasure{&widget, axis});
     updateHtmlSize(widget);
 }
 
@@ -246,6 +254,20 @@ bool holdsWrappedLines(const UIWidget& item)
     return std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
         return takesPartInFlex(*child) && isFlexContainer(*child) && isWrappingRow(*child);
     });
+}
+
+/// Whether the item's container stretches it along `axis`, its cross axis, to a line of the container's own stated
+/// size: that size is the container's to give, and no content of the item's moves it.
+bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
+{
+    if (!isFlexItem(item) || sizeOf(item, axis) <= 0)
+        return false;
+    const UIWidget& container = *item.getParent();
+    if (mainAxisOf(container) == axis || container.getCss().flex.wrap != FlexWrap::NoWrap)
+        return false;
+    if (axis == Vertical ? !hasDefiniteHeight(container) : specOf(container, axis).unit != SizeUnit::Px)
+        return false;
+    return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
 }
 
 class FlexLayout {
@@ -302,24 +324,32 @@ private:
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
+    /// A column whose row measures its width by its content: the width that it has is no measure of that.
+    bool m_crossMeasured;
     double m_contentMainSize = 0;
     double m_contentCrossSize = 0;
     std::vector<FlexItem> m_items;
     std::vector<FlexLine> m_lines;
+    /// Columns measured by their content, which leaves their items at the widths of their content.
+    UIWidgetList m_measuredColumns;
 };
 
 FlexLayout::FlexLayout(UIWidget& container)
     : m_container(container), m_style(container.getCss().flex), m_main(mainAxisOf(container)),
       m_cross(m_main == Horizontal ? Vertical : Horizontal), m_wraps(m_style.wrap != FlexWrap::NoWrap),
       m_reversed(m_style.direction == FlexDirection::RowReverse || m_style.direction == FlexDirection::ColumnReverse),
-      m_mainSpace(real(contentSize(container, m_main))), m_crossSpace(real(contentSize(container, m_cross)))
+      m_mainSpace(real(contentSize(container, m_main))), m_crossSpace(real(contentSize(container, m_cross))),
+      m_crossMeasured(contentMeasure.item == &container && contentMeasure.axis == m_cross && m_cross == Horizontal)
 {
     // An item of a line along its own axis has the size that the line gave it, none included, while the line lays it
     // out and has not asked for its content: one that its line shrank to nothing would take its content's size back
-    // and have the line laid out again, on every turn.
-    const bool sizedByParent = isFlexItem(container) && mainAxisOf(*container.getParent()) == m_main &&
-                               (sizeOf(container, m_main) > 0 ||
-                                (container.getParent()->getCss().flexLayoutActive && !specOf(container, m_main).dirty));
+    // and have the line laid out again, on every turn. One that its parent stretches to a line of the parent's stated
+    // size keeps that size in a run of its own as well: shrunk to its content, it would have the parent stretch it
+    // again, and queue the boxes around its texts.
+    const bool sizedByParent = (isFlexItem(container) && mainAxisOf(*container.getParent()) == m_main &&
+                                (sizeOf(container, m_main) > 0 || (container.getParent()->getCss().flexLayoutActive &&
+                                                                   !specOf(container, m_main).dirty))) ||
+                               isStretchedToStatedLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
@@ -363,6 +393,10 @@ void FlexLayout::collectItems()
             premeasureWidthInColumn(*child, fromContent);
         else if (fromContent)
             sizeToContent(*child, m_main);
+        // The measure leaves the column's items at their content's widths; the column lays them out in its own width
+        // again even where its rect comes out as it was.
+        if (fromContent && m_main == Horizontal && isFlexContainer(*child) && mainAxisOf(*child) == Vertical)
+            m_measuredColumns.push_back(child);
         m_items.push_back(measureItem(child));
     }
     std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
@@ -373,6 +407,14 @@ void FlexLayout::collectItems()
 /// column would place the items below it as if it were.
 void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) const
 {
+    // Stretched to the width that the column has, or held to it, an item would count with the width of the column's
+    // last run, and the column would measure as that width, not as its content.
+    if (m_crossMeasured) {
+        sizeToContent(child, Horizontal);
+        if (measureHeight)
+            sizeToContent(child, Vertical);
+        return;
+    }
     const bool stretches = !m_wraps && m_crossSpace > 0 &&
                            resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
     const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
@@ -445,8 +487,8 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    m_crossAuto = followsContent(m_cross) &&
-                  (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0 || &m_container == measuredRow);
+    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0 ||
+                                              &m_container == measuredRow || m_crossMeasured);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
@@ -535,6 +577,7 @@ void FlexLayout::remeasureHeights()
         if (stale && isFlexContainer(child)) {
             const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
+            const stdext::scoped_value measured(contentMeasure, ContentMeasure{&child, Vertical});
             layoutFlex(child);
         } else if (stale) {
             wrapFlexText(child);
@@ -575,7 +618,8 @@ UIWidgetList FlexLayout::applyRects() const
         const Rect rect(m_container.getPaddingRect().topLeft() + Point(nearest(x.position), nearest(y.position)),
                         toInt(withoutBorders(child, Horizontal, x.size)),
                         toInt(withoutBorders(child, Vertical, y.size)));
-        if (m_container.hasChild(item.widget) && child.setRect(rect) && child.hasChildren())
+        const bool measured = std::ranges::find(m_measuredColumns, item.widget) != m_measuredColumns.end();
+        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured) && child.hasChildren())
             moved.push_back(item.widget);
     }
     return moved;
@@ -600,6 +644,10 @@ void FlexLayout::fitContainer()
 
     const UIWidgetPtr& parent = m_container.getParent();
     if (!(mainChanged || crossChanged) || !parent || isAbsolute(m_container))
+        return;
+    // A container that measures this one reads its new size itself; queued as well, it would measure it again on the
+    // next run, at the sizes that this run left, and so on every turn.
+    if (contentMeasure.item == &m_container)
         return;
     for (const Axis axis : bothAxes) {
         if (sizesToContent(*parent, axis))
