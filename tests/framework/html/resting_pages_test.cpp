@@ -217,6 +217,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "80'><div id=r style='display: flex; flex-wrap: wrap; height: 80'><div id=a style='flex: 1'>aaa bb cccc"
          "</div><div id=b style='flex-grow: 2'>aaa bb cccc</div></div>x yy</div></div>",
          "c r a b", "c: 0 0 300 80, r: 0 0 240 80, a: 0 0 43 80, b: 43 0 197 80", "b:setText('aaa bb cccc')"},
+        // The row shrinks w to 60, where its text wraps to three lines; x is as wide as what it holds asks for,
+        // f's 40, and shrinks f and the 20 that e takes of it to that width by their sizes.
+        {"a row that fits its content takes none of the share that it gives a percentage width as content",
+         "<div style='width: 300'><div id=c style='display: flex; width: 100'><div id=w style='display: flex; "
+         "flex-direction: column; width: fit-content'>aaa bb cccc</div><div id=x style='display: flex; width: "
+         "fit-content; flex: none'><div id=f style='display: flex; width: 40'></div><div id=e style='display: flex; "
+         "width: 50%'></div></div></div></div>",
+         "c w x f e", "c: 0 0 100 36, w: 0 0 60 36, x: 60 0 40 36, f: 60 0 27 36, e: 87 0 13 36"},
         {"halves of a flex item that fits its content",
          "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
          "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",

@@ -543,9 +543,11 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // Width that a container sized by its content takes from an item, by shrinking it in a row or by cutting a
         // stated width in a column, is width that the item's content still asks for. A column's heights follow the
         // widths that their texts wrap in, so a height that a column shrinks is the item's own, and so is the width
-        // that a column stretches an item to that fits its content.
+        // that a column stretches an item to that fits its content. A percentage of the container is a share of
+        // it, not content: kept, it would widen the container by what it takes of it on every run.
         const bool shrunk = given < before && axis == Horizontal && sizesToContent(m_container, axis) &&
-                            (axis == m_main || !sizesToContent(*item.widget, axis));
+                            (axis == m_main || !sizesToContent(*item.widget, axis)) &&
+                            specOf(*item.widget, axis).unit != SizeUnit::Percent;
         // A row cuts an item to the height of its line, which the row's last height made; the row measures its own
         // height from what its items ask for, as laid out in the widths that it gave them.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
