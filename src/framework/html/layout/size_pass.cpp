@@ -184,18 +184,23 @@ bool dependsOnParent(const UIWidget& widget, const UIWidget& parent, Axis axis)
            (spec.dirty || spec.resolved < 0 || sizeOf(widget, axis) < 1);
 }
 
-void resolveAgainstParent(UIWidget& widget)
+/// Gives whether it laid the widget's items out: a wrapping row that its column measures is laid out for the height of
+/// its lines, in the width that it has.
+bool resolveAgainstParent(UIWidget& widget)
 {
     const UIWidgetPtr reference = getPositionParent(widget);
     Extent available{unavailable, unavailable};
+    bool laidOut = false;
     for (const Axis axis : bothAxes) {
         if (isMeasuredByFlex(widget, *reference, axis)) {
             // Measured on its own, an item would keep the size of its content and lose the room that the
             // container's layout gives it, until something else ran that layout.
-            if (isFlexItem(widget) && !reference->getCss().flexLayoutActive)
+            if (isFlexItem(widget) && !reference->getCss().flexLayoutActive) {
                 g_htmlTasks.schedule(*reference, HtmlSizeTask);
-            else
+            } else {
+                laidOut = laidOut || (axis == Vertical && isFlexContainer(widget) && isWrappingRow(widget));
                 fitFlexItem(widget, axis);
+            }
             continue;
         }
         available[axis] = sizeOf(*reference, axis);
@@ -203,6 +208,7 @@ void resolveAgainstParent(UIWidget& widget)
             available[axis] -= paddings(*reference, axis).sum();
     }
     applyPercentSizes(widget, available);
+    return laidOut && !isAbsolute(widget);
 }
 
 /// A run of text directly in a flex container is an item of its own, sized as a block holding it would be: its
@@ -278,7 +284,8 @@ void measureHeldItem(UIWidget& item, const HeldSize& held)
         g_htmlTasks.schedule(*item.getParent(), HtmlSizeTask);
 }
 
-void sizeContent(UIWidget& widget)
+/// `laidOut`: the widget is a flex container whose items its size pass has just laid out in the size that it has.
+void sizeContent(UIWidget& widget, bool laidOut)
 {
     const bool measured = std::ranges::any_of(
         bothAxes, [&](Axis axis) { return fitsContent(widget, axis) && needsResolution(specOf(widget, axis)); });
@@ -289,7 +296,10 @@ void sizeContent(UIWidget& widget)
         return clearDirtyMarks(widget);
     }
     if (isFlexContainer(widget)) {
-        layoutFlex(widget);
+        // Laid out once more in the same size, as a row that no column measures, it would keep the height that it has
+        // just taken and lay its items out again for nothing; such runs multiply with every level of nesting above.
+        if (!laidOut)
+            layoutFlex(widget);
         return clearDirtyMarks(widget);
     }
 
@@ -338,8 +348,9 @@ void updateHtmlSize(UIWidget& widget)
     if (isTextNode(widget) || styleOf(widget, "inherit-text") == "true")
         return sizeText(widget, *parent);
 
+    bool laidOut = false;
     if (dependsOnParent(widget, *parent, Horizontal) || dependsOnParent(widget, *parent, Vertical))
-        resolveAgainstParent(widget);
+        laidOut = resolveAgainstParent(widget);
     if (isAbsolute(widget)) {
         const UIWidgetPtr positionParent = getPositionParent(widget);
         if (!positionParent)
@@ -348,7 +359,7 @@ void updateHtmlSize(UIWidget& widget)
             updateHtmlSize(*positionParent);
         sizeAbsoluteBox(widget, *positionParent);
     }
-    sizeContent(widget);
+    sizeContent(widget, laidOut);
 }
 
 } // namespace html_layout
