@@ -221,6 +221,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div style='width: 300; display: flex'><div id=f><div id=a style='width: 50%'>hello world</div>"
          "<div id=b style='width: 50%'><p style='display: block; width: 80; height: 10'></p></div></div></div>",
          "f a b", "f: 0 0 110 46, a: 0 0 55 36, b: 0 36 55 10", "a:setText('hello world')"},
+        // The text of the row takes its 200 pixels and does not shrink, so the column loses all of the 40 of its
+        // content; laid out on its own, it must not take them back and widen the row.
+        {"a column that its row shrank to nothing keeps that width",
+         "<div id=p style='width: 200'><div id=o style='display: flex'><div id=c style='display: flex; "
+         "flex-direction: column; width: fit-content; height: 100%'><div style='width: 40; flex: none'>some longer"
+         "</div></div><div id=r style='display: flex; flex-wrap: wrap; flex-shrink: 0'>some longer words to</div>"
+         "</div></div>",
+         "p o c r", "p: 0 0 200 48, o: 0 0 200 48, c: 0 0 0 48, r: 0 0 200 48"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

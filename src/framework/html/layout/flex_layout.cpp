@@ -248,6 +248,17 @@ bool holdsWrappedLines(const UIWidget& item)
     });
 }
 
+/// Whether the flex item's container has given it its size along the axis: a positive one, or nothing at all where the
+/// container shrank it to that. Sized by its content whenever it is laid out on its own, an item shrunk to nothing
+/// would take its content's size back, and have its container shrink it once more, on every turn.
+bool isSizedByContainer(const UIWidget& item, Axis axis)
+{
+    if (sizeOf(item, axis) > 0)
+        return true;
+    NodeHooks* hooks = NodeHooks::of(item);
+    return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
+}
+
 class FlexLayout {
 public:
     explicit FlexLayout(UIWidget& container);
@@ -441,8 +452,8 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    m_crossAuto = followsContent(m_cross) &&
-                  (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0 || &m_container == measuredRow);
+    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
+                                              &m_container == measuredRow);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
