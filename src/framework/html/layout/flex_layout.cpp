@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace html_layout {
 
@@ -29,10 +30,15 @@ struct Rewrap {
     UIWidgetPtr text;
     /// Its height before the first change.
     Pixels formerHeight = 0;
-    /// The boxes around it whose height follows their content, with the heights that they had then.
+    /// The boxes around it whose height follows their content, with the heights that they had when the outermost
+    /// layout began.
     std::vector<std::pair<UIWidgetPtr, Pixels>> boxes;
 };
 thread_local std::vector<Rewrap> rewrapped;
+/// The heights of the boxes that the outermost running layout may resize, as they were when it began. Taken when a
+/// text first wraps anew instead, a box that the layout had resized before and then gave back its height would count
+/// as changed, and be queued again after every layout that ends as the last one did.
+thread_local std::unordered_map<const UIWidget*, Pixels> heightsBefore;
 /// The wrapping row whose height its column is measuring.
 thread_local const UIWidget* measuredRow = nullptr;
 
@@ -53,6 +59,19 @@ void queueRewrappedBoxes()
                 g_htmlTasks.schedule(*box.first, HtmlSizeTask);
         }
     }
+}
+
+void noteHeightsBefore(const UIWidget& container)
+{
+    heightsBefore.emplace(&container, container.getHeight());
+    for (const UIWidgetPtr& child : container.getChildren())
+        noteHeightsBefore(*child);
+}
+
+Pixels heightBefore(const UIWidget& box)
+{
+    const auto found = heightsBefore.find(&box);
+    return found != heightsBefore.end() ? found->second : box.getHeight();
 }
 
 void requeue(UIWidget& widget)
@@ -648,6 +667,13 @@ void layoutFlex(UIWidget& container)
     if (outermost && repeatsItself(container))
         return;
 
+    if (outermost) {
+        heightsBefore.clear();
+        noteHeightsBefore(container);
+        for (const UIWidget* box = container.getParent().get(); box; box = box->getParent().get())
+            heightsBefore.emplace(box, box->getHeight());
+    }
+
     const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
     const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
     FlexLayout(container).run();
@@ -656,6 +682,7 @@ void layoutFlex(UIWidget& container)
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
         queueRewrappedBoxes();
+        heightsBefore.clear();
     }
 }
 
@@ -679,7 +706,7 @@ void noteTextHeightChange(UIWidget& widget, Pixels formerHeight)
     Rewrap entry{.text = widget.asUIWidget(), .formerHeight = formerHeight};
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml() && fitsContent(*box, Vertical);
          box = box->getParent().get())
-        entry.boxes.emplace_back(box->asUIWidget(), box->getHeight());
+        entry.boxes.emplace_back(box->asUIWidget(), heightBefore(*box));
     rewrapped.push_back(std::move(entry));
 }
 
