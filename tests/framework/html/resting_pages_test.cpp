@@ -255,6 +255,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "50%'></div><div id=i style='display: flex; width: fit-content; flex: 1'><p id=p style='display: block; "
          "width: 40; height: 20'></p></div>a</div></div>",
          "r h i p", "r: 0 0 15 24, h: 0 0 6 24, i: 6 0 0 24, p: 6 0 0 20"},
+        // The text of the row takes its 200 pixels and does not shrink, so the column loses all of the 40 of its
+        // content; laid out on its own, it must not take them back and widen the row.
+        {"a column that its row shrank to nothing keeps that width",
+         "<div id=p style='width: 200'><div id=o style='display: flex'><div id=c style='display: flex; "
+         "flex-direction: column; width: fit-content; height: 100%'><div style='width: 40; flex: none'>some longer"
+         "</div></div><div id=r style='display: flex; flex-wrap: wrap; flex-shrink: 0'>some longer words to</div>"
+         "</div></div>",
+         "p o c r", "p: 0 0 200 48, o: 0 0 200 48, c: 0 0 0 48, r: 0 0 200 48"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -313,12 +321,28 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
         seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570,
                                    1593, 1709, 1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431,
                                    3467, 3596, 3840, 3941, 3977, 4078, 4113, 4424, 7582, 8008, 8405, 9101});
+    // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {3168, 6245});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
             restless.push_back(fmt::format("{}: {}", seed, faults));
     }
     EXPECT_EQ(restless, std::vector<std::string>());
+}
+
+TEST_F(HtmlRestingPagesTest, BoxesThatALayoutGivesBackTheirHeightsAreNotQueuedAgain)
+{
+    // Measured for its column, the row first lays its text out on one line, and the boxes around it take that height;
+    // laid out in the width that the column gives it, the text wraps to three lines and the boxes get their heights
+    // back. Nothing comes out of the layout at another height than it went in.
+    EXPECT_EQ(unrest("<style>p { display: block; width: 40; height: 20 } .c { display: flex; flex-direction: column; "
+                     "gap: 4 }</style><div style='width: 200'><div class=c><div class=c><div class=c "
+                     "style='flex-direction: column-reverse'><div style='display: flex; flex-wrap: wrap; gap: 4; "
+                     "flex-shrink: 0'><div style='flex: 1'>some longer words</div>Namex yy</div>Name</div><p></p>"
+                     "</div></div></div>"),
+              "");
 }
 
 TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace html_layout {
 
@@ -29,10 +30,15 @@ struct Rewrap {
     UIWidgetPtr text;
     /// Its height before the first change.
     Pixels formerHeight = 0;
-    /// The boxes around it whose height follows their content, with the heights that they had then.
+    /// The boxes around it whose height follows their content, with the heights that they had when the outermost
+    /// layout began.
     std::vector<std::pair<UIWidgetPtr, Pixels>> boxes;
 };
 thread_local std::vector<Rewrap> rewrapped;
+/// The heights of the boxes that the outermost running layout may resize, as they were when it began. Taken when a
+/// text first wraps anew instead, a box that the layout had resized before and then gave back its height would count
+/// as changed, and be queued again after every layout that ends as the last one did.
+thread_local std::unordered_map<const UIWidget*, Pixels> heightsBefore;
 /// The wrapping row whose height its column is measuring.
 thread_local const UIWidget* measuredRow = nullptr;
 /// The item that its container is measuring by its content along `axis`. The container reads the size that the
@@ -60,6 +66,19 @@ void queueRewrappedBoxes()
                 g_htmlTasks.schedule(*box.first, HtmlSizeTask);
         }
     }
+}
+
+void noteHeightsBefore(const UIWidget& container)
+{
+    heightsBefore.emplace(&container, container.getHeight());
+    for (const UIWidgetPtr& child : container.getChildren())
+        noteHeightsBefore(*child);
+}
+
+Pixels heightBefore(const UIWidget& box)
+{
+    const auto found = heightsBefore.find(&box);
+    return found != heightsBefore.end() ? found->second : box.getHeight();
 }
 
 void requeue(UIWidget& widget)
@@ -268,6 +287,17 @@ bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
     if (axis == Vertical ? !hasDefiniteHeight(container) : specOf(container, axis).unit != SizeUnit::Px)
         return false;
     return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
+}
+
+/// Whether the flex item's container has given it its size along the axis: a positive one, or nothing at all where the
+/// container shrank it to that. Sized by its content whenever it is laid out on its own, an item shrunk to nothing
+/// would take its content's size back, and have its container shrink it once more, on every turn.
+bool isSizedByContainer(const UIWidget& item, Axis axis)
+{
+    if (sizeOf(item, axis) > 0)
+        return true;
+    NodeHooks* hooks = NodeHooks::of(item);
+    return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
 }
 
 class FlexLayout {
@@ -487,7 +517,7 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || sizeOf(m_container, m_cross) <= 0 ||
+    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
                                               &m_container == measuredRow || m_crossMeasured);
     measureLines();
     if (m_crossAuto)
@@ -691,6 +721,13 @@ void layoutFlex(UIWidget& container)
     if (outermost && repeatsItself(container))
         return;
 
+    if (outermost) {
+        heightsBefore.clear();
+        noteHeightsBefore(container);
+        for (const UIWidget* box = container.getParent().get(); box; box = box->getParent().get())
+            heightsBefore.emplace(box, box->getHeight());
+    }
+
     const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
     const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
     FlexLayout(container).run();
@@ -699,6 +736,7 @@ void layoutFlex(UIWidget& container)
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
         queueRewrappedBoxes();
+        heightsBefore.clear();
     }
 }
 
@@ -722,7 +760,7 @@ void noteTextHeightChange(UIWidget& widget, Pixels formerHeight)
     Rewrap entry{.text = widget.asUIWidget(), .formerHeight = formerHeight};
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml() && fitsContent(*box, Vertical);
          box = box->getParent().get())
-        entry.boxes.emplace_back(box->asUIWidget(), box->getHeight());
+        entry.boxes.emplace_back(box->asUIWidget(), heightBefore(*box));
     rewrapped.push_back(std::move(entry));
 }
 
