@@ -235,7 +235,8 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
                       narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
                       nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>";
     // Two grids of 32 px squares in the columns of a row: their widths come from the row, which shrinks the columns,
-    // and only in those widths do the grids wrap, to 4 and 2 squares in 159 and to 4 and 1 in 133.
+    // and only in those widths do the grids wrap, to 4 and 2 squares in 159 and to 4 and 1 in 133. In 200 the row
+    // shrinks its columns of 192 and 160 by 160 in those proportions, to 104.7 and 87.3: 3 and 3, and 2, 2 and 1.
     const auto grid = [](const char* id, int squares) {
         std::string markup;
         for (int index = 1; index <= squares; ++index)
@@ -249,6 +250,7 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
                               "</div><div id=foot style='height: 20'>Accept</div>";
     const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
     const char* trading = "display: flex; flex-direction: column; width: 300; height: auto";
+    const char* narrowTrading = "display: flex; flex-direction: column; width: 200; height: auto";
     check({
         {"two lines", column, wrap.c_str(), "p: 0 0 100 60, w: 0 0 100 60, s3: 0 30 40 30"},
         {"a row gap and paddings", column, gapped.c_str(), "p: 0 0 100 70, w: 0 0 100 70, s3: 3 37 40 30"},
@@ -269,6 +271,13 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
          "p: 0 0 300 62, cols: 0 0 300 42, yc: 0 0 146 42, yg: 0 10 146 32, tc: 154 0 146 42, tg: 154 10 146 32, "
          "foot: 0 42 300 20",
          "ys5:destroy() ys6:destroy() ts5:destroy()"},
+        {"in the columns of a row in a narrower column, which shrinks the columns", narrowTrading, trade.c_str(),
+         "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
+         "foot: 0 106 200 20"},
+        {"in the columns of a row in a column that a script narrows", trading, trade.c_str(),
+         "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
+         "foot: 0 106 200 20",
+         "p:setWidth(200)"},
     });
 }
 
