@@ -186,7 +186,7 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=o style='display: flex; justify-content: center'><div id=r class=flex style='flex-grow: 1'>"
          "<div class=share>x yy</div><div id=a class='flex share' style='flex-direction: column'><div id=a1 "
          "class=share>x yy</div><div class=share>x yy</div><div id=a3>aaa bb cccc</div>",
-         "r a a1 a3", "r: 0 0 380 56, a: 190 2 188 40, a1: 192 4 184 12, a3: 192 28 184 12"},
+         "r a a1 a3", "r: 0 0 380 44, a: 190 2 188 40, a1: 192 4 184 12, a3: 192 28 184 12"},
         {"a row that shrinks its items takes none of their content away",
          "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
          "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
@@ -196,11 +196,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=c style='display: flex; flex-direction: column'><div id=i style='width: 40'>x yy</div></div>"
          "<div id=b>some longer words to wrap</div></div>",
          "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 60, i: 17 0 6 60, b: 23 0 38 132"},
+        // The row shrinks the column from 75 to 50 and the text from 150 to 100; in 50 pixels "hello world" takes
+        // three lines, "hello", the space that does not fit and "world", and the column's height follows them.
         {"a percentage of a height that is no more definite when its box is laid out again at a stated size",
          "<div style='width: 300'><div id=o style='display: flex; flex-direction: row-reverse; width: 150'>"
          "<div style='display: flex; flex-direction: column; width: 50%; height: 50%'><div style='display: flex; "
          "flex-wrap: wrap; width: 50%; height: 50%'></div>hello world</div>aaa bb ccccName</div></div>",
-         "o", "o: 0 0 150 24"},
+         "o", "o: 0 0 150 36"},
         // A percentage of a width that the content gives is taken of the width that the content has without it.
         {"halves of a box that fits its content",
          "<div style='width: 300'><div id=f style='width: fit-content'><div id=a style='width: 50%'>hello world</div>"
@@ -263,6 +265,23 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "</div></div><div id=r style='display: flex; flex-wrap: wrap; flex-shrink: 0'>some longer words to</div>"
          "</div></div>",
          "p o c r", "p: 0 0 200 48, o: 0 0 200 48, c: 0 0 0 48, r: 0 0 200 48"},
+        // Both halves count as automatic heights: each column's height follows its items, the inner one's two lines
+        // and the outer text's two lines in 200 pixels.
+        {"a column whose percentage height counts as auto follows its items",
+         "<style>.flex { height: 50% }</style><div id=p style='width: 200'><div id=c class=flex style='display: flex; "
+         "flex-direction: column'><div id=i class=flex style='display: flex; flex-direction: column-reverse; "
+         "flex-grow: 1'><div style='width: fit-content'>some longer words to wrap</div>x yy</div>some longer words "
+         "to wrap</div></div>",
+         "p c i", "p: 0 0 200 48, c: 0 0 200 48, i: 0 0 200 24"},
+        // The column gives the row a height, and the row stretches its wrapping row to it; the row measures that
+        // item by the lines that it wraps into in the 55 pixels that it gets, "a" below a line break in its 8.
+        {"a row in a column measures its wrapping row by its lines, not by the height that it stretched it to",
+         "<style>p { display: block; width: 40; height: 20 }</style><html><div style='width: 60'><div style='display: "
+         "flex; flex-direction: column'><div style='display: flex'><p id=q></p><div style='flex-grow: 2; display: "
+         "flex; flex-wrap: wrap'><div id=a style='flex: none'>"
+         "some longer words to wrap</div><div id=b style='flex: 1'><p></p>a</div><div id=c style='flex-grow: 1'>"
+         "x yy</div>aaa bb cccc</div></div></div></div></html>",
+         "q a b c", "q: 0 0 5 20, a: 5 0 250 12, b: 5 12 8 44, c: 13 12 48 44"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -318,9 +337,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
     if (!std::getenv("KORVU_HTML_SEEDS"))
-        seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570,
-                                   1593, 1709, 1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431,
-                                   3467, 3596, 3840, 3941, 3977, 4078, 4113, 4424, 7582, 8008, 8405, 9101});
+        seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593,
+                                   1709, 1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431, 3467, 3596,
+                                   3840, 3941, 3977, 4078, 4113, 4424, 4467, 7253, 7582, 8008, 8128, 8405, 9101});
     // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {3168, 6245});

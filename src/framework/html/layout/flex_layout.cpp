@@ -354,7 +354,8 @@ private:
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
-    /// A column whose row measures its width by its content: the width that it has is no measure of that.
+    /// A column whose row measures its width by its content, or a row whose row measures its height so: the size
+    /// that it has is what its line last gave it, no measure of that content.
     bool m_crossMeasured;
     double m_contentMainSize = 0;
     double m_contentCrossSize = 0;
@@ -369,7 +370,8 @@ FlexLayout::FlexLayout(UIWidget& container)
       m_cross(m_main == Horizontal ? Vertical : Horizontal), m_wraps(m_style.wrap != FlexWrap::NoWrap),
       m_reversed(m_style.direction == FlexDirection::RowReverse || m_style.direction == FlexDirection::ColumnReverse),
       m_mainSpace(real(contentSize(container, m_main))), m_crossSpace(real(contentSize(container, m_cross))),
-      m_crossMeasured(contentMeasure.item == &container && contentMeasure.axis == m_cross && m_cross == Horizontal)
+      m_crossMeasured(contentMeasure.item == &container && contentMeasure.axis == m_cross &&
+                      (m_cross == Horizontal || mainAxisOf(*container.getParent()) == Horizontal))
 {
     // An item of a line along its own axis has the size that the line gave it, none included, while the line lays it
     // out and has not asked for its content: one that its line shrank to nothing would take its content's size back
@@ -403,7 +405,8 @@ bool FlexLayout::followsContent(Axis axis) const
 {
     const SizeUnit unit = specOf(m_container, axis).unit;
     return unit == SizeUnit::FitContent ||
-           (unit == SizeUnit::Auto && (axis == Vertical || m_container.getDisplay() == DisplayType::InlineFlex));
+           (unit == SizeUnit::Auto && (axis == Vertical || m_container.getDisplay() == DisplayType::InlineFlex)) ||
+           (axis == m_main && isPercentAsAuto(m_container, axis));
 }
 
 void FlexLayout::collectItems()
