@@ -331,6 +331,32 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresCountsItsItemsContentAndNo
     }
 }
 
+// The wrapping row measures the column by its content, which leaves the column's items at their content's widths; the
+// column must lay them out again in the width that the row gives it, also where that is the width that it had.
+TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresLaysItsItemsOutAgainInTheWidthThatTheRowGivesIt)
+{
+    EXPECT_EQ(unrest("<div style='width: 200'><div style='display: flex; flex-direction: column'><div style='display: "
+                     "flex; flex-direction: row-reverse; flex-wrap: wrap; width: fit-content; gap: 4'>aaa bb cccc<div "
+                     "style='display: flex; flex-direction: column; flex-wrap: wrap; flex-grow: 2; gap: 4'><div></div>"
+                     "<div style='width: fit-content'>some longer words to wrap</div><div style='display: flex; "
+                     "flex-direction: row-reverse; flex-wrap: wrap; height: 30; gap: 4'>Name</div></div><div "
+                     "style='width: 40'>hello world</div></div></div></div>"),
+              "");
+}
+
+// The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
+// grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
+TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
+{
+    const char* page = "<div style='width: 60'><div style='display: flex'><div id=w style='display: flex; flex-wrap: "
+                       "wrap; width: fit-content; flex: none'><p id=q style='display: block; width: fit-content; "
+                       "height: 20; flex-grow: 2'></p></div><div style='display: flex; flex-direction: column-reverse'>"
+                       "hello world<div>some longer words to wrap</div></div></div></div>";
+    EXPECT_EQ(unrest(page), "");
+    EXPECT_EQ(lua.eval("w:getWidth()"), "0");
+    EXPECT_EQ(lua.eval("q:getWidth()"), "0");
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);

@@ -373,15 +373,12 @@ FlexLayout::FlexLayout(UIWidget& container)
       m_crossMeasured(contentMeasure.item == &container && contentMeasure.axis == m_cross &&
                       (m_cross == Horizontal || mainAxisOf(*container.getParent()) == Horizontal))
 {
-    // An item of a line along its own axis has the size that the line gave it, none included, while the line lays it
-    // out and has not asked for its content: one that its line shrank to nothing would take its content's size back
-    // and have the line laid out again, on every turn. One that its parent stretches to a line of the parent's stated
-    // size keeps that size in a run of its own as well: shrunk to its content, it would have the parent stretch it
-    // again, and queue the boxes around its texts.
-    const bool sizedByParent = (isFlexItem(container) && mainAxisOf(*container.getParent()) == m_main &&
-                                (sizeOf(container, m_main) > 0 || (container.getParent()->getCss().flexLayoutActive &&
-                                                                   !specOf(container, m_main).dirty))) ||
-                               isStretchedToStatedLine(container, m_main);
+    // An item of a line along its own axis has the size that the line gave it. One that its parent stretches to a
+    // line of the parent's stated size keeps that size in a run of its own as well: shrunk to its content, it would
+    // have the parent stretch it again, and queue the boxes around its texts.
+    const bool sizedByParent =
+        (isFlexItem(container) && sizeOf(container, m_main) > 0 && mainAxisOf(*container.getParent()) == m_main) ||
+        isStretchedToStatedLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
