@@ -363,9 +363,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // Pages that once flipped between two layouts, or kept changing, on every run, or queued size tasks on every turn
     // while their boxes stood still.
     if (!std::getenv("KORVU_HTML_SEEDS"))
-        seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593,
-                                   1709, 1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431, 3467, 3596,
-                                   3840, 3941, 3977, 4078, 4113, 4424, 4467, 7253, 7582, 8008, 8128, 8405, 9101});
+        seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709,
+                                   1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431, 3467, 3596, 3840, 3941,
+                                   3977, 4078, 4113, 4264, 4424, 4467, 7253, 7582, 8008, 8128, 8405, 9101});
     // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {3168, 6245});
