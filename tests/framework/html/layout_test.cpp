@@ -233,7 +233,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
                       gapped = page("display: flex; flex-wrap: wrap; row-gap: 4; padding: 3"),
                       reversed = page("display: flex; flex-wrap: wrap-reverse"),
                       narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
-                      nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>";
+                      nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>",
+                      nestedHalf = "<div id=m style='display: flex; flex-direction: column'>" +
+                                   page("display: flex; flex-wrap: wrap; width: 50%") + "</div>";
     // Two grids of 32 px squares in the columns of a row: their widths come from the row, which shrinks the columns,
     // and only in those widths do the grids wrap, to 4 and 2 squares in 159 and to 4 and 1 in 133. In 200 the row
     // shrinks its columns of 192 and 160 by 160 in those proportions, to 104.7 and 87.3: 3 and 3, and 2, 2 and 1.
@@ -262,6 +264,10 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
         {"after an item was added", column, wrap.c_str(), "p: 0 0 100 90, w: 0 0 100 90",
          "w:append('<i class=s></i><i class=s></i>')"},
         {"in a column in the column", column, nested.c_str(), "p: 0 0 100 60, m: 0 0 100 60, w: 0 0 100 60"},
+        // Its lines wrap in the half of the column that it gets, not in the half of the width that the column had
+        // before it took its own.
+        {"half as wide as a column in a block", "height: auto", nestedHalf.c_str(),
+         "p: 0 0 200 60, m: 0 0 200 60, w: 0 0 100 60, s3: 0 30 40 30"},
         {"in a column in the column, after an item was added", column, nested.c_str(),
          "p: 0 0 100 90, m: 0 0 100 90, w: 0 0 100 90", "w:append('<i class=s></i><i class=s></i>')"},
         {"in the columns of a row in the column", trading, trade.c_str(),

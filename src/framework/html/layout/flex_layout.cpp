@@ -419,8 +419,13 @@ void FlexLayout::collectItems()
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
         const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
                                  sizesToContent(*child, m_main);
-        if (m_main == Vertical && isAutomatic(specOf(*child, Horizontal)))
+        const SizeSpec& width = specOf(*child, Horizontal);
+        if (m_main == Vertical && isAutomatic(width))
             premeasureWidthInColumn(*child, fromContent);
+        // A share of the column's width is known before the line gives it: measured in the width that it had, the
+        // item would keep the height of lines that wrapped in a former width of the column.
+        else if (m_main == Vertical && fromContent && width.unit == SizeUnit::Percent && m_crossSpace > 0)
+            measureInWidth(*child, withoutBorders(*child, Horizontal, width.value * m_crossSpace / 100), true);
         else if (fromContent)
             sizeToContent(*child, m_main);
         // The measure leaves the column's items at their content's widths; the column lays them out in its own width
