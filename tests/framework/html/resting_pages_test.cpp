@@ -368,7 +368,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
                                    3977, 4078, 4113, 4264, 4424, 4467, 7253, 7582, 8008, 8128, 8405, 9101});
     // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
     if (!std::getenv("KORVU_HTML_SEEDS"))
-        seeds.insert(seeds.end(), {3168, 6245});
+        seeds.insert(seeds.end(), {3168, 6245, 7771});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
