@@ -287,6 +287,49 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
     });
 }
 
+TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
+{
+    // The row gives the wrapping row its width, and only in that width do the squares wrap: 100 holds two of them.
+    const auto wrapping = [](const char* id, const char* style, int squares) {
+        std::string markup;
+        for (int index = 1; index <= squares; ++index)
+            markup += fmt::format("<i class=s id={}s{}></i>", id, index);
+        return fmt::format("<div id={} style='display: flex; flex-wrap: wrap; {}'>{}</div>", id, style, markup);
+    };
+    const auto row = [](const char* style, const std::string& items) {
+        return fmt::format("<div id=o style='display: flex; {}'>{}</div>", style, items);
+    };
+    const std::string grows = row("width: 100", wrapping("w", "flex-grow: 1", 3)),
+                      fromNothing = row("width: 100", wrapping("w", "flex-grow: 1; flex-basis: 0", 3)),
+                      shrunk = row("width: 100", wrapping("w", "width: 140", 3)),
+                      beside =
+                          row("width: 140", "<i id=a style='flex-shrink: 0'></i>" + wrapping("w", "flex-grow: 1", 3)),
+                      shared = row("width: 200", wrapping("w", "flex-grow: 1", 3) + wrapping("v", "flex-grow: 1", 5)),
+                      atStart = row("width: 100; align-items: flex-start", wrapping("w", "flex-grow: 1", 3)),
+                      texts = row("width: 100", "<div id=w style='display: flex; flex-wrap: wrap; flex-grow: 1'>"
+                                                "<div id=t1 style='width: 40'>aaa bbb ccc</div><div id=t2>hello world"
+                                                "</div></div>") +
+                              "<i id=f></i>";
+    const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
+    check({
+        {"grown to the row's width", "", grows.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        {"grown from a basis of nothing", "", fromNothing.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        {"shrunk to the row's width", "", shrunk.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        {"beside an item that keeps its width", "", beside.c_str(),
+         "o: 0 0 140 60, a: 0 0 40 10, w: 40 0 100 60, ws3: 40 30 40 30"},
+        {"shrunk beside a taller one, which stretches it", "", shared.c_str(),
+         "o: 0 0 200 90, w: 0 0 75 90, ws3: 0 60 40 30, v: 75 0 125 90, vs5: 115 45 40 30"},
+        {"not stretched", "", atStart.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        // "aaa bbb ccc" wraps to three lines in 40; "hello world", 110 wide, has a line of its own, whose 100 it
+        // wraps in, to two lines.
+        {"of texts", "", texts.c_str(), "o: 0 0 100 60, w: 0 0 100 60, t1: 0 0 40 36, t2: 0 36 100 24, f: 0 60 40 10"},
+        {"after an item was added", "", grows.c_str(), "o: 0 0 100 90, w: 0 0 100 90, ws4: 40 30 40 30",
+         "w:append('<i class=s id=ws4></i><i class=s></i>')"},
+        {"after items went", "", grows.c_str(), "o: 0 0 100 30, w: 0 0 100 30", "ws2:destroy() ws3:destroy()"},
+        {"in a column", column, grows.c_str(), "p: 0 0 100 60, o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
 {
     // The container keeps its children inside when its geometry changes, but not the ones that its layout places.

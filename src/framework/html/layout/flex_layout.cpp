@@ -619,6 +619,10 @@ void FlexLayout::remeasureHeights()
         } else if (stale) {
             wrapFlexText(child);
             sizeChildren(child);
+            // The row around reads this row's height from its lines: a block among them is as tall as its content in
+            // the width that it has just been given, which its texts have wrapped in.
+            if (m_crossMeasured && sizesToContent(child, Vertical) && !isTextNode(child))
+                resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
     }
