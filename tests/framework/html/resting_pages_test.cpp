@@ -266,13 +266,30 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "</div></div>",
          "p o c r", "p: 0 0 200 48, o: 0 0 200 48, c: 0 0 0 48, r: 0 0 200 48"},
         // Both halves count as automatic heights: each column's height follows its items, the inner one's two lines
-        // and the outer text's two lines in 200 pixels.
+        // of its first item and the line of "x yy", and the outer text's two lines in 200 pixels.
         {"a column whose percentage height counts as auto follows its items",
          "<style>.flex { height: 50% }</style><div id=p style='width: 200'><div id=c class=flex style='display: flex; "
          "flex-direction: column'><div id=i class=flex style='display: flex; flex-direction: column-reverse; "
          "flex-grow: 1'><div style='width: fit-content'>some longer words to wrap</div>x yy</div>some longer words "
          "to wrap</div></div>",
-         "p c i", "p: 0 0 200 48, c: 0 0 200 48, i: 0 0 200 24"},
+         "p c i", "p: 0 0 200 60, c: 0 0 200 60, i: 0 0 200 36"},
+        // The inner column keeps the height that the outer one gave it, and the outer one is as tall as the inner
+        // one's content: its text's three lines in 60 pixels, and the innermost column's 24, 72 and 12. Shrunk into
+        // the height of a former run, the innermost column must not count the heights that it lost as its own.
+        {"a column in a column is as tall as its items' content, not as the heights that it shrank them to",
+         "<style>.flex { display: flex; width: 60 } .column { flex-direction: column }</style><html><div id=p "
+         "style='width: 120'><div id=x class=flex style='flex-direction: column-reverse'><div id=y class='flex "
+         "column' style='width: auto'>aaa bb cccc<div id=z class='flex column' style='width: auto; flex-grow: 2'>"
+         "<div id=a style='width: fit-content'>hello world</div><div id=b>some longer words to wrap</div>yy</div>"
+         "</div></div></div></html>",
+         "p x y z a b", "p: 0 0 120 144, x: 0 0 60 144, y: 0 0 60 144, z: 0 36 60 108, a: 0 36 60 24, b: 0 60 60 72"},
+        // Measured for the height of the box around it, the column of 40 pixels keeps them: "world" wraps in them,
+        // and so does "wrap" in the 30 that the row grows its item to beside the "a".
+        {"a column of a stated width measured by the box around it keeps that width",
+         "<div style='width: 120'><div style='display: flex; flex-direction: column'><div id=y style='display: flex; "
+         "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
+         "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>world</div></div></div></div>",
+         "y w d e", "y: 0 0 40 48, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 24"},
         // The column gives the row a height, and the row stretches its wrapping row to it; the row measures that
         // item by the lines that it wraps into in the 55 pixels that it gets, "a" below a line break in its 8.
         {"a row in a column measures its wrapping row by its lines, not by the height that it stretched it to",
@@ -369,6 +386,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {3168, 6245, 7771});
+    // A page whose column measured a column inside it by the heights that the inner one had shrunk its items to.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {8749});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())

@@ -47,6 +47,10 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
 
     Extent content;
+    // Measured as fitting its content, a box of a stated width takes its content's width for a while; kept, that width
+    // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the stated width back.
+    const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
+    const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
         std::optional<Pixels> available;
@@ -63,6 +67,8 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
             width.dirty = false;
         content = measureFitContent(child, available);
     }
+    if (statedWidth && child.getWidth() != widthBefore)
+        resize(child, Horizontal, widthBefore);
     if (isFlexContainer(child))
         layoutFlex(child);
     for (const Axis axis : bothAxes) {

@@ -207,10 +207,13 @@ Pixels withoutBorders(const UIWidget& widget, Axis axis, double length)
 }
 
 /// Of the item's own size, without the room that it was given; an item that was shrunk keeps the size that it was
-/// shrunk to, which its content has been laid out in.
+/// shrunk to, which its content has been laid out in. A column lays no content out in the height that it shrank an
+/// item to: the item's content still asks for the height that it lost.
 double withBorders(const UIWidget& item, Axis axis)
 {
-    return real(std::min(ownSize(item, axis), sizeOf(item, axis)) + borders(item, axis).sum());
+    const bool inColumn = axis == Vertical && isFlexItem(item) && mainAxisOf(*item.getParent()) == Vertical;
+    const Pixels own = inColumn ? ownSize(item, axis) : std::min(ownSize(item, axis), sizeOf(item, axis));
+    return real(own + borders(item, axis).sum());
 }
 
 SizeSpec pixelSpec(Pixels size)
@@ -363,6 +366,8 @@ private:
     std::vector<FlexLine> m_lines;
     /// Columns measured by their content, which leaves their items at the widths of their content.
     UIWidgetList m_measuredColumns;
+    /// The items whose main size this run has measured from their content, in the cross size that it gives them.
+    UIWidgetList m_measuredItems;
 };
 
 FlexLayout::FlexLayout(UIWidget& container)
@@ -432,6 +437,8 @@ void FlexLayout::collectItems()
         // again even where its rect comes out as it was.
         if (fromContent && m_main == Horizontal && isFlexContainer(*child) && mainAxisOf(*child) == Vertical)
             m_measuredColumns.push_back(child);
+        if (fromContent)
+            m_measuredItems.push_back(child);
         m_items.push_back(measureItem(child));
     }
     std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
@@ -576,10 +583,9 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         const int before = toInt(withoutBorders(*item.widget, axis, own[index]));
         const int given = toInt(withoutBorders(*item.widget, axis, (axis == m_main ? item.main : item.cross).size));
         // Width that a container sized by its content takes from an item, by shrinking it in a row or by cutting a
-        // stated width in a column, is width that the item's content still asks for. A column's heights follow the
-        // widths that their texts wrap in, so a height that a column shrinks is the item's own, and so is the width
-        // that a column stretches an item to that fits its content. A percentage of the container is a share of
-        // it, not content: kept, it would widen the container by what it takes of it on every run.
+        // stated width in a column, is width that the item's content still asks for, and so is the width that a
+        // column stretches an item to that fits its content. A percentage of the container is a share of it, not
+        // content: kept, it would widen the container by what it takes of it on every run.
         const bool shrunk = given < before && axis == Horizontal && sizesToContent(m_container, axis) &&
                             (axis == m_main || !sizesToContent(*item.widget, axis)) &&
                             specOf(*item.widget, axis).unit != SizeUnit::Percent;
@@ -587,8 +593,14 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // height from what its items ask for, as laid out in the widths that it gave them.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
                          sizesToContent(*item.widget, axis) && holdsWrappedLines(*item.widget);
+        // A column that keeps the height that its own column gave it shrinks its items into it; the height that the
+        // run has just measured an item's content at is still what that content asks for. Read back as the item's
+        // own, it would have the column above measure this one smaller, and shrink it further, on every run. A
+        // height that an item had before is no measure: in another width its texts wrap otherwise.
+        const bool squeezed = given < before && axis == Vertical && axis == m_main &&
+                              std::ranges::find(m_measuredItems, item.widget) != m_measuredItems.end();
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before || shrunk || cut ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 
