@@ -307,6 +307,7 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
     const std::string grows = row("width: 100", wrapping("w", "flex-grow: 1", 3)),
                       fromNothing = row("width: 100", wrapping("w", "flex-grow: 1; flex-basis: 0", 3)),
                       shrunk = row("width: 100", wrapping("w", "width: 140", 3)),
+                      kept = row("width: 200", wrapping("w", "width: 60", 3)),
                       beside =
                           row("width: 140", "<i id=a style='flex-shrink: 0'></i>" + wrapping("w", "flex-grow: 1", 3)),
                       shared = row("width: 200", wrapping("w", "flex-grow: 1", 3) + wrapping("v", "flex-grow: 1", 5)),
@@ -320,6 +321,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
         {"grown to the row's width", "", grows.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
         {"grown from a basis of nothing", "", fromNothing.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
         {"shrunk to the row's width", "", shrunk.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        // The row leaves it the width that it has, and its lines are as they were when it laid itself out.
+        {"as wide as it says, which the row keeps", "height: auto", kept.c_str(),
+         "p: 0 0 200 90, o: 0 0 200 90, w: 0 0 60 90, ws3: 0 60 40 30"},
         {"beside an item that keeps its width", "", beside.c_str(),
          "o: 0 0 140 60, a: 0 0 40 10, w: 40 0 100 60, ws3: 40 30 40 30"},
         {"shrunk beside a taller one, which stretches it", "", shared.c_str(),

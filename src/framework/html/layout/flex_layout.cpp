@@ -616,7 +616,10 @@ void FlexLayout::remeasureHeights()
 
     for (const auto& [item, resized] : pending) {
         UIWidget& child = *item->widget;
-        const bool stale = resized || child.getHeight() <= 0;
+        // A wrapping row may have kept the height of lines that it wrapped into at another width, or of a line that
+        // cut it: its height is that of the lines that it wraps into in the width that it has.
+        const bool stale =
+            resized || child.getHeight() <= 0 || (isWrappingRow(child) && sizesToContent(child, Vertical));
         if (stale && isFlexContainer(child)) {
             const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
