@@ -235,7 +235,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
                       narrow = page("display: flex; flex-wrap: wrap; width: 50"), followed = wrap + "<i id=f></i>",
                       nested = "<div id=m style='display: flex; flex-direction: column'>" + wrap + "</div>",
                       nestedHalf = "<div id=m style='display: flex; flex-direction: column'>" +
-                                   page("display: flex; flex-wrap: wrap; width: 50%") + "</div>";
+                                   page("display: flex; flex-wrap: wrap; width: 50%") + "</div>",
+                      nestedCut = "<div id=m style='display: flex; flex-direction: column'>" +
+                                  page("display: flex; flex-wrap: wrap; width: 100%; margin-right: 100") + "</div>";
     // Two grids of 32 px squares in the columns of a row: their widths come from the row, which shrinks the columns,
     // and only in those widths do the grids wrap, to 4 and 2 squares in 159 and to 4 and 1 in 133. In 200 the row
     // shrinks its columns of 192 and 160 by 160 in those proportions, to 104.7 and 87.3: 3 and 3, and 2, 2 and 1.
@@ -267,6 +269,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
         // Its lines wrap in the half of the column that it gets, not in the half of the width that the column had
         // before it took its own.
         {"half as wide as a column in a block", "height: auto", nestedHalf.c_str(),
+         "p: 0 0 200 60, m: 0 0 200 60, w: 0 0 100 60, s3: 0 30 40 30"},
+        // The whole column is its share, but its margin leaves it 100, to which its line cuts it.
+        {"as wide as a column less its margin", "height: auto", nestedCut.c_str(),
          "p: 0 0 200 60, m: 0 0 200 60, w: 0 0 100 60, s3: 0 30 40 30"},
         {"in a column in the column, after an item was added", column, nested.c_str(),
          "p: 0 0 100 90, m: 0 0 100 90, w: 0 0 100 90", "w:append('<i class=s></i><i class=s></i>')"},
@@ -302,6 +307,7 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
     const std::string grows = row("width: 100", wrapping("w", "flex-grow: 1", 3)),
                       fromNothing = row("width: 100", wrapping("w", "flex-grow: 1; flex-basis: 0", 3)),
                       shrunk = row("width: 100", wrapping("w", "width: 140", 3)),
+                      kept = row("width: 200", wrapping("w", "width: 60", 3)),
                       beside =
                           row("width: 140", "<i id=a style='flex-shrink: 0'></i>" + wrapping("w", "flex-grow: 1", 3)),
                       shared = row("width: 200", wrapping("w", "flex-grow: 1", 3) + wrapping("v", "flex-grow: 1", 5)),
@@ -315,6 +321,9 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
         {"grown to the row's width", "", grows.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
         {"grown from a basis of nothing", "", fromNothing.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
         {"shrunk to the row's width", "", shrunk.c_str(), "o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+        // The row leaves it the width that it has, and its lines are as they were when it laid itself out.
+        {"as wide as it says, which the row keeps", "height: auto", kept.c_str(),
+         "p: 0 0 200 90, o: 0 0 200 90, w: 0 0 60 90, ws3: 0 60 40 30"},
         {"beside an item that keeps its width", "", beside.c_str(),
          "o: 0 0 140 60, a: 0 0 40 10, w: 40 0 100 60, ws3: 40 30 40 30"},
         {"shrunk beside a taller one, which stretches it", "", shared.c_str(),

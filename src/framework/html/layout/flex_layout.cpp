@@ -331,6 +331,11 @@ private:
     Limits contentLimits(Axis axis) const { return limitsOf(m_container, axis, paddings(m_container, axis).sum()); }
     void collectItems();
     void premeasureWidthInColumn(UIWidget& child, bool measureHeight) const;
+    /// What a column's line leaves an item across, between its margins.
+    double roomAcross(const UIWidget& child) const
+    {
+        return std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
+    }
     static void measureInWidth(UIWidget& child, Pixels width, bool measureHeight);
     FlexItem measureItem(const UIWidgetPtr& child) const;
     void breakIntoLines();
@@ -428,10 +433,12 @@ void FlexLayout::collectItems()
         if (m_main == Vertical && isAutomatic(width))
             premeasureWidthInColumn(*child, fromContent);
         // A share of the column's width is known before the line gives it: measured in the width that it had, the
-        // item would keep the height of lines that wrapped in a former width of the column.
-        else if (m_main == Vertical && fromContent && width.unit == SizeUnit::Percent && m_crossSpace > 0)
-            measureInWidth(*child, withoutBorders(*child, Horizontal, width.value * m_crossSpace / 100), true);
-        else if (fromContent)
+        // item would keep the height of lines that wrapped in a former width of the column. Its line cuts it to the
+        // room that its margins leave, and its lines wrap in what is left.
+        else if (m_main == Vertical && fromContent && width.unit == SizeUnit::Percent && m_crossSpace > 0) {
+            const double share = limitsOf(*child, Horizontal).apply(width.value * m_crossSpace / 100);
+            measureInWidth(*child, withoutBorders(*child, Horizontal, std::min(share, roomAcross(*child))), true);
+        } else if (fromContent)
             sizeToContent(*child, m_main);
         // The measure leaves the column's items at their content's widths; the column lays them out in its own width
         // again even where its rect comes out as it was.
@@ -459,8 +466,7 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
     }
     const bool stretches = !m_wraps && m_crossSpace > 0 &&
                            resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
-    const double room = std::max(m_crossSpace - real(margins(child, Horizontal).sum()), 0.0);
-    const Pixels width = withoutBorders(child, Horizontal, room);
+    const Pixels width = withoutBorders(child, Horizontal, roomAcross(child));
     if (!stretches) {
         // Not stretched, an item is as wide as its content but no wider than the column, which its line gives it
         // later: a name wider than that wraps in it, and the item below starts under the last line of the name.
@@ -622,7 +628,10 @@ void FlexLayout::remeasureHeights()
 
     for (const auto& [item, resized] : pending) {
         UIWidget& child = *item->widget;
-        const bool stale = resized || child.getHeight() <= 0;
+        // A wrapping row may have kept the height of lines that it wrapped into at another width, or of a line that
+        // cut it: its height is that of the lines that it wraps into in the width that it has.
+        const bool stale =
+            resized || child.getHeight() <= 0 || (isWrappingRow(child) && sizesToContent(child, Vertical));
         if (stale && isFlexContainer(child)) {
             const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
