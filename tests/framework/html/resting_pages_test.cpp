@@ -290,6 +290,15 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
          "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>world</div></div></div></div>",
          "y w d e", "y: 0 0 40 48, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 24"},
+        // The absolute column is as wide as the paragraph, 40; its inner column takes half of that and the item half
+        // of the inner column, 10, where "x yy" takes four lines: "x", the space that does not fit, and "yy", wider
+        // than its line, a letter a line.
+        {"a column measures an item that is a share of its width by the lines that wrap in that share",
+         "<div id=c style='display: flex; flex-direction: column; gap: 4; position: absolute; left: 4; top: 4'>"
+         "<div id=h style='display: flex; flex-direction: column; width: 50%; flex: 1'><div id=i style='width: 50%; "
+         "flex-grow: 1'>x yy</div></div><div id=r style='display: flex; height: 60'><p id=q style='display: block; "
+         "width: 40; height: 20; flex-shrink: 0'></p></div></div>",
+         "c h i r q", "c: 4 4 40 112, h: 4 4 20 48, i: 4 4 10 48, r: 4 56 40 60, q: 4 56 40 20"},
         // The column gives the row a height, and the row stretches its wrapping row to it; the row measures that
         // item by the lines that it wraps into in the 55 pixels that it gets, "a" below a line break in its 8.
         {"a row in a column measures its wrapping row by its lines, not by the height that it stretched it to",
