@@ -290,6 +290,23 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
          "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>world</div></div></div></div>",
          "y w d e", "y: 0 0 40 48, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 24"},
+        // The row, measured by its lines, counts its item at the 24 that "wrap" takes in its 30 pixels, not at the
+        // height of the line that the row had when the column last shrank it: "hello world" below it takes the 48
+        // that it takes in a block of 40, and the column is as tall as both.
+        {"a column measures its wrapping row by the content of the row's items, not by their last line",
+         "<div style='width: 120'><div style='display: flex; flex-direction: column'><div id=y style='display: flex; "
+         "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
+         "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>hello world</div></div></div></div>",
+         "y w d e", "y: 0 0 40 72, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 48"},
+        // The row's content, 130 and 40 on one line, is wider than the 120 of the column, so the row is 120 wide and
+        // breaks its lines there: the 130 of the first item has a line of its own and shrinks to 120, where "words to"
+        // and "wrap" take a line each; the second grows from nothing to the whole of the line below.
+        {"a wrapping row that fits its content is no wider than the room that its column has",
+         "<div style='width: 120'><div id=o style='display: flex; flex-direction: column'><div id=r style='width: "
+         "fit-content; display: flex; flex-wrap: wrap'><div id=a style='flex-grow: 2'>words to wrap</div><div id=c "
+         "style='flex: 1; display: flex; flex-direction: column'><div id=t>wrap</div></div></div></div></div>",
+         "o r a c t", "o: 0 0 120 36, r: 0 0 120 36, a: 0 0 120 24, c: 0 24 120 12, t: 0 24 120 12",
+         "a:setText('words to wrap')"},
         // The column gives the row a height, and the row stretches its wrapping row to it; the row measures that
         // item by the lines that it wraps into in the 55 pixels that it gets, "a" below a line break in its 8.
         {"a row in a column measures its wrapping row by its lines, not by the height that it stretched it to",
