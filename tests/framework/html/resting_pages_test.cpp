@@ -299,6 +299,23 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "flex-grow: 1'>x yy</div></div><div id=r style='display: flex; height: 60'><p id=q style='display: block; "
          "width: 40; height: 20; flex-shrink: 0'></p></div></div>",
          "c h i r q", "c: 4 4 40 112, h: 4 4 20 48, i: 4 4 10 48, r: 4 56 40 60, q: 4 56 40 20"},
+        // The row, measured by its lines, counts its item at the 24 that "wrap" takes in its 30 pixels, not at the
+        // height of the line that the row had when the column last shrank it: "hello world" below it takes the 48
+        // that it takes in a block of 40, and the column is as tall as both.
+        {"a column measures its wrapping row by the content of the row's items, not by their last line",
+         "<div style='width: 120'><div style='display: flex; flex-direction: column'><div id=y style='display: flex; "
+         "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
+         "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>hello world</div></div></div></div>",
+         "y w d e", "y: 0 0 40 72, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 48"},
+        // The row's content, 130 and 40 on one line, is wider than the 120 of the column, so the row is 120 wide and
+        // breaks its lines there: the 130 of the first item has a line of its own and shrinks to 120, where "words to"
+        // and "wrap" take a line each; the second grows from nothing to the whole of the line below.
+        {"a wrapping row that fits its content is no wider than the room that its column has",
+         "<div style='width: 120'><div id=o style='display: flex; flex-direction: column'><div id=r style='width: "
+         "fit-content; display: flex; flex-wrap: wrap'><div id=a style='flex-grow: 2'>words to wrap</div><div id=c "
+         "style='flex: 1; display: flex; flex-direction: column'><div id=t>wrap</div></div></div></div></div>",
+         "o r a c t", "o: 0 0 120 36, r: 0 0 120 36, a: 0 0 120 24, c: 0 24 120 12, t: 0 24 120 12",
+         "a:setText('words to wrap')"},
         // The column gives the row a height, and the row stretches its wrapping row to it; the row measures that
         // item by the lines that it wraps into in the 55 pixels that it gets, "a" below a line break in its 8.
         {"a row in a column measures its wrapping row by its lines, not by the height that it stretched it to",
@@ -391,7 +408,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {633,  718,  745,  812,  819,  953,  1079, 1154, 1195, 1249, 1455, 1570, 1593, 1709,
                                    1736, 1791, 1836, 1837, 1909, 1939, 2328, 2873, 3379, 3431, 3467, 3596, 3840, 3941,
-                                   3977, 4078, 4113, 4264, 4424, 4467, 7253, 7582, 8008, 8128, 8405, 9101});
+                                   3977, 4078, 4113, 4264, 4424, 4467, 4611, 7253, 7582, 8008, 8128, 8405, 9101});
     // Pages whose boxes a layout resized and then gave their heights back, which were queued again after every run.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {3168, 6245, 7771});

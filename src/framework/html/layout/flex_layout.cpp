@@ -362,6 +362,9 @@ private:
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
+    /// The room of a wrapping row that fits its content, 0 for any other container: the row is no wider than that
+    /// unless an item that does not shrink is. Wider, its next run would break its lines at that width.
+    double m_room = 0;
     /// A column whose row measures its width by its content, or a row whose row measures its height so: the size
     /// that it has is what its line last gave it, no measure of that content.
     bool m_crossMeasured;
@@ -400,10 +403,14 @@ FlexLayout::FlexLayout(UIWidget& container)
         m_wraps = m_breaksAtMaximum;
     }
 
-    if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0)) {
+    const bool fitsRoom = m_main == Horizontal && m_wraps && m_mainAuto;
+    if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0) || fitsRoom) {
         const Sides margin = margins(container, Horizontal);
         const Pixels width = containingBlockWidth(container) - atLeastZero(margin.start) - atLeastZero(margin.end);
-        if (const Pixels space = atLeastZero(width) - paddings(container, Horizontal).sum(); space > 0)
+        const Pixels space = atLeastZero(width) - paddings(container, Horizontal).sum();
+        if (space > 0 && fitsRoom)
+            m_room = real(space);
+        if (space > 0 && (fillsLine || m_mainSpace <= 0))
             m_mainSpace = real(space);
     }
 }
@@ -559,9 +566,22 @@ double FlexLayout::sumOfLines() const
 void FlexLayout::layOutMainAxis()
 {
     for (FlexLine& line : m_lines) {
-        if (m_mainAuto)
+        double length = m_mainSpace;
+        if (m_mainAuto) {
+            std::vector<double> bases;
+            for (const FlexItem& item : line.getItems())
+                bases.push_back(item.main.size);
             line.growToContent();
-        const double length = m_mainAuto ? contentLimits(m_main).apply(line.getLength()) : m_mainSpace;
+            length = contentLimits(m_main).apply(line.getLength());
+            // A line that its content makes wider than the room is laid out in the room from the items' bases, as
+            // any line of that width is: an item that grows from nothing does not keep its content's width.
+            if (m_room > 0 && length > m_room) {
+                const auto first = static_cast<size_t>(line.getItems().data() - m_items.data());
+                for (size_t index = 0; index < bases.size(); ++index)
+                    m_items[first + index].main.size = bases[index];
+                length = contentLimits(m_main).apply(m_room);
+            }
+        }
         const std::vector<double> own = sizesOf(line, m_main);
         line.justify(length, m_style.justifyContent, m_reversed);
         m_contentMainSize = std::max(m_contentMainSize, line.getLength());
@@ -630,8 +650,11 @@ void FlexLayout::remeasureHeights()
         UIWidget& child = *item->widget;
         // A wrapping row may have kept the height of lines that it wrapped into at another width, or of a line that
         // cut it: its height is that of the lines that it wraps into in the width that it has.
-        const bool stale =
-            resized || child.getHeight() <= 0 || (isWrappingRow(child) && sizesToContent(child, Vertical));
+        // Measured by its lines, the row reads what its items' content asks for, not the height of the line that
+        // its last run cut or stretched them to.
+        const bool measuredByLines = &m_container == measuredRow && sizesToContent(child, Vertical);
+        const bool stale = resized || child.getHeight() <= 0 || measuredByLines ||
+                           (isWrappingRow(child) && sizesToContent(child, Vertical));
         if (stale && isFlexContainer(child)) {
             const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
             const stdext::scoped_value keepsWidth(editSpec(child, Horizontal).dirty, false);
@@ -642,7 +665,7 @@ void FlexLayout::remeasureHeights()
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
             // the width that it has just been given, which its texts have wrapped in.
-            if (m_crossMeasured && sizesToContent(child, Vertical) && !isTextNode(child))
+            if ((m_crossMeasured || measuredByLines) && sizesToContent(child, Vertical) && !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
