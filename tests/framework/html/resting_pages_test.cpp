@@ -290,6 +290,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "flex-direction: column; flex-wrap: wrap; width: 40'><div id=w style='display: flex; flex-wrap: wrap; width: "
          "fit-content'>a<div id=d style='flex: 1'>wrap</div></div><div id=e>world</div></div></div></div>",
          "y w d e", "y: 0 0 40 48, w: 0 0 40 24, d: 10 0 30 24, e: 0 24 40 24"},
+        // The column fits its content in the row's 60 pixels, where "hello world" takes two lines above the empty
+        // paragraph; the other paragraph has a line of its own below it.
+        {"a row lays a column whose percentage height counts as automatic out in the width that it gives it",
+         "<style>p { display: block; width: 40; height: 20 }</style><div id=o style='width: 60'><div id=r "
+         "style='display: flex; flex-direction: row-reverse; flex-wrap: wrap; gap: 4'><div id=c style='display: flex; "
+         "flex-direction: column-reverse; flex-wrap: wrap; gap: 4; height: 50%; width: fit-content'>hello world"
+         "<p id=e style='height: auto; flex: none'></p></div><p id=q style='height: 100%'></p></div></div>",
+         "o r c e q", "o: 0 0 60 32, r: 0 0 60 32, c: 0 0 60 28, e: 0 0 40 0, q: 20 32 40 0"},
         // The absolute column is as wide as the paragraph, 40; its inner column takes half of that and the item half
         // of the inner column, 10, where "x yy" takes four lines: "x", the space that does not fit, and "yy", wider
         // than its line, a letter a line.

@@ -635,7 +635,9 @@ void FlexLayout::remeasureHeights()
 {
     std::vector<std::pair<FlexItem*, bool>> pending;
     for (FlexItem& item : m_items) {
-        if (!item.autoCrossSize)
+        // A column whose percentage height counts as automatic is as tall as its items in the width that it got.
+        if (!item.autoCrossSize && !(isFlexContainer(*item.widget) && mainAxisOf(*item.widget) == Vertical &&
+                                     isPercentAsAuto(*item.widget, Vertical)))
             continue;
         const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
         const bool resized = item.widget->getWidth() != width;
