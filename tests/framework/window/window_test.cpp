@@ -738,6 +738,31 @@ TEST_P(ManagedWindow, GoesFullscreenWhileMinimizedAsTheWindowSystemHasIt)
     EXPECT_TRUE(agreesWithTheWindowSystem());
 }
 
+TEST_P(ManagedWindow, GoesFullscreenWhenAskedBeforeItHasTakenTheUsersMinimizeAndStaysSo)
+{
+    startNormal();
+    // The manager has iconified the window, and the window has read none of its events since.
+    display.xdotool("windowminimize " + display.findClientWindow());
+    ASSERT_TRUE(waitUntil([&] { return facts().minimized; }));
+
+    g_window.setFullscreen(true);
+    // Some managers show the window that they make fullscreen.
+    EXPECT_TRUE(pollUntil([&] { return facts().fullscreen; }));
+    // Long enough for the window to take the events of the minimize, which must not undo the request.
+    for (int poll = 0; poll < 20; ++poll)
+        g_window.poll();
+    EXPECT_TRUE(facts().fullscreen) << facts().describe();
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    EXPECT_TRUE(agreesWithTheWindowSystem());
+
+    restoreByUser();
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    EXPECT_TRUE(pollUntil([&] { return facts().fullscreen && facts().viewable; })) << facts().describe();
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({300, 200, 640, 480}));
+    EXPECT_FALSE(facts().fullscreen);
+}
+
 TEST_P(ManagedWindow, ShowsTitleAndIcon)
 {
     const MountedResources files;

@@ -20,6 +20,10 @@ void SDLWindow::poll()
     m_input.repeatKeys();
     for (SDL_Event event; SDL_PollEvent(&event);)
         handleEvent(event);
+    if (m_deferredWindowedRect) {
+        applyFullscreen();
+        m_stateMayHaveChanged = true;
+    }
     // Once for all the events, and while a window manager has yet to do as asked, until it has had its time.
     if (std::exchange(m_stateMayHaveChanged, false) || m_maximizeAsked || m_minimized)
         readState();

@@ -66,6 +66,14 @@ bool hasFrame(SDL_Window* window)
     return top > 0;
 }
 
+/// The left and top of the frame by which SDL places the window, as it last learnt them.
+Point sdlFrameOffset(SDL_Window* window)
+{
+    Point offset;
+    SDL_GetWindowBordersSize(window, &offset.y, &offset.x, nullptr, nullptr);
+    return offset;
+}
+
 ImagePtr tryLoadImage(const std::string& path)
 {
     try {
@@ -139,6 +147,7 @@ void SDLWindow::terminate()
     m_maximizeAsked.reset();
     m_placeAsked.reset();
     m_minimized = false;
+    m_deferredWindowedRect.reset();
     m_stateMayHaveChanged = false;
     m_appliedMinimumSize = {};
     m_heldKeys.fill(Fw::KeyNone);
@@ -172,7 +181,7 @@ void SDLWindow::move(const Point& position)
         if (m_hidden)
             m_position = reachable;
         else if (hasWindowManager(m_window))
-            m_placeAsked = PlaceAsked{reachable, placeTries};
+            m_placeAsked = PlaceAsked{reachable, sdlFrameOffset(m_window), placeTries};
         SDL_SetWindowPosition(m_window, reachable.x, reachable.y);
         readState();
     });
@@ -383,12 +392,16 @@ void SDLWindow::keepPlaceAsked(const WindowSystemState& real)
             m_placeAsked->watchedUntil = now + placeWatchMillis;
         return;
     }
-    // Once the window has been there, only SDL's late move, which puts the frame's corner on the place, is undone:
-    // any other place is somebody's own move, such as the user's drag.
+    // Once the window has been there, only SDL's late move is undone: it puts the frame's corner where the frame that
+    // SDL knew then would have put the client area on the place (a frame of none puts the corner on the place), and
+    // the manager frames the window anew around that corner. Any other place is somebody's own move, such as the
+    // user's drag.
     const bool seen = m_placeAsked->watchedUntil != 0;
     const Point offset = frameOffset(m_window);
-    const Point frameCornerThere{m_placeAsked->position.x + offset.x, m_placeAsked->position.y + offset.y};
-    if (watchEnded || (seen && real.clientRect.topLeft() != frameCornerThere) || m_placeAsked->triesLeft-- == 0) {
+    const Point byOldFrame = m_placeAsked->position - m_placeAsked->placedBy + offset;
+    const Point frameCornerThere = m_placeAsked->position + offset;
+    const Point landed = real.clientRect.topLeft();
+    if (watchEnded || (seen && landed != byOldFrame && landed != frameCornerThere) || m_placeAsked->triesLeft-- == 0) {
         m_placeAsked.reset();
         return;
     }
@@ -431,11 +444,20 @@ void SDLWindow::setFullscreen(bool fullscreen)
 
 void SDLWindow::applyFullscreen()
 {
+    // What the window was when fullscreen was asked for: a manager may move a window that it minimizes meanwhile.
+    const Rect windowedNow =
+        std::exchange(m_deferredWindowedRect, std::nullopt).value_or(Rect(getPosition(), getSize()));
     // A hidden window goes fullscreen when it is shown, but leaves at once, so that it is found in its place.
     if (m_fullscreen == m_windowedRect.has_value() || (m_fullscreen && m_hidden))
         return;
     // SDL asks the manager only for a mapped window, and a minimized one is not.
     const bool minimized = !m_hidden && readWindowSystemState(m_window).minimized;
+    // SDL ends fullscreen when it learns that the window was minimized, and asks for it again when it learns of the
+    // restore: asked before it has learnt what the window system says now, it would undo the change afterwards.
+    if (!m_hidden && minimized != ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0)) {
+        m_deferredWindowedRect = windowedNow;
+        return;
+    }
     if (m_windowedRect) {
         SDL_SetWindowFullscreen(m_window, 0);
         if (minimized)
@@ -451,9 +473,10 @@ void SDLWindow::applyFullscreen()
         } else {
             // A manager may give the window back the maximized state that it had under fullscreen.
             askMaximized(false);
+            const Point placedBy = sdlFrameOffset(m_window);
             place(windowed);
             if (hasWindowManager(m_window))
-                m_placeAsked = PlaceAsked{windowed.topLeft(), placeTries};
+                m_placeAsked = PlaceAsked{windowed.topLeft(), placedBy, placeTries};
             // A minimized window tells nothing of its place until it is shown again, there; meanwhile the place
             // of fullscreen must not pass for its normal one.
             if (minimized) {
@@ -466,7 +489,7 @@ void SDLWindow::applyFullscreen()
 
     // The maximized flag stays as it is until the window leaves fullscreen, since a window manager takes the
     // window out of its maximized state on the way in; what it was asked for before is asked again then.
-    m_windowedRect = Rect(getPosition(), getSize());
+    m_windowedRect = windowedNow;
     m_maximizeAsked.reset();
     // SDL leaves the change of size to a window manager, and there may be none.
     if (!hasFrame(m_window))

@@ -110,6 +110,8 @@ private:
     /// for a while after the window is first seen there (`g_clock`'s real milliseconds; 0 while it has not been).
     struct PlaceAsked {
         Point position;
+        /// The left and top of the frame by which SDL placed the window when it was asked.
+        Point placedBy;
         int triesLeft;
         int64_t watchedUntil = 0;
     };
@@ -117,6 +119,9 @@ private:
     /// As of the last `readState`. A window manager moves the unmapped frame of a minimized window, and so its
     /// client area, without telling the client, as when it makes it fullscreen: its state is read at every poll.
     bool m_minimized = false;
+    /// A change of fullscreen waits for SDL to learn whether the window is minimized, as the window system has it
+    /// already; `poll` applies it then. Set while it waits: where the window was when the change was asked for.
+    std::optional<Rect> m_deferredWindowedRect;
     /// An X event since the last poll may have changed what `readState` reads.
     bool m_stateMayHaveChanged = false;
     Size m_appliedMinimumSize;
