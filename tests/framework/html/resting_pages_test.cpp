@@ -423,6 +423,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose column measured a column inside it by the heights that the inner one had shrunk its items to.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {8749});
+    // A page whose row measured a row inside it by the room that the inner row's growing items had last been given.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {9354});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
