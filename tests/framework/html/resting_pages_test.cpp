@@ -298,6 +298,12 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "flex-direction: column-reverse; flex-wrap: wrap; gap: 4; height: 50%; width: fit-content'>hello world"
          "<p id=e style='height: auto; flex: none'></p></div><p id=q style='height: 100%'></p></div></div>",
          "o r c e q", "o: 0 0 60 32, r: 0 0 60 32, c: 0 0 60 28, e: 0 0 40 0, q: 20 32 40 0"},
+        // The row shrinks its wrapping row to its own 60 pixels, where "hello" and "world" take a line each: a height
+        // of 50% of a row that its content makes tall counts as automatic, as the row's own would.
+        {"a row lays a wrapping row whose percentage height counts as automatic out in the width that it gives it",
+         "<div id=o style='width: 60'><div id=r style='display: flex'><div id=i style='height: 50%; display: flex; "
+         "flex-wrap: wrap'><div>hello</div><div>world</div></div></div></div>",
+         "o r i", "o: 0 0 60 24, r: 0 0 60 24, i: 0 0 60 24"},
         // The absolute column is as wide as the paragraph, 40; its inner column takes half of that and the item half
         // of the inner column, 10, where "x yy" takes four lines: "x", the space that does not fit, and "yy", wider
         // than its line, a letter a line.

@@ -420,7 +420,8 @@ bool FlexLayout::followsContent(Axis axis) const
     const SizeUnit unit = specOf(m_container, axis).unit;
     return unit == SizeUnit::FitContent ||
            (unit == SizeUnit::Auto && (axis == Vertical || m_container.getDisplay() == DisplayType::InlineFlex)) ||
-           (axis == m_main && isPercentAsAuto(m_container, axis));
+           // A wrapping row's height is that of its lines, which its width decides, as a column's is its items'.
+           ((axis == m_main || (m_wraps && m_main == Horizontal)) && isPercentAsAuto(m_container, axis));
 }
 
 void FlexLayout::collectItems()
@@ -635,9 +636,9 @@ void FlexLayout::remeasureHeights()
 {
     std::vector<std::pair<FlexItem*, bool>> pending;
     for (FlexItem& item : m_items) {
-        // A column whose percentage height counts as automatic is as tall as its items in the width that it got.
-        if (!item.autoCrossSize && !(isFlexContainer(*item.widget) && mainAxisOf(*item.widget) == Vertical &&
-                                     isPercentAsAuto(*item.widget, Vertical)))
+        // A flex container whose percentage height counts as automatic is as tall as its content in the width that
+        // it got: a column as its items, a wrapping row as the lines that they wrap into there.
+        if (!item.autoCrossSize && !(isFlexContainer(*item.widget) && isPercentAsAuto(*item.widget, Vertical)))
             continue;
         const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
         const bool resized = item.widget->getWidth() != width;
