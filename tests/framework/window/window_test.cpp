@@ -763,6 +763,22 @@ TEST_P(ManagedWindow, GoesFullscreenWhenAskedBeforeItHasTakenTheUsersMinimizeAnd
     EXPECT_FALSE(facts().fullscreen);
 }
 
+TEST_P(ManagedWindow, LeavesFullscreenForWhereAScriptPutItWhileGoingThereWaitedForTheUsersMinimize)
+{
+    startNormal();
+    // The manager has iconified the window, and the window has read none of its events since.
+    display.xdotool("windowminimize " + display.findClientWindow());
+    ASSERT_TRUE(waitUntil([&] { return facts().minimized; }));
+    g_window.setFullscreen(true);
+    g_window.move({100, 100});
+    g_window.resize({700, 500});
+    EXPECT_TRUE(pollUntil([&] { return facts().fullscreen; }));
+    restoreByUser();
+    EXPECT_TRUE(settlesAt({0, 0, 1280, 1024}));
+    g_window.setFullscreen(false);
+    EXPECT_TRUE(settlesAt({100, 100, 700, 500}));
+}
+
 TEST_P(ManagedWindow, ShowsTitleAndIcon)
 {
     const MountedResources files;

@@ -177,6 +177,9 @@ void SDLWindow::move(const Point& position)
             return;
         }
         endMaximizedForPlacement();
+        // A fullscreen that waits leaves for where a script puts the window meanwhile.
+        if (m_deferredWindowedRect)
+            m_deferredWindowedRect->moveTo(reachable);
         m_placeAsked.reset();
         if (m_hidden)
             m_position = reachable;
@@ -199,6 +202,8 @@ void SDLWindow::resize(const Size& size)
             return;
         }
         endMaximizedForPlacement();
+        if (m_deferredWindowedRect)
+            m_deferredWindowedRect->setSize(possible);
         SDL_SetWindowSize(m_window, possible.width(), possible.height());
         if (m_hidden) {
             // Nobody reports the size of a window that is not shown.

@@ -120,7 +120,8 @@ private:
     /// client area, without telling the client, as when it makes it fullscreen: its state is read at every poll.
     bool m_minimized = false;
     /// A change of fullscreen waits for SDL to learn whether the window is minimized, as the window system has it
-    /// already; `poll` applies it then. Set while it waits: where the window was when the change was asked for.
+    /// already; `poll` applies it then. Set while it waits: where the window was when the change was asked for,
+    /// unless a script has moved or resized it since.
     std::optional<Rect> m_deferredWindowedRect;
     /// An X event since the last poll may have changed what `readState` reads.
     bool m_stateMayHaveChanged = false;
