@@ -372,10 +372,6 @@ private:
     double m_contentCrossSize = 0;
     std::vector<FlexItem> m_items;
     std::vector<FlexLine> m_lines;
-    /// Columns measured by their content, which leaves their items at the widths of their content.
-    UIWidgetList m_measuredColumns;
-    /// The items whose main size this run has measured from their content, in the cross size that it gives them.
-    UIWidgetList m_measuredItems;
 };
 
 FlexLayout::FlexLayout(UIWidget& container)
@@ -448,13 +444,8 @@ void FlexLayout::collectItems()
             measureInWidth(*child, withoutBorders(*child, Horizontal, std::min(share, roomAcross(*child))), true);
         } else if (fromContent)
             sizeToContent(*child, m_main);
-        // The measure leaves the column's items at their content's widths; the column lays them out in its own width
-        // again even where its rect comes out as it was.
-        if (fromContent && m_main == Horizontal && isFlexContainer(*child) && mainAxisOf(*child) == Vertical)
-            m_measuredColumns.push_back(child);
-        if (fromContent)
-            m_measuredItems.push_back(child);
         m_items.push_back(measureItem(child));
+        m_items.back().fromContent = fromContent;
     }
     std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
 }
@@ -624,8 +615,7 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // run has just measured an item's content at is still what that content asks for. Read back as the item's
         // own, it would have the column above measure this one smaller, and shrink it further, on every run. A
         // height that an item had before is no measure: in another width its texts wrap otherwise.
-        const bool squeezed = given < before && axis == Vertical && axis == m_main &&
-                              std::ranges::find(m_measuredItems, item.widget) != m_measuredItems.end();
+        const bool squeezed = given < before && axis == Vertical && axis == m_main && item.fromContent;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
             given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
     }
@@ -706,7 +696,10 @@ UIWidgetList FlexLayout::applyRects() const
         const Rect rect(m_container.getPaddingRect().topLeft() + Point(nearest(x.position), nearest(y.position)),
                         toInt(withoutBorders(child, Horizontal, x.size)),
                         toInt(withoutBorders(child, Vertical, y.size)));
-        const bool measured = std::ranges::find(m_measuredColumns, item.widget) != m_measuredColumns.end();
+        // Measured by its content, a column leaves its items at their content's widths; it lays them out in its own
+        // width again even where its rect comes out as it was.
+        const bool measured =
+            item.fromContent && m_main == Horizontal && isFlexContainer(child) && mainAxisOf(child) == Vertical;
         if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured) && child.hasChildren())
             moved.push_back(item.widget);
     }

@@ -39,6 +39,7 @@ struct FlexItem {
     bool autoStartMargin = false;
     bool autoEndMargin = false;
     bool autoCrossSize = false; ///< Follows the content or the line.
+    bool fromContent = false;   ///< Its main size was measured from its content in the cross size of this run.
 };
 
 /// Where the first of several boxes starts, and how far apart they lie.
