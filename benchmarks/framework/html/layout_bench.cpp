@@ -106,29 +106,39 @@ const std::string wideRow = "<tr>" + [] {
 }() + "</tr>";
 const bench::Comparison wideTable("Loading a table of 100 rows of 20 cells against 10 rows", 15,
                                   loading("table", wideRow, 100), loading("table", wideRow, 10));
-// The pages that scripts/bench-browser also has a browser lay out. Each sets the two rules of the browser's own sheet
+// The pages that scripts/bench-browser also has a browser lay out. Each overrides the rules of the browser's own sheet
 // that would otherwise change the layout (the spacing between cells, their padding and the body's margin), so that
 // both lay out the same boxes.
 constexpr std::string_view sameAsBrowser = "body{margin:0} table{border-spacing:0} td{padding:0}";
 
+/// The sheet, and the markup that `unit` gives for each index up to `count` between `open` and `close`.
+template<class Unit>
+std::string pageOf(std::string_view sheet, std::string_view open, int count, Unit unit, std::string_view close)
+{
+    std::string page = fmt::format("<style>{} {}</style><html>{}", sameAsBrowser, sheet, open);
+    for (int index = 0; index < count; ++index)
+        page += unit(index);
+    return page + std::string(close) + "</html>";
+}
+
 std::string ledger(int rows)
 {
-    std::string page = fmt::format("<style>{} #bt{{width:244px}} .btq{{width:40px;text-align:right}}</style><html>"
-                                   "<table id=bt>",
-                                   sameAsBrowser);
-    for (int row = 0; row < rows; ++row)
-        page += fmt::format("<tr><td>Guild member {}</td><td class=btq>{}</td></tr>", row, row * 7 % 1000);
-    return page + "</table></html>";
+    return pageOf(
+        "#bt{width:244px} .btq{width:40px;text-align:right}", "<table id=bt>", rows,
+        [](int row) {
+            return fmt::format("<tr><td>Guild member {}</td><td class=btq>{}</td></tr>", row, row * 7 % 1000);
+        },
+        "</table>");
 }
 
 std::string flexList(int items)
 {
-    std::string page = fmt::format("<style>{} #fl{{display:flex;flex-direction:column;width:300px}} "
-                                   ".fi{{display:flex;gap:4px}}</style><html><div id=fl>",
-                                   sameAsBrowser);
-    for (int item = 0; item < items; ++item)
-        page += fmt::format("<div class=fi><div>Item {}</div><div>{} gold</div></div>", item, item * 13 % 500);
-    return page + "</div></html>";
+    return pageOf(
+        "#fl{display:flex;flex-direction:column;width:300px} .fi{display:flex;gap:4px}", "<div id=fl>", items,
+        [](int item) {
+            return fmt::format("<div class=fi><div>Item {}</div><div>{} gold</div></div>", item, item * 13 % 500);
+        },
+        "</div>");
 }
 
 /// Two columns of wrapping grids of squares in a column of 200 px, over a footer.
