@@ -399,6 +399,45 @@ TEST_F(HtmlLayoutTest, AWidgetThatNoPageLayoutPlacesIsKeptInsideItsParent)
     });
 }
 
+TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
+{
+    // On the page's own stage, 400 wide: the row's second line makes it taller, which must not make the blocks around
+    // it as narrow as the row.
+    struct Case {
+        const char* what;
+        const char* items;
+        const char* rects;
+        const char* change = nullptr;
+        const char* around = "{}"; ///< Markup around the block `w`.
+    };
+    const Case cases[] = {
+        {"on two lines", "<i id=x></i><i id=y></i>", "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10"},
+        {"on one line", "<i id=x></i><i id=y style='width: 30'></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10"},
+        {"wrapped by a script", "<i id=x></i><i id=y style='width: 30'></i>",
+         "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10", "y:setWidth('60')"},
+        {"unwrapped by a script", "<i id=x></i><i id=y></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10",
+         "y:setWidth('30')"},
+        {"on three lines", "<i></i><i></i><i id=y></i>", "w: 0 0 400 30, r: 0 0 100 30, y: 0 20 60 10"},
+        // Measured for the height of the block around it, which lays the row out as it does so.
+        {"in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20, r: 0 0 100 20", nullptr,
+         "<div id=v>{}</div>"},
+        {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
+         nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string block = fmt::format(
+            "<div id=w><div id=r style='display: flex; flex-wrap: wrap; width: 100'>{}</div></div>", page.items);
+        open(fmt::format("<style>i {{ display: block; width: 60; height: 10 }}</style><html>{}</html>",
+                         fmt::format(fmt::runtime(page.around), block)));
+        if (page.change) {
+            lua.run(page.change);
+            settle();
+        }
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
 {
     check({
