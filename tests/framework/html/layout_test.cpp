@@ -438,6 +438,39 @@ TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
     }
 }
 
+TEST_F(HtmlLayoutTest, ALineMeasuredBeforeAPercentWidthWasResolvedIsMeasuredAgain)
+{
+    // The line height of the parent is 0 and that of the boxes 10, so each box stands 10 below its line's top; the
+    // lines are centred.
+    struct Case {
+        const char* what;
+        const char* firstWidth;
+        const char* rects;
+        const char* change = nullptr;
+    };
+    const Case cases[] = {
+        {"a percentage first", "50%", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+        {"as many pixels", "102", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+        {"a percentage that a wider parent makes fit", "50%",
+         "ib: 0 0 300 20, x: 20 10 150 20, y: 170 10 80 20, z: 250 10 30 20", "ib:setWidth('300')"},
+        {"a percentage that a narrower parent makes wrap", "40%",
+         "ib: 0 0 180 40, x: 14 10 72 20, y: 86 10 80 20, z: 75 30 30 20", "ib:setWidth('180')"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        open(fmt::format("<style>#ib {{ width: 204; line-height: 0 }} .ibb {{ display: inline-block; height: 20; "
+                         "line-height: 10 }}</style><html><div id=ib><div id=x class=ibb style='width: {}'></div>"
+                         "<div id=y class=ibb style='width: 80'></div><div id=z class=ibb style='width: 30'></div>"
+                         "</div></html>",
+                         page.firstWidth));
+        if (page.change) {
+            lua.run(page.change);
+            settle();
+        }
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
 {
     check({
