@@ -523,7 +523,13 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
                       besideMargins = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
                                             "<tr><td id=d>D</td><td id=e>E</td></tr>"),
                       cutSpan = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
-                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>");
+                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>"),
+                      // Three cells a row at most, but four columns' worth of spans in the first and last rows.
+        spansPastTheLast = table("<tr id=r><td id=a rowspan=2 style='width: 48'>A</td><td id=b "
+                                 "colspan=2>B</td><td id=c style='width: 40'>C</td></tr><tr><td id=d>D"
+                                 "</td><td id=e>E</td><td id=f>F</td></tr><tr id=q><td id=g colspan=4>G"
+                                 "</td></tr>",
+                                 "304");
     check({
         {"past the last column", "", pastTheLast.c_str(),
          "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
@@ -543,6 +549,15 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
         {"under a cell with margins, after a change", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12",
          "e:setText('x')"},
         {"beside a rowspan cut at the last row", "", cutSpan.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
+        // A span gives way to the cells after it in its row, so that each of them has a column of its own.
+        {"spans worth more columns than a row has cells", "", spansPastTheLast.c_str(),
+         "t: 0 0 304 36, r: 0 0 304 12, a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, d: 0 12 48 12, "
+         "e: 48 12 216 12, f: 264 12 40 12, q: 0 24 304 12, g: 0 24 304 12"},
+        {"spans worth more columns, after the table was resized", "", spansPastTheLast.c_str(),
+         "t: 0 0 404 36, a: 0 0 48 12, b: 48 0 316 12, c: 364 0 40 12, f: 364 12 40 12, g: 0 24 404 12",
+         "t:setWidth(404)"},
+        {"spans worth more columns, after a cell changed", "", spansPastTheLast.c_str(),
+         "a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, e: 48 12 216 12, f: 264 12 40 12", "e:setText('x')"},
     });
 }
 

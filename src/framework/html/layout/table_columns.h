@@ -13,7 +13,8 @@ namespace html_layout {
 void computeAndApplyTableColumns(UIWidget& table);
 
 /// The width of its columns that each cell gets from the rules above, its paddings included. Empty when the table has
-/// no room or no cells; a cell that its row's spans push past the last column is not in it.
+/// no room or no cells. In a table of automatic width, a cell that its row's spans push past the last column is not in
+/// it; in one of stated width the spans give way, and every cell is.
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
 
@@ -63,7 +64,8 @@ private:
     uint64_t m_scriptCalls = 0;
     uint64_t m_updatedAt = 0; ///< The layout revision when the last update began.
     Pixels m_available = 0;
-    bool m_planned = false; ///< The widths stand for the rows' demands at `m_available`.
+    bool m_spansGiveWay = false; ///< The table's width is stated.
+    bool m_planned = false;      ///< The widths stand for the rows' demands at `m_available`.
     bool m_hasWidths = false;
 };
 
