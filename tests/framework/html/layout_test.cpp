@@ -12,6 +12,15 @@ struct Page {
     const char* change = nullptr; ///< A script that runs once the page has settled.
 };
 
+/// A page on the stage of the root, made of a markup template and the part of it that differs.
+struct StagePage {
+    const char* what;
+    const char* part;
+    const char* rects;
+    const char* change = nullptr;
+    const char* around = "{}"; ///< Markup around the whole.
+};
+
 class HtmlLayoutTest : public HtmlTest {
 protected:
     /// In the content "i" is a block and "b" an inline block, both 40 x 10.
@@ -30,6 +39,22 @@ protected:
             EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
         EXPECT_EQ(log.texts(), std::vector<std::string>());
+    }
+
+    /// On the stage of the root, 400 wide: `markup` with each page's part in it, in the page's `around`, and the
+    /// page's change run once it has settled.
+    void checkOnStage(std::string_view style, std::string_view markup, std::initializer_list<StagePage> pages)
+    {
+        for (const StagePage& page : pages) {
+            SCOPED_TRACE(page.what);
+            const std::string body = fmt::format(fmt::runtime(markup), page.part);
+            open(fmt::format("<style>{}</style><html>{}</html>", style, fmt::format(fmt::runtime(page.around), body)));
+            if (page.change) {
+                lua.run(page.change);
+                settle();
+            }
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        }
     }
 };
 
@@ -401,74 +426,42 @@ TEST_F(HtmlLayoutTest, AWidgetThatNoPageLayoutPlacesIsKeptInsideItsParent)
 
 TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
 {
-    // On the page's own stage, 400 wide: the row's second line makes it taller, which must not make the blocks around
-    // it as narrow as the row.
-    struct Case {
-        const char* what;
-        const char* items;
-        const char* rects;
-        const char* change = nullptr;
-        const char* around = "{}"; ///< Markup around the block `w`.
-    };
-    const Case cases[] = {
-        {"on two lines", "<i id=x></i><i id=y></i>", "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10"},
-        {"on one line", "<i id=x></i><i id=y style='width: 30'></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10"},
-        {"wrapped by a script", "<i id=x></i><i id=y style='width: 30'></i>",
-         "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10", "y:setWidth('60')"},
-        {"unwrapped by a script", "<i id=x></i><i id=y></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10",
-         "y:setWidth('30')"},
-        {"on three lines", "<i></i><i></i><i id=y></i>", "w: 0 0 400 30, r: 0 0 100 30, y: 0 20 60 10"},
-        // Measured for the height of the block around it, which lays the row out as it does so.
-        {"in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20, r: 0 0 100 20", nullptr,
-         "<div id=v>{}</div>"},
-        {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
-         nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
-    };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        const std::string block = fmt::format(
-            "<div id=w><div id=r style='display: flex; flex-wrap: wrap; width: 100'>{}</div></div>", page.items);
-        open(fmt::format("<style>i {{ display: block; width: 60; height: 10 }}</style><html>{}</html>",
-                         fmt::format(fmt::runtime(page.around), block)));
-        if (page.change) {
-            lua.run(page.change);
-            settle();
-        }
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    // The row's second line makes it taller, which must not make the blocks around it as narrow as the row.
+    checkOnStage(
+        "i { display: block; width: 60; height: 10 }",
+        "<div id=w><div id=r style='display: flex; flex-wrap: wrap; width: 100'>{}</div></div>",
+        {
+            {"on two lines", "<i id=x></i><i id=y></i>", "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10"},
+            {"on one line", "<i id=x></i><i id=y style='width: 30'></i>",
+             "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10"},
+            {"wrapped by a script", "<i id=x></i><i id=y style='width: 30'></i>",
+             "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10", "y:setWidth('60')"},
+            {"unwrapped by a script", "<i id=x></i><i id=y></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10",
+             "y:setWidth('30')"},
+            {"on three lines", "<i></i><i></i><i id=y></i>", "w: 0 0 400 30, r: 0 0 100 30, y: 0 20 60 10"},
+            // Measured for the height of the block around it, which lays the row out as it does so.
+            {"in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20, r: 0 0 100 20", nullptr,
+             "<div id=v>{}</div>"},
+            {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
+             nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
+        });
 }
 
 TEST_F(HtmlLayoutTest, ALineMeasuredBeforeAPercentWidthWasResolvedIsMeasuredAgain)
 {
     // The line height of the parent is 0 and that of the boxes 10, so each box stands 10 below its line's top; the
     // lines are centred.
-    struct Case {
-        const char* what;
-        const char* firstWidth;
-        const char* rects;
-        const char* change = nullptr;
-    };
-    const Case cases[] = {
-        {"a percentage first", "50%", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
-        {"as many pixels", "102", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
-        {"a percentage that a wider parent makes fit", "50%",
-         "ib: 0 0 300 20, x: 20 10 150 20, y: 170 10 80 20, z: 250 10 30 20", "ib:setWidth('300')"},
-        {"a percentage that a narrower parent makes wrap", "40%",
-         "ib: 0 0 180 40, x: 14 10 72 20, y: 86 10 80 20, z: 75 30 30 20", "ib:setWidth('180')"},
-    };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        open(fmt::format("<style>#ib {{ width: 204; line-height: 0 }} .ibb {{ display: inline-block; height: 20; "
-                         "line-height: 10 }}</style><html><div id=ib><div id=x class=ibb style='width: {}'></div>"
-                         "<div id=y class=ibb style='width: 80'></div><div id=z class=ibb style='width: 30'></div>"
-                         "</div></html>",
-                         page.firstWidth));
-        if (page.change) {
-            lua.run(page.change);
-            settle();
-        }
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    checkOnStage("#ib { width: 204; line-height: 0 } .ibb { display: inline-block; height: 20; line-height: 10 }",
+                 "<div id=ib><div id=x class=ibb style='width: {}'></div><div id=y class=ibb style='width: 80'></div>"
+                 "<div id=z class=ibb style='width: 30'></div></div>",
+                 {
+                     {"a percentage first", "50%", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+                     {"as many pixels", "102", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+                     {"a percentage that a wider parent makes fit", "50%",
+                      "ib: 0 0 300 20, x: 20 10 150 20, y: 170 10 80 20, z: 250 10 30 20", "ib:setWidth('300')"},
+                     {"a percentage that a narrower parent makes wrap", "40%",
+                      "ib: 0 0 180 40, x: 14 10 72 20, y: 86 10 80 20, z: 75 30 30 20", "ib:setWidth('180')"},
+                 });
 }
 
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
