@@ -515,6 +515,8 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
                                      "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
                       besideMargins = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
                                             "<tr><td id=d>D</td><td id=e>E</td></tr>"),
+                      withMargins = table("<tr><td id=a style='margin: 0 1'>A</td><td id=b>B</td></tr>"
+                                          "<tr><td id=c colspan=2 style='margin: 0 2'>C</td></tr>"),
                       cutSpan = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
                                       "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>"),
                       // Three cells a row at most, but four columns' worth of spans in the first and last rows.
@@ -541,6 +543,10 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
         {"under a cell with margins", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
         {"under a cell with margins, after a change", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12",
          "e:setText('x')"},
+        // The margins stand in the cell's columns, so that the cell and those after it stay inside the table.
+        {"a cell with margins", "", withMargins.c_str(), "a: 1 0 98 12, b: 99 0 100 12, c: 2 12 196 12"},
+        {"a cell with margins, after the table was resized", "", withMargins.c_str(),
+         "a: 1 0 148 12, b: 149 0 150 12, c: 2 12 296 12", "t:setWidth(300)"},
         {"beside a rowspan cut at the last row", "", cutSpan.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
         // A span gives way to the cells after it in its row, so that each of them has a column of its own.
         {"spans worth more columns than a row has cells", "", spansPastTheLast.c_str(),

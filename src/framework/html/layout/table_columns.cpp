@@ -98,7 +98,7 @@ public:
     void apply()
     {
         forEachCell([](UIWidget& cell, std::span<Column> columns) {
-            resize(cell, Horizontal, atLeastZero(widthOf(columns) - paddings(cell, Horizontal).sum()));
+            resize(cell, Horizontal, innerWidth(cell, widthOf(columns)));
         });
     }
 
@@ -219,6 +219,11 @@ void TableColumns::scaleDown()
 }
 
 } // namespace
+
+Pixels innerWidth(const UIWidget& cell, Pixels columns)
+{
+    return atLeastZero(atLeastZero(columns - margins(cell, Horizontal).sum()) - paddings(cell, Horizontal).sum());
+}
 
 void computeAndApplyTableColumns(UIWidget& table)
 {

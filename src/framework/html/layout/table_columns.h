@@ -8,6 +8,10 @@
 
 namespace html_layout {
 
+/// What a cell that covers columns of that width is given, without its margins and paddings: the margins stand in
+/// the columns too, or they would push the cell and the rest of its row past the table.
+Pixels innerWidth(const UIWidget& cell, Pixels columns);
+
 /// Shares the width that the table has among its columns: pixel widths first, then percentages, then wide contents,
 /// and the rest evenly. Sets the widths of the cells.
 void computeAndApplyTableColumns(UIWidget& table);
