@@ -132,7 +132,8 @@ A field may hold one function or a list of them. The engine calls the functions 
 arguments until one returns a true value, and that ends the event, so that several modules can hear one event and
 the first to claim it wins; the example's `common` module gives `connect(target, {onTalk = f})` for adding to such a
 list, and on a class that only inherits the field, such as `Monster` with `Creature`'s `onPositionChange`, it gives
-the class a list of its own: the inherited handlers and then the new one, while the class above keeps its list.
+the class a list of its own, whose first entry calls the class above's field at each event, and then the new
+handler, while the class above keeps its list.
 What a handler returns is ignored unless its line says what a returned value does. A handler that raises is logged
 twice, under "Lua exception" with its traceback and under "Protected lua call failed", and the error ends the event:
 the handlers after it in a list are not called, and the engine goes on as if nothing had claimed the event (a press

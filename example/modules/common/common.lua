@@ -6,12 +6,15 @@ LeftButton = 1
 --- Adds handlers to the events of a global table, a class or an object, and returns a function that removes them again.
 --- An event's field may hold a list of functions; the first one that returns a true value ends the event.
 --- A field that holds a single function, as `function g_game.onTalk() end` leaves it, becomes a list of one.
---- A field that the target only inherits, as `Monster.onPositionChange` reads `Creature`'s, is left to the class
---- above: the target gets a list of its own, the inherited handlers and then the new one, which the engine calls for
---- the target's own objects alone. A later change to the class above does not reach that list.
+--- A class that holds no field of its own, as `Monster.onPositionChange` reads `Creature`'s, gets a list whose first
+--- entry calls the field of the class above as it stands at each event, and then its own handlers: the engine calls
+--- that list for the class's own objects alone, and what is added to or taken from the class above later reaches
+--- them too. An object with no field of its own gets a copy of its class's handlers as they stand then.
 
--- The lists that `connect` gave a target of their own, each with the handlers it copied into it.
-local inheritedInto = setmetatable({}, { __mode = 'k' })
+-- For each list that `connect` made for a class, the entry that calls the class above.
+local forwarderOf = setmetatable({}, { __mode = 'k' })
+-- For each list that `connect` made for an object, the handlers that it copied from the class.
+local copiedInto = setmetatable({}, { __mode = 'k' })
 
 -- The field that the target holds itself: a table's raw field, or one that a script set on the object.
 local function ownField(target, event)
@@ -20,10 +23,38 @@ local function ownField(target, event)
   return fields and rawget(fields, event)
 end
 
+-- The table that a class table reads its missing fields from, or nil.
+local function classAbove(target)
+  local meta = getmetatable(target)
+  local above = type(meta) == 'table' and rawget(meta, '__index')
+  return type(above) == 'table' and above or nil
+end
+
+-- Calls the field of the class above as the engine calls a field: a list in turn until one claims the event.
+local function forwarder(above, event)
+  return function(...)
+    local inherited = above[event]
+    if type(inherited) ~= 'table' then
+      if inherited ~= nil then return inherited(...) end
+      return false
+    end
+    for _, handler in ipairs({ unpack(inherited) }) do
+      if handler(...) then return true end
+    end
+    return false
+  end
+end
+
 local function handlerList(target, event)
   local own = ownField(target, event)
   if type(own) == 'table' then return own end
   if own ~= nil then return { own } end
+  local above = type(target) == 'table' and classAbove(target)
+  if above then
+    local list = { forwarder(above, event) }
+    forwarderOf[list] = list[1]
+    return list
+  end
   local inherited = target[event]
   local list = {}
   if type(inherited) == 'table' then
@@ -31,7 +62,7 @@ local function handlerList(target, event)
   elseif inherited ~= nil then
     table.insert(list, inherited)
   end
-  inheritedInto[list] = { unpack(list) }
+  copiedInto[list] = { unpack(list) }
   return list
 end
 
@@ -52,9 +83,9 @@ local function disconnectOne(target, event, handler)
       break
     end
   end
-  -- A list that `connect` made, back to what it copied, gives the field back to the class above.
-  local copied = inheritedInto[list]
-  if copied and sameHandlers(list, copied) then target[event] = nil end
+  -- A list that `connect` made, back to what it started with, gives the field back to the class above.
+  local started = forwarderOf[list] and { forwarderOf[list] } or copiedInto[list]
+  if started and sameHandlers(list, started) then target[event] = nil end
 end
 
 function connect(target, handlers)
