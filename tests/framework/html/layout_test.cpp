@@ -1,4 +1,5 @@
 #include "framework/html/layout/task_queue.h"
+#include "support/core/log_capture.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -509,19 +510,28 @@ TEST_F(HtmlLayoutTest, TheScrollBarIsNoContentAndLivesAsLongAsItsWidget)
     EXPECT_TRUE(bar->isDestroyed());
 }
 
-TEST_F(HtmlLayoutTest, AFlushLeavesWhatItCannotFinishToTheNextTurn)
+TEST_F(HtmlLayoutTest, AFlushLaysThePageOutWholeInItsTurnAndCutsShortALayoutThatFeedsItself)
 {
-    open("<div id=p style='height: 10'>" + repeated("<div></div>", 2999) + "</div>");
-    EXPECT_EQ(g_htmlTasks.size(), 3000 - HtmlTaskQueue::maxWidgetsPerFlush);
-    settle();
+    open("<div id=p style='height: 10'>" + repeated("<div></div>", 2999) + "<div id=z style='height: 5'></div></div>");
     EXPECT_EQ(g_htmlTasks.size(), 0U);
+    EXPECT_EQ(rectOf("z"), "0 0 400 5");
 
-    // Each placement asks for another one; the turn must end all the same.
+    // Each placement asks for another one. The turn ends all the same, with the page as it stands and one warning that
+    // names the page's file; no later turn goes on with it.
+    const LogCapture log;
     open("<div id=p><b id=a></b></div>");
     lua.run("runs = 0 function p.onLayoutUpdate() runs = runs + 1 a:setPlacement('center') end a:setPlacement('top')");
     settle();
     EXPECT_EQ(lua.eval("runs >= 48"), "true");
-    EXPECT_EQ(g_htmlTasks.size(), 1U);
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+    const std::string runs = lua.eval("runs");
+    settle();
+    settle();
+    EXPECT_EQ(lua.eval("runs"), runs);
+    EXPECT_EQ(log.count("page.html"), 1);
+    lua.run("a:setPlacement('top')");
+    settle();
+    EXPECT_EQ(log.count("page.html"), 1);
 }
 
 TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)

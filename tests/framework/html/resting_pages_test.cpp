@@ -4,6 +4,7 @@
 #include "support/util/dice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <numeric>
 
@@ -73,6 +74,28 @@ std::vector<uint64_t> seedsOf(uint64_t from, uint64_t to)
     return seeds;
 }
 
+/// "" when no widget is wider or taller than all the lengths that the markup states and all its letters could make
+/// it, laid end to end; else the first one that is.
+std::string oversizedBox(std::string_view html)
+{
+    // A letter is no wider than 8 pixels, nor a line taller than 16.
+    constexpr int letterSize = 16;
+    int64_t bound = letterSize * static_cast<int64_t>(html.size());
+    for (size_t at = 0; at < html.size(); ++at) {
+        size_t end = at;
+        while (end < html.size() && std::isdigit(static_cast<unsigned char>(html[end])))
+            ++end;
+        if (end > at)
+            bound += std::stoll(std::string(html.substr(at, end - at)));
+        at = end;
+    }
+    for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren()) {
+        if (widget->isVisible() && (widget->getWidth() > bound || widget->getHeight() > bound))
+            return fmt::format("{} {} past {}", widget->getId(), stdext::to_string(widget->getRect()), bound);
+    }
+    return "";
+}
+
 class HtmlRestingPagesTest : public HtmlTest {
 protected:
     /// Counts the layout updates of every widget in the script global `updates`.
@@ -118,11 +141,12 @@ protected:
         return moves;
     }
 
-    /// Opens the page and tells what moved or was still being done after a few turns, or else nothing: the rects
-    /// must stay as they are, without any layout update, for many more turns.
+    /// Opens the page and tells what moved or was still being done after the turn of its load, or else nothing: the
+    /// rects must stay as that turn left them, without any layout update, for many more turns.
     std::string unrest(std::string_view html)
     {
         open(html);
+        const std::string loaded = allRects();
         countLayoutUpdates();
         turns(5);
         const std::string early = allRects();
@@ -132,12 +156,14 @@ protected:
         const std::string laterUpdates = lua.eval("updates");
         turns(40);
         std::vector<std::string> faults;
-        if (settled != early || allRects() != settled)
+        if (early != loaded || settled != early || allRects() != settled)
             faults.push_back("moved");
         if (laterUpdates != updates || lua.eval("updates") != updates)
             faults.push_back("updates " + updates + " " + laterUpdates + " " + lua.eval("updates"));
         if (g_htmlTasks.size() > 0)
             faults.push_back("tasks");
+        if (const std::string oversized = oversizedBox(html); !oversized.empty())
+            faults.push_back(oversized);
         return stdext::join(faults, ", ");
     }
 };
@@ -432,6 +458,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose row measured a row inside it by the room that the inner row's growing items had last been given.
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {9354});
+    // Pages whose layouts asked for each other without end, a turn after another.
+    if (!std::getenv("KORVU_HTML_SEEDS"))
+        seeds.insert(seeds.end(), {11366, 11958, 13244, 13526, 14415, 15202, 15214, 19159, 20814, 22074, 22954, 23955,
+                                   24190, 25905, 35155, 35680, 38899, 40274, 41429, 41643, 45054, 46224, 47647});
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
         if (const std::string faults = unrest(makePage(seed)); !faults.empty())
@@ -815,6 +845,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
         open(page.html());
         if (const std::string difference = differenceOf(changed, shownRects()); !difference.empty())
             faults.push_back(fmt::format("{}: {}", seed, difference));
+        if (const std::string oversized = oversizedBox(page.html()); !oversized.empty())
+            faults.push_back(fmt::format("{}: {}", seed, oversized));
     }
     EXPECT_EQ(faults, std::vector<std::string>());
 }
