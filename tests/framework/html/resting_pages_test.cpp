@@ -1,5 +1,6 @@
 #include "framework/html/layout/task_queue.h"
 #include "framework/util/strings.h"
+#include "support/core/log_capture.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
 
@@ -145,8 +146,10 @@ protected:
     /// rects must stay as that turn left them, without any layout update, for many more turns.
     std::string unrest(std::string_view html)
     {
+        const LogCapture log;
         open(html);
         const std::string loaded = allRects();
+        const bool cutShort = log.contains("still asked for more");
         countLayoutUpdates();
         turns(5);
         const std::string early = allRects();
@@ -162,6 +165,9 @@ protected:
             faults.push_back("updates " + updates + " " + laterUpdates + " " + lua.eval("updates"));
         if (g_htmlTasks.size() > 0)
             faults.push_back("tasks");
+        // Its rects are those of the flush that loaded it, but a layout that asks for itself read its own results.
+        if (cutShort)
+            faults.push_back("cut short");
         if (const std::string oversized = oversizedBox(html); !oversized.empty())
             faults.push_back(oversized);
         return stdext::join(faults, ", ");
@@ -365,6 +371,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "some longer words to wrap</div><div id=b style='flex: 1'><p></p>a</div><div id=c style='flex-grow: 1'>"
          "x yy</div>aaa bb cccc</div></div></div></div></html>",
          "q a b c", "q: 0 0 5 20, a: 5 0 250 12, b: 5 12 8 44, c: 13 12 48 44"},
+        // The row takes its width from its items, two of which are halves of it: each is measured as its content, not
+        // as half of the width that the last run left the row, which grew by 250 on every run.
+        {"a row that fits its content, with items that are halves of it",
+         "<div style='position: absolute; left: 4; top: 4'><div id=r style='display: flex; align-items: center; "
+         "width: fit-content'><span id=a style='display: inline-block; width: 50%'><div>aaa bb cccc</div></span>"
+         "<div id=b style='height: 40px'>some longer words to wrap</div><div id=c style='width: 50%'>hello world</div>"
+         "</div></div>",
+         "r a b c", "r: 4 4 470 40, a: 4 18 110 12, b: 114 4 250 40, c: 364 18 110 12"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -462,9 +476,14 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     if (!std::getenv("KORVU_HTML_SEEDS"))
         seeds.insert(seeds.end(), {11366, 11958, 13244, 13526, 14415, 15202, 15214, 19159, 20814, 22074, 22954, 23955,
                                    24190, 25905, 35155, 35680, 38899, 40274, 41429, 41643, 45054, 46224, 47647});
+    // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded it, which cut it short.
+    const std::vector<uint64_t> stillCutShort = {11366, 11958, 13244, 13526, 14415, 15214, 19159, 20814,
+                                                 24190, 35155, 38899, 40274, 41643, 45054, 46224};
     std::vector<std::string> restless;
     for (const uint64_t seed : seeds) {
-        if (const std::string faults = unrest(makePage(seed)); !faults.empty())
+        const std::string faults = unrest(makePage(seed));
+        if (!faults.empty() &&
+            !(faults == "cut short" && std::ranges::find(stillCutShort, seed) != stillCutShort.end()))
             restless.push_back(fmt::format("{}: {}", seed, faults));
     }
     EXPECT_EQ(restless, std::vector<std::string>());
@@ -843,6 +862,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
         if (shownRects() != changed || g_htmlTasks.size() > 0)
             faults.push_back(fmt::format("{}: restless", seed));
         open(page.html());
+        if (std::getenv("DUMPX"))
+            fmt::print("HTML {}\n{}\n", seed, page.html());
         if (const std::string difference = differenceOf(changed, shownRects()); !difference.empty())
             faults.push_back(fmt::format("{}: {}", seed, difference));
         if (const std::string oversized = oversizedBox(page.html()); !oversized.empty())

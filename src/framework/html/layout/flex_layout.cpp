@@ -221,16 +221,17 @@ SizeSpec pixelSpec(Pixels size)
     return {.value = toInt(size), .resolved = toInt(size)};
 }
 
-void markDescendantsDirty(const UIWidget& widget)
+/// `intoTables`: a table's parts too, which otherwise keep the sizes that the table's column rules gave them.
+void markDescendantsDirty(const UIWidget& widget, bool intoTables = true)
 {
     for (const UIWidgetPtr& child : widget.getChildren()) {
-        if (!isDisplayed(*child))
+        if (!isDisplayed(*child) || (!intoTables && isTablePart(*child)))
             continue;
         for (const Axis axis : bothAxes) {
             if (isRelative(specOf(*child, axis)))
                 markDirty(editSpec(*child, axis));
         }
-        markDescendantsDirty(*child);
+        markDescendantsDirty(*child, intoTables);
     }
 }
 
@@ -242,6 +243,9 @@ void sizeChildren(const UIWidget& widget)
 
 void sizeToContent(UIWidget& widget, Axis axis)
 {
+    // What the item asks for is measured from its content as it lays out anew, not from the sizes that a former
+    // layout in another size left its boxes.
+    markDescendantsDirty(widget, false);
     const ForcedFitContent measuring(widget, axis);
     const stdext::scoped_value measured(contentMeasure, ContentMeasure{&widget, axis});
     updateHtmlSize(widget);
@@ -338,6 +342,13 @@ private:
     }
     static void measureInWidth(UIWidget& child, Pixels width, bool measureHeight);
     FlexItem measureItem(const UIWidgetPtr& child) const;
+    /// A percentage of the main size of a container that takes that size from its items is a share of what the items
+    /// ask for, itself among them: it is measured as the item's content. Taken as a share of the size that the last
+    /// run left, it would grow the container by that share on every run.
+    bool isShareOfContent(const UIWidget& child) const
+    {
+        return m_mainAuto && m_main == Horizontal && specOf(child, m_main).unit == SizeUnit::Percent;
+    }
     void breakIntoLines();
     void measureLines();
     double sumOfLines() const;
@@ -432,7 +443,7 @@ void FlexLayout::collectItems()
         // lays out at a stated size would take a new size on every run, from whichever of the two ran last.
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
         const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
-                                 sizesToContent(*child, m_main);
+                                 (sizesToContent(*child, m_main) || isShareOfContent(*child));
         const SizeSpec& width = specOf(*child, Horizontal);
         if (m_main == Vertical && isAutomatic(width))
             premeasureWidthInColumn(*child, fromContent);
@@ -501,7 +512,8 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
         const SizeSpec& spec = specOf(*child, axis);
         const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
         const bool isStated =
-            spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis));
+            spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis) &&
+                                          !(axis == m_main && isShareOfContent(*child)));
         const Sides margin = margins(*child, axis);
         return FlexSpan{.size = isStated && stated >= 0 ? stated : withBorders(*child, axis),
                         .startMargin = real(margin.start),
