@@ -340,6 +340,28 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
     });
 }
 
+// A row in a column is as tall as its items' content in the widths that the row gives them: the column measures the
+// row by what its items ask for there, not by the height that the row's last line cut them to.
+TEST_F(HtmlLayoutTest, ARowInAColumnIsAsTallAsItsItemsAskInTheWidthsThatItGivesThem)
+{
+    // Each item gets 96 of the 196, in which the name wraps to five lines of 12.
+    const std::string offer = "<div id=a style='flex: 1 1 0px'><div id=t>Two swords of the old kingdom</div>{}</div>"
+                              "<div id=m style='flex: 1 1 0px'><div id=n>A map</div></div>";
+    const std::string below = fmt::format(fmt::runtime(offer), "<div id=s style='height: 10'></div>");
+    const std::string alone = fmt::format(fmt::runtime(offer), "");
+    const std::string column = "<div id=c style='display: flex; flex-direction: column; width: 196'>{}"
+                               "<div id=r style='display: flex; column-gap: 4'>{}</div></div>";
+    const std::string wrapped = fmt::format(fmt::runtime(column), "", below);
+    const std::string titled = fmt::format(fmt::runtime(column), "<div id=o>Offer</div>", alone);
+    check({
+        {"a text that wraps above a block", "height: auto", wrapped.c_str(),
+         "c: 0 0 196 70, r: 0 0 196 70, a: 0 0 96 70, t: 0 0 96 60, s: 0 60 96 10, m: 100 0 96 70, n: 100 0 96 12"},
+        {"below a title, a block that fills its item", "height: auto", titled.c_str(),
+         "c: 0 0 196 72, o: 0 0 196 12, r: 0 12 196 60, a: 0 12 96 60, t: 0 12 96 60, m: 100 12 96 60, "
+         "n: 100 12 96 12"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
 {
     // The container keeps its children inside when its geometry changes, but not the ones that its layout places.

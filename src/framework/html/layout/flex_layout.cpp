@@ -269,19 +269,6 @@ Pixels containingBlockWidth(const UIWidget& widget)
     return width;
 }
 
-/// Whether the height of an item is that of lines that wrap in the width that its row gives it: the item is a
-/// wrapping row, or a column that holds one.
-bool holdsWrappedLines(const UIWidget& item)
-{
-    if (!isFlexContainer(item))
-        return false;
-    if (mainAxisOf(item) == Horizontal)
-        return isWrappingRow(item);
-    return std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
-        return takesPartInFlex(*child) && isFlexContainer(*child) && isWrappingRow(*child);
-    });
-}
-
 /// Whether the item's container stretches it along `axis`, its cross axis, to a line of the container's own stated
 /// size: that size is the container's to give, and no content of the item's moves it.
 bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
@@ -620,9 +607,10 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
                             (axis == m_main || !sizesToContent(*item.widget, axis)) &&
                             specOf(*item.widget, axis).unit != SizeUnit::Percent;
         // A row cuts an item to the height of its line, which the row's last height made; the row measures its own
-        // height from what its items ask for, as laid out in the widths that it gave them.
+        // height from what its items ask for, as laid out in the widths that it gave them: a text that wraps to more
+        // lines there asks for more than a height that the row's last run left.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
-                         sizesToContent(*item.widget, axis) && holdsWrappedLines(*item.widget);
+                         sizesToContent(*item.widget, axis);
         // A column that keeps the height that its own column gave it shrinks its items into it; the height that the
         // run has just measured an item's content at is still what that content asks for. Read back as the item's
         // own, it would have the column above measure this one smaller, and shrink it further, on every run. A
