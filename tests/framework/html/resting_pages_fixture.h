@@ -259,6 +259,7 @@ protected:
     /// else nothing: the rects must stay as they are, without any layout update, for many more turns.
     std::string unrest(std::string_view html, RestsFrom from = RestsFrom::FewTurns)
     {
+        log.clear();
         open(html);
         countLayoutUpdates();
         turns(from == RestsFrom::LoadTurn ? 0 : 5);
@@ -275,14 +276,18 @@ protected:
             faults.push_back("updates " + updates + " " + laterUpdates + " " + lua.eval("updates"));
         if (g_htmlTasks.size() > 0)
             faults.push_back("tasks");
+        // A layout that the layer had to stop rests at rects that it did not finish.
+        if (const std::vector<std::string> warnings = log.warnings(); !warnings.empty())
+            faults.push_back("warned: " + warnings.front());
         return stdext::join(faults, ", ");
     }
 
     /// Has a script change the open page three times in each of four turns, and notes its faults: the changed page
-    /// does not rest, has a box too large for its final markup, or lays out otherwise than a fresh load of that
-    /// markup, which this leaves open.
+    /// does not rest (or the layer warns that it stopped it), has a box too large for its final markup, or lays out
+    /// otherwise than a fresh load of that markup, which this leaves open.
     void changeAndLoadAfresh(ScriptedPage& page, uint64_t seed, std::vector<std::string>& faults)
     {
+        log.clear();
         for (int turn = 0; turn < 4; ++turn) {
             for (int changes = 0; changes < 3; ++changes)
                 lua.run(page.change());
@@ -293,6 +298,8 @@ protected:
         turns(10);
         if (shownRects() != changed || g_htmlTasks.size() > 0)
             faults.push_back(fmt::format("{} restless after the changes", seed));
+        if (const std::vector<std::string> warnings = log.warnings(); !warnings.empty())
+            faults.push_back(fmt::format("{} restless after the changes, warned: {}", seed, warnings.front()));
         if (const std::string oversize = oversizeOf(page.html()); !oversize.empty())
             faults.push_back(fmt::format("{} too large after the changes: {}", seed, oversize));
         open(page.html());
