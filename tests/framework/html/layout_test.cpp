@@ -253,6 +253,7 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
     };
     const std::string trade = "<div id=cols style='display: flex; gap: 8'>" + grid("y", 6) + grid("t", 5) +
                               "</div><div id=foot style='height: 20'>Accept</div>";
+    const std::string inColumn = "<div id=m style='display: flex; flex-direction: column'>" + trade + "</div>";
     const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
     const char* trading = "display: flex; flex-direction: column; width: 300; height: auto";
     const char* narrowTrading = "display: flex; flex-direction: column; width: 200; height: auto";
@@ -286,6 +287,11 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
         {"in the columns of a row in a narrower column, which shrinks the columns", narrowTrading, trade.c_str(),
          "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
          "foot: 0 106 200 20"},
+        // The column that holds them measures the inner column by what its items ask for in its width, not by the
+        // height that it last gave it.
+        {"in the columns of a row in a column in the column", trading, inColumn.c_str(),
+         "p: 0 0 300 94, m: 0 0 300 94, cols: 0 0 300 74, yc: 0 0 159 74, yg: 0 10 159 64, tc: 167 0 133 74, "
+         "tg: 167 10 133 64, foot: 0 74 300 20"},
         {"in the columns of a row in a column that a script narrows", trading, trade.c_str(),
          "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
          "foot: 0 106 200 20",

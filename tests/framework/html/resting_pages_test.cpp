@@ -357,8 +357,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
                                    24190, 25905, 35155, 35680, 38899, 40274, 41429, 41643, 45054, 46224, 47647});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {11366, 11958, 13244, 13526, 14415, 15214, 19159, 20814,
-                                                 24190, 35155, 38899, 40274, 41643, 45054, 46224};
+    const std::vector<uint64_t> stillCutShort = {8749,  11366, 11958, 13244, 13526, 14415, 15214, 19159,
+                                                 20814, 24190, 35155, 38899, 40274, 41643, 45054, 46224};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;

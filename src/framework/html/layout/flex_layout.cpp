@@ -388,7 +388,12 @@ FlexLayout::FlexLayout(UIWidget& container)
         isStretchedToStatedLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
-    m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
+    // A column that the column around it measures by its content lays its items out at the heights that they ask
+    // for, not in the height that its line last gave it: that height is what the measure is to find. Shrunk into
+    // it, the items would read back as smaller, and the column above would shrink it further on every run.
+    const bool measuredAlongMain =
+        m_main == Vertical && contentMeasure.item == &container && contentMeasure.axis == m_main;
+    m_mainAuto = followsContent(m_main) && (!sizedByParent || measuredAlongMain) && !fillsLine;
     // A column whose height its lines make, or that its surroundings size by its content, has no height to break
     // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
     // its lines; without one it lays its items out as a column that does not wrap.
@@ -611,13 +616,8 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // lines there asks for more than a height that the row's last run left.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
                          sizesToContent(*item.widget, axis);
-        // A column that keeps the height that its own column gave it shrinks its items into it; the height that the
-        // run has just measured an item's content at is still what that content asks for. Read back as the item's
-        // own, it would have the column above measure this one smaller, and shrink it further, on every run. A
-        // height that an item had before is no measure: in another width its texts wrap otherwise.
-        const bool squeezed = given < before && axis == Vertical && axis == m_main && item.fromContent;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk || cut ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 
