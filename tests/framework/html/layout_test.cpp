@@ -368,6 +368,20 @@ TEST_F(HtmlLayoutTest, ARowInAColumnIsAsTallAsItsItemsAskInTheWidthsThatItGivesT
     });
 }
 
+// A block whose percentage height counts as automatic is as tall as the lines that its text wraps into in the width
+// that its row gives it, "hello world" two lines of 12 in 60, and its row with it.
+TEST_F(HtmlLayoutTest, ABlockWhosePercentageHeightCountsAsAutomaticIsAsTallAsItsLinesInItsRow)
+{
+    check({
+        {"half of a row in a row", "display: flex; width: 60; height: auto",
+         "<div id=r style='display: flex'><div id=a style='height: 50%'>hello world</div></div>",
+         "p: 0 0 60 24, r: 0 0 60 24, a: 0 0 60 24"},
+        {"all of a row in a centring row", "display: flex; width: 60; height: auto; align-items: center",
+         "<div id=r style='display: flex'><div id=a style='height: 100%'>hello world</div></div>",
+         "p: 0 0 60 24, r: 0 0 60 24, a: 0 0 60 24"},
+    });
+}
+
 TEST_F(HtmlLayoutTest, FlexItemsThatOverflowStayWhereTheLayoutPutThem)
 {
     // The container keeps its children inside when its geometry changes, but not the ones that its layout places.

@@ -626,9 +626,9 @@ void FlexLayout::remeasureHeights()
 {
     std::vector<std::pair<FlexItem*, bool>> pending;
     for (FlexItem& item : m_items) {
-        // A flex container whose percentage height counts as automatic is as tall as its content in the width that
-        // it got: a column as its items, a wrapping row as the lines that they wrap into there.
-        if (!item.autoCrossSize && !(isFlexContainer(*item.widget) && isPercentAsAuto(*item.widget, Vertical)))
+        // An item whose percentage height counts as automatic is as tall as its content in the width that it got: a
+        // column as its items, a wrapping row as the lines that they wrap into there, a block as its lines.
+        if (!item.autoCrossSize && !isPercentAsAuto(*item.widget, Vertical))
             continue;
         const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
         const bool resized = item.widget->getWidth() != width;
@@ -654,7 +654,9 @@ void FlexLayout::remeasureHeights()
             const stdext::scoped_value measured(contentMeasure, ContentMeasure{&child, Vertical});
             layoutFlex(child);
         } else if (stale) {
-            wrapFlexText(child);
+            // An empty box has no line to wrap; laid out as text, it would take the height of an empty line.
+            if (hasText(child) || isTextNode(child) || child.hasChildren())
+                wrapFlexText(child);
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
             // the width that it has just been given, which its texts have wrapped in.
