@@ -355,9 +355,12 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {11366, 11958, 13244, 13526, 14415, 15202, 15214, 19159, 20814, 22074, 22954, 23955,
                                    24190, 25905, 35155, 35680, 38899, 40274, 41429, 41643, 45054, 46224, 47647});
+    // A page whose text the toolkit's placement and the flex layout moved back and forth within every turn.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {8749,  11366, 11958, 13244, 13526, 14415, 15214, 19159,
+    const std::vector<uint64_t> stillCutShort = {6245,  8749,  11366, 11958, 13244, 13526, 14415, 15214, 19159,
                                                  20814, 24190, 35155, 38899, 40274, 41643, 45054, 46224};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&

@@ -616,8 +616,12 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // lines there asks for more than a height that the row's last run left.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
                          sizesToContent(*item.widget, axis);
+        // A column that keeps the height that its own column gave it shrinks its items into it; the height that the
+        // run has just measured an item's content at is still what that content asks for. Read back as the item's
+        // own, it would have the column above measure this one smaller, and shrink it further, on every run.
+        const bool squeezed = given < before && axis == Vertical && axis == m_main && item.fromContent;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before || shrunk || cut ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 
