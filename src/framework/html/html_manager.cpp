@@ -29,6 +29,7 @@ uint32_t HtmlManager::load(const std::string& moduleName, const std::string& fil
     document->id = ++m_lastHtmlId;
     document->root = root;
     document->moduleName = moduleName;
+    document->fileName = fileName;
     m_documents[document->id] = document;
 
     // After a failure the script never learns the id, so it could not destroy the document.

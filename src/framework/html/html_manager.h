@@ -16,6 +16,8 @@ struct HtmlDocument {
     uint32_t id = 0;
     std::shared_ptr<HtmlNode> root;
     std::string moduleName;
+    /// As the module names it, for messages about the page.
+    std::string fileName;
     std::vector<css::StyleSheet> styleSheets;
     RadioGroups radioGroups;
 };

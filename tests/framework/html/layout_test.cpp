@@ -1,4 +1,5 @@
 #include "framework/html/layout/task_queue.h"
+#include "support/core/log_capture.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -277,6 +278,7 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
     };
     const std::string trade = "<div id=cols style='display: flex; gap: 8'>" + grid("y", 6) + grid("t", 5) +
                               "</div><div id=foot style='height: 20'>Accept</div>";
+    const std::string inColumn = "<div id=m style='display: flex; flex-direction: column'>" + trade + "</div>";
     const char* column = "display: flex; flex-direction: column; width: 100; height: auto";
     const char* trading = "display: flex; flex-direction: column; width: 300; height: auto";
     const char* narrowTrading = "display: flex; flex-direction: column; width: 200; height: auto";
@@ -310,6 +312,11 @@ TEST_F(HtmlLayoutTest, AWrappingRowInAColumnIsAsTallAsItsLines)
         {"in the columns of a row in a narrower column, which shrinks the columns", narrowTrading, trade.c_str(),
          "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
          "foot: 0 106 200 20"},
+        // The column that holds them measures the inner column by what its items ask for in its width, not by the
+        // height that it last gave it.
+        {"in the columns of a row in a column in the column", trading, inColumn.c_str(),
+         "p: 0 0 300 94, m: 0 0 300 94, cols: 0 0 300 74, yc: 0 0 159 74, yg: 0 10 159 64, tc: 167 0 133 74, "
+         "tg: 167 10 133 64, foot: 0 74 300 20"},
         {"in the columns of a row in a column that a script narrows", trading, trade.c_str(),
          "p: 0 0 200 126, cols: 0 0 200 106, yc: 0 0 105 106, yg: 0 10 105 64, tc: 113 0 87 106, tg: 113 10 87 96, "
          "foot: 0 106 200 20",
@@ -361,6 +368,42 @@ TEST_F(HtmlLayoutTest, AWrappingRowThatIsAnItemOfARowIsAsTallAsItsLines)
          "w:append('<i class=s id=ws4></i><i class=s></i>')"},
         {"after items went", "", grows.c_str(), "o: 0 0 100 30, w: 0 0 100 30", "ws2:destroy() ws3:destroy()"},
         {"in a column", column, grows.c_str(), "p: 0 0 100 60, o: 0 0 100 60, w: 0 0 100 60, ws3: 0 30 40 30"},
+    });
+}
+
+// A row in a column is as tall as its items' content in the widths that the row gives them: the column measures the
+// row by what its items ask for there, not by the height that the row's last line cut them to.
+TEST_F(HtmlLayoutTest, ARowInAColumnIsAsTallAsItsItemsAskInTheWidthsThatItGivesThem)
+{
+    // Each item gets 96 of the 196, in which the name wraps to five lines of 12.
+    const std::string offer = "<div id=a style='flex: 1 1 0px'><div id=t>Two swords of the old kingdom</div>{}</div>"
+                              "<div id=m style='flex: 1 1 0px'><div id=n>A map</div></div>";
+    const std::string below = fmt::format(fmt::runtime(offer), "<div id=s style='height: 10'></div>");
+    const std::string alone = fmt::format(fmt::runtime(offer), "");
+    const std::string column = "<div id=c style='display: flex; flex-direction: column; width: 196'>{}"
+                               "<div id=r style='display: flex; column-gap: 4'>{}</div></div>";
+    const std::string wrapped = fmt::format(fmt::runtime(column), "", below);
+    const std::string titled = fmt::format(fmt::runtime(column), "<div id=o>Offer</div>", alone);
+    check({
+        {"a text that wraps above a block", "height: auto", wrapped.c_str(),
+         "c: 0 0 196 70, r: 0 0 196 70, a: 0 0 96 70, t: 0 0 96 60, s: 0 60 96 10, m: 100 0 96 70, n: 100 0 96 12"},
+        {"below a title, a block that fills its item", "height: auto", titled.c_str(),
+         "c: 0 0 196 72, o: 0 0 196 12, r: 0 12 196 60, a: 0 12 96 60, t: 0 12 96 60, m: 100 12 96 60, "
+         "n: 100 12 96 12"},
+    });
+}
+
+// A block whose percentage height counts as automatic is as tall as the lines that its text wraps into in the width
+// that its row gives it, "hello world" two lines of 12 in 60, and its row with it.
+TEST_F(HtmlLayoutTest, ABlockWhosePercentageHeightCountsAsAutomaticIsAsTallAsItsLinesInItsRow)
+{
+    check({
+        {"half of a row in a row", "display: flex; width: 60; height: auto",
+         "<div id=r style='display: flex'><div id=a style='height: 50%'>hello world</div></div>",
+         "p: 0 0 60 24, r: 0 0 60 24, a: 0 0 60 24"},
+        {"all of a row in a centring row", "display: flex; width: 60; height: auto; align-items: center",
+         "<div id=r style='display: flex'><div id=a style='height: 100%'>hello world</div></div>",
+         "p: 0 0 60 24, r: 0 0 60 24, a: 0 0 60 24"},
     });
 }
 
@@ -595,19 +638,28 @@ TEST_F(HtmlLayoutTest, TheScrollBarIsNoContentAndLivesAsLongAsItsWidget)
     EXPECT_TRUE(bar->isDestroyed());
 }
 
-TEST_F(HtmlLayoutTest, AFlushLeavesWhatItCannotFinishToTheNextTurn)
+TEST_F(HtmlLayoutTest, AFlushLaysThePageOutWholeInItsTurnAndCutsShortALayoutThatFeedsItself)
 {
-    open("<div id=p style='height: 10'>" + repeated("<div></div>", 2999) + "</div>");
-    EXPECT_EQ(g_htmlTasks.size(), 3000 - HtmlTaskQueue::maxWidgetsPerFlush);
-    settle();
+    open("<div id=p style='height: 10'>" + repeated("<div></div>", 2999) + "<div id=z style='height: 5'></div></div>");
     EXPECT_EQ(g_htmlTasks.size(), 0U);
+    EXPECT_EQ(rectOf("z"), "0 0 400 5");
 
-    // Each placement asks for another one; the turn must end all the same.
+    // Each placement asks for another one. The turn ends all the same, with the page as it stands and one warning that
+    // names the page's file; no later turn goes on with it.
+    const LogCapture log;
     open("<div id=p><b id=a></b></div>");
     lua.run("runs = 0 function p.onLayoutUpdate() runs = runs + 1 a:setPlacement('center') end a:setPlacement('top')");
     settle();
     EXPECT_EQ(lua.eval("runs >= 48"), "true");
-    EXPECT_EQ(g_htmlTasks.size(), 1U);
+    EXPECT_EQ(g_htmlTasks.size(), 0U);
+    const std::string runs = lua.eval("runs");
+    settle();
+    settle();
+    EXPECT_EQ(lua.eval("runs"), runs);
+    EXPECT_EQ(log.count("page.html"), 1);
+    lua.run("a:setPlacement('top')");
+    settle();
+    EXPECT_EQ(log.count("page.html"), 1);
 }
 
 TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)

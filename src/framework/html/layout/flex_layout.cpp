@@ -221,16 +221,17 @@ SizeSpec pixelSpec(Pixels size)
     return {.value = toInt(size), .resolved = toInt(size)};
 }
 
-void markDescendantsDirty(const UIWidget& widget)
+/// `intoTables`: a table's parts too, which otherwise keep the sizes that the table's column rules gave them.
+void markDescendantsDirty(const UIWidget& widget, bool intoTables = true)
 {
     for (const UIWidgetPtr& child : widget.getChildren()) {
-        if (!isDisplayed(*child))
+        if (!isDisplayed(*child) || (!intoTables && isTablePart(*child)))
             continue;
         for (const Axis axis : bothAxes) {
             if (isRelative(specOf(*child, axis)))
                 markDirty(editSpec(*child, axis));
         }
-        markDescendantsDirty(*child);
+        markDescendantsDirty(*child, intoTables);
     }
 }
 
@@ -242,6 +243,9 @@ void sizeChildren(const UIWidget& widget)
 
 void sizeToContent(UIWidget& widget, Axis axis)
 {
+    // What the item asks for is measured from its content as it lays out anew, not from the sizes that a former
+    // layout in another size left its boxes.
+    markDescendantsDirty(widget, false);
     const ForcedFitContent measuring(widget, axis);
     const stdext::scoped_value measured(contentMeasure, ContentMeasure{&widget, axis});
     updateHtmlSize(widget);
@@ -263,19 +267,6 @@ Pixels containingBlockWidth(const UIWidget& widget)
             break;
     }
     return width;
-}
-
-/// Whether the height of an item is that of lines that wrap in the width that its row gives it: the item is a
-/// wrapping row, or a column that holds one.
-bool holdsWrappedLines(const UIWidget& item)
-{
-    if (!isFlexContainer(item))
-        return false;
-    if (mainAxisOf(item) == Horizontal)
-        return isWrappingRow(item);
-    return std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
-        return takesPartInFlex(*child) && isFlexContainer(*child) && isWrappingRow(*child);
-    });
 }
 
 /// Whether the item's container stretches it along `axis`, its cross axis, to a line of the container's own stated
@@ -338,6 +329,13 @@ private:
     }
     static void measureInWidth(UIWidget& child, Pixels width, bool measureHeight);
     FlexItem measureItem(const UIWidgetPtr& child) const;
+    /// A percentage of the main size of a container that takes that size from its items is a share of what the items
+    /// ask for, itself among them: it is measured as the item's content. Taken as a share of the size that the last
+    /// run left, it would grow the container by that share on every run.
+    bool isShareOfContent(const UIWidget& child) const
+    {
+        return m_mainAuto && m_main == Horizontal && specOf(child, m_main).unit == SizeUnit::Percent;
+    }
     void breakIntoLines();
     void measureLines();
     double sumOfLines() const;
@@ -390,7 +388,12 @@ FlexLayout::FlexLayout(UIWidget& container)
         isStretchedToStatedLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
-    m_mainAuto = followsContent(m_main) && !sizedByParent && !fillsLine;
+    // A column that the column around it measures by its content lays its items out at the heights that they ask
+    // for, not in the height that its line last gave it: that height is what the measure is to find. Shrunk into
+    // it, the items would read back as smaller, and the column above would shrink it further on every run.
+    const bool measuredAlongMain =
+        m_main == Vertical && contentMeasure.item == &container && contentMeasure.axis == m_main;
+    m_mainAuto = followsContent(m_main) && (!sizedByParent || measuredAlongMain) && !fillsLine;
     // A column whose height its lines make, or that its surroundings size by its content, has no height to break
     // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
     // its lines; without one it lays its items out as a column that does not wrap.
@@ -432,7 +435,7 @@ void FlexLayout::collectItems()
         // lays out at a stated size would take a new size on every run, from whichever of the two ran last.
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
         const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
-                                 sizesToContent(*child, m_main);
+                                 (sizesToContent(*child, m_main) || isShareOfContent(*child));
         const SizeSpec& width = specOf(*child, Horizontal);
         if (m_main == Vertical && isAutomatic(width))
             premeasureWidthInColumn(*child, fromContent);
@@ -501,7 +504,8 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
         const SizeSpec& spec = specOf(*child, axis);
         const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
         const bool isStated =
-            spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis));
+            spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis) &&
+                                          !(axis == m_main && isShareOfContent(*child)));
         const Sides margin = margins(*child, axis);
         return FlexSpan{.size = isStated && stated >= 0 ? stated : withBorders(*child, axis),
                         .startMargin = real(margin.start),
@@ -608,13 +612,13 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
                             (axis == m_main || !sizesToContent(*item.widget, axis)) &&
                             specOf(*item.widget, axis).unit != SizeUnit::Percent;
         // A row cuts an item to the height of its line, which the row's last height made; the row measures its own
-        // height from what its items ask for, as laid out in the widths that it gave them.
+        // height from what its items ask for, as laid out in the widths that it gave them: a text that wraps to more
+        // lines there asks for more than a height that the row's last run left.
         const bool cut = given < before && axis == Vertical && axis == m_cross && sizesToContent(m_container, axis) &&
-                         sizesToContent(*item.widget, axis) && holdsWrappedLines(*item.widget);
+                         sizesToContent(*item.widget, axis);
         // A column that keeps the height that its own column gave it shrinks its items into it; the height that the
         // run has just measured an item's content at is still what that content asks for. Read back as the item's
-        // own, it would have the column above measure this one smaller, and shrink it further, on every run. A
-        // height that an item had before is no measure: in another width its texts wrap otherwise.
+        // own, it would have the column above measure this one smaller, and shrink it further, on every run.
         const bool squeezed = given < before && axis == Vertical && axis == m_main && item.fromContent;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
             given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
@@ -626,9 +630,9 @@ void FlexLayout::remeasureHeights()
 {
     std::vector<std::pair<FlexItem*, bool>> pending;
     for (FlexItem& item : m_items) {
-        // A flex container whose percentage height counts as automatic is as tall as its content in the width that
-        // it got: a column as its items, a wrapping row as the lines that they wrap into there.
-        if (!item.autoCrossSize && !(isFlexContainer(*item.widget) && isPercentAsAuto(*item.widget, Vertical)))
+        // An item whose percentage height counts as automatic is as tall as its content in the width that it got: a
+        // column as its items, a wrapping row as the lines that they wrap into there, a block as its lines.
+        if (!item.autoCrossSize && !isPercentAsAuto(*item.widget, Vertical))
             continue;
         const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
         const bool resized = item.widget->getWidth() != width;
@@ -654,7 +658,9 @@ void FlexLayout::remeasureHeights()
             const stdext::scoped_value measured(contentMeasure, ContentMeasure{&child, Vertical});
             layoutFlex(child);
         } else if (stale) {
-            wrapFlexText(child);
+            // An empty box has no line to wrap; laid out as text, it would take the height of an empty line.
+            if (hasText(child) || isTextNode(child) || child.hasChildren())
+                wrapFlexText(child);
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
             // the width that it has just been given, which its texts have wrapped in.

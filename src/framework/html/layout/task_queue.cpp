@@ -1,6 +1,7 @@
 #include "framework/html/layout/task_queue.h"
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/logger.h"
 #include "framework/html/html_manager.h"
 #include "framework/html/layout/flow_layout.h"
 #include "framework/html/layout/fresh_start.h"
@@ -70,6 +71,7 @@ void HtmlTaskQueue::forgetDocument(uint32_t documentId)
 {
     m_laidOut.erase(documentId);
     m_changedByScripts.erase(documentId);
+    m_cutShort.erase(documentId);
 }
 
 void HtmlTaskQueue::clear()
@@ -84,6 +86,7 @@ void HtmlTaskQueue::clear()
     m_flushPosted = false;
     m_laidOut.clear();
     m_changedByScripts.clear();
+    m_cutShort.clear();
 }
 
 void HtmlTaskQueue::postFlush()
@@ -99,12 +102,12 @@ void HtmlTaskQueue::postFlush()
 
 namespace {
 
-/// Null for a document that is gone, or that one flush cannot lay out whole: that one would show half of a fresh
-/// layout for a turn after every change, and follows its changes where they are instead.
+/// Null for a document that is gone, or so large that laying all of it out again after every change would cost more
+/// than following the change where it is.
 std::shared_ptr<HtmlDocument> findRestartable(uint32_t documentId)
 {
     std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);
-    const size_t limit = HtmlTaskQueue::maxWidgetsPerFlush;
+    const size_t limit = HtmlTaskQueue::maxWidgetsRestarted;
     return document && html_layout::countWidgets(*document->root, limit + 1) <= limit ? document : nullptr;
 }
 
@@ -138,22 +141,38 @@ void HtmlTaskQueue::flush()
     m_flushing = true;
     const stdext::scope_exit done([this] { m_flushing = false; });
     startChangedDocumentsAfresh();
-    size_t budget = maxWidgetsPerFlush;
-    for (int cycle = 0; cycle < maxCyclesPerFlush && budget > 0 && !m_queue.empty(); ++cycle) {
-        // What the passes ask for lands behind the rest of this cycle.
-        const auto end = m_queue.begin() + static_cast<ptrdiff_t>(std::min(budget, m_queue.size()));
-        const UIWidgetList batch(m_queue.begin(), end);
-        m_queue.erase(m_queue.begin(), end);
-        budget -= batch.size();
-        for (const UIWidgetPtr& widget : batch)
+    for (int cycle = 0; cycle < maxCyclesPerFlush && !m_queue.empty(); ++cycle) {
+        // What the passes ask for lands in the next cycle.
+        for (const UIWidgetPtr& widget : std::exchange(m_queue, {}))
             runTasks(*widget);
     }
+    // Left to a later turn, what the passes still ask for would run there and ask again, and the page would never
+    // rest; nothing outside the page has changed to make that run come out otherwise than this flush's.
+    dropUnfinished();
     ++m_generation;
     if (!m_heldGeometry.empty())
         postGeometryRelease();
-    m_flushPosted = !m_queue.empty();
-    if (m_flushPosted)
-        g_dispatcher.addEvent([this] { flush(); });
+    m_flushPosted = false;
+}
+
+void HtmlTaskQueue::dropUnfinished()
+{
+    std::set<uint32_t> documents;
+    for (const UIWidgetPtr& widget : std::exchange(m_queue, {})) {
+        if (NodeHooks* hooks = NodeHooks::of(*widget)) {
+            hooks->getLayoutState().tasks = 0;
+            documents.insert(hooks->getDocumentId());
+        }
+    }
+    for (const uint32_t documentId : documents) {
+        if (!m_cutShort.insert(documentId).second)
+            continue;
+        const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);
+        g_logger.warning("[{}] The layout of {} still asked for more after {} cycles of one flush; it keeps the rects "
+                         "that it has.",
+                         document ? document->moduleName : "?", document ? document->fileName : "a page",
+                         maxCyclesPerFlush);
+    }
 }
 
 void HtmlTaskQueue::noteScriptChange(uint32_t documentId)

@@ -5,12 +5,17 @@
 
 #include <set>
 
-/// The widgets that wait for the size pass or the position pass. They are served at the end of the turn, each once
-/// however often it was asked for; what one flush cannot finish is left for the next turn. Script thread only.
+/// The widgets that wait for the size pass or the position pass. They are served at the end of the turn, each once a
+/// cycle however often it was asked for. What the passes ask for while they run is served in further cycles of the
+/// same flush, so that a page is laid out whole in the turn in which it was loaded or changed, and no later turn moves
+/// it unless something outside the page does. Script thread only.
 class HtmlTaskQueue {
 public:
-    static constexpr size_t maxWidgetsPerFlush = 2048;
-    static constexpr int maxCyclesPerFlush = 48;
+    /// A layout that still asks for more after this many cycles feeds itself: its page keeps the rects that it has,
+    /// and says so once.
+    static constexpr int maxCyclesPerFlush = 64;
+    /// A changed document of more widgets is laid out again where it changed, not from the start.
+    static constexpr size_t maxWidgetsRestarted = 2048;
 
     /// Ignores widgets that were not built from HTML.
     void schedule(UIWidget& widget, HtmlTask task);
@@ -33,6 +38,8 @@ private:
     void postFlush();
     void flush();
     void runTasks(UIWidget& widget);
+    /// Takes the tasks that the last cycle left, and tells once of each page that they belong to.
+    void dropUnfinished();
     void noteScriptChange(uint32_t documentId);
     void postGeometryRelease();
     /// Lays out again from the start each document that a script changed since its last layout.
@@ -48,6 +55,8 @@ private:
     /// The documents that have been laid out, and those of them that a script has changed since.
     std::set<uint32_t> m_laidOut;
     std::set<uint32_t> m_changedByScripts;
+    /// The documents whose layout has been cut short, which are told of once.
+    std::set<uint32_t> m_cutShort;
     /// The widgets whose geometry callbacks a fresh start holds until the layout that it set off is done, with their
     /// rects when that was last asked.
     UIWidgetList m_heldGeometry;
