@@ -320,6 +320,39 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresLaysItsItemsOutAgainInTheW
               "");
 }
 
+// A row that fits its content in a column is offered the column's width and comes out no wider than it unless an item
+// that does not shrink is, and the column keeps the width of its own block: the row's width changing does not make
+// the column measure its own width by its content. Either way the two measured each other on every cycle of a flush.
+TEST_F(HtmlRestingPagesTest, ARowThatFitsItsContentInAColumnTakesTheColumnsWidth)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"a row that does not wrap, wider than its column",
+         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column'>aaa bb cccc<div id=f "
+         "style='display: flex; width: fit-content'>x yy<div>some</div></div></div></div>",
+         "o: 0 0 60 60, f: 0 36 60 24"},
+        {"a wrapping row whose first item does not shrink",
+         "<div style='width: 120'><div id=o style='display: flex; flex-direction: column'><div id=f style='display: "
+         "flex; flex-wrap: wrap; width: fit-content'><div id=a style='flex-shrink: 0'>aaa bb cccchello world</div>"
+         "<div id=b>some longer words to wrap</div></div></div></div>",
+         "o: 0 0 120 48, f: 0 0 120 48, a: 0 0 220 12, b: 0 12 120 36"},
+        {"a wrapping row in a reversed column, whose second item does not shrink",
+         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column-reverse'><div id=f "
+         "style='display: flex; flex-wrap: wrap; width: fit-content'><div id=a>some longer words to wrap</div><div "
+         "id=b style='flex: none'>aaa bb cccc</div></div></div></div>",
+         "o: 0 0 60 84, f: 0 0 60 84, a: 0 0 60 72, b: 0 72 110 12"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
@@ -360,8 +393,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
         seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {6245,  8749,  11366, 11958, 13244, 13526, 14415, 15214, 19159,
-                                                 20814, 24190, 35155, 38899, 40274, 41643, 45054, 46224};
+    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 13526, 14415, 19159, 41643, 45054};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;

@@ -402,7 +402,11 @@ FlexLayout::FlexLayout(UIWidget& container)
         m_wraps = m_breaksAtMaximum;
     }
 
-    const bool fitsRoom = m_main == Horizontal && m_wraps && m_mainAuto;
+    // A row that fits its content in a column is offered the column's width, as a wrapping one is its room: no wider
+    // than that unless its items cannot shrink into it. Measured at its items' full widths instead, it stands out of
+    // the column, and its items keep heights that they wrapped to in the width that a former run gave them.
+    const bool offeredByColumn = isFlexItem(container) && mainAxisOf(*container.getParent()) == Vertical;
+    const bool fitsRoom = m_main == Horizontal && m_mainAuto && (m_wraps || offeredByColumn);
     if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0) || fitsRoom) {
         const Sides margin = margins(container, Horizontal);
         const Pixels width = containingBlockWidth(container) - atLeastZero(margin.start) - atLeastZero(margin.end);
@@ -742,9 +746,13 @@ void FlexLayout::fitContainer()
         // follows it only where that width fits the content and the container's width changed. Marked otherwise, it
         // would wait for a size, and the block's measure, which this layout may run inside, would give it the
         // content's width: a block of automatic width that fills its parent would take the width of a row that has
-        // only grown a line.
-        const bool blockKeepsWidth = axis == Horizontal && !isFlexItem(*parent) && !isFlexContainer(*parent) &&
-                                     (specOf(*parent, axis).unit == SizeUnit::Auto || !widthChanged);
+        // only grown a line. A column of automatic width that stands in a block fills it the same way, whatever
+        // the widths of its items.
+        const bool blockKeepsWidth =
+            axis == Horizontal && !isFlexItem(*parent) &&
+            (isFlexContainer(*parent) ? mainAxisOf(*parent) == Vertical && parent->getDisplay() == DisplayType::Flex &&
+                                            isLeftAutomaticByPage(*parent, Horizontal)
+                                      : specOf(*parent, axis).unit == SizeUnit::Auto || !widthChanged);
         if (sizesToContent(*parent, axis) && !blockKeepsWidth)
             markDirty(editSpec(*parent, axis));
     }
