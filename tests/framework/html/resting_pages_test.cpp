@@ -353,6 +353,25 @@ TEST_F(HtmlRestingPagesTest, ARowThatFitsItsContentInAColumnTakesTheColumnsWidth
     }
 }
 
+// The row shrinks the first item to nothing, since the second does not shrink. The item's text has no line to wrap in
+// and overflows it at the width of its word; cut to nothing, it took that width back as it laid out, and queued the
+// lines around it again on every cycle of the flush.
+TEST_F(HtmlRestingPagesTest, ATextInAnItemShrunkToNothingKeepsTheWidthOfItsWord)
+{
+    const char* pages[] = {
+        "<div style='width: 300; height: 150'><div style='display: flex'><div id=a><p></p>hello</div><div "
+        "style='flex-shrink: 0'>aaa bb ccccsome longer words to wrap</div></div></div>",
+        "<div style='width: 100'><div style='display: flex'><div id=a><div></div>hello</div><div style='flex-shrink: "
+        "0'>some longer words</div></div></div>",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page), "");
+        EXPECT_EQ(lua.eval("a:getWidth()"), "0");
+        EXPECT_EQ(lua.eval("a:getLastChild():getWidth()"), "50");
+    }
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
