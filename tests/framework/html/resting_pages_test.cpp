@@ -372,6 +372,24 @@ TEST_F(HtmlRestingPagesTest, ATextInAnItemShrunkToNothingKeepsTheWidthOfItsWord)
     }
 }
 
+// Each row but the first is stretched across the column around it, and each column is nine tenths of its row. The
+// first row is a block's: it fills the block, however narrow the block's measure finds its content, which is a
+// share of the row itself.
+TEST_F(HtmlRestingPagesTest, ARowThatFillsItsBlockKeepsItsWidthWhileTheBlockMeasuresIt)
+{
+    std::string page = "<div style='width: 300'>";
+    for (int level = 1; level <= 4; ++level)
+        page += fmt::format("<div id=r{0} style='display: flex'><div id=c{0} style='width: 90%; display: flex; "
+                            "flex-direction: column'>two words more",
+                            level);
+    page += "<b>x y z</b></div></div></div></div></div></div></div></div></div>";
+    EXPECT_EQ(unrest(page), "");
+    std::string widths;
+    for (const char* id : {"r1", "c1", "r2", "c2", "r3", "c3", "r4", "c4"})
+        widths += lua.eval(fmt::format("{}:getWidth()", id)) + " ";
+    EXPECT_EQ(widths, "300 270 270 243 243 219 219 197 ");
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)

@@ -67,7 +67,12 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
             width.dirty = false;
         content = measureFitContent(child, available);
     }
-    if (statedWidth && child.getWidth() != widthBefore)
+    // A row of automatic width that stands in a block fills it, however narrow its content measures: left at its
+    // content's width, it would lay its items' percentages out as shares of that, and the block would measure the
+    // row's content again, smaller, on the next cycle.
+    const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
+                           !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
+    if ((statedWidth && child.getWidth() != widthBefore) || (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
     if (isFlexContainer(child))
         layoutFlex(child);
