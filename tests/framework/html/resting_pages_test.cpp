@@ -390,6 +390,24 @@ TEST_F(HtmlRestingPagesTest, ARowThatFillsItsBlockKeepsItsWidthWhileTheBlockMeas
     EXPECT_EQ(widths, "300 270 270 243 243 219 219 197 ");
 }
 
+// The row that fits its content grows from a basis of nothing, and the text beside it takes all of the outer row's
+// width, so the outer row gives it none. Laid out on its own, the inner row keeps that: taking its content's width
+// back, it had the outer row shrink it again, on every cycle of the flush.
+TEST_F(HtmlRestingPagesTest, ARowThatFitsItsContentKeepsTheNoWidthThatItsRowGaveIt)
+{
+    const char* pages[] = {
+        "<div style='width: 40'><div style='display: flex'><div id=f style='width: fit-content; flex: 1; display: "
+        "flex'><div style='flex-grow: 2'></div><div style='flex: 1'>Name</div></div>x yy</div></div>",
+        "<div style='width: 300'><div style='display: flex'><div id=f style='width: fit-content; flex: 1; display: "
+        "flex'><div style='width: 40'>hello world</div></div>aaa bb ccccsome longer words to wrap</div></div>",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page), "");
+        EXPECT_EQ(lua.eval("f:getWidth()"), "0");
+    }
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
@@ -430,7 +448,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
         seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 13526, 14415, 19159, 41643, 45054};
+    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 13526, 19159, 41643, 45054};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;

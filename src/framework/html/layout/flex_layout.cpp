@@ -383,9 +383,9 @@ FlexLayout::FlexLayout(UIWidget& container)
     // An item of a line along its own axis has the size that the line gave it. One that its parent stretches to a
     // line of the parent's stated size keeps that size in a run of its own as well: shrunk to its content, it would
     // have the parent stretch it again, and queue the boxes around its texts.
-    const bool sizedByParent =
-        (isFlexItem(container) && sizeOf(container, m_main) > 0 && mainAxisOf(*container.getParent()) == m_main) ||
-        isStretchedToStatedLine(container, m_main);
+    const bool sizedByParent = (isFlexItem(container) && isSizedByContainer(container, m_main) &&
+                                mainAxisOf(*container.getParent()) == m_main) ||
+                               isStretchedToStatedLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     // A column that the column around it measures by its content lays its items out at the heights that they ask
