@@ -444,6 +444,9 @@ TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
              "<div id=v>{}</div>"},
             {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
              nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
+            // Narrower once it fits its lines, while the block around `w` measures `w` as fitting its content.
+            {"made to fit its lines, in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20",
+             "r:setWidth('fit-content') r:setMaxWidth(100)", "<div id=v>{}</div>"},
         });
 }
 
