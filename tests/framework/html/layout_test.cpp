@@ -563,6 +563,43 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
     });
 }
 
+TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfStatedWidthWhateverItsSpans)
+{
+    constexpr const char* shapes[] = {
+        "<tr><td>A</td><td>B</td><td colspan=2>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td>A</td><td>B</td><td colspan=2>C</td></tr><tr><td>D</td><td>E</td><td>F</td><td>G</td></tr>",
+        "<tr><td colspan=2>A</td><td colspan=2>B</td><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td colspan=3>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+        "<tr><td rowspan=2 colspan=2>A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td rowspan=2 style='width: 48'>A</td><td colspan=2>B</td><td style='width: 40'>C</td></tr><tr><td>D</td>"
+        "<td>E</td><td>F</td></tr><tr><td colspan=4>G</td></tr>",
+        "<tr><td style='width: 50%'>A</td><td colspan=2>B</td><td style='width: "
+        "100'>C</td></tr><tr><td>D</td><td>E</td>"
+        "<td>F</td></tr>",
+        "<tr><td style='width: 200'>A</td><td colspan=2>B</td><td style='width: "
+        "200'>C</td></tr><tr><td>D</td><td>E</td>"
+        "<td>F</td></tr>",
+        "<tr><td colspan=2 style='width: 250'>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+    };
+    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2"};
+    constexpr const char* widths[] = {"304", "76%"};
+    for (const char* rows : shapes) {
+        for (const char* cellStyle : cellStyles) {
+            for (const char* width : widths) {
+                SCOPED_TRACE(fmt::format("{} in {} with '{}'", rows, width, cellStyle));
+                open(fmt::format("<style>td {{ {} }}</style><html><table id=t style='width: {}'>{}</table></html>",
+                                 cellStyle, width, rows));
+                const UIWidgetPtr table = g_ui.getRootWidget()->recursiveGetChildById("t");
+                ASSERT_EQ(table->getWidth(), 304);
+                for (const UIWidgetPtr& cell : table->querySelectorAll("td")) {
+                    SCOPED_TRACE(stdext::to_string(cell->getRect()));
+                    EXPECT_LE(cell->getRect().right() + std::max(0, cell->getMarginRight()), table->getRect().right());
+                }
+            }
+        }
+    }
+}
+
 TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContentNeeds)
 {
     // The margins stand in the cell's columns beside that width, in a table of stated width as in one that takes the
