@@ -742,9 +742,9 @@ void FlexLayout::fitContainer()
         // follows it only where that width fits the content and the container's width changed. Marked otherwise, it
         // would wait for a size, and the block's measure, which this layout may run inside, would give it the
         // content's width: a block of automatic width that fills its parent would take the width of a row that has
-        // only grown a line.
+        // only grown a line, or, while a measure takes the block as fitting its content, of a row that has narrowed.
         const bool blockKeepsWidth = axis == Horizontal && !isFlexItem(*parent) && !isFlexContainer(*parent) &&
-                                     (specOf(*parent, axis).unit == SizeUnit::Auto || !widthChanged);
+                                     (hasAutomaticWidth(*parent) || !widthChanged);
         if (sizesToContent(*parent, axis) && !blockKeepsWidth)
             markDirty(editSpec(*parent, axis));
     }
