@@ -487,6 +487,9 @@ TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
              "<div id=v>{}</div>"},
             {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
              nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
+            // Narrower once it fits its lines, while the block around `w` measures `w` as fitting its content.
+            {"made to fit its lines, in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20",
+             "r:setWidth('fit-content') r:setMaxWidth(100)", "<div id=v>{}</div>"},
         });
 }
 
@@ -600,6 +603,69 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
          "t:setWidth(404)"},
         {"spans worth more columns, after a cell changed", "", spansPastTheLast.c_str(),
          "a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, e: 48 12 216 12, f: 264 12 40 12", "e:setText('x')"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfStatedWidthWhateverItsSpans)
+{
+    constexpr const char* shapes[] = {
+        "<tr><td>A</td><td>B</td><td colspan=2>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td>A</td><td>B</td><td colspan=2>C</td></tr><tr><td>D</td><td>E</td><td>F</td><td>G</td></tr>",
+        "<tr><td colspan=2>A</td><td colspan=2>B</td><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td colspan=3>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+        "<tr><td rowspan=2 colspan=2>A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+        "<tr><td rowspan=2 style='width: 48'>A</td><td colspan=2>B</td><td style='width: 40'>C</td></tr><tr><td>D</td>"
+        "<td>E</td><td>F</td></tr><tr><td colspan=4>G</td></tr>",
+        "<tr><td style='width: 50%'>A</td><td colspan=2>B</td><td style='width: "
+        "100'>C</td></tr><tr><td>D</td><td>E</td>"
+        "<td>F</td></tr>",
+        "<tr><td style='width: 200'>A</td><td colspan=2>B</td><td style='width: "
+        "200'>C</td></tr><tr><td>D</td><td>E</td>"
+        "<td>F</td></tr>",
+        "<tr><td colspan=2 style='width: 250'>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+    };
+    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2"};
+    constexpr const char* widths[] = {"304", "76%"};
+    for (const char* rows : shapes) {
+        for (const char* cellStyle : cellStyles) {
+            for (const char* width : widths) {
+                SCOPED_TRACE(fmt::format("{} in {} with '{}'", rows, width, cellStyle));
+                open(fmt::format("<style>td {{ {} }}</style><html><table id=t style='width: {}'>{}</table></html>",
+                                 cellStyle, width, rows));
+                const UIWidgetPtr table = g_ui.getRootWidget()->recursiveGetChildById("t");
+                ASSERT_EQ(table->getWidth(), 304);
+                for (const UIWidgetPtr& cell : table->querySelectorAll("td")) {
+                    SCOPED_TRACE(stdext::to_string(cell->getRect()));
+                    EXPECT_LE(cell->getRect().right() + std::max(0, cell->getMarginRight()), table->getRect().right());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContentNeeds)
+{
+    // The margins stand in the cell's columns beside that width, in a table of stated width as in one that takes the
+    // width of its columns, so that the cell is as wide as it says and the row stays inside the table.
+    const auto table = [](const char* first, const char* width = "200") {
+        return fmt::format("<table id=t style='width: {}'><tr><td id=a style='margin: 0 10; {}'>A</td><td id=b>B</td>"
+                           "</tr></table>",
+                           width, first);
+    };
+    const std::string pixels = table("width: 60"), padded = table("width: 60; padding: 0 5"),
+                      automatic = table("width: 60", "auto"), percent = table("width: 50%"),
+                      content = "<table id=t style='width: 200'><tr><td id=a style='margin: 0 10'><div id=x "
+                                "style='width: 120; height: 10'></div></td><td id=b>B</td></tr></table>";
+    check({
+        {"a pixel width", "", pixels.c_str(), "a: 10 0 60 12, b: 70 0 120 12"},
+        {"a pixel width and paddings", "", padded.c_str(), "a: 10 0 70 12, b: 80 0 100 12"},
+        {"a pixel width in a table of automatic width", "", automatic.c_str(), "a: 10 0 60 12"},
+        {"a percentage", "", percent.c_str(), "a: 10 0 100 12, b: 110 0 80 12"},
+        {"a content of a pixel width", "", content.c_str(), "a: 10 0 120 12, x: 10 0 120 10, b: 130 0 60 12"},
+        {"a pixel width, after the table was resized", "", pixels.c_str(), "a: 10 0 60 12, b: 70 0 220 12",
+         "t:setWidth(300)"},
+        {"a percentage, after the other cell changed", "", percent.c_str(), "a: 10 0 100 12, b: 110 0 80 12",
+         "b:setText('x')"},
     });
 }
 

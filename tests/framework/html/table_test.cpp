@@ -299,12 +299,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xada59c890d3c5a0c,
-        0x348e9d4ff3a0796f, 0x2f5c135579ab32c7, 0xd39d09999ca6c338, 0x8fe5fd41593da785, 0xedaf40213521010d,
-        0x8f54b8f7087f9b2d, 0xdeff1d0a18f6ed56, 0x499a678e30e53b9d, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0x348e9d4ff3a0796f, 0x2f5c135579ab32c7, 0xd39d09999ca6c338, 0xd1873862c58d9acb, 0xedaf40213521010d,
+        0x8f54b8f7087f9b2d, 0xdeff1d0a18f6ed56, 0xca9a244a262bd511, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
         0x9fa6e34d7bd6f0c5, 0x81cecbcc00651f85, 0x261746f9fce8720,  0x6f013b307e7ef1ed, 0x5e55942612c7817d,
         0x7ac2c36e02fe0a55, 0xd74dab0d0fa3e4b9, 0xf777c4e31597806c, 0x476874c557d6e518, 0xc99d995c4d90c265,
         0xe17e05a29e26082c, 0x7e48b5f816250c4,  0xebeed745bf8ff9a5, 0xa66256f0ecf27c2b, 0x7fda31e4e8bbdfad,
-        0x3c9d560db12f07b5, 0xb9c75bcc12bbe1ac, 0x44013631af06500,  0x20d351f5596bcb79, 0x9d1cec715d7d5ee5,
+        0x3c9d560db12f07b5, 0xa40ca4513a227b4c, 0x44013631af06500,  0x20d351f5596bcb79, 0x9d1cec715d7d5ee5,
         0xffe766aff9e10f2f, 0xa80aeec359787081, 0xb7349932e9bb343b, 0xbdbcdf9304cd40fb, 0xb13a18a7878e1ec1,
         0x797ed4fdf46525e9, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
@@ -322,12 +322,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0x26634ca94c0661ad, 0xe52cc49f5c95f321, 0x248c7a95b9928819, 0xb7518de730078395, 0x9c2e6cb28ea68cf0,
+        0x8fb53eb445a395,   0xe52cc49f5c95f321, 0x248c7a95b9928819, 0xb7518de730078395, 0x9c2e6cb28ea68cf0,
         0xd93c0ebad30f175c, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0xea31e339c8d0f40f, 0x24770091af8434c3,
         0x632456877b01e128, 0xb4d6a7ac6bed8fcd, 0x10020f031a4a148b, 0xab8dd8c3184bf8f6, 0x5941e27de6562fd3,
         0x2c17c3dd66fa5480, 0xa2fd0d5cf9cb53f0, 0x3745137e7d6f6358, 0x52298423d0466abf, 0xaa9e32ba13e5ea,
-        0xde6ee3589c16d0a,  0xdcc72efcb224decc, 0x13454328c516642a, 0x3085c079d261b02c, 0xeb8af684cadb970f,
-        0x324286360c9b5561, 0x6419582b990aa504, 0x1dae45aa209a7b72,
+        0xde6ee3589c16d0a,  0xdcc72efcb224decc, 0x13454328c516642a, 0x3085c079d261b02c, 0x1f8a4076aa2c8a4d,
+        0x324286360c9b5561, 0x6419582b990aa504, 0x7b79196ce31dc610,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)

@@ -40,6 +40,9 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
+/// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
+thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
+
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
 Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 {
@@ -59,6 +62,13 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         // The layouts must see the width come back.
         const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
         const stdext::scoped_value restored(width, SizeSpec(width));
+        const bool automatic = width.unit == SizeUnit::Auto;
+        if (automatic)
+            measuredAutomaticBoxes.push_back(&child);
+        const stdext::scope_exit measured([automatic] {
+            if (automatic)
+                measuredAutomaticBoxes.pop_back();
+        });
         width.unit = SizeUnit::FitContent;
         // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
         // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
@@ -178,6 +188,11 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
 }
 
 } // namespace
+
+bool hasAutomaticWidth(const UIWidget& box)
+{
+    return specOf(box, Horizontal).unit == SizeUnit::Auto || std::ranges::count(measuredAutomaticBoxes, &box) > 0;
+}
 
 void LineStack::addInline(Extent box)
 {

@@ -746,13 +746,13 @@ void FlexLayout::fitContainer()
         // follows it only where that width fits the content and the container's width changed. Marked otherwise, it
         // would wait for a size, and the block's measure, which this layout may run inside, would give it the
         // content's width: a block of automatic width that fills its parent would take the width of a row that has
-        // only grown a line. A column of automatic width that stands in a block fills it the same way, whatever
-        // the widths of its items.
+        // only grown a line, or, while a measure takes the block as fitting its content, of a row that has narrowed.
+        // A column of automatic width that stands in a block fills it the same way, whatever the widths of its items.
         const bool blockKeepsWidth =
             axis == Horizontal && !isFlexItem(*parent) &&
             (isFlexContainer(*parent) ? mainAxisOf(*parent) == Vertical && parent->getDisplay() == DisplayType::Flex &&
                                             isLeftAutomaticByPage(*parent, Horizontal)
-                                      : specOf(*parent, axis).unit == SizeUnit::Auto || !widthChanged);
+                                      : hasAutomaticWidth(*parent) || !widthChanged);
         if (sizesToContent(*parent, axis) && !blockKeepsWidth)
             markDirty(editSpec(*parent, axis));
     }

@@ -50,7 +50,8 @@ public:
         Pixels fixed = 0;
         Pixels percent = 0;
         Pixels content = 0;
-        Pixels width = 0; ///< 0 while it is open.
+        Pixels percentMargins = 0; ///< Beside the share that a percentage gives: its cell's margins.
+        Pixels width = 0;          ///< 0 while it is open.
     };
 
     explicit TableColumns(const UIWidget& table)
@@ -156,16 +157,20 @@ private:
 
 void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched)
 {
+    // A cell is given its columns less its margins, so they ask for the margins too: a cell keeps the width that it
+    // states or that its content needs, as the grid gives it.
     const SizeSpec& spec = specOf(cell, Horizontal);
     const Pixels padding = paddings(cell, Horizontal).sum();
+    const Pixels margin = margins(cell, Horizontal).sum();
     if (spec.unit == SizeUnit::Px && spec.value > 0) {
-        column.fixed = std::max(column.fixed, spec.value + padding);
+        column.fixed = std::max(column.fixed, spec.value + padding + margin);
     } else if (spec.unit == SizeUnit::Percent && spec.value > 0) {
         column.percent = std::max<Pixels>(column.percent, spec.value);
+        column.percentMargins = std::max(column.percentMargins, margin);
     } else {
         for (const UIWidgetPtr& child : cell.getChildren()) {
             if (const Pixels width = measureMaxContentWidth(*child, 0, watched); width > 0)
-                column.content = std::max(column.content, width + padding);
+                column.content = std::max(column.content, width + padding + margin);
         }
     }
 }
@@ -173,7 +178,9 @@ void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<c
 void TableColumns::grantStatedWidths()
 {
     for (Column& column : m_columns)
-        column.width = toInt(column.fixed > 0 ? column.fixed : column.percent * m_available / 100);
+        column.width = toInt(column.fixed > 0     ? column.fixed
+                             : column.percent > 0 ? column.percent * m_available / 100 + column.percentMargins
+                                                  : 0);
 }
 
 /// Each grant makes the even share smaller, which may leave further contents too wide for it.
@@ -268,7 +275,8 @@ ColumnPlan::Reading ColumnPlan::read(Row& row, const UIWidget& widget, uint64_t 
             row.watched.push_back(cell.get());
         TableColumns::Column demand;
         TableColumns::addDemand(*cell, demand, &row.watched);
-        row.cells.push_back({cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content});
+        row.cells.push_back(
+            {cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content, demand.percentMargins});
     }
     return {.otherCells = !std::ranges::equal(row.cells, former, {}, &Cell::identity, &Cell::identity),
             .otherDemands = row.cells != former};
@@ -336,7 +344,8 @@ bool ColumnPlan::update(const UIWidget& table)
             if (cell.colspan == 1)
                 demands[column] = {std::max(demands[column].fixed, cell.fixed),
                                    std::max(demands[column].percent, cell.percent),
-                                   std::max(demands[column].content, cell.content)};
+                                   std::max(demands[column].content, cell.content),
+                                   std::max(demands[column].percentMargins, cell.percentMargins)};
             column += coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
         }
     }

@@ -41,6 +41,7 @@ private:
         Pixels fixed = 0;
         Pixels percent = 0;
         Pixels content = 0;
+        Pixels percentMargins = 0;
 
         bool operator==(const Cell&) const = default;
     };
