@@ -258,6 +258,23 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=b style='height: 40px'>some longer words to wrap</div><div id=c style='width: 50%'>hello world</div>"
          "</div></div>",
          "r a b c", "r: 4 4 470 40, a: 4 18 110 12, b: 114 4 250 40, c: 364 18 110 12"},
+        // A row that fits its content in a column is offered the column's width and comes out no wider than it
+        // unless an item that does not shrink is; the column keeps the width of its own block. Either way the two
+        // measured each other on every cycle of a flush.
+        {"a row that does not wrap, wider than its column",
+         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column'>aaa bb cccc<div id=f "
+         "style='display: flex; width: fit-content'>x yy<div>some</div></div></div></div>",
+         "o f", "o: 0 0 60 60, f: 0 36 60 24"},
+        {"a wrapping row whose first item does not shrink",
+         "<div style='width: 120'><div id=o style='display: flex; flex-direction: column'><div id=f style='display: "
+         "flex; flex-wrap: wrap; width: fit-content'><div id=a style='flex-shrink: 0'>aaa bb cccchello world</div>"
+         "<div id=b>some longer words to wrap</div></div></div></div>",
+         "o f a b", "o: 0 0 120 48, f: 0 0 120 48, a: 0 0 220 12, b: 0 12 120 36"},
+        {"a wrapping row in a reversed column, whose second item does not shrink",
+         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column-reverse'><div id=f "
+         "style='display: flex; flex-wrap: wrap; width: fit-content'><div id=a>some longer words to wrap</div><div "
+         "id=b style='flex: none'>aaa bb cccc</div></div></div></div>",
+         "o f a b", "o: 0 0 60 84, f: 0 0 60 84, a: 0 0 60 72, b: 0 72 110 12"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -320,58 +337,6 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresLaysItsItemsOutAgainInTheW
               "");
 }
 
-// A row that fits its content in a column is offered the column's width and comes out no wider than it unless an item
-// that does not shrink is, and the column keeps the width of its own block: the row's width changing does not make
-// the column measure its own width by its content. Either way the two measured each other on every cycle of a flush.
-TEST_F(HtmlRestingPagesTest, ARowThatFitsItsContentInAColumnTakesTheColumnsWidth)
-{
-    struct Case {
-        const char* what;
-        const char* html;
-        const char* rects;
-    };
-    const Case cases[] = {
-        {"a row that does not wrap, wider than its column",
-         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column'>aaa bb cccc<div id=f "
-         "style='display: flex; width: fit-content'>x yy<div>some</div></div></div></div>",
-         "o: 0 0 60 60, f: 0 36 60 24"},
-        {"a wrapping row whose first item does not shrink",
-         "<div style='width: 120'><div id=o style='display: flex; flex-direction: column'><div id=f style='display: "
-         "flex; flex-wrap: wrap; width: fit-content'><div id=a style='flex-shrink: 0'>aaa bb cccchello world</div>"
-         "<div id=b>some longer words to wrap</div></div></div></div>",
-         "o: 0 0 120 48, f: 0 0 120 48, a: 0 0 220 12, b: 0 12 120 36"},
-        {"a wrapping row in a reversed column, whose second item does not shrink",
-         "<div style='width: 60'><div id=o style='display: flex; flex-direction: column-reverse'><div id=f "
-         "style='display: flex; flex-wrap: wrap; width: fit-content'><div id=a>some longer words to wrap</div><div "
-         "id=b style='flex: none'>aaa bb cccc</div></div></div></div>",
-         "o: 0 0 60 84, f: 0 0 60 84, a: 0 0 60 72, b: 0 72 110 12"},
-    };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
-}
-
-// The row shrinks the first item to nothing, since the second does not shrink. The item's text has no line to wrap in
-// and overflows it at the width of its word; cut to nothing, it took that width back as it laid out, and queued the
-// lines around it again on every cycle of the flush.
-TEST_F(HtmlRestingPagesTest, ATextInAnItemShrunkToNothingKeepsTheWidthOfItsWord)
-{
-    const char* pages[] = {
-        "<div style='width: 300; height: 150'><div style='display: flex'><div id=a><p></p>hello</div><div "
-        "style='flex-shrink: 0'>aaa bb ccccsome longer words to wrap</div></div></div>",
-        "<div style='width: 100'><div style='display: flex'><div id=a><div></div>hello</div><div style='flex-shrink: "
-        "0'>some longer words</div></div></div>",
-    };
-    for (const char* page : pages) {
-        SCOPED_TRACE(page);
-        EXPECT_EQ(unrest(page), "");
-        EXPECT_EQ(lua.eval("a:getWidth()"), "0");
-        EXPECT_EQ(lua.eval("a:getLastChild():getWidth()"), "50");
-    }
-}
-
 // Each row but the first is stretched across the column around it, and each column is nine tenths of its row. The
 // first row is a block's: it fills the block, however narrow the block's measure finds its content, which is a
 // share of the row itself.
@@ -390,21 +355,40 @@ TEST_F(HtmlRestingPagesTest, ARowThatFillsItsBlockKeepsItsWidthWhileTheBlockMeas
     EXPECT_EQ(widths, "300 270 270 243 243 219 219 197 ");
 }
 
-// The row that fits its content grows from a basis of nothing, and the text beside it takes all of the outer row's
-// width, so the outer row gives it none. Laid out on its own, the inner row keeps that: taking its content's width
-// back, it had the outer row shrink it again, on every cycle of the flush.
-TEST_F(HtmlRestingPagesTest, ARowThatFitsItsContentKeepsTheNoWidthThatItsRowGaveIt)
+// Each row gives its first item no width, since the item beside it takes all of the row's width and does not shrink.
+// A text in such an item has no line to wrap in and overflows it at the width of its word; cut to nothing, it took
+// that width back as it laid out. A row in such an item that fits its content keeps no width when it lays out on its
+// own; taking its content's width back, it had its row shrink it again. Either way the lines around them were queued
+// again on every cycle of the flush.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsRowShrankToNothingKeepsNoWidth)
 {
-    const char* pages[] = {
-        "<div style='width: 40'><div style='display: flex'><div id=f style='width: fit-content; flex: 1; display: "
-        "flex'><div style='flex-grow: 2'></div><div style='flex: 1'>Name</div></div>x yy</div></div>",
-        "<div style='width: 300'><div style='display: flex'><div id=f style='width: fit-content; flex: 1; display: "
-        "flex'><div style='width: 40'>hello world</div></div>aaa bb ccccsome longer words to wrap</div></div>",
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* text = ""; ///< Of the item's last child, a text whose width is then that of its word.
     };
-    for (const char* page : pages) {
-        SCOPED_TRACE(page);
-        EXPECT_EQ(unrest(page), "");
-        EXPECT_EQ(lua.eval("f:getWidth()"), "0");
+    const Case cases[] = {
+        {"a block holding a paragraph and a text",
+         "<div style='width: 300; height: 150'><div style='display: flex'><div id=a><p></p>hello</div><div "
+         "style='flex-shrink: 0'>aaa bb ccccsome longer words to wrap</div></div></div>",
+         "50"},
+        {"a block holding a block and a text",
+         "<div style='width: 100'><div style='display: flex'><div id=a><div></div>hello</div><div style='flex-shrink: "
+         "0'>some longer words</div></div></div>",
+         "50"},
+        {"a row that fits its content, growing from nothing, beside a text",
+         "<div style='width: 40'><div style='display: flex'><div id=a style='width: fit-content; flex: 1; display: "
+         "flex'><div style='flex-grow: 2'></div><div style='flex: 1'>Name</div></div>x yy</div></div>"},
+        {"a row that fits its content, growing from nothing, beside a long text",
+         "<div style='width: 300'><div style='display: flex'><div id=a style='width: fit-content; flex: 1; display: "
+         "flex'><div style='width: 40'>hello world</div></div>aaa bb ccccsome longer words to wrap</div></div>"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(lua.eval("a:getWidth()"), "0");
+        if (*page.text)
+            EXPECT_EQ(lua.eval("a:getLastChild():getWidth()"), page.text);
     }
 }
 
