@@ -1,5 +1,8 @@
+#include "framework/graphics/text/font_manager.h"
 #include "framework/html/layout/task_queue.h"
 #include "support/core/log_capture.h"
+#include "support/graphics/image_files.h"
+#include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -739,4 +742,41 @@ TEST_F(HtmlLayoutTest, LinesPlacedAtTheEndOfTheTurnMeasureAsBefore)
          "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
          "a: 0 0 60 10, b: 60 0 40 10, c: 0 10 40 10, d: 0 20 40 10", "a:setWidth(60)"},
     });
+}
+
+TEST_F(HtmlLayoutTest, AChangeFromOutsideThePageLaysItOutInItsTurn)
+{
+    g_fonts.addFont(makeTestFont("big", 20, 24));
+    struct Change {
+        const char* what;
+        const char* width; ///< Of the block around the text.
+        std::function<void()> make;
+        const char* rects;
+    };
+    const auto resize = [](int width) {
+        return [width] { g_ui.getRootWidget()->setSize({width, screenSize.height()}); };
+    };
+    const auto script = [this](const char* text) { return [this, text] { lua.run(text); }; };
+    for (const Change& change : std::initializer_list<Change>{
+             {"the window narrows", "auto", resize(100), "w: 0 0 100 29, t: 0 0 100 24, n: 0 24 100 5"},
+             {"the window widens", "auto", resize(600), "w: 0 0 600 17, t: 0 0 600 12, n: 0 12 600 5"},
+             {"a block of percent width in a window that narrows", "50%", resize(200),
+              "w: 0 0 100 29, t: 0 0 100 24, n: 0 24 100 5"},
+             {"a font", "100", script("t:getChildByIndex(1):setFont('big')"),
+              "w: 0 0 100 77, t: 0 0 100 72, n: 0 72 100 5"},
+             {"a text", "100", script("t:getChildByIndex(1):setText('abcd efgh ijkl mnop qrst')"),
+              "w: 0 0 100 41, t: 0 0 100 36, n: 0 36 100 5"},
+         }) {
+        SCOPED_TRACE(change.what);
+        g_ui.getRootWidget()->setSize(screenSize);
+        open(fmt::format("<div id=w style='width: {}'><div id=t>abcd efgh ijkl</div><div id=n style='height: 5'>"
+                         "</div></div>",
+                         change.width));
+        settle();
+        change.make();
+        settle();
+        EXPECT_EQ(rectsNamedIn(change.rects), change.rects);
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+    }
+    g_ui.getRootWidget()->setSize(screenSize);
 }
