@@ -780,3 +780,39 @@ TEST_F(HtmlLayoutTest, AChangeFromOutsideThePageLaysItOutInItsTurn)
     }
     g_ui.getRootWidget()->setSize(screenSize);
 }
+
+TEST_F(HtmlLayoutTest, ALargePageIsLaidOutWholeInTheTurnOfItsLoad)
+{
+    // None of these may reach the bound that stops a layout which feeds itself, and none may leave work to a later
+    // turn: the ledger has three times as many widgets as a flush once served.
+    const std::string alternating = "<div id=w style='width: 100'>" +
+                                    repeated("<div style='display: flex'><div style='display: flex; "
+                                             "flex-direction: column; flex: 1'>two words",
+                                             15) +
+                                    "<div id=a style='height: 7'>x y z</div>";
+    const std::string ledger = "<table id=t style='width: 244'>" +
+                               repeated("<tr><td>name of it</td><td style='width: 40'>12</td></tr>", 2999) +
+                               "<tr><td id=a>name of it</td><td id=b style='width: 40'>12</td></tr></table>";
+    const std::string nested = repeated("<div style='padding: 1'>a b ", 30) + "<div id=a style='height: 7'></div>";
+    struct Large {
+        const char* what;
+        const std::string& html;
+        const char* rects;
+    };
+    for (const Large& page : std::initializer_list<Large>{
+             {"rows and columns thirty deep", alternating, "w: 0 0 100 187, a: 0 180 100 7"},
+             {"a ledger of 3,000 rows", ledger, "t: 0 0 244 36000, a: 0 35988 204 12, b: 204 35988 40 12"},
+             {"blocks thirty deep", nested, "a: 30 390 340 7"},
+         }) {
+        SCOPED_TRACE(page.what);
+        const LogCapture log;
+        open(page.html);
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+        const std::string loaded = allRects();
+        settle();
+        settle();
+        EXPECT_EQ(allRects(), loaded);
+        EXPECT_EQ(log.count("cycles"), 0);
+    }
+}
