@@ -665,6 +665,32 @@ TEST_F(HtmlLayoutTest, AFlushLaysThePageOutWholeInItsTurnAndCutsShortALayoutThat
     EXPECT_EQ(log.count("page.html"), 1);
 }
 
+TEST_F(HtmlLayoutTest, APageBesideALayoutThatFeedsItselfIsLaidOutAsItAsks)
+{
+    // While the page's placements ask for each other without end, its handler changes another page's text, at the
+    // start, just before and just after the cycle at which the first page is cut short. The other page wraps the
+    // text in its turn, and is not the one named.
+    files.add("modules/m/other.html",
+              "<html><div style='width: 100'><div id=t>ab</div><div id=n style='height: 5'></div></div></html>");
+    for (const int run : {1, 63, 65, 70}) {
+        SCOPED_TRACE(run);
+        const LogCapture log;
+        open("<div id=p><b id=a></b></div>");
+        const uint32_t other = g_html.load("m", "other.html", nullptr);
+        lua.set("t", find("t"));
+        settle();
+        lua.run(fmt::format("runs = 0 function p.onLayoutUpdate() runs = runs + 1 if runs == {} then "
+                            "t:getChildByIndex(1):setText('abcd efgh ijkl') end a:setPlacement('center') end "
+                            "a:setPlacement('top')",
+                            run));
+        settle();
+        EXPECT_EQ(rectsOf("t n"), "t: 0 0 100 24, n: 0 24 100 5");
+        EXPECT_EQ(log.count("page.html"), 1);
+        EXPECT_EQ(log.count("other.html"), 0);
+        g_html.destroy(other);
+    }
+}
+
 TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
 {
     open("<style>.flex { display: flex; padding: 2 } .share { flex: 1 }</style>"
