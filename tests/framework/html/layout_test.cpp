@@ -805,6 +805,21 @@ TEST_F(HtmlLayoutTest, AChangeFromOutsideThePageLaysItOutInItsTurn)
         EXPECT_EQ(g_htmlTasks.size(), 0U);
     }
     g_ui.getRootWidget()->setSize(screenSize);
+
+    // A page in a window of the toolkit follows the window.
+    g_html.destroy(page);
+    const UIWidgetPtr window = std::make_shared<UIWidget>();
+    window->setParent(g_ui.getRootWidget());
+    window->setRect({0, 0, 200, 100});
+    files.add("modules/m/windowed.html", "<html><div id=w><div id=t>abcd efgh ijkl</div></div></html>");
+    const uint32_t windowed = g_html.load("m", "windowed.html", window);
+    settle();
+    EXPECT_EQ(rectsOf("w t"), "w: 0 0 200 12, t: 0 0 200 12");
+    window->setSize({100, 100});
+    settle();
+    EXPECT_EQ(rectsOf("w t"), "w: 0 0 100 24, t: 0 0 100 24");
+    g_html.destroy(windowed);
+    window->destroy();
 }
 
 TEST_F(HtmlLayoutTest, ALargePageIsLaidOutWholeInTheTurnOfItsLoad)
