@@ -119,6 +119,8 @@ void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidg
 void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
     if (m_groups.erase(widget.get()) > 0) {
+        // The run may hold the group that went.
+        m_leading.clear();
         ++m_groupChanges;
         ++m_groupRemovals;
         noteAnchorsChange(nullptr);
@@ -162,6 +164,8 @@ const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* w
 
 void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
+    if (leads(group))
+        cutLeadingRun(group->leadingIndex);
     if (group)
         group->settledAt = 0;
     m_anchorsChangedAt = ++placement_revision::counter;
@@ -176,8 +180,11 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     // A child without anchors has nothing to place. Once every group has been met, and none came or went meanwhile,
     // no child after has one: the first children of a list that is being built are all that it need look at.
     const uint64_t groupChanges = m_groupChanges;
-    size_t groupsMet = 0;
-    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren())) {
+    const size_t leading = keepLeadingRun(*parent);
+    size_t groupsMet = leading;
+    const UIWidgetList& children = parent->getChildren();
+    for (const UIWidgetPtr& child :
+         UIWidgetList(children.begin() + static_cast<std::ptrdiff_t>(leading), children.end())) {
         if (groupsMet == m_groups.size() && m_groupChanges == groupChanges)
             break;
         UIAnchorGroup* group = findGroup(child.get());
@@ -190,6 +197,65 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
         else
             updateWidget(child, parent, chain);
     }
+    extendLeadingRun(*parent);
+}
+
+/// Marks the leading run as met in this pass, as far as it still holds, and gives its length.
+size_t UIAnchorLayout::keepLeadingRun(const UIWidget& parent)
+{
+    const LayoutStamps& stamps = parent.getLayoutStamps();
+    const LayoutStamps& then = m_leadingParentAt;
+    if (stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
+        (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt)
+        cutLeadingRun(0);
+    for (size_t index = 0; index < m_leading.size(); ++index) {
+        const Leading& entry = m_leading[index];
+        // What follows it may have followed it where it was.
+        if (entry.group->widget->getLayoutStamps().own != entry.ownAt) {
+            cutLeadingRun(index);
+            break;
+        }
+        entry.group->visitedInPass = m_pass;
+    }
+    return m_leading.size();
+}
+
+/// Lists the children after the run that this pass left settled after targets within the run or the parent.
+void UIAnchorLayout::extendLeadingRun(const UIWidget& parent)
+{
+    const LayoutStamps& stamps = parent.getLayoutStamps();
+    // Scripts that ran during the pass may have changed what the run read of the parent.
+    if (!m_leading.empty() &&
+        (stamps.childList != m_leadingParentAt.childList || stamps.ownButHeight != m_leadingParentAt.ownButHeight ||
+         (m_leadingReadsLowerEdges && stamps.own != m_leadingParentAt.own) || m_groupRemovals != m_leadingRemovalsAt)) {
+        cutLeadingRun(0);
+        return;
+    }
+    if (m_leading.empty()) {
+        m_leadingReadsLowerEdges = false;
+        m_leadingRemovalsAt = m_groupRemovals;
+    }
+    m_leadingParentAt = stamps;
+    const UIWidgetList& children = parent.getChildren();
+    for (size_t index = m_leading.size(); index < children.size(); ++index) {
+        UIAnchorGroup* group = findGroup(children[index].get());
+        if (!group || group->readsSiblings || group->visitedInPass != m_pass || group->waiting ||
+            !isSettledAfterItsTargets(*group, parent))
+            return;
+        for (auto [target, targetGroup] : group->settledTargets) {
+            if (target != &parent && !leads(findGroup(target)))
+                return;
+        }
+        group->leadingIndex = index;
+        m_leading.push_back({group, group->widget->getLayoutStamps().own});
+        m_leadingReadsLowerEdges = m_leadingReadsLowerEdges || group->readsLowerEdges;
+    }
+}
+
+void UIAnchorLayout::cutLeadingRun(size_t length)
+{
+    if (length < m_leading.size())
+        m_leading.resize(length);
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
