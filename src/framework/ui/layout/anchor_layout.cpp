@@ -165,7 +165,7 @@ const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* w
 void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
     if (leads(group))
-        cutLeadingRun(group->leadingIndex);
+        m_leading[group->leadingIndex].anchorsChanged = true;
     if (group)
         group->settledAt = 0;
     m_anchorsChangedAt = ++placement_revision::counter;
@@ -180,7 +180,7 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     // A child without anchors has nothing to place. Once every group has been met, and none came or went meanwhile,
     // no child after has one: the first children of a list that is being built are all that it need look at.
     const uint64_t groupChanges = m_groupChanges;
-    const size_t leading = keepLeadingRun(*parent);
+    const size_t leading = keepLeadingRun(parent, chain);
     size_t groupsMet = leading;
     const UIWidgetList& children = parent->getChildren();
     for (const UIWidgetPtr& child :
@@ -200,24 +200,63 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     extendLeadingRun(*parent);
 }
 
-/// Marks the leading run as met in this pass, as far as it still holds, and gives its length.
-size_t UIAnchorLayout::keepLeadingRun(const UIWidget& parent)
+/// Marks the leading run as met in this pass, as far as it still holds, and gives its length. A child of the run whose
+/// anchors changed is placed where a pass over every child would place it, after the children before it; while it
+/// stays where it was, the children after it in the run stay settled.
+size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain)
 {
-    const LayoutStamps& stamps = parent.getLayoutStamps();
-    const LayoutStamps& then = m_leadingParentAt;
-    if (stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
-        (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt)
+    const auto parentChanged = [&] {
+        const LayoutStamps& stamps = parent->getLayoutStamps();
+        const LayoutStamps& then = m_leadingParentAt;
+        return stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
+               (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt;
+    };
+    if (parentChanged())
         cutLeadingRun(0);
     for (size_t index = 0; index < m_leading.size(); ++index) {
-        const Leading& entry = m_leading[index];
+        Leading& entry = m_leading[index];
+        UIAnchorGroup& group = *entry.group;
+        if (entry.anchorsChanged) {
+            const UIWidgetPtr widget = group.widget;
+            updateWidget(widget, parent, chain);
+            // Placing it ran scripts, which may have changed anything that the run stands on.
+            if (parentChanged()) {
+                cutLeadingRun(0);
+                break;
+            }
+            if (m_leading[index].group != &group || group.widget->getLayoutStamps().own != entry.ownAt ||
+                !isSettledAfterItsTargets(group, *parent) || !mayLead(group, *parent)) {
+                cutLeadingRun(index);
+                break;
+            }
+            m_leading[index].anchorsChanged = false;
+            continue;
+        }
         // What follows it may have followed it where it was.
-        if (entry.group->widget->getLayoutStamps().own != entry.ownAt) {
+        if (group.settledAt == 0 || group.widget->getLayoutStamps().own != entry.ownAt) {
             cutLeadingRun(index);
             break;
         }
-        entry.group->visitedInPass = m_pass;
+        group.visitedInPass = m_pass;
     }
+    if (m_leading.empty()) {
+        m_leadingReadsLowerEdges = false;
+        m_leadingRemovalsAt = m_groupRemovals;
+    }
+    m_leadingParentAt = parent->getLayoutStamps();
     return m_leading.size();
+}
+
+/// Whether a group settled after its targets may join the run after the children in it: it follows nothing of its
+/// siblings beyond its targets, and those are the parent or in the run.
+bool UIAnchorLayout::mayLead(const UIAnchorGroup& group, const UIWidget& parent) const
+{
+    if (group.readsSiblings || group.waiting || group.visitedInPass != m_pass)
+        return false;
+    return std::ranges::all_of(group.settledTargets, [&](const auto& settled) {
+        const auto [target, targetGroup] = settled;
+        return target == &parent || leads(targetGroup ? targetGroup : findGroup(target));
+    });
 }
 
 /// Lists the children after the run that this pass left settled after targets within the run or the parent.
@@ -225,29 +264,19 @@ void UIAnchorLayout::extendLeadingRun(const UIWidget& parent)
 {
     const LayoutStamps& stamps = parent.getLayoutStamps();
     // Scripts that ran during the pass may have changed what the run read of the parent.
-    if (!m_leading.empty() &&
-        (stamps.childList != m_leadingParentAt.childList || stamps.ownButHeight != m_leadingParentAt.ownButHeight ||
-         (m_leadingReadsLowerEdges && stamps.own != m_leadingParentAt.own) || m_groupRemovals != m_leadingRemovalsAt)) {
+    if (stamps.childList != m_leadingParentAt.childList || stamps.ownButHeight != m_leadingParentAt.ownButHeight ||
+        (m_leadingReadsLowerEdges && stamps.own != m_leadingParentAt.own) || m_groupRemovals != m_leadingRemovalsAt) {
         cutLeadingRun(0);
         return;
-    }
-    if (m_leading.empty()) {
-        m_leadingReadsLowerEdges = false;
-        m_leadingRemovalsAt = m_groupRemovals;
     }
     m_leadingParentAt = stamps;
     const UIWidgetList& children = parent.getChildren();
     for (size_t index = m_leading.size(); index < children.size(); ++index) {
         UIAnchorGroup* group = findGroup(children[index].get());
-        if (!group || group->readsSiblings || group->visitedInPass != m_pass || group->waiting ||
-            !isSettledAfterItsTargets(*group, parent))
+        if (!group || !isSettledAfterItsTargets(*group, parent) || !mayLead(*group, parent))
             return;
-        for (auto [target, targetGroup] : group->settledTargets) {
-            if (target != &parent && !leads(findGroup(target)))
-                return;
-        }
         group->leadingIndex = index;
-        m_leading.push_back({group, group->widget->getLayoutStamps().own});
+        m_leading.push_back({group, group->widget->getLayoutStamps().own, false});
         m_leadingReadsLowerEdges = m_leadingReadsLowerEdges || group->readsLowerEdges;
     }
 }

@@ -55,7 +55,8 @@ private:
     /// A child of the run of first children that were settled after their targets at the end of a pass.
     struct Leading {
         UIAnchorGroup* group;
-        uint64_t ownAt; ///< The widget's placement count then; another means that it changed since.
+        uint64_t ownAt;      ///< The widget's placement count then; another means that it changed since.
+        bool anchorsChanged; ///< Since; it is placed again where it stands in the run.
     };
 
     /// A widget whose placement waits for that of its targets.
@@ -80,8 +81,9 @@ private:
     static uint64_t parentChangedAt(const UIAnchorGroup& group, const UIWidget& parent);
     bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
-    size_t keepLeadingRun(const UIWidget& parent);
+    size_t keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain);
     void extendLeadingRun(const UIWidget& parent);
+    bool mayLead(const UIAnchorGroup& group, const UIWidget& parent) const;
     void cutLeadingRun(size_t length);
     bool leads(const UIAnchorGroup* group) const
     {
