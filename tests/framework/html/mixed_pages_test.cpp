@@ -175,6 +175,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     for (const auto& [first, last] : passing) {
         const std::vector<uint64_t> run = seedsOf(first, last + 1);
         seeds.insert(seeds.end(), run.begin(), run.end());
+        // A range that the environment names takes the place of them all.
         if (seedsFromEnvironment())
             break;
     }
