@@ -68,7 +68,7 @@ inline std::string differenceOf(const std::string& changed, const std::string& f
 /// length that the page states (each counted on both sides, as a padding is, and a rule of the sheet once for each
 /// element that it may match; a percentage as that share of the stage's larger side), plus a glyph box for each
 /// character of its texts and one for each element, as though each stood on a line or in a column of its own. The
-/// page's lines must be the font's 12 pixels. A box that grows without end passes it within a few layouts.
+/// page's lines must be the font's 12 pixels. A box that grows on every layout outgrows it within a few.
 struct SizeBound {
     int width = 0;
     int height = 0;
@@ -190,15 +190,13 @@ inline SizeBound sizeBoundOf(std::string_view html)
 inline std::string oversizeOf(std::string_view html)
 {
     const SizeBound bound = sizeBoundOf(html);
-    int index = 0;
     std::string found;
     const auto check = [&](const auto& self, const UIWidget& widget) -> void {
         if (!widget.isVisible() || !found.empty())
             return;
         if (widget.getWidth() > bound.width || widget.getHeight() > bound.height)
-            found = fmt::format("widget {} is {}x{} where the markup allows {}x{}", index, widget.getWidth(),
+            found = fmt::format("{} is {}x{} where the markup allows {}x{}", widget.getId(), widget.getWidth(),
                                 widget.getHeight(), bound.width, bound.height);
-        ++index;
         for (const UIWidgetPtr& child : widget.getChildren())
             self(self, *child);
     };
