@@ -124,14 +124,19 @@ The engine tells scripts of what happens by calling a field that they set. The e
 `g_game.onTalk`, are fields of that table (`function g_game.onTalk(name, level, mode, text) ... end`); an object's,
 such as a widget's `onClick`, are fields of the object, or of its class table for every object of the class, and the
 object comes first, before the arguments listed here (`function button.onClick(self, position) ... end`). A widget's
-style sets them too, with `@onClick: ...`. A field that nobody set costs nothing.
+style sets them too, with `@onClick: ...`. A field that nobody set costs nothing. The engine finds an object's field
+as Lua does: the object's own first, then its class's, then those of the classes above, so that the first one found
+hides the others.
 
 A field may hold one function or a list of them. The engine calls the functions of a list in turn with the same
 arguments until one returns a true value, and that ends the event, so that several modules can hear one event and
 the first to claim it wins; the example's `common` module gives `connect(target, {onTalk = f})` for adding to such a
-list. What a handler returns is ignored unless its line says what a returned value does. A handler that raises is
-logged twice, under "Lua exception" with its traceback and under "Protected lua call failed", and counts as having
-returned nothing; the engine goes on.
+list, and on a class that only inherits the field, such as `Monster` with `Creature`'s `onPositionChange`, it gives
+the class a list of its own: the inherited handlers and then the new one, while the class above keeps its list.
+What a handler returns is ignored unless its line says what a returned value does. A handler that raises is logged
+twice, under "Lua exception" with its traceback and under "Protected lua call failed", and the error ends the event:
+the handlers after it in a list are not called, and the engine goes on as if nothing had claimed the event (a press
+goes on to the widgets beneath, an `onClose` lets the client end).
 """
 
 

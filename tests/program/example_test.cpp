@@ -40,6 +40,32 @@ std::string_view groundAt(const Shot& shot, int dx, int dy)
     return r > 2 * g ? "roof" : r > g && g > b ? "wood" : "something else";
 }
 
+/// The key boxes of the help window, top to bottom, each as its size and how far its top lies below the one before:
+/// "140x24, 140x24 +32". A box is told by its left column, which no letter of its centred text reaches.
+std::string keyBoxes(const Shot& shot)
+{
+    const Rect bounds = shot.boundsOf(keyCap);
+    if (!bounds.isValid())
+        return "none";
+    std::string boxes;
+    int lastTop = -1;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        if (shot.at(bounds.left(), y) != keyCap || (y > bounds.top() && shot.at(bounds.left(), y - 1) == keyCap))
+            continue;
+        int width = 0;
+        while (bounds.left() + width <= bounds.right() && shot.at(bounds.left() + width, y) == keyCap)
+            ++width;
+        int height = 0;
+        while (y + height <= bounds.bottom() && shot.at(bounds.left(), y + height) == keyCap)
+            ++height;
+        boxes += fmt::format("{}{}x{}", boxes.empty() ? "" : ", ", width, height);
+        if (lastTop >= 0)
+            boxes += fmt::format(" +{}", y - lastTop);
+        lastTop = y;
+    }
+    return boxes;
+}
+
 /// The real program on a copy of the example, played with real input against the example's own server.
 class Example : public testing::TestWithParam<int> {
 protected:
@@ -87,6 +113,13 @@ protected:
     bool screenShows(Rgba colour)
     {
         return screenShows([colour](const Shot& shot) { return shot.count(colour) > 20; });
+    }
+
+    /// Whether the help window comes to show these key boxes; it fails with what it shows instead.
+    void expectKeyBoxes(const std::string& boxes)
+    {
+        EXPECT_TRUE(screenShows([&](const Shot& shot) { return keyBoxes(shot) == boxes; }))
+            << "the help window shows " << keyBoxes(Shot(m_display.capture(m_window)));
     }
 
     bool serverLastSaid(const std::string& line)
@@ -170,6 +203,34 @@ TEST_P(Example, APlayerWalksIntoTheHouseClimbsTheStairsAndTalks)
     EXPECT_THAT(m_user.read("settings.qvml"), HasSubstr("name: Ada"));
     for (const std::string& file : m_user.files())
         EXPECT_THAT(m_user.read(file), Not(HasSubstr("hunter2"))) << file;
+}
+
+// Each screen lists its own keys, every box keeps its width and every row one line of text, and a change of screen
+// takes the list away, so that it never hides the login's message of a lost connection.
+TEST_P(Example, TheHelpWindowListsTheKeysOfTheScreenShownAndGoesWithIt)
+{
+    const std::string loginKeys = "140x24, 140x24 +32, 140x24 +32, 140x24 +32";
+    const std::string gameKeys = loginKeys + ", 140x24 +32";
+    ASSERT_TRUE(screenShows(loginButton));
+    m_display.xdotool("key F1");
+    expectKeyBoxes(loginKeys);
+
+    // The list lies over the login's button, and the keys still reach the login's fields.
+    enter("Ada\thunter2");
+    ASSERT_TRUE(serverLastSaid("Ada is at 102,101,7"));
+    ASSERT_TRUE(screenShows(healthBar));
+    expectKeyBoxes("none");
+    m_display.xdotool("key F1");
+    expectKeyBoxes(gameKeys);
+
+    m_server->sendSignal(SIGKILL);
+    ASSERT_TRUE(m_client->waitForOutput("The connection was lost."));
+    ASSERT_TRUE(screenShows(loginButton));
+    expectKeyBoxes("none");
+    m_display.xdotool("key F1");
+    expectKeyBoxes(loginKeys);
+    m_display.xdotool("key F1");
+    expectKeyBoxes("none");
 }
 
 TEST_P(Example, EveryEndOfASessionLeadsBackToALoginThatWorks)

@@ -456,16 +456,18 @@ TEST_F(Manual, EveryMistakeInTheTablePrintsWhatTheTableSays)
         m_work->write("modules/chat/chat.html", "<html><div style=\"" + code + "\">log</div></html>\n");
         module("", "g_ui.importStyle('chat')\ng_html.load('chat', 'chat.html')");
     };
+    // A function handed over and then taken by the collector before its time comes.
+    const auto collected = [&](const std::string& code) {
+        module("", code + "\ncollect = function() collectgarbage() end\n"
+                          "g_dispatcher.scheduleEvent(collect, 100).callback = collect");
+    };
     const std::map<std::string, std::function<void(const std::string&)>, std::less<>> mistakes = {
         {"A misspelt function", [&](const std::string& code) { module("", code); }},
         {"A Lua syntax error", [&](const std::string& code) { module("", code); }},
         {"A style that no module defines", [&](const std::string& code) { module("", code); }},
         {"A value that does not convert", [&](const std::string& code) { module("", code); }},
-        {"A callback that nothing holds",
-         [&](const std::string& code) {
-             module("", code + "\ncollect = function() collectgarbage() end\n"
-                               "g_dispatcher.scheduleEvent(collect, 100).callback = collect");
-         }},
+        {"A callback that nothing holds", collected},
+        {"A cycle event's function that nothing holds", collected},
         {"A page without the style `UIHTML`",
          [&](const std::string& code) {
              m_work->write("modules/chat/chat.html", "<html><div>log</div></html>\n");

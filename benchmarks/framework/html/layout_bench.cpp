@@ -3,6 +3,8 @@
 #include "support/comparison.h"
 #include "support/html/html_fixture.h"
 
+#include <fmt/core.h>
+
 namespace {
 
 void addPage(HtmlSession& session, const std::string& container, std::string_view row, int rows)
@@ -104,6 +106,103 @@ const std::string wideRow = "<tr>" + [] {
 }() + "</tr>";
 const bench::Comparison wideTable("Loading a table of 100 rows of 20 cells against 10 rows", 15,
                                   loading("table", wideRow, 100), loading("table", wideRow, 10));
+// The pages that scripts/bench-browser also has a browser lay out. Each overrides the rules of the browser's own sheet
+// that would otherwise change the layout (the spacing between cells, their padding and the body's margin), so that
+// both lay out the same boxes.
+constexpr std::string_view sameAsBrowser = "body{margin:0} table{border-spacing:0} td{padding:0}";
+
+/// The sheet, and the markup that `unit` gives for each index up to `count` between `open` and `close`.
+template<class Unit>
+std::string pageOf(std::string_view sheet, std::string_view open, int count, Unit unit, std::string_view close)
+{
+    std::string page = fmt::format("<style>{} {}</style><html>{}", sameAsBrowser, sheet, open);
+    for (int index = 0; index < count; ++index)
+        page += unit(index);
+    return page + std::string(close) + "</html>";
+}
+
+std::string ledger(int rows)
+{
+    return pageOf(
+        "#bt{width:244px} .btq{width:40px;text-align:right}", "<table id=bt>", rows,
+        [](int row) {
+            return fmt::format("<tr><td>Guild member {}</td><td class=btq>{}</td></tr>", row, row * 7 % 1000);
+        },
+        "</table>");
+}
+
+std::string flexList(int items)
+{
+    return pageOf(
+        "#fl{display:flex;flex-direction:column;width:300px} .fi{display:flex;gap:4px}", "<div id=fl>", items,
+        [](int item) {
+            return fmt::format("<div class=fi><div>Item {}</div><div>{} gold</div></div>", item, item * 13 % 500);
+        },
+        "</div>");
+}
+
+/// Two columns of wrapping grids of squares in a column of 200 px, over a footer.
+std::string tradeWindow()
+{
+    const auto grid = [](int squares) {
+        std::string markup;
+        for (int index = 0; index < squares; ++index)
+            markup += "<div class=sq></div>";
+        return "<div class=tc><div style='height:10px'></div><div class=tg>" + markup + "</div></div>";
+    };
+    return fmt::format("<style>{} #tw{{display:flex;flex-direction:column;width:200px}} #cols{{display:flex;gap:8px}} "
+                       ".tc{{display:flex;flex-direction:column;flex-grow:1}} .tg{{display:flex;flex-wrap:wrap}} "
+                       ".sq{{width:32px;height:32px}}</style><html><div id=tw><div id=cols>{}{}</div>"
+                       "<div style='height:20px'>Accept</div></div></html>",
+                       sameAsBrowser, grid(6), grid(5));
+}
+
+std::string oneBox()
+{
+    return fmt::format("<style>{}</style><html><div></div></html>", sameAsBrowser);
+}
+
+bench::Comparison::Side loadingPage(const std::string& page)
+{
+    return [=](benchmark::State& state) {
+        HtmlSession session;
+        session.files.add("modules/m/page.html", page);
+        while (state.KeepRunning()) {
+            const uint32_t id = loadAndLayOut(session);
+            state.PauseTiming();
+            destroy(session, id);
+            state.ResumeTiming();
+        }
+    };
+}
+
+/// The text of one cell in the middle of the ledger, back and forth, each laid out before the next.
+bench::Comparison::Side changingACell(int rows)
+{
+    return [=](benchmark::State& state) {
+        HtmlSession session;
+        session.files.add("modules/m/page.html", ledger(rows));
+        const uint32_t page = loadAndLayOut(session);
+        session.lua.run(
+            fmt::format("cell = g_html.getRootWidget({}):querySelectorAll('.btq')[{}] wide = false", page, rows / 2));
+        while (state.KeepRunning()) {
+            session.lua.run("wide = not wide cell:html(wide and '12345' or '7')");
+            while (g_htmlTasks.size() > 0)
+                session.settle();
+        }
+        destroy(session, page);
+    };
+}
+
+// Growth rows whose sides scripts/bench-browser also subtracts, to set the difference beside a browser's.
+const bench::Comparison ledgerLoad("Loading a ledger of 1,000 rows of two cells against one row", 1500,
+                                   loadingPage(ledger(1'000)), loadingPage(ledger(1)));
+const bench::Comparison flexListLoad("Loading a flex list of 1,000 items against one item", 1500,
+                                     loadingPage(flexList(1'000)), loadingPage(flexList(1)));
+const bench::Comparison tradeLoad("Loading a trade window of two wrapping grids against a page of one box", 50,
+                                  loadingPage(tradeWindow()), loadingPage(oneBox()));
+const bench::Comparison cellChange("Changing one cell's text in the ledger against loading the ledger", 0.05,
+                                   changingACell(1'000), loadingPage(ledger(1'000)));
 const bench::Limit survivors("Nodes and widgets alive after 1,000 loads", 0, countSurvivors);
 
 } // namespace

@@ -1,4 +1,19 @@
-local page, disconnect
+local page, disconnectKeys, disconnectGame
+
+local DisplayNone, DisplayBlock = 0, 1
+
+local function window() return g_html.getRootWidget(page) end
+
+-- The list shows the keys of the screen under it, so it goes when that screen does.
+local function close() window():hide() end
+
+local function open()
+  local online = g_game.isOnline()
+  window():querySelector('#loginKeys'):setDisplay(online and DisplayNone or DisplayBlock)
+  window():querySelector('#gameKeys'):setDisplay(online and DisplayBlock or DisplayNone)
+  window():show()
+  window():raise()
+end
 
 local function onKeyDown(_, key)
   -- Reloading from within this handler is safe: the engine walks a copy of the handlers.
@@ -7,22 +22,21 @@ local function onKeyDown(_, key)
     return true
   end
   if key ~= Key.F1 then return false end
-  local window = g_html.getRootWidget(page)
-  window:setVisible(not window:isVisible())
-  window:raise()
+  if window():isVisible() then close() else open() end
   return true
 end
 
 function init()
   g_ui.importStyle('help')
   page = g_html.load('help', 'help.html')
-  local window = g_html.getRootWidget(page)
-  window:setPlacement('center')
-  window:hide()
-  disconnect = connect(g_ui.getRootWidget(), { onKeyDown = onKeyDown })
+  window():setPlacement('center')
+  window():hide()
+  disconnectKeys = connect(g_ui.getRootWidget(), { onKeyDown = onKeyDown })
+  disconnectGame = connect(g_game, { onGameStart = close, onGameEnd = close })
 end
 
 function terminate()
-  disconnect()
+  disconnectKeys()
+  disconnectGame()
   g_html.destroy(page)
 end

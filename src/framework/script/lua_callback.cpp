@@ -29,6 +29,10 @@ LuaCallback::LuaCallback(int index)
 {
     lua_State* state = g_lua.state();
     const int function = absoluteIndex(state, index);
+    lua_Debug source{};
+    lua_pushvalue(state, function);
+    if (lua_getinfo(state, ">S", &source) != 0 && source.linedefined >= 0)
+        m_definedAt = fmt::format("{}:{}", source.short_src, source.linedefined);
     lua_rawgeti(state, LUA_REGISTRYINDEX, weakTableSlot);
     lua_pushvalue(state, function);
     lua_rawget(state, -2);
@@ -47,6 +51,15 @@ LuaCallback::LuaCallback(int index)
     lua_pop(state, 1);
 }
 
+std::string LuaCallback::expiredFailure() const
+{
+    std::string text = "attempt to call an expired lua function from C++,"
+                       "did you forget to hold a reference for that function?";
+    if (!m_definedAt.empty())
+        text += fmt::format(" It was defined at {}", m_definedAt);
+    return text;
+}
+
 void LuaCallback::call(LuaArguments arguments) const
 {
     if (!stateOpen)
@@ -61,8 +74,7 @@ void LuaCallback::call(LuaArguments arguments) const
         lua_pushnumber(state, m_key);
         lua_rawget(state, 1);
         if (!lua_isfunction(state, 2))
-            throw LuaException("attempt to call an expired lua function from C++,"
-                               "did you forget to hold a reference for that function?");
+            throw LuaException(expiredFailure());
         for (const LuaArgument& argument : arguments)
             argument.push();
         return g_lua.protectedCall(lua_gettop(state) - 2, 0);

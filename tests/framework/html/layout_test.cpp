@@ -12,6 +12,15 @@ struct Page {
     const char* change = nullptr; ///< A script that runs once the page has settled.
 };
 
+/// A page on the stage of the root, made of a markup template and the part of it that differs.
+struct StagePage {
+    const char* what;
+    const char* part;
+    const char* rects;
+    const char* change = nullptr;
+    const char* around = "{}"; ///< Markup around the whole.
+};
+
 class HtmlLayoutTest : public HtmlTest {
 protected:
     /// In the content "i" is a block and "b" an inline block, both 40 x 10.
@@ -30,6 +39,22 @@ protected:
             EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
         EXPECT_EQ(log.texts(), std::vector<std::string>());
+    }
+
+    /// On the stage of the root, 400 wide: `markup` with each page's part in it, in the page's `around`, and the
+    /// page's change run once it has settled.
+    void checkOnStage(std::string_view style, std::string_view markup, std::initializer_list<StagePage> pages)
+    {
+        for (const StagePage& page : pages) {
+            SCOPED_TRACE(page.what);
+            const std::string body = fmt::format(fmt::runtime(markup), page.part);
+            open(fmt::format("<style>{}</style><html>{}</html>", style, fmt::format(fmt::runtime(page.around), body)));
+            if (page.change) {
+                lua.run(page.change);
+                settle();
+            }
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        }
     }
 };
 
@@ -399,6 +424,46 @@ TEST_F(HtmlLayoutTest, AWidgetThatNoPageLayoutPlacesIsKeptInsideItsParent)
     });
 }
 
+TEST_F(HtmlLayoutTest, ABlockOfAutomaticWidthFillsItsParentAroundARowThatWraps)
+{
+    // The row's second line makes it taller, which must not make the blocks around it as narrow as the row.
+    checkOnStage(
+        "i { display: block; width: 60; height: 10 }",
+        "<div id=w><div id=r style='display: flex; flex-wrap: wrap; width: 100'>{}</div></div>",
+        {
+            {"on two lines", "<i id=x></i><i id=y></i>", "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10"},
+            {"on one line", "<i id=x></i><i id=y style='width: 30'></i>",
+             "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10"},
+            {"wrapped by a script", "<i id=x></i><i id=y style='width: 30'></i>",
+             "w: 0 0 400 20, r: 0 0 100 20, y: 0 10 60 10", "y:setWidth('60')"},
+            {"unwrapped by a script", "<i id=x></i><i id=y></i>", "w: 0 0 400 10, r: 0 0 100 10, y: 60 0 30 10",
+             "y:setWidth('30')"},
+            {"on three lines", "<i></i><i></i><i id=y></i>", "w: 0 0 400 30, r: 0 0 100 30, y: 0 20 60 10"},
+            // Measured for the height of the block around it, which lays the row out as it does so.
+            {"in another block", "<i id=x></i><i id=y></i>", "v: 0 0 400 20, w: 0 0 400 20, r: 0 0 100 20", nullptr,
+             "<div id=v>{}</div>"},
+            {"in a block of stated size", "<i id=x></i><i id=y></i>", "v: 0 0 200 20, w: 0 0 200 20, r: 0 0 100 20",
+             nullptr, "<div style='width: 200; height: 100'><div id=v>{}</div></div>"},
+        });
+}
+
+TEST_F(HtmlLayoutTest, ALineMeasuredBeforeAPercentWidthWasResolvedIsMeasuredAgain)
+{
+    // The line height of the parent is 0 and that of the boxes 10, so each box stands 10 below its line's top; the
+    // lines are centred.
+    checkOnStage("#ib { width: 204; line-height: 0 } .ibb { display: inline-block; height: 20; line-height: 10 }",
+                 "<div id=ib><div id=x class=ibb style='width: {}'></div><div id=y class=ibb style='width: 80'></div>"
+                 "<div id=z class=ibb style='width: 30'></div></div>",
+                 {
+                     {"a percentage first", "50%", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+                     {"as many pixels", "102", "ib: 0 0 204 40, x: 11 10 102 20, y: 113 10 80 20, z: 87 30 30 20"},
+                     {"a percentage that a wider parent makes fit", "50%",
+                      "ib: 0 0 300 20, x: 20 10 150 20, y: 170 10 80 20, z: 250 10 30 20", "ib:setWidth('300')"},
+                     {"a percentage that a narrower parent makes wrap", "40%",
+                      "ib: 0 0 180 40, x: 14 10 72 20, y: 86 10 80 20, z: 75 30 30 20", "ib:setWidth('180')"},
+                 });
+}
+
 TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
 {
     check({
@@ -450,8 +515,16 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
                                      "<tr><td id=c colspan=2 style='padding: 0 5'>C</td></tr>"),
                       besideMargins = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
                                             "<tr><td id=d>D</td><td id=e>E</td></tr>"),
+                      withMargins = table("<tr><td id=a style='margin: 0 1'>A</td><td id=b>B</td></tr>"
+                                          "<tr><td id=c colspan=2 style='margin: 0 2'>C</td></tr>"),
                       cutSpan = table("<tr><td style='margin: 0 1'>A</td><td>B</td></tr>"
-                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>");
+                                      "<tr><td id=d rowspan=2>D</td><td id=e>E</td></tr>"),
+                      // Three cells a row at most, but four columns' worth of spans in the first and last rows.
+        spansPastTheLast = table("<tr id=r><td id=a rowspan=2 style='width: 48'>A</td><td id=b "
+                                 "colspan=2>B</td><td id=c style='width: 40'>C</td></tr><tr><td id=d>D"
+                                 "</td><td id=e>E</td><td id=f>F</td></tr><tr id=q><td id=g colspan=4>G"
+                                 "</td></tr>",
+                                 "304");
     check({
         {"past the last column", "", pastTheLast.c_str(),
          "t: 0 0 200 24, a: 0 0 200 12, r: 0 12 200 12, c: 0 12 200 12"},
@@ -470,7 +543,20 @@ TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
         {"under a cell with margins", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
         {"under a cell with margins, after a change", "", besideMargins.c_str(), "d: 0 12 100 12, e: 100 12 100 12",
          "e:setText('x')"},
+        // The margins stand in the cell's columns, so that the cell and those after it stay inside the table.
+        {"a cell with margins", "", withMargins.c_str(), "a: 1 0 98 12, b: 99 0 100 12, c: 2 12 196 12"},
+        {"a cell with margins, after the table was resized", "", withMargins.c_str(),
+         "a: 1 0 148 12, b: 149 0 150 12, c: 2 12 296 12", "t:setWidth(300)"},
         {"beside a rowspan cut at the last row", "", cutSpan.c_str(), "d: 0 12 100 12, e: 100 12 100 12"},
+        // A span gives way to the cells after it in its row, so that each of them has a column of its own.
+        {"spans worth more columns than a row has cells", "", spansPastTheLast.c_str(),
+         "t: 0 0 304 36, r: 0 0 304 12, a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, d: 0 12 48 12, "
+         "e: 48 12 216 12, f: 264 12 40 12, q: 0 24 304 12, g: 0 24 304 12"},
+        {"spans worth more columns, after the table was resized", "", spansPastTheLast.c_str(),
+         "t: 0 0 404 36, a: 0 0 48 12, b: 48 0 316 12, c: 364 0 40 12, f: 364 12 40 12, g: 0 24 404 12",
+         "t:setWidth(404)"},
+        {"spans worth more columns, after a cell changed", "", spansPastTheLast.c_str(),
+         "a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, e: 48 12 216 12, f: 264 12 40 12", "e:setText('x')"},
     });
 }
 

@@ -611,9 +611,10 @@ private:
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 1'000);
-    // Pages beyond the range that once came out otherwise than their fresh loads.
+    // Pages beyond the range that once came out otherwise than their fresh loads, or never rested: in 11324 a
+    // percentage width in a box that fits its content grew the box, and so itself, on every turn.
     if (!seedsFromEnvironment())
-        seeds.insert(seeds.end(), {2074, 3589, 3852, 5442, 6909, 8103});
+        seeds.insert(seeds.end(), {2074, 3589, 3852, 5442, 6909, 8103, 11324});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         ChangingPage page(seed);

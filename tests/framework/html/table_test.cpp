@@ -298,15 +298,15 @@ constexpr AnchorChange resizeChanges[] = {
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0x7c50fd95e17a7b66,
-        0x348e9d4ff3a0796f, 0xac0a3e9b741f7fcd, 0x2d00a29308b0002d, 0xb5c8beceff999c2e, 0xedaf40213521010d,
-        0xd5c8189bbfa67598, 0xdeff1d0a18f6ed56, 0x61be1862edadb225, 0x4fbdc2282f7d4e25, 0x9994888ee6fe9360,
-        0x7ef63d2cef13486d, 0x3386110bd1525fed, 0x261746f9fce8720,  0xf91c7998cbd882ad, 0x5e55942612c7817d,
-        0x7ac2c36e02fe0a55, 0x1a13563767f2c5d,  0xf777c4e31597806c, 0x18d6199a69f7ca21, 0xc99d995c4d90c265,
-        0xa3cfda320f69a24c, 0x89adb1153fbeeb60, 0xa704d44f69902301, 0xa66256f0ecf27c2b, 0x43f58d79bf8da2ec,
-        0x5686d7cb4e8aec97, 0xd2df6921123ab874, 0x4a97aee8be84c919, 0x4db8b53891b382a5, 0xee38c876e0c0d8e3,
-        0x39732ed46bfacb83, 0xd4a382c2ae75f371, 0xb7349932e9bb343b, 0x23b0d95a0be11bc2, 0xeba3c0629571b81f,
-        0x342dc8f047fab291, 0x2b521d8b793061dd, 0x3708fd72b040b675,
+        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xada59c890d3c5a0c,
+        0x348e9d4ff3a0796f, 0x2f5c135579ab32c7, 0xd39d09999ca6c338, 0x8fe5fd41593da785, 0xedaf40213521010d,
+        0x8f54b8f7087f9b2d, 0xdeff1d0a18f6ed56, 0x499a678e30e53b9d, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0x9fa6e34d7bd6f0c5, 0x81cecbcc00651f85, 0x261746f9fce8720,  0x6f013b307e7ef1ed, 0x5e55942612c7817d,
+        0x7ac2c36e02fe0a55, 0xd74dab0d0fa3e4b9, 0xf777c4e31597806c, 0x476874c557d6e518, 0xc99d995c4d90c265,
+        0xe17e05a29e26082c, 0x7e48b5f816250c4,  0xebeed745bf8ff9a5, 0xa66256f0ecf27c2b, 0x7fda31e4e8bbdfad,
+        0x3c9d560db12f07b5, 0xb9c75bcc12bbe1ac, 0x44013631af06500,  0x20d351f5596bcb79, 0x9d1cec715d7d5ee5,
+        0xffe766aff9e10f2f, 0xa80aeec359787081, 0xb7349932e9bb343b, 0xbdbcdf9304cd40fb, 0xb13a18a7878e1ec1,
+        0x797ed4fdf46525e9, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
     std::vector<std::string> pages = fixedPages();
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
@@ -322,12 +322,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xbd0ccdb3e4d89fd5, 0xca8ec894b37f9e76, 0x248c7a95b9928819, 0xb7518de730078395, 0x50669f4f922cbd60,
-        0x812e02726a0a58c4, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0xd2100bfabf3377d6, 0x9746236875ac43ca,
-        0x3b44b0f9c52ea417, 0xb4d6a7ac6bed8fcd, 0x617d2242fac97f8b, 0xab8dd8c3184bf8f6, 0x24dc9367dbf6c675,
-        0x2c17c3dd66fa5480, 0x5fa89879bdde0be8, 0x3745137e7d6f6358, 0x630a2e49b85fef05, 0x97912a46b4d286a8,
-        0xb22f88e56aeb01bc, 0xdba4f504399a9848, 0xecc8f7c6255af67e, 0xbc4ae826ef77a6e1, 0x93423f691f5e307a,
-        0x55b8d42fd94fcd18, 0x5ec69877c07e01ac, 0x192b99c7c7ce778e,
+        0x26634ca94c0661ad, 0xe52cc49f5c95f321, 0x248c7a95b9928819, 0xb7518de730078395, 0x9c2e6cb28ea68cf0,
+        0xd93c0ebad30f175c, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0xea31e339c8d0f40f, 0x24770091af8434c3,
+        0x632456877b01e128, 0xb4d6a7ac6bed8fcd, 0x10020f031a4a148b, 0xab8dd8c3184bf8f6, 0x5941e27de6562fd3,
+        0x2c17c3dd66fa5480, 0xa2fd0d5cf9cb53f0, 0x3745137e7d6f6358, 0x52298423d0466abf, 0xaa9e32ba13e5ea,
+        0xde6ee3589c16d0a,  0xdcc72efcb224decc, 0x13454328c516642a, 0x3085c079d261b02c, 0xeb8af684cadb970f,
+        0x324286360c9b5561, 0x6419582b990aa504, 0x1dae45aa209a7b72,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)

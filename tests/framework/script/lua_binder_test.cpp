@@ -278,6 +278,9 @@ TEST_F(Binder, ProtectedCallsAdjustTheirResultsAndSpareTheCallersValues)
     EXPECT_EQ(g_lua.popText(), "mine");
 }
 
+constexpr std::string_view expired = "Lua function callback failed: LUA ERROR: attempt to call an expired lua "
+                                     "function from C++,did you forget to hold a reference for that function?";
+
 class Callbacks : public ScriptTest {
 protected:
     using Callback = std::function<void(int, const std::string&)>;
@@ -300,12 +303,31 @@ TEST_F(Callbacks, RunWhileAScriptKeepsTheFunction)
     lua.run("kept = nil");
     g_lua.collectGarbage();
     callback(2, "b");
-    EXPECT_EQ(takeErrors(), Texts{"Lua function callback failed: LUA ERROR: attempt to call an expired lua function "
-                                  "from C++,did you forget to hold a reference for that function?"});
+    EXPECT_EQ(takeErrors(), Texts{std::string(expired) + " It was defined at test:1"});
 
     lua.run("keep(nil)");
     EXPECT_FALSE(callback);
     EXPECT_NE(lua.errorOf("keep(setmetatable({}, {__call = print}))").find("cast a 'table'"), std::string::npos);
+}
+
+// A function that expired can no longer tell where it came from, so the error names where it was written, which is
+// known when it is handed over: a module's file and the line that its definition starts on.
+TEST_F(Callbacks, ThatExpiredAreLoggedWithWhereTheyWereDefined)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"assert(loadstring('local x = 1\\n\\nkeep(function()\\nend)', '@/chat/chat.lua'))()",
+         " It was defined at /chat/chat.lua:3"},
+        {"keep(assert(loadstring('return 1', '=/chat/tick')))", " It was defined at /chat/tick:0"},
+        // A native function has no source to tell.
+        {"keep(string.gmatch('a', 'a'))", ""},
+    };
+    for (const auto& [code, where] : cases) {
+        SCOPED_TRACE(code);
+        lua.run(code);
+        g_lua.collectGarbage();
+        callback(1, "a");
+        EXPECT_EQ(takeErrors(), Texts{std::string(expired) + where});
+    }
 }
 
 TEST_F(Callbacks, LogTheirFailure)

@@ -201,6 +201,9 @@ TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
         "a:setLayout(UIVerticalLayout.create(a)) local n = UIWidget.create() n:resize(5, 5) n:setParent(a) settle() "
         "n:setHeight(50)",
         "root:resize(300, 200) settle() root:resize(400, 300)",
+        // Children without anchors, first and last, which the layout passes over.
+        "a:breakAnchors() settle() b:setMarginTop(3)",
+        "c:breakAnchors() settle() a:setHeight(30) settle() c:addAnchor(1, 'b', 2)",
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* change : changes) {

@@ -730,8 +730,16 @@ void FlexLayout::fitContainer()
     // next run, at the sizes that this run left, and so on every turn.
     if (contentMeasure.item == &m_container)
         return;
+    const bool widthChanged = m_main == Horizontal ? mainChanged : crossChanged;
     for (const Axis axis : bothAxes) {
-        if (sizesToContent(*parent, axis))
+        // The width of a block around the container (not a flex container or item, which have rules of their own)
+        // follows it only where that width fits the content and the container's width changed. Marked otherwise, it
+        // would wait for a size, and the block's measure, which this layout may run inside, would give it the
+        // content's width: a block of automatic width that fills its parent would take the width of a row that has
+        // only grown a line.
+        const bool blockKeepsWidth = axis == Horizontal && !isFlexItem(*parent) && !isFlexContainer(*parent) &&
+                                     (specOf(*parent, axis).unit == SizeUnit::Auto || !widthChanged);
+        if (sizesToContent(*parent, axis) && !blockKeepsWidth)
             markDirty(editSpec(*parent, axis));
     }
     requeue(*parent);

@@ -99,6 +99,15 @@ void applyPercentSizes(UIWidget& widget, Extent available)
         changed = true;
         resized[static_cast<size_t>(axis)] = sizeOf(widget, axis) != before;
     }
+    // Its line was measured, and placed, at the width that the box had before, as the lines of a text that wraps anew
+    // are: the parent's content and the places on its lines follow the new width. A parent that fits its width to its
+    // content counts a percentage by the content already, and measured again it would grow with the box it sizes.
+    const UIWidget* parent = widget.getParent().get();
+    if (resized[static_cast<size_t>(Horizontal)] && hasInlineSiblings(widget) && !isFlexItem(widget) &&
+        !fitsContent(*parent, Horizontal)) {
+        g_htmlTasks.scheduleChildPositions(*parent);
+        invalidateFitContentHeight(widget);
+    }
     if (!changed || isFlexContainer(widget))
         return;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {

@@ -15,6 +15,15 @@ namespace {
 
 using enum Axis;
 
+/// The columns that a cell covers, of the `open` ones left in its row, with `cellsAfter` cells of the row still to
+/// place. In a table of stated width a span gives way to the cells after it: each of them keeps a column of its own.
+/// Past the last column a cell would get no width from these rules but one from the grid, and stand outside the table.
+size_t coveredColumns(size_t colspan, size_t open, size_t cellsAfter, bool spansGiveWay)
+{
+    const size_t room = spansGiveWay ? open - std::min(open, cellsAfter) : open;
+    return std::clamp(room, size_t{1}, std::max(colspan, size_t{1}));
+}
+
 /// The widest pixel width in the subtree, with the paddings and margins around it. Texts count for nothing. Adds to
 /// `watched`, parents first, the boxes at odd depths that it reads the children of: with the stamps of their cell and
 /// row, theirs cover every box that it reads.
@@ -44,7 +53,8 @@ public:
         Pixels width = 0; ///< 0 while it is open.
     };
 
-    explicit TableColumns(const UIWidget& table) : m_available(tableRoom(table))
+    explicit TableColumns(const UIWidget& table)
+        : m_available(tableRoom(table)), m_spansGiveWay(!isAutomatic(specOf(table, Horizontal)))
     {
         for (const UIWidgetPtr& child : table.getChildren()) {
             addRow(*child);
@@ -88,7 +98,7 @@ public:
     void apply()
     {
         forEachCell([](UIWidget& cell, std::span<Column> columns) {
-            resize(cell, Horizontal, atLeastZero(widthOf(columns) - paddings(cell, Horizontal).sum()));
+            resize(cell, Horizontal, innerWidth(cell, widthOf(columns)));
         });
     }
 
@@ -121,7 +131,8 @@ public:
         for (const UIWidgetList& cells : m_rows) {
             std::span<Column> open(m_columns);
             for (auto cell = cells.begin(); cell != cells.end() && !open.empty(); ++cell) {
-                const size_t span = std::min(columnSpanOf(**cell), open.size());
+                const size_t span = coveredColumns(columnSpanOf(**cell), open.size(),
+                                                   static_cast<size_t>(cells.end() - cell - 1), m_spansGiveWay);
                 visit(**cell, open.first(span));
                 open = open.subspan(span);
             }
@@ -138,6 +149,7 @@ private:
     void scaleDown();
 
     Pixels m_available;
+    bool m_spansGiveWay = true;
     std::vector<UIWidgetList> m_rows;
     std::vector<Column> m_columns;
 };
@@ -207,6 +219,11 @@ void TableColumns::scaleDown()
 }
 
 } // namespace
+
+Pixels innerWidth(const UIWidget& cell, Pixels columns)
+{
+    return atLeastZero(atLeastZero(columns - margins(cell, Horizontal).sum()) - paddings(cell, Horizontal).sum());
+}
 
 void computeAndApplyTableColumns(UIWidget& table)
 {
@@ -302,10 +319,12 @@ bool ColumnPlan::update(const UIWidget& table)
 
     // The widths follow from the demands, the spans and the room alone, all of which a row read again may keep.
     const Pixels available = TableColumns::tableRoom(table);
-    if (!demandsChanged && m_planned && available == m_available)
+    const bool spansGiveWay = !isAutomatic(specOf(table, Horizontal));
+    if (!demandsChanged && m_planned && available == m_available && spansGiveWay == m_spansGiveWay)
         return rowsChanged;
     m_planned = true;
     m_available = available;
+    m_spansGiveWay = spansGiveWay;
 
     size_t columnCount = 0;
     for (const Row& row : m_rows)
@@ -318,7 +337,7 @@ bool ColumnPlan::update(const UIWidget& table)
                 demands[column] = {std::max(demands[column].fixed, cell.fixed),
                                    std::max(demands[column].percent, cell.percent),
                                    std::max(demands[column].content, cell.content)};
-            column += std::min(cell.colspan, columnCount - column);
+            column += coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
         }
     }
     const bool hadWidths = std::exchange(m_hasWidths, available >= 1 && columnCount > 0);
@@ -332,7 +351,8 @@ bool ColumnPlan::update(const UIWidget& table)
         widths.clear();
         for (size_t column = 0, position = 0; m_hasWidths && position < row.cells.size() && column < columnCount;
              ++position) {
-            const size_t span = std::min(row.cells[position].colspan, columnCount - column);
+            const size_t span = coveredColumns(row.cells[position].colspan, columnCount - column,
+                                               row.cells.size() - position - 1, spansGiveWay);
             widths.push_back(TableColumns::widthOf(std::span(shared).subspan(column, span)));
             column += span;
         }

@@ -8,12 +8,17 @@
 
 namespace html_layout {
 
+/// What a cell that covers columns of that width is given, without its margins and paddings: the margins stand in
+/// the columns too, or they would push the cell and the rest of its row past the table.
+Pixels innerWidth(const UIWidget& cell, Pixels columns);
+
 /// Shares the width that the table has among its columns: pixel widths first, then percentages, then wide contents,
 /// and the rest evenly. Sets the widths of the cells.
 void computeAndApplyTableColumns(UIWidget& table);
 
 /// The width of its columns that each cell gets from the rules above, its paddings included. Empty when the table has
-/// no room or no cells; a cell that its row's spans push past the last column is not in it.
+/// no room or no cells. In a table of automatic width, a cell that its row's spans push past the last column is not in
+/// it; in one of stated width the spans give way, and every cell is.
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
 
@@ -63,7 +68,8 @@ private:
     uint64_t m_scriptCalls = 0;
     uint64_t m_updatedAt = 0; ///< The layout revision when the last update began.
     Pixels m_available = 0;
-    bool m_planned = false; ///< The widths stand for the rows' demands at `m_available`.
+    bool m_spansGiveWay = false; ///< The table's width is stated.
+    bool m_planned = false;      ///< The widths stand for the rows' demands at `m_available`.
     bool m_hasWidths = false;
 };
 

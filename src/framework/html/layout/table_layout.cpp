@@ -525,7 +525,7 @@ void TableLayout::applyCellWidths()
             UIWidget& widget = *widgets[position];
             const SizeSpec& spec = specOf(widget, Horizontal);
             if (const std::optional<Pixels> given = m_plan->cellWidths.findWidth(row, position)) {
-                const Pixels inner = atLeastZero(*given - paddings(widget, Horizontal).sum());
+                const Pixels inner = innerWidth(widget, *given);
                 if (isRelative(spec))
                     resolveSize(widget, Horizontal, inner);
                 else if (widget.getWidth() != inner)
@@ -533,8 +533,7 @@ void TableLayout::applyCellWidths()
                 continue;
             }
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
-            const Pixels inner =
-                atLeastZero(atLeastZero(room - margins(widget, Horizontal).sum()) - paddings(widget, Horizontal).sum());
+            const Pixels inner = innerWidth(widget, room);
             if (room > 0 && isRelative(spec))
                 resolveSize(widget, Horizontal, inner);
             else if (room > 0 && m_plan->shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)

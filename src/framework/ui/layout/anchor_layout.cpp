@@ -173,10 +173,19 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
         return;
     ++m_pass;
     std::vector<Link> chain;
+    // A child without anchors has nothing to place. Once every group has been met, and none came or went meanwhile,
+    // no child after has one: the first children of a list that is being built are all that it need look at.
+    const uint64_t groupChanges = m_groupChanges;
+    size_t groupsMet = 0;
     for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren())) {
-        // Most children of a long list stay where they are; those need no walk through their targets.
+        if (groupsMet == m_groups.size() && m_groupChanges == groupChanges)
+            break;
         UIAnchorGroup* group = findGroup(child.get());
-        if (group && group->visitedInPass != m_pass && isSettledAfterItsTargets(*group, *parent))
+        if (!group)
+            continue;
+        ++groupsMet;
+        // Most children of a long list stay where they are; those need no walk through their targets.
+        if (group->visitedInPass != m_pass && isSettledAfterItsTargets(*group, *parent))
             group->visitedInPass = m_pass;
         else
             updateWidget(child, parent, chain);
