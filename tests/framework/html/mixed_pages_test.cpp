@@ -181,10 +181,13 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);
         const std::string html = page.html();
+        const size_t faultsBefore = faults.size();
         if (const std::string unrested = unrest(html, RestsFrom::LoadTurn); !unrested.empty())
             faults.push_back(fmt::format("{} restless: {}", seed, unrested));
         if (const std::string oversize = oversizeOf(html); !oversize.empty())
             faults.push_back(fmt::format("{} too large when loaded: {}", seed, oversize));
+        if (faults.size() > faultsBefore)
+            show(seed, html);
         changeAndLoadAfresh(page, seed, faults);
     }
     expectNoFaults("mixed", faults);

@@ -286,10 +286,17 @@ protected:
     void changeAndLoadAfresh(ScriptedPage& page, uint64_t seed, std::vector<std::string>& faults)
     {
         log.clear();
+        const std::string loaded = page.html();
+        const size_t faultsBefore = faults.size();
+        std::string scripts;
         for (int turn = 0; turn < 4; ++turn) {
-            for (int changes = 0; changes < 3; ++changes)
-                lua.run(page.change());
+            for (int changes = 0; changes < 3; ++changes) {
+                const std::string script = page.change();
+                lua.run(script);
+                scripts += script.empty() ? "" : script + "\n";
+            }
             settle();
+            scripts += "settle()\n";
         }
         turns(5);
         const std::string changed = shownRects();
@@ -303,6 +310,15 @@ protected:
         open(page.html());
         if (const std::string difference = differenceOf(changed, shownRects()); !difference.empty())
             faults.push_back(fmt::format("{} differs from its fresh load: {}", seed, difference));
+        if (faults.size() > faultsBefore)
+            show(seed, fmt::format("{}\nchanged by\n{}into\n{}", loaded, scripts, page.html()));
+    }
+
+    /// With KORVU_HTML_SHOW set, prints the markup of a generated page that failed, to be cut down by hand.
+    static void show(uint64_t seed, std::string_view markup)
+    {
+        if (std::getenv("KORVU_HTML_SHOW"))
+            fmt::print("page {}:\n{}\n", seed, markup);
     }
 
     /// Fails with a line "GENERATOR SEED what" for each of the faults, which start with their seed, so that a run of

@@ -369,10 +369,13 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         const std::string html = makePage(seed);
+        const size_t faultsBefore = faults.size();
         if (const std::string unrested = unrest(html); !unrested.empty() && !onlyCutShort(seed, unrested))
             faults.push_back(fmt::format("{} restless: {}", seed, unrested));
         if (const std::string oversize = oversizeOf(html); !oversize.empty())
             faults.push_back(fmt::format("{} too large: {}", seed, oversize));
+        if (faults.size() > faultsBefore)
+            show(seed, html);
     }
     expectNoFaults("flex", faults);
 }
@@ -382,8 +385,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesKeepTheRectsOfTheirLoadTurn)
 {
     std::vector<std::string> faults;
     for (const uint64_t seed : seedsOf(0, 600)) {
-        if (const std::string unrested = unrest(makePage(seed), RestsFrom::LoadTurn); !unrested.empty())
+        if (const std::string unrested = unrest(makePage(seed), RestsFrom::LoadTurn); !unrested.empty()) {
             faults.push_back(fmt::format("{} changed after its load turn: {}", seed, unrested));
+            show(seed, makePage(seed));
+        }
     }
     expectNoFaults("flex", faults);
 }
