@@ -37,6 +37,8 @@ struct ClassSlots {
     int knownHandles = LUA_NOREF;
     /// Whether the class's tables are still those that the index handler written in script reads through.
     int verifier = LUA_NOREF;
+    /// The "__index" that the own metatable got. A script may put another in its place.
+    int indexHandler = LUA_NOREF;
     /// Since the known handles were last forgotten, which every change that the verifier looks at does.
     bool verified = false;
 };
@@ -156,6 +158,96 @@ void makeUnknown(lua_State* state, Handle& handle, int index)
     if (handle.lookups == knownAfter)
         setKnownEntry(state, handle, index, nullptr);
     handle.lookups = 0;
+}
+
+/// The texts with which surelyLacksField() reads, made once, so that the check itself allocates nothing in the engine
+/// and can raise no error: the registry slots of the field's name and of its getter's.
+struct FieldTexts {
+    int name = LUA_NOREF;
+    int getter = LUA_NOREF;
+};
+/// Event names are few; names beyond the bound are read through a handle.
+constexpr size_t maxFieldTexts = 512;
+stdext::flat_map<std::string, FieldTexts> fieldTexts;
+/// "__index", "fieldmethods" and "methods".
+int indexTextSlot = LUA_NOREF;
+int fieldMethodsTextSlot = LUA_NOREF;
+int methodsTextSlot = LUA_NOREF;
+
+const FieldTexts* findFieldTexts(std::string_view field)
+{
+    if (const auto found = fieldTexts.find(field); found != fieldTexts.end())
+        return &found->second;
+    if (fieldTexts.size() >= maxFieldTexts)
+        return nullptr;
+    FieldTexts texts;
+    const ProtectedOutcome outcome = runProtected(0, [&](lua_State* state) {
+        lua_pushlstring(state, field.data(), field.size());
+        lua_pushliteral(state, "get_");
+        lua_pushvalue(state, -2);
+        lua_concat(state, 2);
+        texts.getter = luaL_ref(state, LUA_REGISTRYINDEX);
+        texts.name = luaL_ref(state, LUA_REGISTRYINDEX);
+        return 0;
+    });
+    if (outcome.error || texts.name == LUA_NOREF)
+        return nullptr;
+    return &fieldTexts.emplace(field, texts).first->second;
+}
+
+/// Pushes table[key] as an ordinary read gives it, and true, when that read runs no script: every link that it passes
+/// is a table whose metatable, if any, has a table or nothing for "__index". Otherwise pushes nothing and gives false.
+/// A chain longer than the engine follows is left to the engine, which raises for it. Allocates nothing.
+bool pushPlainRead(lua_State* state, int table, int key)
+{
+    constexpr int longestChain = 100;
+    lua_pushvalue(state, table);
+    for (int link = 0; link < longestChain && lua_istable(state, -1); ++link) {
+        lua_pushvalue(state, key);
+        lua_rawget(state, -2);
+        if (!lua_isnil(state, -1) || lua_getmetatable(state, -2) == 0) {
+            lua_remove(state, -2);
+            return true;
+        }
+        lua_rawgeti(state, LUA_REGISTRYINDEX, indexTextSlot);
+        lua_rawget(state, -2);
+        if (lua_isnil(state, -1)) {
+            lua_pop(state, 2);
+            lua_remove(state, -2);
+            return true;
+        }
+        // The next link replaces this one; the nil and the metatable go.
+        lua_replace(state, -4);
+        lua_pop(state, 2);
+    }
+    lua_pop(state, 1);
+    return false;
+}
+
+/// surelyLacksField() with the object's metatable at the index, whose "__index" is known to be the class's own.
+bool lacksThroughOwnHandler(lua_State* state, int metatable, const LuaObject& object, const FieldTexts& texts)
+{
+    // The order of objectIndexHandler(): a getter, the object's own field, the class's method.
+    lua_rawgeti(state, LUA_REGISTRYINDEX, fieldMethodsTextSlot);
+    lua_rawget(state, metatable);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, texts.getter);
+    if (!pushPlainRead(state, lua_gettop(state) - 1, lua_gettop(state)) || !lua_isnil(state, -1))
+        return false;
+
+    lua_rawgeti(state, LUA_REGISTRYINDEX, texts.name);
+    const int key = lua_gettop(state);
+    if (const LuaObjectFields* fields = LuaObjectFields::find(object); fields && fields->hasTable()) {
+        fields->pushTable();
+        lua_pushvalue(state, key);
+        lua_rawget(state, -2);
+        // A fields table with a metatable may answer through it.
+        if (!lua_isnil(state, -1) || lua_getmetatable(state, -2) != 0)
+            return false;
+    }
+
+    lua_rawgeti(state, LUA_REGISTRYINDEX, methodsTextSlot);
+    lua_rawget(state, metatable);
+    return pushPlainRead(state, lua_gettop(state), key) && lua_isnil(state, -1);
 }
 
 /// A getter comes first, then the object's own field, then the class's method.
@@ -320,6 +412,8 @@ int createClassTables(lua_State* state, size_t classId, const std::string& name,
 
     pushKnownHandles(state, classId);
     slotsByClass[classId].verifier = pushIndexHandler(state, metatable);
+    lua_pushvalue(state, -1);
+    slotsByClass[classId].indexHandler = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_setfield(state, metatable, "__index");
     return luaL_ref(state, LUA_REGISTRYINDEX);
 }
@@ -349,6 +443,13 @@ void pushClassMetatable(lua_State* state, const ScriptClass& scriptClass)
 void luainternal::openObjects(lua_State* state)
 {
     openFieldsMirror(state);
+    for (const auto& [slot, text] :
+         {std::pair{&indexTextSlot, "__index"}, std::pair{&fieldMethodsTextSlot, "fieldmethods"},
+          std::pair{&methodsTextSlot, "methods"}}) {
+        lua_pushstring(state, text);
+        *slot = luaL_ref(state, LUA_REGISTRYINDEX);
+    }
+    fieldTexts.clear();
     lua_newtable(state);
     getterNameCount = 0;
     pushAccessHandler(state, &native<objectIndexHandler>, lua_gettop(state));
@@ -396,8 +497,37 @@ int luainternal::forgetKnownHandles(lua_State* state)
     return 0;
 }
 
+bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field)
+{
+    const ScriptClass* scriptClass = findClass(typeid(object));
+    if (!scriptClass)
+        return false;
+    const ClassSlots& slots = slotsByClass[scriptClass->id];
+    // Before its first push the class has not settled on its objects' metatable.
+    if (slots.metatable == LUA_NOREF || slots.indexHandler == LUA_NOREF)
+        return false;
+    const FieldTexts* texts = findFieldTexts(field);
+    constexpr int slotsUsed = 12;
+    if (!texts || lua_checkstack(state, slotsUsed) == 0)
+        return false;
+
+    const int top = lua_gettop(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slots.metatable);
+    const int metatable = lua_gettop(state);
+    bool lacks = false;
+    if (lua_istable(state, metatable)) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, indexTextSlot);
+        lua_rawget(state, metatable);
+        lua_rawgeti(state, LUA_REGISTRYINDEX, slots.indexHandler);
+        lacks = lua_rawequal(state, -1, -2) != 0 && lacksThroughOwnHandler(state, metatable, object, *texts);
+    }
+    lua_settop(state, top);
+    return lacks;
+}
+
 void luainternal::closeObjects()
 {
+    fieldTexts.clear();
     slotsByClass.assign(slotsByClass.size(), ClassSlots{});
     closeIndexHandlers();
 }

@@ -75,8 +75,10 @@ Results callHandlerOf(LuaObject& object, std::string_view field, LuaArguments ar
     }
 
     const StatsTimer timer(StatsLua, [&] { return fmt::format("{}:{}", object.getClassName(), field); });
-    bool missing = false;
-    const int count = reportDispatch(runProtected(0, [&](lua_State* state) {
+    // Most objects have no handler for most events. Telling that from the class tables spares the protected call, a
+    // handle for the object, which the collector would have to finalise, and the native read that a new handle takes.
+    bool missing = surelyLacksField(g_lua.state(), object, field);
+    const int count = missing ? 0 : reportDispatch(runProtected(0, [&](lua_State* state) {
         g_lua.pushLuaObject(owner);
         g_lua.pushText(field);
         lua_gettable(state, 1);

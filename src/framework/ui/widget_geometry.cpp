@@ -36,6 +36,20 @@ bool UIWidget::setRect(const Rect& rect)
     else
         notePlacementChange();
     updateLayout();
+    // A page placed in a widget of the toolkit, the root among them, takes its room from it: when that room changes,
+    // as the window does when it is resized, the page is laid out again in it.
+    if (!m_html && newRect.size() != oldRect.size()) {
+        for (const UIWidgetPtr& child : m_children) {
+            if (!child->m_html)
+                continue;
+            for (const bool isWidth : {true, false}) {
+                const SizeSpec& length = isWidth ? child->getCss().widthSpec : child->getCss().heightSpec;
+                if (length.unit != SizeUnit::Px && length.unit != SizeUnit::Em)
+                    child->applySize(isWidth, length.unit, length.value);
+            }
+            child->scheduleHtmlTask(HtmlPositionTask);
+        }
+    }
     // The items of a flex container have no anchors that would make them follow it.
     if (m_html && isFlexDisplay(getDisplay()) && !isBeingFlexed(*this) && newRect.size() == oldRect.size())
         shiftDescendants(newRect.topLeft() - oldRect.topLeft());

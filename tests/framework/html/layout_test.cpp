@@ -1,5 +1,8 @@
+#include "framework/graphics/text/font_manager.h"
 #include "framework/html/layout/task_queue.h"
 #include "support/core/log_capture.h"
+#include "support/graphics/image_files.h"
+#include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
 
 namespace {
@@ -728,6 +731,32 @@ TEST_F(HtmlLayoutTest, AFlushLaysThePageOutWholeInItsTurnAndCutsShortALayoutThat
     EXPECT_EQ(log.count("page.html"), 1);
 }
 
+TEST_F(HtmlLayoutTest, APageBesideALayoutThatFeedsItselfIsLaidOutAsItAsks)
+{
+    // While the page's placements ask for each other without end, its handler changes another page's text, at the
+    // start, just before and just after the cycle at which the first page is cut short. The other page wraps the
+    // text in its turn, and is not the one named.
+    files.add("modules/m/other.html",
+              "<html><div style='width: 100'><div id=t>ab</div><div id=n style='height: 5'></div></div></html>");
+    for (const int run : {1, 63, 65, 70}) {
+        SCOPED_TRACE(run);
+        const LogCapture log;
+        open("<div id=p><b id=a></b></div>");
+        const uint32_t other = g_html.load("m", "other.html", nullptr);
+        lua.set("t", find("t"));
+        settle();
+        lua.run(fmt::format("runs = 0 function p.onLayoutUpdate() runs = runs + 1 if runs == {} then "
+                            "t:getChildByIndex(1):setText('abcd efgh ijkl') end a:setPlacement('center') end "
+                            "a:setPlacement('top')",
+                            run));
+        settle();
+        EXPECT_EQ(rectsOf("t n"), "t: 0 0 100 24, n: 0 24 100 5");
+        EXPECT_EQ(log.count("page.html"), 1);
+        EXPECT_EQ(log.count("other.html"), 0);
+        g_html.destroy(other);
+    }
+}
+
 TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
 {
     open("<style>.flex { display: flex; padding: 2 } .share { flex: 1 }</style>"
@@ -805,4 +834,92 @@ TEST_F(HtmlLayoutTest, LinesPlacedAtTheEndOfTheTurnMeasureAsBefore)
          "<b id=a></b><b id=b></b><b id=c></b><i id=d></i>",
          "a: 0 0 60 10, b: 60 0 40 10, c: 0 10 40 10, d: 0 20 40 10", "a:setWidth(60)"},
     });
+}
+
+TEST_F(HtmlLayoutTest, AChangeFromOutsideThePageLaysItOutInItsTurn)
+{
+    g_fonts.addFont(makeTestFont("big", 20, 24));
+    struct Change {
+        const char* what;
+        const char* width; ///< Of the block around the text.
+        std::function<void()> make;
+        const char* rects;
+    };
+    const auto resize = [](int width) {
+        return [width] { g_ui.getRootWidget()->setSize({width, screenSize.height()}); };
+    };
+    const auto script = [this](const char* text) { return [this, text] { lua.run(text); }; };
+    for (const Change& change : std::initializer_list<Change>{
+             {"the window narrows", "auto", resize(100), "w: 0 0 100 29, t: 0 0 100 24, n: 0 24 100 5"},
+             {"the window widens", "auto", resize(600), "w: 0 0 600 17, t: 0 0 600 12, n: 0 12 600 5"},
+             {"a block of percent width in a window that narrows", "50%", resize(200),
+              "w: 0 0 100 29, t: 0 0 100 24, n: 0 24 100 5"},
+             {"a font", "100", script("t:getChildByIndex(1):setFont('big')"),
+              "w: 0 0 100 77, t: 0 0 100 72, n: 0 72 100 5"},
+             {"a text", "100", script("t:getChildByIndex(1):setText('abcd efgh ijkl mnop qrst')"),
+              "w: 0 0 100 41, t: 0 0 100 36, n: 0 36 100 5"},
+         }) {
+        SCOPED_TRACE(change.what);
+        g_ui.getRootWidget()->setSize(screenSize);
+        open(fmt::format("<div id=w style='width: {}'><div id=t>abcd efgh ijkl</div><div id=n style='height: 5'>"
+                         "</div></div>",
+                         change.width));
+        settle();
+        change.make();
+        settle();
+        EXPECT_EQ(rectsNamedIn(change.rects), change.rects);
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+    }
+    g_ui.getRootWidget()->setSize(screenSize);
+
+    // A page in a window of the toolkit follows the window.
+    g_html.destroy(page);
+    const UIWidgetPtr window = std::make_shared<UIWidget>();
+    window->setParent(g_ui.getRootWidget());
+    window->setRect({0, 0, 200, 100});
+    files.add("modules/m/windowed.html", "<html><div id=w><div id=t>abcd efgh ijkl</div></div></html>");
+    const uint32_t windowed = g_html.load("m", "windowed.html", window);
+    settle();
+    EXPECT_EQ(rectsOf("w t"), "w: 0 0 200 12, t: 0 0 200 12");
+    window->setSize({100, 100});
+    settle();
+    EXPECT_EQ(rectsOf("w t"), "w: 0 0 100 24, t: 0 0 100 24");
+    g_html.destroy(windowed);
+    window->destroy();
+}
+
+TEST_F(HtmlLayoutTest, ALargePageIsLaidOutWholeInTheTurnOfItsLoad)
+{
+    // None of these may reach the bound that stops a layout which feeds itself, and none may leave work to a later
+    // turn: the ledger has three times as many widgets as a flush once served.
+    const std::string alternating = "<div id=w style='width: 100'>" +
+                                    repeated("<div style='display: flex'><div style='display: flex; "
+                                             "flex-direction: column; flex: 1'>two words",
+                                             15) +
+                                    "<div id=a style='height: 7'>x y z</div>";
+    const std::string ledger = "<table id=t style='width: 244'>" +
+                               repeated("<tr><td>name of it</td><td style='width: 40'>12</td></tr>", 2999) +
+                               "<tr><td id=a>name of it</td><td id=b style='width: 40'>12</td></tr></table>";
+    const std::string nested = repeated("<div style='padding: 1'>a b ", 30) + "<div id=a style='height: 7'></div>";
+    struct Large {
+        const char* what;
+        const std::string& html;
+        const char* rects;
+    };
+    for (const Large& page : std::initializer_list<Large>{
+             {"rows and columns thirty deep", alternating, "w: 0 0 100 187, a: 0 180 100 7"},
+             {"a ledger of 3,000 rows", ledger, "t: 0 0 244 36000, a: 0 35988 204 12, b: 204 35988 40 12"},
+             {"blocks thirty deep", nested, "a: 30 390 340 7"},
+         }) {
+        SCOPED_TRACE(page.what);
+        const LogCapture log;
+        open(page.html);
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+        const std::string loaded = allRects();
+        settle();
+        settle();
+        EXPECT_EQ(allRects(), loaded);
+        EXPECT_EQ(log.count("cycles"), 0);
+    }
 }

@@ -5,6 +5,7 @@
 #include "framework/script/lua_exception.h"
 #include "support/core/running_dispatchers.h"
 
+#include <array>
 #include <map>
 #include <thread>
 
@@ -220,6 +221,112 @@ TEST_F(Events, AreTimedUnderTheirName)
     const std::string report = g_stats.get(StatsLua, 10, false);
     EXPECT_NE(report.find("events:onSlow|1|"), std::string::npos) << report;
     EXPECT_NE(report.find("Square:onTouch|1|"), std::string::npos) << report;
+}
+
+/// An object that no script has touched is told that it has no handler from its class tables alone. Each step must
+/// hear what a read through a handle finds, and the record of misses must work as it does for any object.
+TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
+{
+    struct Row {
+        std::string_view name;
+        /// Run before the object exists, with "@" for the event's name.
+        std::string_view before;
+        /// Run with the object as `it` before its first event.
+        std::string_view touch;
+        /// Run after its second event.
+        std::string_view later;
+        /// Heard at the first event, the second, the one after `later` and the one after invalidateEventCache().
+        std::array<bool, 4> heard;
+    };
+    // The rows that change a chain's metatables come last: later rows would no longer see plain tables.
+    const std::vector<Row> rows{
+        {"nowhere", "", "", "", {false, false, false, false}},
+        {"on the class", "Square.@ = ping", "", "", {true, true, true, true}},
+        {"on a parent class", "Shape.@ = ping", "", "", {true, true, true, true}},
+        {"through a getter", "function Square_fieldmethods.get_@() return ping end", "", "", {true, true, true, true}},
+        {"through a parent's getter",
+         "function Shape_fieldmethods.get_@() return ping end",
+         "",
+         "",
+         {true, true, true, true}},
+        {"a getter that gives nil",
+         "function Square_fieldmethods.get_@() return nil end Square.@ = ping",
+         "",
+         "",
+         {false, false, false, false}},
+        {"on the object", "", "it.@ = ping", "", {true, true, true, true}},
+        {"on the object over a method",
+         "function Square.@() heard = heard + 10 end",
+         "it.@ = ping",
+         "",
+         {true, true, true, true}},
+        {"another field of the object", "", "it.other = ping", "", {false, false, false, false}},
+        {"set on the class later", "", "", "Square.@ = ping", {false, false, false, true}},
+        {"set on a parent later", "", "", "Shape.@ = ping", {false, false, false, true}},
+        {"set raw on the class later", "", "", "rawset(Square, '@', ping)", {false, false, false, true}},
+        {"set on the object later", "", "", "object.@ = ping", {false, false, true, true}},
+        {"removed from the class", "Square.@ = ping", "", "Square.@ = nil", {true, true, false, false}},
+        {"removed and put back", "Square.@ = ping", "", "Square.@ = nil; Square.@ = ping", {true, true, true, true}},
+        {"through the fields' metatable",
+         "",
+         "it.x = 1; setmetatable(it:getFieldsTable(), {__index = {@ = ping}})",
+         "",
+         {true, true, true, true}},
+        {"through an index function of the class",
+         "setmetatable(Square, {__index = function(_, key) if key == '@' then return ping end return Shape[key] end})",
+         "",
+         "",
+         {true, true, true, true}},
+        {"through the object metatable's own index",
+         "local index = Square_mt.__index; Square_mt.__index = function(self, key) "
+         "if key == '@' then return ping end return index(self, key) end",
+         "",
+         "",
+         {true, true, true, true}},
+    };
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        SCOPED_TRACE(row.name);
+        const std::string event = "onPing" + std::to_string(index);
+        const auto named = [&](std::string_view code) {
+            std::string text(code);
+            for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+                text.replace(at, 1, event);
+            return text;
+        };
+        // A handle-free check of a fresh object, set beside what a script's read through a handle gives.
+        const auto expectPlainRead = [&] {
+            const auto fresh = std::make_shared<Square>();
+            lua.run("heard = 0");
+            fresh->callLuaFieldUncached(event);
+            const std::string heard = lua.eval("heard ~= 0");
+            lua.set("probe", std::make_shared<Square>());
+            EXPECT_EQ(heard, lua.eval(named("probe.@ ~= nil")));
+        };
+
+        lua.run(named(row.before));
+        const auto object = std::make_shared<Square>();
+        if (!row.touch.empty()) {
+            lua.set("it", object);
+            lua.run(named(row.touch) + "\nit = nil");
+        }
+        std::array<bool, 4> heard{};
+        for (size_t step = 0; step < heard.size(); ++step) {
+            if (step == 2) {
+                lua.set("object", object);
+                lua.run(named(row.later) + "\nobject = nil");
+            }
+            if (step == 3)
+                lua.run("invalidateEventCache()");
+            lua.run("heard = 0");
+            object->callLuaField(event);
+            heard[step] = lua.eval("heard") == "1";
+            expectPlainRead();
+        }
+        EXPECT_EQ(heard, row.heard);
+        EXPECT_EQ(takeErrors(), Texts{});
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "framework/ui/layout/anchor_layout.h"
 #include "support/ui/ui_fixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -216,6 +217,56 @@ TEST_F(LayoutTest, ASkippedPlacementLeavesNothingBehind)
         lua.run(change);
         EXPECT_EQ(movedByAFullPlacement(), "");
     }
+}
+
+// A list's first children that stayed settled are passed over without a look at their targets. Each change reaches
+// one of them, or what they read of the parent, after passes that found them settled; the rects must then be those
+// of a placement with nothing skipped, and each update must move what it moved before.
+TEST_F(LayoutTest, TheSettledFirstChildrenOfAListAreSeenToChange)
+{
+    struct Case {
+        const char* change;
+        const char*
+            moved; ///< The rect of the last child after the change and an update; each top is its target's bottom.
+    };
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the longer changes are one script split over two lines.
+    constexpr Case cases[] = {
+        {"", "0 45 20 10"},
+        {"c2:setHeight(30)", "0 65 20 10"},
+        {"c1:setMarginTop(4)", "0 49 20 10"},
+        {"c1:move(0, 15)", "0 45 20 10"},
+        {"box:setPaddingTop(6)", "0 51 20 10"},
+        {"box:setPaddingLeft(3)", "3 45 20 10"},
+        {"c3:breakAnchors() c3:addAnchor(1, 'parent', 1) c3:addAnchor(3, 'parent', 3)", "0 18 20 10"},
+        {"c2:breakAnchors() c2:addAnchor(1, 'prev', 2) c2:addAnchor(3, 'parent', 3)", "0 45 20 10"},
+        {"c2:breakAnchors() c2:addAnchor(1, 'parent', 1) c2:addAnchor(3, 'parent', 3)", "0 27 20 10"},
+        {"c2:breakAnchors() c2:addAnchor(1, 'c0', 2) c2:addAnchor(3, 'parent', 3)", "0 36 20 10"},
+        {"c2:destroy()", "0 36 20 10"},
+        {"local n = UIWidget.create() n:resize(20, 25) box:insertChild(2, n) n:addAnchor(1, 'prev', 2)", "0 69 20 10"},
+        {"c3:setVisible(false)", "0 45 20 10"},
+        {"c2:setId('x') c5:breakAnchors() c5:addAnchor(1, 'x', 2) c5:addAnchor(3, 'parent', 3)", "0 27 20 10"},
+        {"c4:addAnchor(2, 'parent', 2) settle() box:setHeight(200)", "0 199 20 10"},
+        {"c3:addAnchor(2, 'parent', 2) settle() box:setHeight(200)", "0 208 20 10"},
+        {"box:moveChildToIndex(c5, 1)", "0 36 20 10"},
+    };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.change);
+        g_ui.getRootWidget()->destroyChildren();
+        std::string list = "UIWidget\n  id: box\n  size: 100 100\n";
+        for (int index = 0; index < 6; ++index) {
+            list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
+            list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
+        }
+        load(list);
+        lua.run("for i = 0, 5 do _G['c' .. i] = box:getChildById('c' .. i) end "
+                "function update() box:getLayout():update() end update() settle() update() update()");
+        lua.run(item.change);
+        lua.run("update()");
+        EXPECT_EQ(stdext::to_string(find("box")->getLastChild()->getRect()), item.moved);
+        EXPECT_EQ(movedByAFullPlacement(), "");
+    }
+    EXPECT_THAT(log.texts(), ElementsAre());
 }
 
 // A parent that only gets taller or shorter leaves in place the children that follow none of its lower edges, and

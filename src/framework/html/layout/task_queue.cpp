@@ -10,6 +10,7 @@
 #include "framework/script/lua_interface.h"
 #include "framework/util/scope_exit.h"
 
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -136,35 +137,64 @@ void HtmlTaskQueue::startChangedDocumentsAfresh()
     html_layout::startAfresh(widgets, m_heldGeometry);
 }
 
+namespace {
+
+uint32_t documentOf(const UIWidget& widget)
+{
+    const NodeHooks* hooks = NodeHooks::of(widget);
+    return hooks ? hooks->getDocumentId() : 0;
+}
+
+} // namespace
+
 void HtmlTaskQueue::flush()
 {
     m_flushing = true;
     const stdext::scope_exit done([this] { m_flushing = false; });
     startChangedDocumentsAfresh();
-    for (int cycle = 0; cycle < maxCyclesPerFlush && !m_queue.empty(); ++cycle) {
+    // The cycles in which each page had work. A layout that feeds itself is cut short alone: a page beside it, which
+    // a script may change while it runs, is served for as long as its own work lasts.
+    std::map<uint32_t, int> cyclesOf;
+    std::set<uint32_t> cutShort;
+    for (int cycle = 0; cycle < maxCyclesOfAllPages && !m_queue.empty(); ++cycle) {
         // What the passes ask for lands in the next cycle.
-        for (const UIWidgetPtr& widget : std::exchange(m_queue, {}))
-            runTasks(*widget);
+        const UIWidgetList batch = std::exchange(m_queue, {});
+        std::set<uint32_t> present;
+        for (const UIWidgetPtr& widget : batch)
+            present.insert(documentOf(*widget));
+        for (const uint32_t documentId : present) {
+            if (++cyclesOf[documentId] > maxCyclesPerFlush)
+                cutShort.insert(documentId);
+        }
+        for (const UIWidgetPtr& widget : batch) {
+            if (!cutShort.contains(documentOf(*widget)))
+                runTasks(*widget);
+            else if (NodeHooks* hooks = NodeHooks::of(*widget))
+                hooks->getLayoutState().tasks = 0;
+        }
     }
-    // Left to a later turn, what the passes still ask for would run there and ask again, and the page would never
-    // rest; nothing outside the page has changed to make that run come out otherwise than this flush's.
-    dropUnfinished();
+    // Left to a later turn, what the passes of those pages still ask for would run there and ask again, and the page
+    // would never rest; nothing outside the page has changed to make that run come out otherwise than this flush's.
+    dropUnfinished(cutShort);
     ++m_generation;
     if (!m_heldGeometry.empty())
         postGeometryRelease();
-    m_flushPosted = false;
+    // Only a flush that pages kept joining to the end leaves work, theirs, to the next turn.
+    m_flushPosted = !m_queue.empty();
+    if (m_flushPosted)
+        g_dispatcher.addEvent([this] { flush(); });
 }
 
-void HtmlTaskQueue::dropUnfinished()
+void HtmlTaskQueue::dropUnfinished(const std::set<uint32_t>& cutShort)
 {
-    std::set<uint32_t> documents;
-    for (const UIWidgetPtr& widget : std::exchange(m_queue, {})) {
-        if (NodeHooks* hooks = NodeHooks::of(*widget)) {
+    std::erase_if(m_queue, [&](const UIWidgetPtr& widget) {
+        if (!cutShort.contains(documentOf(*widget)))
+            return false;
+        if (NodeHooks* hooks = NodeHooks::of(*widget))
             hooks->getLayoutState().tasks = 0;
-            documents.insert(hooks->getDocumentId());
-        }
-    }
-    for (const uint32_t documentId : documents) {
+        return true;
+    });
+    for (const uint32_t documentId : cutShort) {
         if (!m_cutShort.insert(documentId).second)
             continue;
         const std::shared_ptr<HtmlDocument> document = g_html.findHtml(documentId);

@@ -11,9 +11,12 @@
 /// it unless something outside the page does. Script thread only.
 class HtmlTaskQueue {
 public:
-    /// A layout that still asks for more after this many cycles feeds itself: its page keeps the rects that it has,
-    /// and says so once.
+    /// A page whose layout still asks for more after this many cycles of one flush feeds itself: it keeps the rects
+    /// that it has, and says so once, while the other pages in the flush go on.
     static constexpr int maxCyclesPerFlush = 64;
+    /// A flush that pages keep joining ends after this many cycles; what the pages that were not cut short still ask
+    /// for then waits for the next turn.
+    static constexpr int maxCyclesOfAllPages = 8 * maxCyclesPerFlush;
     /// A changed document of more widgets is laid out again where it changed, not from the start.
     static constexpr size_t maxWidgetsRestarted = 2048;
 
@@ -38,8 +41,8 @@ private:
     void postFlush();
     void flush();
     void runTasks(UIWidget& widget);
-    /// Takes the tasks that the last cycle left, and tells once of each page that they belong to.
-    void dropUnfinished();
+    /// Takes the tasks of the pages that were cut short, and tells once of each.
+    void dropUnfinished(const std::set<uint32_t>& cutShort);
     void noteScriptChange(uint32_t documentId);
     void postGeometryRelease();
     /// Lays out again from the start each document that a script changed since its last layout.

@@ -119,6 +119,8 @@ void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidg
 void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
     if (m_groups.erase(widget.get()) > 0) {
+        // The run may hold the group that went.
+        m_leading.clear();
         ++m_groupChanges;
         ++m_groupRemovals;
         noteAnchorsChange(nullptr);
@@ -162,6 +164,8 @@ const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* w
 
 void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
+    if (leads(group))
+        m_leading[group->leadingIndex].anchorsChanged = true;
     if (group)
         group->settledAt = 0;
     m_anchorsChangedAt = ++placement_revision::counter;
@@ -176,8 +180,11 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     // A child without anchors has nothing to place. Once every group has been met, and none came or went meanwhile,
     // no child after has one: the first children of a list that is being built are all that it need look at.
     const uint64_t groupChanges = m_groupChanges;
-    size_t groupsMet = 0;
-    for (const UIWidgetPtr& child : UIWidgetList(parent->getChildren())) {
+    const size_t leading = keepLeadingRun(parent, chain);
+    size_t groupsMet = leading;
+    const UIWidgetList& children = parent->getChildren();
+    for (const UIWidgetPtr& child :
+         UIWidgetList(children.begin() + static_cast<std::ptrdiff_t>(leading), children.end())) {
         if (groupsMet == m_groups.size() && m_groupChanges == groupChanges)
             break;
         UIAnchorGroup* group = findGroup(child.get());
@@ -190,6 +197,94 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
         else
             updateWidget(child, parent, chain);
     }
+    extendLeadingRun(*parent);
+}
+
+/// Marks the leading run as met in this pass, as far as it still holds, and gives its length. A child of the run whose
+/// anchors changed is placed where a pass over every child would place it, after the children before it; while it
+/// stays where it was, the children after it in the run stay settled.
+size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain)
+{
+    const auto parentChanged = [&] {
+        const LayoutStamps& stamps = parent->getLayoutStamps();
+        const LayoutStamps& then = m_leadingParentAt;
+        return stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
+               (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt;
+    };
+    if (parentChanged())
+        cutLeadingRun(0);
+    for (size_t index = 0; index < m_leading.size(); ++index) {
+        Leading& entry = m_leading[index];
+        UIAnchorGroup& group = *entry.group;
+        if (entry.anchorsChanged) {
+            const UIWidgetPtr widget = group.widget;
+            updateWidget(widget, parent, chain);
+            // Placing it ran scripts, which may have changed anything that the run stands on.
+            if (parentChanged()) {
+                cutLeadingRun(0);
+                break;
+            }
+            if (m_leading[index].group != &group || group.widget->getLayoutStamps().own != entry.ownAt ||
+                !isSettledAfterItsTargets(group, *parent) || !mayLead(group, *parent)) {
+                cutLeadingRun(index);
+                break;
+            }
+            m_leading[index].anchorsChanged = false;
+            continue;
+        }
+        // What follows it may have followed it where it was.
+        if (group.settledAt == 0 || group.widget->getLayoutStamps().own != entry.ownAt) {
+            cutLeadingRun(index);
+            break;
+        }
+        group.visitedInPass = m_pass;
+    }
+    if (m_leading.empty()) {
+        m_leadingReadsLowerEdges = false;
+        m_leadingRemovalsAt = m_groupRemovals;
+    }
+    m_leadingParentAt = parent->getLayoutStamps();
+    return m_leading.size();
+}
+
+/// Whether a group settled after its targets may join the run after the children in it: it follows nothing of its
+/// siblings beyond its targets, and those are the parent or in the run.
+bool UIAnchorLayout::mayLead(const UIAnchorGroup& group, const UIWidget& parent) const
+{
+    if (group.readsSiblings || group.waiting || group.visitedInPass != m_pass)
+        return false;
+    return std::ranges::all_of(group.settledTargets, [&](const auto& settled) {
+        const auto [target, targetGroup] = settled;
+        return target == &parent || leads(targetGroup ? targetGroup : findGroup(target));
+    });
+}
+
+/// Lists the children after the run that this pass left settled after targets within the run or the parent.
+void UIAnchorLayout::extendLeadingRun(const UIWidget& parent)
+{
+    const LayoutStamps& stamps = parent.getLayoutStamps();
+    // Scripts that ran during the pass may have changed what the run read of the parent.
+    if (stamps.childList != m_leadingParentAt.childList || stamps.ownButHeight != m_leadingParentAt.ownButHeight ||
+        (m_leadingReadsLowerEdges && stamps.own != m_leadingParentAt.own) || m_groupRemovals != m_leadingRemovalsAt) {
+        cutLeadingRun(0);
+        return;
+    }
+    m_leadingParentAt = stamps;
+    const UIWidgetList& children = parent.getChildren();
+    for (size_t index = m_leading.size(); index < children.size(); ++index) {
+        UIAnchorGroup* group = findGroup(children[index].get());
+        if (!group || !isSettledAfterItsTargets(*group, parent) || !mayLead(*group, parent))
+            return;
+        group->leadingIndex = index;
+        m_leading.push_back({group, group->widget->getLayoutStamps().own, false});
+        m_leadingReadsLowerEdges = m_leadingReadsLowerEdges || group->readsLowerEdges;
+    }
+}
+
+void UIAnchorLayout::cutLeadingRun(size_t length)
+{
+    if (length < m_leading.size())
+        m_leading.resize(length);
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is

@@ -2,6 +2,7 @@
 
 #include "framework/ui/layout/anchor.h"
 #include "framework/ui/layout/layout.h"
+#include "framework/ui/layout_revision.h"
 
 #include <span>
 #include <unordered_map>
@@ -47,6 +48,15 @@ private:
         std::vector<std::pair<const UIWidget*, const UIAnchorGroup*>> settledTargets;
         uint64_t settledRemovalsAt = 0; ///< The groups there are still there while no group was removed.
         bool waiting = false; ///< For its targets to be placed; only meaningful within the pass that visited it.
+        /// Its place in the settled run of first children, when it is listed there.
+        size_t leadingIndex = 0;
+    };
+
+    /// A child of the run of first children that were settled after their targets at the end of a pass.
+    struct Leading {
+        UIAnchorGroup* group;
+        uint64_t ownAt;      ///< The widget's placement count then; another means that it changed since.
+        bool anchorsChanged; ///< Since; it is placed again where it stands in the run.
     };
 
     /// A widget whose placement waits for that of its targets.
@@ -71,10 +81,27 @@ private:
     static uint64_t parentChangedAt(const UIAnchorGroup& group, const UIWidget& parent);
     bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
+    size_t keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain);
+    void extendLeadingRun(const UIWidget& parent);
+    bool mayLead(const UIAnchorGroup& group, const UIWidget& parent) const;
+    void cutLeadingRun(size_t length);
+    bool leads(const UIAnchorGroup* group) const
+    {
+        return group && group->leadingIndex < m_leading.size() && m_leading[group->leadingIndex].group == group;
+    }
 
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
     uint64_t m_anchorsChangedAt = 0; ///< The placement count of the latest change of any child's anchors.
     uint64_t m_groupChanges = 0;     ///< Groups added or removed: links look theirs up again.
     uint64_t m_groupRemovals = 0;
+    /// The first children, in order, that a pass found settled after targets that are the parent or among them, and
+    /// that follow nothing of their siblings beyond those targets. While none of them and none of what they read of
+    /// the parent changed, and the children are the same, a pass would find them settled again: it passes them over
+    /// without a look at each one's targets. A long list that is built row by row places each row after them.
+    std::vector<Leading> m_leading;
+    /// What the run read of the parent when it was last extended: its stamps and the count of removed groups.
+    LayoutStamps m_leadingParentAt;
+    uint64_t m_leadingRemovalsAt = 0;
+    bool m_leadingReadsLowerEdges = false;
 };
