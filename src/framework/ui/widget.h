@@ -484,6 +484,10 @@ public:
     void setSizeFromText(bool isWidth, std::string_view text);
     /// A fixed length resizes the widget at once; any other is left to the HTML size pass.
     void applySize(bool isWidth, SizeUnit unit, int value);
+    /// The paddings that a fixed length of a page box holds along its axis, as a load of its markup leaves them: a load
+    /// styles the height before the paddings and the width after them, and an absolute box's sizes once more when it
+    /// styles the position, after both. A script's size, and paddings that a script gives later, come out the same.
+    int paddingsOfFixedLength(bool isWidth) const;
     void setLineHeight(std::string_view text);
     void setOffsetFromText(std::string_view side, std::string_view text);
     void setTop(int offset) { setOffset(editCss().offsets.top, offset); }

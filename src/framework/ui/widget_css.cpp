@@ -90,9 +90,8 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
     const bool fixed = unit == SizeUnit::Px || unit == SizeUnit::Em;
     const bool hadSize = (isWidth ? css.widthSpec : css.heightSpec).resolved >= 0;
     if (fixed) {
-        const Size padding = m_html ? m_box.paddingSize() : Size();
         length.resolved = value;
-        length.value = stdext::wrapping_add(value, isWidth ? padding.width() : padding.height());
+        length.value = stdext::wrapping_add(value, paddingsOfFixedLength(isWidth));
         setSize(isWidth ? Size(length.value, getHeight()) : Size(getWidth(), length.value));
     } else if (unit == SizeUnit::Percent) {
         length.dirty = css.display != DisplayType::Inline;
@@ -121,6 +120,16 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
         }
     }
     updateFitContentAncestors(true);
+}
+
+int UIWidget::paddingsOfFixedLength(bool isWidth) const
+{
+    if (!m_html)
+        return 0;
+    const Size padding = m_box.paddingSize();
+    if (isWidth)
+        return padding.width();
+    return getCss().positionType == PositionType::Absolute ? padding.height() : 0;
 }
 
 void UIWidget::setLineHeight(std::string_view text)
@@ -212,8 +221,13 @@ void UIWidget::setPositionType(PositionType type)
     CssStyle& css = editCss();
     css.positionType = type;
     if (type == PositionType::Absolute) {
-        applySize(true, css.widthSpec.unit, css.widthSpec.value);
-        applySize(false, css.heightSpec.unit, css.heightSpec.value);
+        // A fixed length is stored again from its own number, which holds no paddings.
+        const auto number = [](const SizeSpec& length) {
+            const bool fixed = length.unit == SizeUnit::Px || length.unit == SizeUnit::Em;
+            return fixed && length.resolved >= 0 ? length.resolved : length.value;
+        };
+        applySize(true, css.widthSpec.unit, number(css.widthSpec));
+        applySize(false, css.heightSpec.unit, number(css.heightSpec));
     }
     updateFitContentAncestors(false);
 }

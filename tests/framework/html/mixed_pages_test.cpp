@@ -167,14 +167,13 @@ private:
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFreshLoadOnceChanged)
 {
     // Runs of seeds that pass; the seeds between them show faults that are not mended yet.
-    constexpr std::pair<uint64_t, uint64_t> passing[] = {
-        {0, 9},     {11, 47},   {63, 82},   {93, 117},  {128, 142}, {152, 174}, {176, 185}, {213, 222},
-        {230, 262}, {271, 282}, {284, 295}, {298, 325}, {343, 357}, {359, 383}, {395, 405}, {407, 426},
-        {439, 454}, {458, 467}, {483, 496}, {514, 528}, {548, 557}, {581, 605}, {607, 616}};
+    constexpr std::pair<uint64_t, uint64_t> passing[] = {{0, 117},   {119, 393}, {395, 454}, {456, 664},
+                                                         {666, 736}, {738, 836}, {838, 999}};
     std::vector<uint64_t> seeds;
     for (const auto& [first, last] : passing) {
         const std::vector<uint64_t> run = seedsOf(first, last + 1);
         seeds.insert(seeds.end(), run.begin(), run.end());
+        // A range that the environment names takes the place of them all.
         if (seedsFromEnvironment())
             break;
     }
@@ -182,10 +181,13 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);
         const std::string html = page.html();
+        const size_t faultsBefore = faults.size();
         if (const std::string unrested = unrest(html, RestsFrom::LoadTurn); !unrested.empty())
             faults.push_back(fmt::format("{} restless: {}", seed, unrested));
         if (const std::string oversize = oversizeOf(html); !oversize.empty())
             faults.push_back(fmt::format("{} too large when loaded: {}", seed, oversize));
+        if (faults.size() > faultsBefore)
+            show(seed, html);
         changeAndLoadAfresh(page, seed, faults);
     }
     expectNoFaults("mixed", faults);

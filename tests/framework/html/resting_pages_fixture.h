@@ -68,7 +68,7 @@ inline std::string differenceOf(const std::string& changed, const std::string& f
 /// length that the page states (each counted on both sides, as a padding is, and a rule of the sheet once for each
 /// element that it may match; a percentage as that share of the stage's larger side), plus a glyph box for each
 /// character of its texts and one for each element, as though each stood on a line or in a column of its own. The
-/// page's lines must be the font's 12 pixels. A box that grows without end passes it within a few layouts.
+/// page's lines must be the font's 12 pixels. A box that grows on every layout outgrows it within a few.
 struct SizeBound {
     int width = 0;
     int height = 0;
@@ -190,15 +190,13 @@ inline SizeBound sizeBoundOf(std::string_view html)
 inline std::string oversizeOf(std::string_view html)
 {
     const SizeBound bound = sizeBoundOf(html);
-    int index = 0;
     std::string found;
     const auto check = [&](const auto& self, const UIWidget& widget) -> void {
         if (!widget.isVisible() || !found.empty())
             return;
         if (widget.getWidth() > bound.width || widget.getHeight() > bound.height)
-            found = fmt::format("widget {} is {}x{} where the markup allows {}x{}", index, widget.getWidth(),
+            found = fmt::format("{} is {}x{} where the markup allows {}x{}", widget.getId(), widget.getWidth(),
                                 widget.getHeight(), bound.width, bound.height);
-        ++index;
         for (const UIWidgetPtr& child : widget.getChildren())
             self(self, *child);
     };
@@ -288,10 +286,17 @@ protected:
     void changeAndLoadAfresh(ScriptedPage& page, uint64_t seed, std::vector<std::string>& faults)
     {
         log.clear();
+        const std::string loaded = page.html();
+        const size_t faultsBefore = faults.size();
+        std::string scripts;
         for (int turn = 0; turn < 4; ++turn) {
-            for (int changes = 0; changes < 3; ++changes)
-                lua.run(page.change());
+            for (int changes = 0; changes < 3; ++changes) {
+                const std::string script = page.change();
+                lua.run(script);
+                scripts += script.empty() ? "" : script + "\n";
+            }
             settle();
+            scripts += "settle()\n";
         }
         turns(5);
         const std::string changed = shownRects();
@@ -305,6 +310,15 @@ protected:
         open(page.html());
         if (const std::string difference = differenceOf(changed, shownRects()); !difference.empty())
             faults.push_back(fmt::format("{} differs from its fresh load: {}", seed, difference));
+        if (faults.size() > faultsBefore)
+            show(seed, fmt::format("{}\nchanged by\n{}into\n{}", loaded, scripts, page.html()));
+    }
+
+    /// With KORVU_HTML_SHOW set, prints the markup of a generated page that failed, to be cut down by hand.
+    static void show(uint64_t seed, std::string_view markup)
+    {
+        if (std::getenv("KORVU_HTML_SHOW"))
+            fmt::print("page {}:\n{}\n", seed, markup);
     }
 
     /// Fails with a line "GENERATOR SEED what" for each of the faults, which start with their seed, so that a run of

@@ -369,10 +369,13 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         const std::string html = makePage(seed);
+        const size_t faultsBefore = faults.size();
         if (const std::string unrested = unrest(html); !unrested.empty() && !onlyCutShort(seed, unrested))
             faults.push_back(fmt::format("{} restless: {}", seed, unrested));
         if (const std::string oversize = oversizeOf(html); !oversize.empty())
             faults.push_back(fmt::format("{} too large: {}", seed, oversize));
+        if (faults.size() > faultsBefore)
+            show(seed, html);
     }
     expectNoFaults("flex", faults);
 }
@@ -382,8 +385,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesKeepTheRectsOfTheirLoadTurn)
 {
     std::vector<std::string> faults;
     for (const uint64_t seed : seedsOf(0, 600)) {
-        if (const std::string unrested = unrest(makePage(seed), RestsFrom::LoadTurn); !unrested.empty())
+        if (const std::string unrested = unrest(makePage(seed), RestsFrom::LoadTurn); !unrested.empty()) {
             faults.push_back(fmt::format("{} changed after its load turn: {}", seed, unrested));
+            show(seed, makePage(seed));
+        }
     }
     expectNoFaults("flex", faults);
 }
@@ -830,4 +835,66 @@ TEST_F(HtmlRestingPagesTest, AnAbsoluteBadgeEmptiedByAScriptShrinksToItsPaddings
     open(style + "<div id=sb>" + slot(1, "") + slot(2, "2") + slot(3, "100") + "</div>");
     EXPECT_EQ(changed, rectsOf("bd1 bd3 k1"));
     EXPECT_EQ(rectsOf("bd1"), "bd1: 42 -4 2 2");
+}
+
+// A load styles a box's height before its paddings and its width after them, so a pixel height holds no vertical
+// paddings and a pixel width the horizontal ones; an absolute box's sizes are styled again with its position, after
+// the paddings, and hold both. A script's size or padding, given in either order, comes out as the load of the markup
+// that it leaves.
+TEST_F(HtmlRestingPagesTest, APixelSizeThatAScriptGivesAPaddedBoxLaysOutAsALoadOfIt)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* change;
+        const char* final;
+        /// The rects of a and its parent p in the fresh load of `final`.
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"a height given to a padded box", "<div id=p><div id=a style='padding: 4'>x</div></div>",
+         "a:setHeight('120px')", "<div id=p><div id=a style='padding: 4; height: 120px'>x</div></div>",
+         "a: 0 0 400 120, p: 0 0 400 120"},
+        {"a height given in place of another", "<div id=p><div id=a style='padding: 4; height: 40'>x</div></div>",
+         "a:setHeight('120px')", "<div id=p><div id=a style='padding: 4; height: 120px'>x</div></div>",
+         "a: 0 0 400 120, p: 0 0 400 120"},
+        {"a height given to a box padded on one side",
+         "<div id=p><div id=a style='padding-top: 6; padding-left: 3'>x</div></div>", "a:setHeight('30')",
+         "<div id=p><div id=a style='padding-top: 6; padding-left: 3; height: 30'>x</div></div>",
+         "a: 0 0 400 30, p: 0 0 400 30"},
+        {"paddings given to a box of a height", "<div id=p><div id=a style='height: 30'>x</div></div>",
+         "a:setPadding(4)", "<div id=p><div id=a style='height: 30; padding: 4'>x</div></div>",
+         "a: 0 0 400 30, p: 0 0 400 30"},
+        {"both sizes given to a padded inline block",
+         "<div id=p><div id=a style='display: inline-block; padding: 2 5'>x</div></div>",
+         "a:setWidth('50px') a:setHeight('20px')",
+         "<div id=p><div id=a style='display: inline-block; padding: 2 5; width: 50px; height: 20px'>x</div></div>",
+         "a: 168 0 60 20, p: 0 0 400 20"},
+        {"a height given to a padded flex item",
+         "<div id=p style='display: flex; width: 200'><div id=a style='padding: 3'>x</div></div>",
+         "a:setHeight('20px')",
+         "<div id=p style='display: flex; width: 200'><div id=a style='padding: 3; height: 20px'>x</div></div>",
+         "a: 0 0 16 20, p: 0 0 200 20"},
+        {"sizes given to a padded absolute box",
+         "<div id=p style='position: relative; width: 200; height: 100'><div id=a style='position: absolute; "
+         "padding: 4'>x</div></div>",
+         "a:setWidth('50px') a:setHeight('30px')",
+         "<div id=p style='position: relative; width: 200; height: 100'><div id=a style='position: absolute; "
+         "padding: 4; width: 50px; height: 30px'>x</div></div>",
+         "a: 0 0 58 38, p: 0 0 200 100"},
+        {"paddings given to an absolute box of both sizes",
+         "<div id=p style='position: relative; width: 200; height: 100'><div id=a style='position: absolute; "
+         "width: 50px; height: 30px; padding: 1'>x</div></div>",
+         "a:setPadding(4)",
+         "<div id=p style='position: relative; width: 200; height: 100'><div id=a style='position: absolute; "
+         "padding: 4; width: 50px; height: 30px'>x</div></div>",
+         "a: 0 0 58 38, p: 0 0 200 100"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string changed = rectsAfter(page.html, page.change, "a p");
+        open(page.final);
+        EXPECT_EQ(rectsOf("a p"), page.rects) << "loaded";
+        EXPECT_EQ(changed, page.rects) << "changed";
+    }
 }

@@ -13,9 +13,8 @@ bool isFixed(const SizeSpec& length)
     return length.unit == SizeUnit::Px || length.unit == SizeUnit::Em;
 }
 
-/// A fixed width holds the paddings that the widget has now, as a load applies the paddings before the width. A fixed
-/// height keeps the pixels it was stored with: a load applies the height before the paddings, so those that a script
-/// set later stay out of it. A length that was never set is the one that a new widget has.
+/// A fixed length holds the paddings that the widget has now as far as a load of it holds them. A length that was never
+/// set is the one that a new widget has.
 void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
 {
     // A load sets nothing off for a length that no style gives, and the queue's order reaches the sizes.
@@ -24,8 +23,7 @@ void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
         return;
     }
     length.resolvedGeneration = 0;
-    if (isWidth)
-        length.value = stdext::wrapping_add(length.resolved, widget.getBox().paddingSize().width());
+    length.value = stdext::wrapping_add(length.resolved, widget.paddingsOfFixedLength(isWidth));
     // A container of a fixed size lays its children out again, as it does when the size is stored.
     if (isFlexDisplay(widget.getDisplay()))
         widget.scheduleHtmlTask(HtmlSizeTask);
