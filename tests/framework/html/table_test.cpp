@@ -600,3 +600,49 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
     }
     EXPECT_EQ(faults, std::vector<std::string>());
 }
+
+// A run that the layout passes over must be one that would have changed nothing: loads and changes of the same pages
+// come out alike, rect for rect, whether every layout that the size passes ask for runs or only those that may change
+// something. The pages have tables of stated width with deep boxes, whose column rules read below the cells, and texts
+// that take the width of their cells one row after the other as a load sizes them.
+TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
+{
+    std::vector<std::string> pages = fixedPages();
+    pages.push_back("<div id=p><table id=t style='width: 244'>" +
+                    repeated("<tr><td>Guild member</td><td style='width: 40; text-align: right'>7</td></tr>", 40) +
+                    "</table></div>");
+    pages.push_back("<div id=p style='width: 300'><table id=t style='width: 90%'>" +
+                    repeated("<tr><td><div><b><i style='width: 7; height: 4'></i></b></div></td><td>x y</td></tr>", 8) +
+                    "</table></div>");
+    for (uint64_t seed = 0; pages.size() < 40; ++seed)
+        pages.push_back(makePage(seed));
+    std::vector<const char*> changes(std::begin(cellChanges), std::end(cellChanges));
+    changes.insert(changes.end(), std::begin(laterChanges) + 1, std::end(laterChanges));
+    changes.push_back("for _, box in ipairs(t:querySelectorAll('i')) do box:setWidth('61') end");
+    changes.push_back("local cells = t:querySelectorAll('td') cells[1]:html('<div><b><i style=\"width: 140; height: "
+                      "3\"></i></b></div>')");
+    changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
+
+    const auto layOut = [&](bool reuses) {
+        html_layout::setTableRunReuse(reuses);
+        std::vector<std::string> rects;
+        for (size_t index = 0; index < pages.size(); ++index) {
+            openAndSettle(pages[index]);
+            rects.push_back(allRects());
+            lua.run(changes[index % changes.size()]);
+            settleAll();
+            rects.back() += " / " + allRects();
+            // From the engine's side, which makes no script call: only the column rules read these boxes.
+            for (const UIWidgetPtr& box : find("t")->querySelectorAll("i"))
+                box->setWidth("77");
+            settleAll();
+            rects.back() += " / " + allRects();
+        }
+        html_layout::setTableRunReuse(true);
+        return rects;
+    };
+    const std::vector<std::string> running = layOut(false);
+    const std::vector<std::string> reusing = layOut(true);
+    for (size_t index = 0; index < pages.size(); ++index)
+        EXPECT_EQ(reusing[index], running[index]) << pages[index] << "\nchanged by " << changes[index % changes.size()];
+}

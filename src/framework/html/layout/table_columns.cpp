@@ -373,6 +373,45 @@ bool ColumnPlan::update(const UIWidget& table)
     return changed;
 }
 
+bool ColumnPlan::updateUnchanged(const UIWidget& table)
+{
+    const uint64_t now = layout_revision::current();
+    if (!m_planned || m_nodeEdits != HtmlNode::getEditCount() || m_scriptCalls != g_lua.getNativeCallCount() ||
+        listsChangedSince(table, m_updatedAt) || TableColumns::tableRoom(table) != m_available ||
+        m_spansGiveWay == isAutomatic(specOf(table, Horizontal)))
+        return false;
+    size_t count = 0;
+    bool same = true;
+    const auto visit = [&](const UIWidget& widget) {
+        if (!same || widget.getDisplay() != DisplayType::TableRow)
+            return;
+        if (count == m_rows.size() || m_rows[count].identity != &widget) {
+            same = false;
+            return;
+        }
+        Row& row = m_rows[count++];
+        if (keeps(row))
+            return;
+        // A row that reads as it was read is what `update` would leave it, read at this count.
+        Row reading;
+        read(reading, widget, now);
+        same = reading.cells == row.cells;
+        if (same) {
+            row.readAt = now;
+            row.watched.swap(reading.watched);
+        }
+    };
+    for (const UIWidgetPtr& child : table.getChildren()) {
+        visit(*child);
+        for (const UIWidgetPtr& row : isRowGroup(*child) ? child->getChildren() : UIWidgetList())
+            visit(*row);
+    }
+    if (!same || count != m_rows.size())
+        return false;
+    m_updatedAt = now;
+    return true;
+}
+
 bool ColumnPlan::clear()
 {
     const bool had = m_hasWidths;

@@ -29,6 +29,10 @@ class ColumnPlan {
 public:
     /// Gives whether the width of any cell, or the set of cells that have one, changed since the last update.
     bool update(const UIWidget& table);
+    /// Updates, and gives true, when the update finds what the last one left: no node edit, script call, list of rows
+    /// or room of the table since, and every row whose stamps moved reads as it was read. Gives false otherwise, and
+    /// leaves `update` to read the rows that read otherwise.
+    bool updateUnchanged(const UIWidget& table);
     /// Forgets every width; gives whether there were any.
     bool clear();
     /// For the cell at `position` among `cellsOf(row)`; empty as `planTableColumns` leaves it out.

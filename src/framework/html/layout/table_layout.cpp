@@ -590,21 +590,94 @@ void TableLayout::sizeTableHeight()
 
 } // namespace
 
+namespace {
+
+bool g_reusesRuns = true;
+
+bool keepsSince(const UIWidget& widget, uint64_t revision)
+{
+    const LayoutStamps& stamps = widget.getLayoutStamps();
+    return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
+}
+
+/// Whether a run now would read what the last run, which changed nothing, read, and so change nothing either; then
+/// the plan takes the count of now, as that run would have given it. Any change of the table, its parent, its row
+/// groups, rows or cells themselves, or of their lists, fails it, as a node edit does: only the boxes in the cells may
+/// have changed, and the cells must measure as the plan has them. By then each cell has the sizes that the plan gives
+/// it, for nothing changed it; so the run would give it the same ones.
+bool readsAsLastRun(const UIWidget& table, const TableRun& last)
+{
+    if (!last.plan || !last.changedNothing || last.nodeEdits != HtmlNode::getEditCount() ||
+        last.generation != g_htmlTasks.getGeneration())
+        return false;
+    const uint64_t since = last.layoutRevision;
+    // A widget's own changes stamp its parent and grandparent: those of the table stand in its parent, and those of
+    // the parent, whose room a table of relative width reads, in the widget above that.
+    const UIWidget* parent = table.getParent().get();
+    if (!parent || parent->getLayoutStamps().children > since || !keepsSince(table, since))
+        return false;
+    if (isRelative(specOf(table, Horizontal))) {
+        const UIWidget* grandparent = parent->getParent().get();
+        if (!grandparent || grandparent->getLayoutStamps().children > since)
+            return false;
+    }
+    TablePlan& plan = *last.plan;
+    // The lists above them are as they were, so the groups and rows of the plan are still the table's.
+    for (const UIWidget* group : plan.groups) {
+        if (!keepsSince(*group, since))
+            return false;
+    }
+    for (const TablePlan::Row& row : plan.rows) {
+        const UIWidget& widget = *row.identity;
+        const LayoutStamps& stamps = widget.getLayoutStamps();
+        if (stamps.grandchildren <= since)
+            continue;
+        if (std::max(stamps.childList, stamps.children) > since)
+            return false;
+        const UIWidgetList cells = cellsOf(widget);
+        if (cells.size() != row.cells.size())
+            return false;
+        for (size_t position = 0; position < cells.size(); ++position) {
+            const TablePlan::Cell& cell = row.cells[position];
+            if (cells[position].get() != cell.identity ||
+                measureCellWidth(*cells[position], plan.available) != cell.demand ||
+                measureCellHeight(*cells[position]) != cell.outerHeight)
+                return false;
+        }
+    }
+    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table))
+        return false;
+    plan.measuredAt = layout_revision::current();
+    return true;
+}
+
+} // namespace
+
+void setTableRunReuse(bool reuses)
+{
+    g_reusesRuns = reuses;
+}
+
 void layoutTable(UIWidget& table)
 {
     // The layout is a function of what it reads, and what it reads counts among the changes that the layout revision
     // and the node edits count. When neither moved since a run that changed nothing, another run would compute the
-    // same sizes again and write nothing. A run that did change something must be followed by a real one: the layout
-    // does not always take back what it left as it found it (a spanning cell's share may widen its columns again).
+    // same sizes again and write nothing; nor when what moved the revision left what the run reads as it was. A run
+    // that did change something must be followed by a real one: the layout does not always take back what it left as
+    // it found it (a spanning cell's share may widen its columns again).
     NodeHooks* hooks = NodeHooks::of(table);
     if (!hooks) {
         TableLayout(table).run(nullptr);
         return;
     }
     TableRun& last = hooks->getLayoutState().tableRun;
-    if (last.changedNothing && last.layoutRevision == layout_revision::current() &&
+    if (g_reusesRuns && last.changedNothing && last.layoutRevision == layout_revision::current() &&
         last.nodeEdits == HtmlNode::getEditCount() && last.generation == g_htmlTasks.getGeneration())
         return;
+    if (g_reusesRuns && readsAsLastRun(table, last)) {
+        last.layoutRevision = layout_revision::current();
+        return;
+    }
     const uint64_t before = layout_revision::current();
     const uint64_t editsBefore = HtmlNode::getEditCount();
     // A run that the writes of this one start finds no plan, rather than one that is being changed.

@@ -10,6 +10,10 @@ namespace html_layout {
 /// The position pass places them.
 void layoutTable(UIWidget& table);
 
+/// Off, every table layout that the size passes ask for runs, also where the last run shows that it would change
+/// nothing; for tests, which set the two ways beside each other.
+void setTableRunReuse(bool reuses);
+
 /// From 1 to 1000.
 size_t columnSpanOf(const UIWidget& cell);
 UIWidgetList cellsOf(const UIWidget& row);
