@@ -173,7 +173,8 @@ TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
          "#b { height: 20px; margin: 10px 0 2px } #c { margin-top: 6px } #d { margin-top: -2px }",
          "<div id='p'><div id='a' class='r'></div><div id='b'></div><div id='c' class='r'></div>"
          "<div id='d' class='r'></div></div>",
-         "a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
+         // The last margin is held by the parent, as above; the others collapse as they are placed.
+         "p: 0 0 100 102, a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
     });
 }
 
