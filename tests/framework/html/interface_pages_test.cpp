@@ -173,7 +173,25 @@ TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
          "#b { height: 20px; margin: 10px 0 2px } #c { margin-top: 6px } #d { margin-top: -2px }",
          "<div id='p'><div id='a' class='r'></div><div id='b'></div><div id='c' class='r'></div>"
          "<div id='d' class='r'></div></div>",
-         "a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
+         // The last margin is held by the parent, as above; the others collapse as they are placed.
+         "p: 0 0 100 102, a: 0 0 100 20, b: 0 30 100 20, c: 0 56 100 20, d: 0 78 100 20"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, ARowThatStatesItsHeightIsThatTallInItsTable)
+{
+    constexpr const char* roster =
+        "<div id='wrap' style='width: 260px; padding: 5px'><table id='rt'><tbody><tr id='rh'><td id='c0'>Name</td>"
+        "<td class='lv' id='c1'>Lv</td></tr><tr id='ra'><td id='a0'>Miriel the very long named</td>"
+        "<td class='lv' id='a1'>42</td></tr></tbody></table><div id='ft'>2 members</div></div>";
+    check({
+        // What follows the table starts below its last row, and the head row's cells fill the row.
+        {"a head row taller than its cells", "#rt { width: 250px } #rh { height: 14px } .lv { width: 30px }", roster,
+         "wrap: 0 0 270 44, rt: 5 5 250 24, rh: 5 5 250 14, c0: 5 5 220 14, c1: 225 5 30 14, ra: 5 19 250 10, "
+         "ft: 5 29 260 10"},
+        // A stated height below what the cells ask for counts them at their own height.
+        {"a row shorter than its cells", "#rt { width: 250px } #rh { height: 4px } .lv { width: 30px }", roster,
+         "wrap: 0 0 270 40, rt: 5 5 250 20, c0: 5 5 220 10, ft: 5 25 260 10"},
     });
 }
 

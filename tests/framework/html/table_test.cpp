@@ -422,8 +422,9 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
                 end
             end
         end)");
+    // The third page's first row comes to state a height of 33, and its cell fills that row.
     const uint64_t expected[] = {
-        0xfc8cd4f3f29411fe, 0x89341bc0f4e57600, 0x1f0f995906a09af,  0xd26ea13a9bee0826, 0x8ab39da10d2a39a6,
+        0xfc8cd4f3f29411fe, 0x89341bc0f4e57600, 0xeeee3bb85f6d0c83, 0xd26ea13a9bee0826, 0x8ab39da10d2a39a6,
         0xb9a79eef5af43b4,  0xf4a2ba109f7b0d17, 0xba2d66fb0312404f, 0x6ba80cf116b13683,
     };
     std::vector<uint64_t> found;

@@ -237,6 +237,11 @@ bool isInlineLevel(const UIWidget& widget)
     return display == Inline || display == InlineBlock || display == InlineFlex || display == InlineGrid;
 }
 
+Pixels collapseMargins(Pixels a, Pixels b)
+{
+    return a > 0 && b > 0 ? std::max(a, b) : a + b;
+}
+
 bool isBlockBox(const UIWidget& widget)
 {
     using enum DisplayType;

@@ -54,6 +54,8 @@ int percentOf(int percent, Pixels whole);
 // Geometry.
 
 Sides margins(const UIWidget& widget, Axis axis);
+/// Where two vertical margins of stacked blocks meet, they give the larger of two positive ones, or else their sum.
+Pixels collapseMargins(Pixels a, Pixels b);
 Sides paddings(const UIWidget& widget, Axis axis);
 Sides borders(const UIWidget& widget, Axis axis);
 Pixels sizeOf(const UIWidget& widget, Axis axis);

@@ -173,13 +173,23 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
     LineStack lines(flex ? 0 : availableWidth.value_or(unbounded ? 0 : contentSize(widget, Horizontal)));
 
     bool first = true;
+    // The box above, while it stacks as a block: where its margin meets that of the block below, the two count once,
+    // as they are placed.
+    const UIWidget* stackedAbove = nullptr;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
         if (!takesRoomInFlow(*child))
             continue;
         Extent box = measureChild(*child, widget);
         if (!std::exchange(first, false) && flex)
             box[mainAxis] += flexGap(widget, mainAxis);
-        if (flex ? mainAxis == Vertical : isBlockBox(*child))
+        const bool block = flex ? mainAxis == Vertical : isBlockBox(*child);
+        if (block && !flex && stackedAbove) {
+            const Pixels above = stackedAbove->getMarginBottom();
+            const Pixels own = child->getMarginTop();
+            box.height = atLeastZero(box.height - (above + own - collapseMargins(own, above)));
+        }
+        stackedAbove = !flex && isBlockLevelDisplay(child->getDisplay()) ? child.get() : nullptr;
+        if (block)
             lines.addBlock(box);
         else
             lines.addInline(box);

@@ -40,11 +40,6 @@ bool isPositioned(const UIWidget& widget)
     return widget.getCss().positionType != PositionType::Static;
 }
 
-Pixels collapse(Pixels a, Pixels b)
-{
-    return a > 0 && b > 0 ? std::max(a, b) : a + b;
-}
-
 Pixels lineHeightOf(const UIWidget& widget)
 {
     return widget.getCss().lineHeightSpec.resolved;
@@ -225,7 +220,7 @@ Pixels FlowRules::topMargin(const UIWidget& target) const
     else if (!isParent(target) && isFloating(m_widget))
         margin -= target.getMarginTop();
     else if (!isParent(target) && stacksAsBlock(target))
-        margin = collapse(margin, target.getMarginBottom());
+        margin = collapseMargins(margin, target.getMarginBottom());
     return !isParent(target) && isShifted(target) ? margin - target.getCss().offsets.top.value : margin;
 }
 
@@ -239,7 +234,7 @@ Pixels FlowRules::bottomMargin(const UIWidget& target) const
     else if (m_widget.getDisplay() == DisplayType::Inline)
         margin = 0;
     else if (stacksAsBlock(target))
-        margin = collapse(margin, target.getMarginTop());
+        margin = collapseMargins(margin, target.getMarginTop());
     return isShifted(target) ? margin + target.getCss().offsets.bottom.value : margin;
 }
 

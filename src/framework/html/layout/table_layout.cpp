@@ -180,6 +180,7 @@ private:
     void narrowColumns();
     const UIWidgetList& cellsOf(size_t row);
     bool needsCellSizes(size_t row, bool targetsChanged);
+    Pixels heightOfRow(size_t index) const;
     void fillTableWidth(UIWidget& part) const;
     void applyCellWidths();
     void applyCellHeights();
@@ -542,12 +543,22 @@ void TableLayout::applyCellWidths()
     }
 }
 
+/// A row that states a height taller than its cells ask for is that tall, and so are its cells; the table must count
+/// the height at which the row is placed, or what follows the table overlaps its last row.
+Pixels TableLayout::heightOfRow(size_t index) const
+{
+    const UIWidget& row = *m_rows[index].widget;
+    const Pixels cells = m_plan->rows[index].height;
+    return isAutomatic(specOf(row, Vertical)) ? cells : std::max(cells, knownSize(row, Vertical));
+}
+
 /// A cell that spans several rows takes the height of its first.
 void TableLayout::applyCellHeights()
 {
     for (size_t index = 0; index < m_rows.size(); ++index) {
-        const Pixels height = m_plan->rows[index].height;
-        if (!needsCellSizes(index, m_rows[index].heightChanged))
+        const Pixels height = heightOfRow(index);
+        // Nothing records a change of the row's own height, so a row taller than its cells sets them on every run.
+        if (!needsCellSizes(index, m_rows[index].heightChanged || height != m_plan->rows[index].height))
             continue;
         for (const UIWidgetPtr& cell : cellsOf(index)) {
             if (isAutomatic(specOf(*cell, Vertical)))
@@ -560,7 +571,7 @@ void TableLayout::sizeRowsAndGroups()
 {
     for (size_t index = 0; index < m_rows.size(); ++index) {
         UIWidget& widget = *m_rows[index].widget;
-        const Pixels height = m_plan->rows[index].height;
+        const Pixels height = heightOfRow(index);
         if (isAutomatic(specOf(widget, Vertical)))
             resolveSize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
