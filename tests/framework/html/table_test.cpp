@@ -670,15 +670,18 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
                                    "</tr></table></div>";
     constexpr const char* tallShare = "<div id=p style='width: 200; height: 200'><table id=t style='height: 50%'><tr>"
                                       "<td id=a>one</td><td id=b style='height: 30%'>b</td></tr></table></div>";
-    constexpr const char* boxed = "<div id=p style='width: 400'><table id=t><tr><td id=a><div id=x style='width: 10; "
-                                  "height: 5'></div></td><td id=b>b</td></tr><tr><td id=c>c</td><td id=d>d</td></tr>"
-                                  "</table></div>";
-    constexpr const char* boxedInWidth = "<div id=p style='width: 400'><table id=t style='width: 200'><tr><td id=a>"
-                                         "<div id=x style='width: 10; height: 5'></div></td><td id=b>two words</td>"
-                                         "</tr></table></div>";
-    constexpr const char* spannedBox = "<div id=p style='width: 400'><table id=t><tr><td id=a rowspan=2><div id=x "
-                                       "style='width: 10; height: 5'></div></td><td id=b>b</td></tr><tr><td id=c>c"
-                                       "</td></tr><tr><td id=d colspan=2>d</td></tr></table></div>";
+    constexpr const char* boxed =
+        "<div id=p style='width: 400'><table id=t><tr><td id=a><div><b><i id=x style='width: "
+        "10; height: 5'></i></b></div></td><td id=b>b</td></tr><tr><td id=c>c</td><td id=d>d</td></tr>"
+        "</table></div>";
+    constexpr const char* boxedInWidth =
+        "<div id=p style='width: 400'><table id=t style='width: 200'><tr><td id=a>"
+        "<div><b><i id=x style='width: 10; height: 5'></i></b></div></td><td id=b>two words</td>"
+        "</tr></table></div>";
+    constexpr const char* spannedBox =
+        "<div id=p style='width: 400'><table id=t><tr><td id=a rowspan=2><div><b><i "
+        "id=x style='width: 10; height: 5'></i></b></div></td><td id=b>b</td></tr><tr><td id=c>c"
+        "</td></tr><tr><td id=d colspan=2>d</td></tr></table></div>";
     constexpr Case cases[] = {
         {twoByTwo, "a:getChildByIndex(1):setText('one two three four five')"},
         {twoByTwo, "a:getChildByIndex(1):setText('o')"},
@@ -729,6 +732,11 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
             lua.run("for _, id in ipairs({'a', 'b', 'c', 'd', 'x'}) do if _G[id] and not _G[id]:isDestroyed() and "
                     "_G[id]:getChildByIndex(1) then "
                     "_G[id]:getChildByIndex(1):setText('again') end end");
+            settleAll();
+            rects.back() += " / " + allRects();
+            // From the engine's side, which makes no script call, as the boxes' own sizing does.
+            for (const UIWidgetPtr& box : find("t")->querySelectorAll("i"))
+                box->setWidth(box->getWidth() > 40 ? "6" : "66");
             settleAll();
             rects.back() += " / " + allRects();
         }
