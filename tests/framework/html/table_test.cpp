@@ -647,3 +647,106 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
     for (size_t index = 0; index < pages.size(); ++index)
         EXPECT_EQ(reusing[index], running[index]) << pages[index] << "\nchanged by " << changes[index % changes.size()];
 }
+
+// Each change below reaches what the passing over compares in its own way: a cell's width alone, the cell's own box,
+// a table inside a cell, a cell over several rows, the rows, the spans and a parent that a percentage follows. The
+// rects after it, and after a second round of changes from the engine's side, must be those of running every run.
+TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
+{
+    struct Case {
+        const char* page;
+        const char* change;
+    };
+    constexpr const char* twoByTwo = "<div id=p style='width: 400'><table id=t><tr><td id=a>one</td><td id=b>two "
+                                     "words</td></tr><tr><td id=c>three</td><td id=d>four</td></tr></table></div>";
+    constexpr const char* spanned = "<div id=p style='width: 400'><table id=t><tr><td id=a rowspan=2>tall</td>"
+                                    "<td id=b>b</td></tr><tr><td id=c>c</td></tr><tr><td id=d colspan=2>d</td></tr>"
+                                    "</table></div>";
+    constexpr const char* nested = "<div id=p style='width: 400'><table id=t><tr><td id=a><table id=u><tr><td id=x>"
+                                   "inner</td><td>cell</td></tr></table></td><td id=b>b</td></tr></table></div>";
+    constexpr const char* percent = "<div id=p style='width: 300'><table id=t style='width: 50%'><tr><td id=a>one</td>"
+                                    "<td id=b>two</td></tr><tr><td id=c>three</td><td id=d>x</td></tr></table></div>";
+    constexpr const char* shares = "<div id=p style='width: 400'><table id=t><tr><td id=a style='width: 50%'>one "
+                                   "two</td><td id=b style='width: 20%'>b</td></tr><tr><td id=c>c</td><td id=d>d</td>"
+                                   "</tr></table></div>";
+    constexpr const char* tallShare = "<div id=p style='width: 200; height: 200'><table id=t style='height: 50%'><tr>"
+                                      "<td id=a>one</td><td id=b style='height: 30%'>b</td></tr></table></div>";
+    constexpr const char* boxed =
+        "<div id=p style='width: 400'><table id=t><tr><td id=a><div><b><i id=x style='width: "
+        "10; height: 5'></i></b></div></td><td id=b>b</td></tr><tr><td id=c>c</td><td id=d>d</td></tr>"
+        "</table></div>";
+    constexpr const char* boxedInWidth =
+        "<div id=p style='width: 400'><table id=t style='width: 200'><tr><td id=a>"
+        "<div><b><i id=x style='width: 10; height: 5'></i></b></div></td><td id=b>two words</td>"
+        "</tr></table></div>";
+    constexpr const char* spannedBox =
+        "<div id=p style='width: 400'><table id=t><tr><td id=a rowspan=2><div><b><i "
+        "id=x style='width: 10; height: 5'></i></b></div></td><td id=b>b</td></tr><tr><td id=c>c"
+        "</td></tr><tr><td id=d colspan=2>d</td></tr></table></div>";
+    constexpr Case cases[] = {
+        {twoByTwo, "a:getChildByIndex(1):setText('one two three four five')"},
+        {twoByTwo, "a:getChildByIndex(1):setText('o')"},
+        {twoByTwo, "b:getChildByIndex(1):setText('two words and more')"},
+        {twoByTwo, "a:setPadding(6)"},
+        {twoByTwo, "d:setPadding(3)"},
+        {twoByTwo, "a:setMarginTop(5) b:setMarginLeft(4)"},
+        {twoByTwo, "a:append('<i style=\"width: 1; height: 1\"></i>')"},
+        {twoByTwo, "t:getChildByIndex(1):insert(1, '<tr><td>new first row</td><td>y</td></tr>')"},
+        {twoByTwo, "t:querySelectorAll('tr')[1]:destroy()"},
+        {twoByTwo, "t:querySelectorAll('tr')[1]:html('<td colspan=2>one</td>')"},
+        {spanned, "a:getChildByIndex(1):setText('a much longer text in the tall cell')"},
+        {spanned, "a:append('<i style=\"width: 30; height: 80\"></i>')"},
+        {spanned, "t:querySelectorAll('tr')[3]:html('<td>d</td><td>e</td>')"},
+        {spanned, "c:destroy()"},
+        {nested, "x:getChildByIndex(1):setText('inner text grown wider')"},
+        {nested, "x:append('<i style=\"width: 5; height: 50\"></i>')"},
+        {nested, "u:append('<tr><td>more</td><td>rows</td></tr>')"},
+        {percent, "p:setWidth(500)"},
+        {percent, "p:setWidth(120)"},
+        {percent, "a:getChildByIndex(1):setText('one two three four five six')"},
+        {twoByTwo, "a:getChildByIndex(1):setText('one two three four five six seven') p:setWidth(60)"},
+        {twoByTwo, "p:setWidth(30)"},
+        {shares, "p:setWidth(150)"},
+        {shares, "a:getChildByIndex(1):setText('wider words in the share')"},
+        {tallShare, "p:setHeight(400)"},
+        {tallShare, "p:setHeight(40)"},
+        {boxed, "x:setWidth('80')"},
+        {boxed, "x:setWidth('2')"},
+        {boxed, "x:setHeight('30')"},
+        {boxed, "x:setMarginLeft(20)"},
+        {boxedInWidth, "x:setWidth('150')"},
+        {boxedInWidth, "x:setWidth('3')"},
+        {spannedBox, "x:setWidth('120')"},
+        {spannedBox, "x:setHeight('90')"},
+    };
+    const auto layOut = [&](bool reuses) {
+        html_layout::setTableRunReuse(reuses);
+        std::vector<std::string> rects;
+        for (const Case& item : cases) {
+            openAndSettle(item.page);
+            lua.run("for _, id in ipairs({'a', 'b', 'c', 'd', 'x', 'u'}) do _G[id] = t:querySelector('#' .. id) end");
+            const std::string before = allRects();
+            lua.run(item.change);
+            settleAll();
+            rects.push_back(allRects());
+            EXPECT_NE(rects.back(), before) << item.page << "\nchanged by " << item.change;
+            lua.run("for _, id in ipairs({'a', 'b', 'c', 'd', 'x'}) do if _G[id] and not _G[id]:isDestroyed() and "
+                    "_G[id]:getChildByIndex(1) then "
+                    "_G[id]:getChildByIndex(1):setText('again') end end");
+            settleAll();
+            rects.back() += " / " + allRects();
+            // From the engine's side, which makes no script call, as the boxes' own sizing does.
+            for (const UIWidgetPtr& box : find("t")->querySelectorAll("i"))
+                box->setWidth(box->getWidth() > 40 ? "6" : "66");
+            settleAll();
+            rects.back() += " / " + allRects();
+        }
+        html_layout::setTableRunReuse(true);
+        return rects;
+    };
+    const std::vector<std::string> running = layOut(false);
+    const std::vector<std::string> reusing = layOut(true);
+    for (size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(reusing[index], running[index]) << cases[index].page << "\nchanged by " << cases[index].change;
+    EXPECT_EQ(log.texts(), std::vector<std::string>{});
+}

@@ -248,6 +248,32 @@ TEST_F(LayoutTest, TheSettledFirstChildrenOfAListAreSeenToChange)
         {"c4:addAnchor(2, 'parent', 2) settle() box:setHeight(200)", "0 199 20 10"},
         {"c3:addAnchor(2, 'parent', 2) settle() box:setHeight(200)", "0 208 20 10"},
         {"box:moveChildToIndex(c5, 1)", "0 36 20 10"},
+        {"c5:breakAnchors() c5:addAnchor(1, 'parent', 1) c5:addAnchor(3, 'parent', 3) c5:setMarginTop(50) "
+         "c1:breakAnchors() c1:addAnchor(1, 'c5', 2) c1:addAnchor(3, 'parent', 3)",
+         "0 50 20 10"},
+        {"c0:breakAnchors() c0:addAnchor(1, 'parent', 1) c0:addAnchor(3, 'parent', 3) c0:setMarginTop(9)",
+         "0 54 20 10"},
+        {"c1:destroy()", "0 36 20 10"},
+        {"local n = UIWidget.create() n:resize(20, 5) box:insertChild(1, n)", "0 45 20 10"},
+        {"local n = UIWidget.create() n:resize(20, 5) box:insertChild(3, n)", "0 31 20 10"},
+        {"c2:setVisible(false) update() c2:setVisible(true)", "0 45 20 10"},
+        {"c1:setMarginLeft(7) c1:setMarginTop(2)", "0 47 20 10"},
+        {"c1:setMarginBottom(8)", "0 45 20 10"},
+        {"box:resize(60, 60)", "0 45 20 10"},
+        {"c1:setParent(g_ui.getRootWidget())", "0 36 20 10"},
+        {"box:moveChildToIndex(c1, 4)", "0 45 20 10"},
+        {"box:move(7, 3)", "7 48 20 10"},
+        {"c0:setHeight(20)", "0 55 20 10"},
+        {"c0:setVisible(false)", "0 45 20 10"},
+        {"c1:setVisible(false) update() c1:setMarginTop(3) c1:setVisible(true)", "0 48 20 10"},
+        {"c0:setId('first') c1:breakAnchors() c1:addAnchor(1, 'first', 2) c1:addAnchor(3, 'parent', 3)", "0 45 20 10"},
+        {"c2:setMarginTop(4) update() c2:setMarginTop(0)", "0 45 20 10"},
+        {"c0:setParent(g_ui.getRootWidget()) box:insertChild(1, c0)", "0 45 20 10"},
+        {"box:setPaddingTop(6) update() box:setPaddingTop(0)", "0 45 20 10"},
+        {"c5:breakAnchors() c5:addAnchor(1, 'parent', 1) c5:addAnchor(3, 'parent', 3) c5:setMarginTop(70) "
+         "c1:breakAnchors() c1:addAnchor(1, 'c0', 2) c1:addAnchor(3, 'parent', 3) update() settle() update() update() "
+         "c0:setId('zz') c5:setId('c0')",
+         "0 70 20 10"},
     };
     // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const Case& item : cases) {
