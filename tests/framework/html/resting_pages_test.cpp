@@ -387,8 +387,9 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsRowShrankToNothingKeepsNoWidth)
         SCOPED_TRACE(page.what);
         EXPECT_EQ(unrest(page.html), "");
         EXPECT_EQ(lua.eval("a:getWidth()"), "0");
-        if (*page.text)
+        if (*page.text) {
             EXPECT_EQ(lua.eval("a:getLastChild():getWidth()"), page.text);
+        }
     }
 }
 
