@@ -602,6 +602,17 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
     EXPECT_EQ(faults, std::vector<std::string>());
 }
 
+/// The rects that `layOut` gives with every table run running, then with the runs that would change nothing passed
+/// over; the reuse is on again afterwards.
+template<typename LayOut>
+std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(const LayOut& layOut)
+{
+    html_layout::setTableRunReuse(false);
+    std::vector<std::string> running = layOut();
+    html_layout::setTableRunReuse(true);
+    return {std::move(running), layOut()};
+}
+
 // A run that the layout passes over must be one that would have changed nothing: loads and changes of the same pages
 // come out alike, rect for rect, whether every layout that the size passes ask for runs or only those that may change
 // something. The pages have tables of stated width with deep boxes, whose column rules read below the cells, and texts
@@ -624,8 +635,7 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
                       "3\"></i></b></div>')");
     changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
 
-    const auto layOut = [&](bool reuses) {
-        html_layout::setTableRunReuse(reuses);
+    const auto [running, reusing] = runningAndReusing([&] {
         std::vector<std::string> rects;
         for (size_t index = 0; index < pages.size(); ++index) {
             openAndSettle(pages[index]);
@@ -639,11 +649,8 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
             settleAll();
             rects.back() += " / " + allRects();
         }
-        html_layout::setTableRunReuse(true);
         return rects;
-    };
-    const std::vector<std::string> running = layOut(false);
-    const std::vector<std::string> reusing = layOut(true);
+    });
     for (size_t index = 0; index < pages.size(); ++index)
         EXPECT_EQ(reusing[index], running[index]) << pages[index] << "\nchanged by " << changes[index % changes.size()];
 }
@@ -719,8 +726,7 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
         {spannedBox, "x:setWidth('120')"},
         {spannedBox, "x:setHeight('90')"},
     };
-    const auto layOut = [&](bool reuses) {
-        html_layout::setTableRunReuse(reuses);
+    const auto [running, reusing] = runningAndReusing([&] {
         std::vector<std::string> rects;
         for (const Case& item : cases) {
             openAndSettle(item.page);
@@ -741,11 +747,8 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
             settleAll();
             rects.back() += " / " + allRects();
         }
-        html_layout::setTableRunReuse(true);
         return rects;
-    };
-    const std::vector<std::string> running = layOut(false);
-    const std::vector<std::string> reusing = layOut(true);
+    });
     for (size_t index = 0; index < std::size(cases); ++index)
         EXPECT_EQ(reusing[index], running[index]) << cases[index].page << "\nchanged by " << cases[index].change;
     EXPECT_EQ(log.texts(), std::vector<std::string>{});
