@@ -165,6 +165,7 @@ private:
 
     void collectParts();
     bool isPlanFor(const TablePlan& plan) const;
+    bool keepsSpans(const TablePlan& plan) const;
     bool measureChangedRows();
     void placeCells();
     size_t findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first, size_t count) const;
@@ -264,15 +265,32 @@ void TableLayout::collectParts()
 bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
     const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
-    return plan.nodeEdits == HtmlNode::getEditCount() && plan.available == m_available && keeps(m_table) &&
-           plan.groups.size() == m_groups.size() &&
+    return plan.available == m_available && keeps(m_table) && plan.groups.size() == m_groups.size() &&
            std::ranges::equal(m_groups, plan.groups,
                               [&](const Group& group, const UIWidget* kept) {
                                   return group.widget.get() == kept && keeps(*group.widget);
                               }) &&
-           std::ranges::equal(m_rows, plan.rows, [](const Row& row, const TablePlan::Row& kept) {
-               return row.widget.get() == kept.identity && row.group == kept.group;
-           });
+           std::ranges::equal(m_rows, plan.rows,
+                              [](const Row& row, const TablePlan::Row& kept) {
+                                  return row.widget.get() == kept.identity && row.group == kept.group;
+                              }) &&
+           (plan.nodeEdits == HtmlNode::getEditCount() || keepsSpans(plan));
+}
+
+/// A node edit stamps no widget when it changes a span. The rows whose stamps moved are read again anyway; in the
+/// others, the cells are still those of the plan, and only their spans need a look.
+bool TableLayout::keepsSpans(const TablePlan& plan) const
+{
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        if (!keepsCellsSince(*m_rows[index].widget, plan.measuredAt))
+            continue;
+        for (const TablePlan::Cell& cell : plan.rows[index].cells) {
+            if (columnSpanOf(*cell.identity) != cell.colspan ||
+                rowSpanOf(*cell.identity, m_rows.size() - index) != cell.rowspan)
+                return false;
+        }
+    }
+    return true;
 }
 
 /// False when a row's cells are no longer those of the plan, or span otherwise.
@@ -638,11 +656,13 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
         if (!keepsSince(*group, since))
             return false;
     }
+    std::vector<const UIWidget*> moved;
     for (const TablePlan::Row& row : plan.rows) {
         const UIWidget& widget = *row.identity;
         const LayoutStamps& stamps = widget.getLayoutStamps();
         if (stamps.grandchildren <= since)
             continue;
+        moved.push_back(&widget);
         if (std::max(stamps.childList, stamps.children) > since)
             return false;
         const UIWidgetList cells = cellsOf(widget);
@@ -656,7 +676,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
                 return false;
         }
     }
-    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table))
+    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table, since, moved))
         return false;
     plan.measuredAt = layout_revision::current();
     return true;
@@ -677,7 +697,10 @@ void layoutTable(UIWidget& table)
     // that did change something must be followed by a real one: the layout does not always take back what it left as
     // it found it (a spanning cell's share may widen its columns again).
     NodeHooks* hooks = NodeHooks::of(table);
-    if (!hooks) {
+    if (!hooks || !g_reusesRuns) {
+        // Every run starts from nothing, as the first run of a table does.
+        if (hooks)
+            hooks->getLayoutState().tableRun = {};
         TableLayout(table).run(nullptr);
         return;
     }
