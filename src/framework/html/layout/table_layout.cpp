@@ -17,6 +17,23 @@ namespace {
 
 using enum Axis;
 
+bool g_reusesRuns = true;
+
+/// Gives a part of the table, a row, a row group, a caption or a cell, the size that the table's rules give it. One
+/// that has that size and nothing marked for a new one keeps it as it is: resolved again in a later flush, it would
+/// only take that flush's count, which no pass reads of a size that is not marked, and its parents would count it as
+/// changed, so that the table's next run could not be passed over. A part is never a flex item, whose marks a measure
+/// puts back around such a count.
+void resolvePartSize(UIWidget& part, Axis axis, Pixels size)
+{
+    const SizeSpec& spec = specOf(part, axis);
+    const int target = toInt(size);
+    if (g_reusesRuns && part.isOnHtml() && sizeOf(part, axis) == target && spec.resolved == target && !spec.dirty &&
+        part.getBox().limited(part.getRect()) == part.getRect())
+        return;
+    resolveSize(part, axis, size);
+}
+
 size_t readSpanAttribute(const UIWidget& cell, std::string_view name, std::string_view fallbackName = {})
 {
     constexpr int64_t largestSpan = 1000;
@@ -521,7 +538,7 @@ bool TableLayout::needsCellSizes(size_t row, bool targetsChanged)
 void TableLayout::fillTableWidth(UIWidget& part) const
 {
     if (m_width > 0 && isRelative(specOf(part, Horizontal)))
-        resolveSize(part, Horizontal, m_width);
+        resolvePartSize(part, Horizontal, m_width);
 }
 
 /// In a table of a stated width, the cells take the widths that the column rules give them, as the table's own size
@@ -546,7 +563,7 @@ void TableLayout::applyCellWidths()
             if (const std::optional<Pixels> given = m_plan->cellWidths.findWidth(row, position)) {
                 const Pixels inner = innerWidth(widget, *given);
                 if (isRelative(spec))
-                    resolveSize(widget, Horizontal, inner);
+                    resolvePartSize(widget, Horizontal, inner);
                 else if (widget.getWidth() != inner)
                     resize(widget, Horizontal, inner);
                 continue;
@@ -554,7 +571,7 @@ void TableLayout::applyCellWidths()
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
             const Pixels inner = innerWidth(widget, room);
             if (room > 0 && isRelative(spec))
-                resolveSize(widget, Horizontal, inner);
+                resolvePartSize(widget, Horizontal, inner);
             else if (room > 0 && m_plan->shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)
                 resize(widget, Horizontal, inner);
         }
@@ -580,7 +597,7 @@ void TableLayout::applyCellHeights()
             continue;
         for (const UIWidgetPtr& cell : cellsOf(index)) {
             if (isAutomatic(specOf(*cell, Vertical)))
-                resolveSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
+                resolvePartSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
         }
     }
 }
@@ -591,7 +608,7 @@ void TableLayout::sizeRowsAndGroups()
         UIWidget& widget = *m_rows[index].widget;
         const Pixels height = heightOfRow(index);
         if (isAutomatic(specOf(widget, Vertical)))
-            resolveSize(widget, Vertical, height);
+            resolvePartSize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
             m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
                                        margins(widget, Vertical).sum() + paddings(widget, Vertical).sum();
@@ -600,7 +617,7 @@ void TableLayout::sizeRowsAndGroups()
     for (const Group& group : m_groups) {
         fillTableWidth(*group.widget);
         if (group.height > 0 && isAutomatic(specOf(*group.widget, Vertical)))
-            resolveSize(*group.widget, Vertical, group.height);
+            resolvePartSize(*group.widget, Vertical, group.height);
     }
     for (const UIWidgetPtr& caption : m_captions)
         fillTableWidth(*caption);
@@ -620,8 +637,6 @@ void TableLayout::sizeTableHeight()
 } // namespace
 
 namespace {
-
-bool g_reusesRuns = true;
 
 bool keepsSince(const UIWidget& widget, uint64_t revision)
 {
