@@ -579,6 +579,34 @@ TEST_F(HtmlLayoutTest, AnAbsoluteTableCountsTheBoxesThatItsCellsHold)
     });
 }
 
+// A flex container carries its items along when it moves, for they have no anchors; an absolute box among them hangs
+// on its positioned ancestor, here the stage, and stays where its offsets put it. The container moves down as the
+// block around it measures the cell's text again, wrapped onto a second line.
+TEST_F(HtmlLayoutTest, AnAbsoluteBoxInAFlexContainerThatMovesStaysAtItsOffsets)
+{
+    checkOnStage("i { width: 40; height: 10; display: block }",
+                 "<div id=p style='text-align: right; width: 200'>hello world<table style='width: 204'><tr><td></td>"
+                 "<td><div>Mana Potion</div></td></tr><tr></tr></table>{}</div>",
+                 {
+                     {"alone in a row",
+                      "<div id=f style='display: flex'><div id=a style='position: absolute; right: 0; top: 6; "
+                      "width: 80'></div></div>",
+                      "f: 0 36 200 0, a: 320 6 80 0"},
+                     {"beside an item",
+                      "<div id=f style='display: flex'><div id=a style='position: absolute; right: 0; top: 6; "
+                      "width: 80'><i id=i></i></div><i id=n></i></div>",
+                      "f: 0 36 200 10, a: 320 6 80 10, i: 320 6 40 10, n: 0 36 40 10"},
+                     {"in a wrapping column",
+                      "<div id=f style='display: flex; flex-direction: column-reverse; flex-wrap: wrap; width: 50%'>"
+                      "<div id=a style='position: absolute; right: 0; top: 6; width: 80'></div></div>",
+                      "f: 0 36 100 0, a: 320 6 80 0"},
+                     {"with paddings, from the left",
+                      "<div id=f style='display: flex; flex-direction: row-reverse'><div id=a style='position: "
+                      "absolute; left: 4; top: 4; padding: 4'></div></div>",
+                      "a: 4 4 8 8"},
+                 });
+}
+
 TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
 {
     const auto table = [](const char* rows, const char* width = "200") {
