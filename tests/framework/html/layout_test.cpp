@@ -706,6 +706,82 @@ TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfStatedWidthWhateverItsSpans)
     }
 }
 
+namespace {
+
+/// Rows whose spans place cells on other columns by the grid than by the column rules, which take the i-th cell of a
+/// row as column i: beside a rowspan, past the rules' last column, and over columns that no single cell holds.
+constexpr const char* spanShapes[] = {
+    "<tr><td id=a></td><td id=b rowspan=3><div>Two swords of the old kingdom</div></td></tr><tr><td id=c colspan=2>"
+    "</td><td id=e rowspan=2 style='width: 48'><div>Offer</div></td></tr>",
+    "<tr><td>A</td><td>B</td><td colspan=2>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+    "<tr><td colspan=2>A</td><td colspan=2>B</td><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+    "<tr><td colspan=3>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+    "<tr><td rowspan=2 colspan=2>A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td><td>F</td></tr>",
+    "<tr><td rowspan=2 style='width: 48'>A</td><td colspan=2>B</td><td style='width: 40'>C</td></tr><tr><td>D</td>"
+    "<td>E</td><td>F</td></tr><tr><td colspan=4>G</td></tr>",
+    "<tr><td>Name</td><td rowspan=2>Value</td></tr><tr><td colspan=2>Two swords</td><td>x</td></tr>",
+};
+
+/// Around a table of automatic width: boxes that start with no width, which leave the table nothing to narrow it to,
+/// and boxes of a width.
+constexpr const char* spanParents[] = {"<span id=s>{}</span>", "<div id=s style='display: inline-block'>{}</div>",
+                                       "<div id=s style='width: 120'>{}</div>",
+                                       "<div id=s style='width: 400'>{}</div>"};
+
+} // namespace
+
+TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansTakesTheWidthOfItsCellsContent)
+{
+    // The grid puts c on the two columns after b's rowspan and e on a fifth, where the column rules see two columns:
+    // c covers both and e stands past them. The grid asks its columns for what the cells' content asks for, not for
+    // the shares of the table that the rules gave them, so the table does not widen with each run.
+    const std::string reduced = fmt::format("<table id=t>{}</table>", spanShapes[0]);
+    checkOnStage("", "{}",
+                 {
+                     {"in a box of no width", reduced.c_str(),
+                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24", nullptr,
+                      "<span>{}</span>"},
+                     {"in a box of a width", reduced.c_str(),
+                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24", nullptr,
+                      "<div style='width: 400'>{}</div>"},
+                     {"after its parent narrowed and widened again", reduced.c_str(),
+                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24",
+                      "s:setWidth('200') settle() s:setWidth('400')", "<div id=s style='width: 400'>{}</div>"},
+                 });
+}
+
+TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansRestsAtItsFirstLayoutAndLaysOutAsAFreshLoadOnceChanged)
+{
+    const std::string content = "<i style='width: 70; height: 5'></i>";
+    for (const char* rows : spanShapes) {
+        for (const char* around : spanParents) {
+            SCOPED_TRACE(fmt::format("{} in {}", rows, around));
+            const auto pageOf = [&](std::string_view cells) {
+                return fmt::format(fmt::runtime(around), fmt::format("<table id=t>{}</table>", cells));
+            };
+            log.clear();
+            open(pageOf(rows));
+            const std::string loaded = allRects();
+            for (int turn = 0; turn < 30; ++turn)
+                settle();
+            EXPECT_EQ(allRects(), loaded);
+            const UIWidgetPtr table = find("t");
+            EXPECT_LE(table->getWidth(), 500);
+
+            // Content that a script gives the first cell lays out as a load of the page with it.
+            lua.run(fmt::format("t:querySelectorAll('td')[1]:append(\"{}\")", content));
+            for (int turn = 0; turn < 5; ++turn)
+                settle();
+            const std::string changed = allRects();
+            std::string withContent(rows);
+            withContent.insert(withContent.find("</td>"), content);
+            open(pageOf(withContent));
+            EXPECT_EQ(changed, allRects());
+            EXPECT_EQ(log.warnings(), std::vector<std::string>());
+        }
+    }
+}
+
 TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContentNeeds)
 {
     // The margins stand in the cell's columns beside that width, in a table of stated width as in one that takes the

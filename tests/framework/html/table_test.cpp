@@ -294,19 +294,21 @@ constexpr AnchorChange resizeChanges[] = {
 } // namespace
 
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
-// move a single widget.
+// move a single widget. They were taken again once the grid asked its columns for what the cells' content asks for
+// and gave the cells the column rules' widths: before, a table whose grid and rules placed its cells otherwise came to
+// rest at whichever of the two had run last, and its width at what the grid read back of the rules' shares.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xb100425a417c4a49, 0x6655ed02a5a9189b, 0xada59c890d3c5a0c,
-        0x348e9d4ff3a0796f, 0x2f5c135579ab32c7, 0xd39d09999ca6c338, 0xd1873862c58d9acb, 0xedaf40213521010d,
-        0x8f54b8f7087f9b2d, 0xdeff1d0a18f6ed56, 0xca9a244a262bd511, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
-        0x9fa6e34d7bd6f0c5, 0x81cecbcc00651f85, 0x261746f9fce8720,  0x6f013b307e7ef1ed, 0x5e55942612c7817d,
-        0x7ac2c36e02fe0a55, 0xd74dab0d0fa3e4b9, 0xf777c4e31597806c, 0x476874c557d6e518, 0xc99d995c4d90c265,
-        0xe17e05a29e26082c, 0x7e48b5f816250c4,  0xebeed745bf8ff9a5, 0xa66256f0ecf27c2b, 0x7fda31e4e8bbdfad,
-        0x3c9d560db12f07b5, 0xa40ca4513a227b4c, 0x44013631af06500,  0x20d351f5596bcb79, 0x9d1cec715d7d5ee5,
-        0xffe766aff9e10f2f, 0xa80aeec359787081, 0xb7349932e9bb343b, 0xbdbcdf9304cd40fb, 0xb13a18a7878e1ec1,
-        0x797ed4fdf46525e9, 0x6c5dc2244245305f, 0x3708fd72b040b675,
+        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x634e9b0dd39d785f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
+        0x38ef70b0b015b0d7, 0x2f5c135579ab32c7, 0x3bbad2e21c9d258,  0xd4f3c68dfd353599, 0xedaf40213521010d,
+        0x666bbb9a71fa2c56, 0x5024ad34a8fde9c1, 0x6d59467566a7def9, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0xac01bd198013c19,  0x99bd9f33163764c2, 0x911974a046c23501, 0x5c89b0904efe1e09, 0xb7b960eeabb16663,
+        0x7ac2c36e02fe0a55, 0x7fa378bc719534a5, 0xe2df7c83817a5d64, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
+        0xf5b20bc04b631706, 0xc3adfa163bcf0c34, 0xbff9d979ba8e9f3d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
+        0x57d680d4ac5ae39d, 0x1fd4d717aa649e5a, 0xf7db9aa180bfea21, 0x831cf3046db33057, 0x9d1cec715d7d5ee5,
+        0xaa818f6967b94ddd, 0x23e6105ac56ec77b, 0x6c22633193b5ddab, 0x7284bf5e48d658b2, 0xeb6c50de166614fd,
+        0x7a0c49865746b2cd, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
     std::vector<std::string> pages = fixedPages();
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
@@ -322,12 +324,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0x8fb53eb445a395,   0xe52cc49f5c95f321, 0x248c7a95b9928819, 0xb7518de730078395, 0x9c2e6cb28ea68cf0,
-        0xd93c0ebad30f175c, 0xab735cef182c487f, 0x4b0e8e2b2c1d3e2a, 0xea31e339c8d0f40f, 0x24770091af8434c3,
-        0x632456877b01e128, 0xb4d6a7ac6bed8fcd, 0x10020f031a4a148b, 0xab8dd8c3184bf8f6, 0x5941e27de6562fd3,
-        0x2c17c3dd66fa5480, 0xa2fd0d5cf9cb53f0, 0x3745137e7d6f6358, 0x52298423d0466abf, 0xaa9e32ba13e5ea,
-        0xde6ee3589c16d0a,  0xdcc72efcb224decc, 0x13454328c516642a, 0x3085c079d261b02c, 0x1f8a4076aa2c8a4d,
-        0x324286360c9b5561, 0x6419582b990aa504, 0x7b79196ce31dc610,
+        0x80a4c33127f7831,  0x212cf47c294cfe7e, 0xb16c1f5a91731416, 0x30143512c28aefcc, 0x9c2e6cb28ea68cf0,
+        0x8d6bd259f119acdd, 0xc63557698f32edc9, 0xb268476034d40830, 0x52e79326a9579e17, 0x24770091af8434c3,
+        0x632456877b01e128, 0x7f386161bf9632df, 0xb83c0230d6cfa2c2, 0xad8ffc3e0b812b91, 0x54fb564c6027d8af,
+        0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x41039d1cf2a3c572, 0x5be8b9f513781db2, 0x5dbdc304bbc474b8,
+        0x42f8633451be89ae, 0xdcc72efcb224decc, 0x13454328c516642a, 0x3a2553d58efa602e, 0x92b6813a0417baa2,
+        0xd27ced8120b3dbea, 0x723ec156806ccba9, 0x7b79196ce31dc610,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)
@@ -448,13 +450,15 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
 
 // Recorded as the tests above were, with every layout update and geometry event in the order that scripts saw them:
 // a box that a table's layout finds at its size is passed over only when resizing it again would change nothing.
+// Since the grid gives the cells the column rules' widths, it no longer resizes a cell that the rules then resize
+// back, and the updates that this took are gone.
 TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
 {
     watchLayoutsAndGeometry();
     // The first two cells, emptied by destroyChildren and by html(), lay out as fresh loads of their final markup.
     const uint64_t expected[] = {
-        0xa0bfab497314f6c0, 0xfbb4dbdfaeb03bc9, 0x35d3d486a1e7f4e,
-        0xf1465eb98c56b1f7, 0x7ce7e73d05d2bd88, 0x5d993f97291aeb29,
+        0x12caa8971bf0aa89, 0xfbb4dbdfaeb03bc9, 0x35d3d486a1e7f4e,
+        0xf1465eb98c56b1f7, 0xb2fb6c1d14b759be, 0x5d993f97291aeb29,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : resizeChanges)
@@ -506,9 +510,9 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     watchLayoutsAndGeometry();
     // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup.
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0xa96adaa9f8052a27, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
+        0x13cd6f29d840c3eb, 0x26a5bf1ccae6085b, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
-        0xa649dc38dd5ef7bc, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
+        0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {

@@ -3,6 +3,7 @@
 #include "framework/html/layout/flex_layout.h"
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/util/scope_exit.h"
 
@@ -231,6 +232,8 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
     if (waitsForSize(widget, Horizontal)) {
         const Pixels wanted = atLeastZero(content.width + paddings(widget, Horizontal).sum());
         resolveSize(widget, Horizontal, wanted);
+        if (NodeHooks* hooks = NodeHooks::of(widget); hooks && widget.getDisplay() == DisplayType::TableCell)
+            hooks->getLayoutState().cellContentWidth = toInt(wanted);
         // Its texts wrap in the width that it has, so they take the width that it got now: one that its maximum
         // holds narrower than them unwrapped, or a wider one than they were last wrapped in.
         if (along(widget.getMaxSize(), Horizontal) > 0 && wrapTextsInWidth(widget))

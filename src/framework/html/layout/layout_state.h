@@ -69,6 +69,11 @@ struct HtmlLayoutState {
     /// The main size of its content that its own size pass measured last while its flex container held it at another
     /// size; -1 for none.
     int heldContent = -1;
+    /// Of a table cell: the width, its paddings included, that its content asked for when a measure last sized it.
+    /// The table's grid asks its columns for that, and never for the width that a run of the table gave the cell:
+    /// read back, a share of the table's width that the column rules gave it would widen the table on every run.
+    /// -1 for none.
+    int cellContentWidth = -1;
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
     TableRun tableRun;

@@ -85,11 +85,23 @@ struct CellWidth {
     bool operator==(const CellWidth&) const = default;
 };
 
+/// As the cell's rect has it after a measure of its content sized it. A cell's own width is the one that the table
+/// gave it in its last run: read as what the cell asks for, a share of the table that the column rules gave it would
+/// widen its columns, and a table of automatic width with them, on every run.
+Pixels measureContentWidth(const UIWidget& cell)
+{
+    if (!cell.hasChildren())
+        return (hasText(cell) ? naturalTextSize(cell, Horizontal) : 0) + paddings(cell, Horizontal).sum();
+    NodeHooks* hooks = NodeHooks::of(cell);
+    const int measured = hooks ? hooks->getLayoutState().cellContentWidth : -1;
+    return measured >= 0 ? measured : knownSize(cell, Horizontal);
+}
+
 CellWidth measureCellWidth(const UIWidget& cell, Pixels available)
 {
     const SizeSpec& spec = specOf(cell, Horizontal);
     const bool percent = spec.unit == SizeUnit::Percent && available > 0;
-    Pixels width = spec.unit == SizeUnit::Px ? spec.value : knownSize(cell, Horizontal);
+    Pixels width = spec.unit == SizeUnit::Px ? spec.value : measureContentWidth(cell);
     if (percent)
         width = percentOf(spec.value, available);
     return {toInt(width + margins(cell, Horizontal).sum() + paddings(cell, Horizontal).sum()),
@@ -145,7 +157,7 @@ struct TablePlan {
     std::vector<Column> demands; ///< What the cells ask of each column.
     std::vector<Column> columns; ///< What the columns got.
     bool shrinksFixedCells = false;
-    html_layout::ColumnPlan cellWidths; ///< What the column rules give the cells of a table of stated width.
+    html_layout::ColumnPlan cellWidths; ///< What the column rules give the cells.
 };
 
 namespace html_layout {
@@ -541,15 +553,15 @@ void TableLayout::fillTableWidth(UIWidget& part) const
         resolvePartSize(part, Horizontal, m_width);
 }
 
-/// In a table of a stated width, the cells take the widths that the column rules give them, as the table's own size
-/// pass does after this layout, so that it does not matter which of the two ran last. By the grid, a cell beside a
-/// rowspan would take a later column than the one it stands in, a spanning cell, measured at the width that the last
-/// run gave it, would widen its columns past the table on every run, and a cell's margins would widen its column past
-/// the table for the other cells in it. A table of automatic width takes the grid's width.
+/// The cells take the widths that the column rules give them, as the table's own size pass does after this layout,
+/// so that it does not matter which of the two ran last: a cell of a table of automatic width would otherwise end
+/// with the width of whichever ran last, and a fresh load and a change could end otherwise. By the grid, a cell beside
+/// a rowspan would take a later column than the one it stands in, and a cell's margins would widen its column past a
+/// table of stated width for the other cells in it. A table of automatic width takes the grid's width, and a cell that
+/// its row's spans push past the rules' last column the grid's columns.
 void TableLayout::applyCellWidths()
 {
-    const bool stated = !isAutomatic(specOf(m_table, Horizontal));
-    const bool plannedChanged = stated ? m_plan->cellWidths.update(m_table) : m_plan->cellWidths.clear();
+    const bool plannedChanged = m_plan->cellWidths.update(m_table);
     for (size_t index = 0; index < m_rows.size(); ++index) {
         fillTableWidth(*m_rows[index].widget);
         if (!needsCellSizes(index, m_columnsChanged || plannedChanged))
@@ -691,7 +703,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
                 return false;
         }
     }
-    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table, since, moved))
+    if (!plan.cellWidths.updateUnchanged(table, since, moved))
         return false;
     plan.measuredAt = layout_revision::current();
     return true;
