@@ -304,10 +304,10 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
         0x38ef70b0b015b0d7, 0x2f5c135579ab32c7, 0x3bbad2e21c9d258,  0xd4f3c68dfd353599, 0xedaf40213521010d,
         0x666bbb9a71fa2c56, 0x5024ad34a8fde9c1, 0x6d59467566a7def9, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
         0xac01bd198013c19,  0x99bd9f33163764c2, 0x911974a046c23501, 0x5c89b0904efe1e09, 0xb7b960eeabb16663,
-        0x7ac2c36e02fe0a55, 0x7fa378bc719534a5, 0xe2df7c83817a5d64, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
+        0x7ac2c36e02fe0a55, 0x7fa378bc719534a5, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
         0xf5b20bc04b631706, 0xc3adfa163bcf0c34, 0xbff9d979ba8e9f3d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
         0x57d680d4ac5ae39d, 0x1fd4d717aa649e5a, 0xf7db9aa180bfea21, 0x831cf3046db33057, 0x9d1cec715d7d5ee5,
-        0xaa818f6967b94ddd, 0x23e6105ac56ec77b, 0x6c22633193b5ddab, 0x7284bf5e48d658b2, 0xeb6c50de166614fd,
+        0xaa818f6967b94ddd, 0x23e6105ac56ec77b, 0x6c22633193b5ddab, 0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
         0x7a0c49865746b2cd, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
     std::vector<std::string> pages = fixedPages();

@@ -97,11 +97,16 @@ Pixels measureContentWidth(const UIWidget& cell)
     return measured >= 0 ? measured : knownSize(cell, Horizontal);
 }
 
-CellWidth measureCellWidth(const UIWidget& cell, Pixels available)
+/// `byContent`: the grid's columns make the table's width, which the table takes in a table of automatic width. In one
+/// of a stated width, where the column rules give every cell its width, the grid's columns give no one a width, and a
+/// cell's width stands for what it asks for as it always did.
+CellWidth measureCellWidth(const UIWidget& cell, Pixels available, bool byContent)
 {
     const SizeSpec& spec = specOf(cell, Horizontal);
     const bool percent = spec.unit == SizeUnit::Percent && available > 0;
-    Pixels width = spec.unit == SizeUnit::Px ? spec.value : measureContentWidth(cell);
+    Pixels width = spec.unit == SizeUnit::Px ? spec.value
+                   : byContent               ? measureContentWidth(cell)
+                                             : knownSize(cell, Horizontal);
     if (percent)
         width = percentOf(spec.value, available);
     return {toInt(width + margins(cell, Horizontal).sum() + paddings(cell, Horizontal).sum()),
@@ -157,6 +162,7 @@ struct TablePlan {
     std::vector<Column> demands; ///< What the cells ask of each column.
     std::vector<Column> columns; ///< What the columns got.
     bool shrinksFixedCells = false;
+    bool demandsByContent = false;      ///< The table's width is automatic.
     html_layout::ColumnPlan cellWidths; ///< What the column rules give the cells.
 };
 
@@ -249,6 +255,7 @@ std::shared_ptr<TablePlan> TableLayout::run(std::shared_ptr<TablePlan> last)
     }
     m_plan->measuredAt = start;
     m_plan->nodeEdits = HtmlNode::getEditCount();
+    m_plan->demandsByContent = isAutomatic(specOf(m_table, Horizontal));
     m_plan->available = m_available;
     if (m_plan->demands.empty())
         return m_plan;
@@ -294,7 +301,8 @@ void TableLayout::collectParts()
 bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
     const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
-    return plan.available == m_available && keeps(m_table) && plan.groups.size() == m_groups.size() &&
+    return plan.available == m_available && plan.demandsByContent == isAutomatic(specOf(m_table, Horizontal)) &&
+           keeps(m_table) && plan.groups.size() == m_groups.size() &&
            std::ranges::equal(m_groups, plan.groups,
                               [&](const Group& group, const UIWidget* kept) {
                                   return group.widget.get() == kept && keeps(*group.widget);
@@ -361,7 +369,7 @@ const UIWidgetList& TableLayout::takeCells(Row& row)
 
 void TableLayout::measureCell(TablePlan::Cell& cell, const UIWidget& widget) const
 {
-    cell.demand = measureCellWidth(widget, m_available);
+    cell.demand = measureCellWidth(widget, m_available, isAutomatic(specOf(m_table, Horizontal)));
     cell.outerHeight = measureCellHeight(widget);
 }
 
@@ -678,6 +686,8 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
             return false;
     }
     TablePlan& plan = *last.plan;
+    if (plan.demandsByContent != isAutomatic(specOf(table, Horizontal)))
+        return false;
     // The lists above them are as they were, so the groups and rows of the plan are still the table's.
     for (const UIWidget* group : plan.groups) {
         if (!keepsSince(*group, since))
@@ -698,7 +708,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
         for (size_t position = 0; position < cells.size(); ++position) {
             const TablePlan::Cell& cell = row.cells[position];
             if (cells[position].get() != cell.identity ||
-                measureCellWidth(*cells[position], plan.available) != cell.demand ||
+                measureCellWidth(*cells[position], plan.available, plan.demandsByContent) != cell.demand ||
                 measureCellHeight(*cells[position]) != cell.outerHeight)
                 return false;
         }
