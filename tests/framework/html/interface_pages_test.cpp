@@ -189,9 +189,15 @@ TEST_F(HtmlInterfacePagesTest, ARowThatStatesItsHeightIsThatTallInItsTable)
         {"a head row taller than its cells", "#rt { width: 250px } #rh { height: 14px } .lv { width: 30px }", roster,
          "wrap: 0 0 270 44, rt: 5 5 250 24, rh: 5 5 250 14, c0: 5 5 220 14, c1: 225 5 30 14, ra: 5 19 250 10, "
          "ft: 5 29 260 10"},
-        // A stated height below what the cells ask for counts them at their own height.
+        // A stated height below what the cells ask for counts them at their own height, and the row holds them: the
+        // next row starts below its cells, not over them.
         {"a row shorter than its cells", "#rt { width: 250px } #rh { height: 4px } .lv { width: 30px }", roster,
-         "wrap: 0 0 270 40, rt: 5 5 250 20, c0: 5 5 220 10, ft: 5 25 260 10"},
+         "wrap: 0 0 270 40, rt: 5 5 250 20, rh: 5 5 250 10, c0: 5 5 220 10, ra: 5 15 250 10, a0: 5 15 220 10, "
+         "ft: 5 25 260 10"},
+        {"a row shorter than its cells, then one that fits",
+         "#rt { width: 250px } #rh { height: 4px } "
+         "#ra { height: 12px } .lv { width: 30px }",
+         roster, "wrap: 0 0 270 42, rt: 5 5 250 22, rh: 5 5 250 10, ra: 5 15 250 12, a0: 5 15 220 12, ft: 5 27 260 10"},
     });
 }
 
