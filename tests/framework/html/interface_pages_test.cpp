@@ -232,3 +232,63 @@ TEST_F(HtmlInterfacePagesTest, ColumnItemsAreAsTallAsTheirWrappedText)
          "c: 0 0 68 34, n: 2 2 64 20, m: 50 22 16 10"},
     });
 }
+
+TEST_F(HtmlInterfacePagesTest, ACentredItemIsPlacedByTheHeightOfItsWrappedContent)
+{
+    constexpr const char* stage = "#o { display: flex; align-items: center; width: 400px; height: 300px } ";
+    check({
+        {"a block whose text wraps", stage,
+         "<div id='o'><div id='d' style='width: 100px'><div id='e'>aaaa bbbb cccc dddd</div></div></div>",
+         "d: 0 140 100 20, e: 0 140 100 20"},
+        {"centred by itself", "#o { display: flex; width: 400px; height: 300px } ",
+         "<div id='o'><div id='d' style='width: 100px; align-self: center'><div id='e'>aaaa bbbb cccc "
+         "dddd</div></div></div>",
+         "d: 0 140 100 20, e: 0 140 100 20"},
+        {"at the end", "#o { display: flex; align-items: flex-end; width: 400px; height: 300px } ",
+         "<div id='o'><div id='d' style='width: 100px'><div id='e'>aaaa bbbb cccc dddd</div></div></div>",
+         "d: 0 280 100 20, e: 0 280 100 20"},
+        {"a modal dialogue",
+         "#o { display: flex; justify-content: center; align-items: center; width: 400px; height: 300px } "
+         "#dlg { width: 240px; padding: 10px } #dt { margin-bottom: 6px }",
+         "<div id='o'><div id='dlg'><div id='dt'>Leave the party?</div>"
+         "<div id='dm'>You will lose the shared experience of this hunt.</div></div></div>",
+         "dlg: 70 122 260 56, dt: 80 132 240 10, dm: 80 148 240 20"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, AFlexItemSizedByItsLineHoldsTheInlineBlocksThatWrapInIt)
+{
+    constexpr const char* boxes =
+        "<div id='x0' class='b'></div><div id='x1' class='b'></div><div id='x2' class='b'></div>";
+    constexpr const char* box = ".b { display: inline-block; width: 40px; height: 10px }";
+    check({
+        {"grown", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'>{}</div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x0: 10 0 40 10, x1: 50 0 40 10, x2: 30 10 40 10"},
+        {"from a basis of 0", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex: 1 1 0px'>{}</div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x2: 30 10 40 10"},
+        {"shrunk", box,
+         fmt::format(
+             "<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-shrink: 1'>{}</div></div>", boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x2: 30 10 40 10"},
+        {"in a column", box,
+         fmt::format("<div id='c' style='display: flex; flex-direction: column; width: 100px'><div id='r' "
+                     "style='display: flex'><div id='a' style='flex: 1 1 0px'>{}</div></div></div>",
+                     boxes)
+             .c_str(),
+         "c: 0 0 100 20, r: 0 0 100 20, a: 0 0 100 20"},
+        {"below a title, with paddings", box,
+         fmt::format(
+             "<div id='c' style='display: flex; flex-direction: column; width: 100px'><div id='r' style='display: "
+             "flex'><div id='a' style='flex: 1 1 0px; padding: 4px'><div id='h'>Offer</div>{}</div></div></div>",
+             boxes)
+             .c_str(),
+         "c: 0 0 100 38, r: 0 0 100 38, a: 0 0 100 38, h: 4 4 92 10"},
+    });
+}

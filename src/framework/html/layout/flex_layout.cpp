@@ -294,6 +294,14 @@ bool isSizedByContainer(const UIWidget& item, Axis axis)
     return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
 }
 
+/// Whether boxes of the widget's own stand side by side on its lines, which its width breaks.
+bool holdsInlineBoxes(const UIWidget& widget)
+{
+    return std::ranges::any_of(widget.getChildren(), [](const UIWidgetPtr& child) {
+        return !isTextNode(*child) && isInlineLevel(*child) && isInNormalFlow(*child);
+    });
+}
+
 class FlexLayout {
 public:
     explicit FlexLayout(UIWidget& container);
@@ -667,8 +675,12 @@ void FlexLayout::remeasureHeights()
                 wrapFlexText(child);
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
-            // the width that it has just been given, which its texts have wrapped in.
-            if ((m_crossMeasured || measuredByLines) && sizesToContent(child, Vertical) && !isTextNode(child))
+            // the width that it has just been given, which its texts have wrapped in. So is an item of inline boxes
+            // that the line has given another width than its content's: they wrap onto other lines there, which no
+            // text reports, and the height that it was measured at along with its width is that of former lines.
+            const bool rewrapsBoxes = resized && holdsInlineBoxes(child);
+            if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
+                !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
