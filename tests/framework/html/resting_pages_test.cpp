@@ -556,6 +556,23 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
          "<table style='width: 240'><tr><td></td></tr></table>"},
+        {"the cell of a row shorter than its cells given a second line, and back to one",
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc')", "e:getChildByIndex(1):setText('x')"},
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>"},
+        {"the text of a centred item's block lengthened",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc dddd')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa bbbb cccc dddd</div></div></div>"},
+        {"an inline block appended to a grown flex item",
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>"
+         "<span style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")",
+          "a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")"},
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>" +
+             repeated("<span style='display: inline-block; width: 40; height: 10'></span>", 3) + "</div></div>"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
