@@ -290,5 +290,41 @@ TEST_F(HtmlInterfacePagesTest, AFlexItemSizedByItsLineHoldsTheInlineBlocksThatWr
              boxes)
              .c_str(),
          "c: 0 0 100 38, r: 0 0 100 38, a: 0 0 100 38, h: 4 4 92 10"},
+        {"inside a block of the item", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'><div "
+                     "id='n'>{}</div></div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, n: 0 0 100 20, x2: 30 10 40 10"},
+        {"inside a block of the item two deep, of a percentage width", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'><div "
+                     "id='n' style='width: 100%'><div id='m'>{}</div></div></div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, n: 0 0 100 20, m: 0 0 100 20, x2: 30 10 40 10"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
+{
+    // The head row states less than its cell takes once its text wraps in the table's width.
+    constexpr const char* table =
+        "<table id='t' style='width: 100px'><tr id='r1' style='height: 4px'><td id='c1'>aaaa bbbb cccc</td></tr>"
+        "<tr id='r2'><td>y</td></tr></table>";
+    constexpr const char* below = "<div id='s' style='width: 20px; height: 5px'></div>";
+    check({
+        {"in a block", "",
+         fmt::format("<div id='o' style='width: 200px'><div id='i'>{}</div>{}</div>", table, below).c_str(),
+         "o: 0 0 200 35, i: 0 0 200 30, t: 0 0 100 30, r1: 0 0 100 20, r2: 0 20 100 10, s: 0 30 20 5"},
+        {"in a column", "",
+         fmt::format("<div id='o' style='display: flex; flex-direction: column; width: 200px'>{}{}</div>", table, below)
+             .c_str(),
+         "o: 0 0 200 35, t: 0 0 100 30, s: 0 30 20 5"},
+        {"in a grown flex item", "",
+         fmt::format(
+             "<div id='o' style='display: flex; width: 200px'><div id='i' style='flex-grow: 1'>{}</div>{}</div>", table,
+             below)
+             .c_str(),
+         "o: 0 0 200 30, i: 0 0 180 30, t: 0 0 100 30, s: 180 0 20 5"},
     });
 }

@@ -294,11 +294,18 @@ bool isSizedByContainer(const UIWidget& item, Axis axis)
     return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
 }
 
-/// Whether boxes of the widget's own stand side by side on its lines, which its width breaks.
+/// Whether boxes stand side by side on lines that the widget's width breaks: its own, or those of a block in it whose
+/// width follows the widget's, automatic or a percentage of it, as a wrapper around a panel's inline blocks is.
 bool holdsInlineBoxes(const UIWidget& widget)
 {
     return std::ranges::any_of(widget.getChildren(), [](const UIWidgetPtr& child) {
-        return !isTextNode(*child) && isInlineLevel(*child) && isInNormalFlow(*child);
+        if (isTextNode(*child) || !isInNormalFlow(*child))
+            return false;
+        if (isInlineLevel(*child))
+            return true;
+        const SizeUnit width = specOf(*child, Horizontal).unit;
+        return isBlockBox(*child) && !isFlexContainer(*child) && !isTablePart(*child) &&
+               (width == SizeUnit::Auto || width == SizeUnit::Percent) && holdsInlineBoxes(*child);
     });
 }
 
