@@ -556,6 +556,89 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
          "<table style='width: 240'><tr><td></td></tr></table>"},
+        {"the cell of a row shorter than its cells given a second line, and back to one",
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc')", "e:getChildByIndex(1):setText('x')"},
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>"},
+        {"the cell of a short row in a block given a second line, and back to one",
+         "<div style='width: 200'><div><table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr>"
+         "<tr><td>y</td></tr></table></div><div style='height: 5'></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc')", "e:getChildByIndex(1):setText('x')",
+          "e:getChildByIndex(1):setText('aaaa bbbb cccc')"},
+         "<div style='width: 200'><div><table style='width: 100'><tr style='height: 4'><td id=e>aaaa bbbb cccc</td>"
+         "</tr><tr><td>y</td></tr></table></div><div style='height: 5'></div></div>"},
+        {"the text of a centred item's block lengthened",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc dddd')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa bbbb cccc dddd</div></div></div>"},
+        {"an inline block appended to a grown flex item",
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>"
+         "<span style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")",
+          "a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")"},
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>" +
+             repeated("<span style='display: inline-block; width: 40; height: 10'></span>", 3) + "</div></div>"},
+        {"a short row given a height above its cells' and back",
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('30')", "r:setHeight('4')"},
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"a short row given an automatic height",
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('auto')"},
+         "<table style='width: 100'><tr id=r><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"a short row given a percentage of its table's height",
+         "<table style='width: 100; height: 200'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('2%')"},
+         "<table style='width: 100; height: 200'><tr id=r style='height: "
+         "2%'><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"the cell of a short row emptied",
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>",
+         {"e:destroyChildren()"},
+         "<table style='width: 100'><tr style='height: 4'><td id=e></td></tr><tr><td>y</td></tr></table>"},
+        {"the text of a centred item's block shortened to one line",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'><div "
+         "id=e>aaaa bbbb cccc dddd</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'><div "
+         "id=e>aaaa</div></div></div>"},
+        {"a centred item narrowed until its block's text wraps",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div id=d style='width: "
+         "200'><div>aaaa bbbb cccc dddd</div></div></div>",
+         {"d:setWidth('100')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div id=d style='width: "
+         "100'><div>aaaa bbbb cccc dddd</div></div></div>"},
+        {"the text of a block in a centred column lengthened",
+         "<div style='display: flex; flex-direction: column; justify-content: center; width: 400; height: 300'><div "
+         "style='width: 100'><div id=e>aaaa</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc dddd')"},
+         "<div style='display: flex; flex-direction: column; justify-content: center; width: 400; height: 300'><div "
+         "style='width: 100'><div id=e>aaaa bbbb cccc dddd</div></div></div>"},
+        {"a row narrowed around a grown item's inline blocks",
+         "<div id=r style='display: flex; width: 200'><div style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"r:setWidth('100')"},
+         "<div id=r style='display: flex; width: 100'><div style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>"},
+        {"an inline block removed from a grown item",
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span id=z "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"z:destroy()"},
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: "
+         "10'></span></div></div>"},
+        {"inline blocks appended to a block in a grown item",
+         "<div style='display: flex; width: 100'><div style='flex-grow: 1'><div id=a><span style='display: "
+         "inline-block; width: 40; height: 10'></span></div></div></div>",
+         {"a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")",
+          "a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")"},
+         "<div style='display: flex; width: 100'><div style='flex-grow: 1'><div id=a><span style='display: "
+         "inline-block; width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: "
+         "10'></span><span style='display: inline-block; width: 40; height: 10'></span></div></div></div>"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

@@ -294,6 +294,21 @@ bool isSizedByContainer(const UIWidget& item, Axis axis)
     return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
 }
 
+/// Whether boxes stand side by side on lines that the widget's width breaks: its own, or those of a block in it whose
+/// width follows the widget's, automatic or a percentage of it, as a wrapper around a panel's inline blocks is.
+bool holdsInlineBoxes(const UIWidget& widget)
+{
+    return std::ranges::any_of(widget.getChildren(), [](const UIWidgetPtr& child) {
+        if (isTextNode(*child) || !isInNormalFlow(*child))
+            return false;
+        if (isInlineLevel(*child))
+            return true;
+        const SizeUnit width = specOf(*child, Horizontal).unit;
+        return isBlockBox(*child) && !isFlexContainer(*child) && !isTablePart(*child) &&
+               (width == SizeUnit::Auto || width == SizeUnit::Percent) && holdsInlineBoxes(*child);
+    });
+}
+
 class FlexLayout {
 public:
     explicit FlexLayout(UIWidget& container);
@@ -667,8 +682,12 @@ void FlexLayout::remeasureHeights()
                 wrapFlexText(child);
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
-            // the width that it has just been given, which its texts have wrapped in.
-            if ((m_crossMeasured || measuredByLines) && sizesToContent(child, Vertical) && !isTextNode(child))
+            // the width that it has just been given, which its texts have wrapped in. So is an item of inline boxes
+            // that the line has given another width than its content's: they wrap onto other lines there, which no
+            // text reports, and the height that it was measured at along with its width is that of former lines.
+            const bool rewrapsBoxes = resized && holdsInlineBoxes(child);
+            if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
+                !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
