@@ -5,6 +5,7 @@
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_internal.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -168,34 +169,42 @@ void LuaObjectFields::pushOrCreateTable()
     pushTable();
 }
 
-bool LuaObjectFields::isKnownMissing(std::string_view event) const
+LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
 {
-    const auto found = m_events.find(event);
-    return found != m_events.end() && found->second == generation;
+    static stdext::flat_map<std::string, EventId> ids;
+    if (const auto found = ids.find(event); found != ids.end())
+        return found->second;
+    return ids.emplace(event, static_cast<EventId>(ids.size())).first->second;
 }
 
-void LuaObjectFields::markMissing(std::string_view event)
+bool LuaObjectFields::isKnownMissing(EventId event) const
 {
-    const auto found = m_events.find(event);
-    if (found == m_events.end())
-        m_events.emplace(event, generation);
-    else if (found->second != present)
-        found->second = generation;
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
+    return found != m_events.end() && found->generation == generation;
 }
 
-void LuaObjectFields::markPresent(std::string_view event)
+void LuaObjectFields::markMissing(EventId event)
 {
-    const auto found = m_events.find(event);
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     if (found == m_events.end())
-        m_events.emplace(event, present);
+        m_events.push_back({event, generation});
+    else if (found->generation != present)
+        found->generation = generation;
+}
+
+void LuaObjectFields::markPresent(EventId event)
+{
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
+    if (found == m_events.end())
+        m_events.push_back({event, present});
     else
-        found->second = present;
+        found->generation = present;
 }
 
 void LuaObjectFields::noteAssignment(LuaObject& object, std::string_view key)
 {
     if (key.starts_with("on"))
-        of(object).markPresent(key);
+        of(object).markPresent(eventId(key));
 }
 
 void luaevents::setField(LuaObject& object, std::string_view key, const LuaArgument& value)

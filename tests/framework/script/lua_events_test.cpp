@@ -363,4 +363,76 @@ TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
     }
 }
 
+/// What the class tables told one new object is told the next while no table can have changed. Each row changes the
+/// tables between the first events of two new objects, with no return from a call into scripts in between: within
+/// one script, between two native calls that fire the event, and within a handler that native code fires between
+/// the two events. The second object must hear what a read through a handle finds.
+TEST_F(Events, ANewObjectHearsAChangeToItsClassMadeSinceTheLastNewObjectMissed)
+{
+    struct Row {
+        std::string_view name;
+        /// With "@" for the event's name.
+        std::string_view change;
+    };
+    // The rows that change a chain's metatables come last: later rows would no longer see plain tables.
+    const std::vector<Row> rows{
+        {"set on the class", "Square.@ = ping"},
+        {"set raw on the class", "rawset(Square, '@', ping)"},
+        {"set on a parent class", "Shape.@ = ping"},
+        {"set raw on the root class", "rawset(LuaObject, '@', ping)"},
+        {"a getter set", "Square_fieldmethods['get_@'] = function() return ping end"},
+        {"a parent's getter set raw", "rawset(Shape_fieldmethods, 'get_@', function() return ping end)"},
+        {"the class's metatable swapped",
+         "setmetatable(Square, {__index = setmetatable({@ = ping}, {__index = getmetatable(Square).__index})})"},
+        {"the object metatable's index replaced",
+         "local index = Square_mt.__index; Square_mt.__index = function(self, key) "
+         "if key == '@' then return ping end return index(self, key) end"},
+    };
+    g_lua.bindGlobals().function("fire",
+                                 [](std::string_view event) { std::make_shared<Square>()->callLuaField(event); });
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        for (const std::string_view way : {"script", "handler"}) {
+            const Row& row = rows[index];
+            SCOPED_TRACE(std::string(row.name) + " in a " + std::string(way));
+            const std::string event = "onPing" + std::to_string(index) + std::string(way);
+            std::string change(row.change);
+            for (size_t at = change.find('@'); at != std::string::npos; at = change.find('@', at))
+                change.replace(at, 1, event);
+
+            lua.run("heard = 0");
+            if (way == "script") {
+                lua.run("fire('" + event + "') missed = heard " + change + " fire('" + event + "')");
+            } else {
+                lua.run("function Square.onChangeTables() " + change + " end");
+                const auto first = std::make_shared<Square>();
+                first->callLuaField(event);
+                lua.run("missed = heard");
+                std::make_shared<Square>()->callLuaField("onChangeTables");
+                std::make_shared<Square>()->callLuaField(event);
+            }
+            EXPECT_EQ(lua.eval("missed"), "0");
+            EXPECT_EQ(lua.eval("heard"), "1");
+            lua.set("probe", std::make_shared<Square>());
+            EXPECT_EQ(lua.eval("probe." + event + " ~= nil"), "true");
+            EXPECT_EQ(takeErrors(), Texts{});
+        }
+    }
+}
+
+/// Native code that stores a handler in a class table between the first events of two new objects, with no script
+/// run in between.
+TEST_F(Events, ANewObjectHearsAHandlerThatNativeCodeStoredInItsClass)
+{
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    g_lua.evalExpression("Square", "=test");
+    g_lua.evalExpression("ping", "=test");
+    std::make_shared<Square>()->callLuaField("onStored");
+    g_lua.storeField("onStored");
+    g_lua.pop(1);
+    std::make_shared<Square>()->callLuaField("onStored");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(g_lua.stackSize(), 0);
+}
+
 } // namespace
