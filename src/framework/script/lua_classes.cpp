@@ -5,6 +5,7 @@
 #include "framework/script/lua_handle.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
+#include "framework/util/flat_map.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,9 +4,12 @@
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_internal.h"
+#include "framework/util/hash.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 using namespace luainternal;
@@ -171,10 +174,21 @@ void LuaObjectFields::pushOrCreateTable()
 
 LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
 {
-    static stdext::flat_map<std::string, EventId> ids;
-    if (const auto found = ids.find(event); found != ids.end())
-        return found->second;
-    return ids.emplace(event, static_cast<EventId>(ids.size())).first->second;
+    // The nodes stay where they are, so the recent slots below may point at them.
+    using Names = std::unordered_map<std::string, EventId, stdext::string_hash, std::equal_to<>>;
+    static Names names;
+    // Native code names its events with literals, so the same few texts come again and again from the same
+    // addresses. A slot chosen by the address answers without hashing the name; it compares the name all the same,
+    // since other text may stand at that address later.
+    static std::array<const Names::value_type*, 64> recent{};
+    const Names::value_type*& slot = recent[(reinterpret_cast<uintptr_t>(event.data()) >> 3) % recent.size()];
+    if (slot && slot->first == event)
+        return slot->second;
+    auto found = names.find(event);
+    if (found == names.end())
+        found = names.emplace(std::string(event), static_cast<EventId>(names.size())).first;
+    slot = &*found;
+    return found->second;
 }
 
 bool LuaObjectFields::isKnownMissing(EventId event) const
@@ -186,9 +200,12 @@ bool LuaObjectFields::isKnownMissing(EventId event) const
 void LuaObjectFields::markMissing(EventId event)
 {
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
-    if (found == m_events.end())
+    if (found == m_events.end()) {
+        // A widget hears about a dozen events in its first turn; one block spares the list's growth.
+        if (m_events.empty())
+            m_events.reserve(16);
         m_events.push_back({event, generation});
-    else if (found->generation != present)
+    } else if (found->generation != present)
         found->generation = generation;
 }
 

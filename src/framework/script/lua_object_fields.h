@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/script/lua_reference.h"
-#include "framework/util/flat_map.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_exception.h"
+#include "framework/script/lua_object_fields.h"
 #include "support/core/running_dispatchers.h"
 
 #include <array>
@@ -361,6 +362,26 @@ TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
         EXPECT_EQ(heard, row.heard);
         EXPECT_EQ(takeErrors(), Texts{});
     }
+}
+
+/// Events are told apart by the text of their names wherever it stands: other text at the address of a name that was
+/// heard before, and the same name from another address.
+TEST_F(Events, AreToldApartByTheirNamesAndNotByWhereTheNamesStand)
+{
+    lua.run("heard = {}; function square.onFirstName() heard[#heard + 1] = 'first' end");
+    std::string name = "onFirstName";
+    const char* address = name.data();
+    const LuaObjectFields::EventId first = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    name.replace(0, name.size(), "onOtherName");
+    ASSERT_EQ(name.data(), address);
+    const LuaObjectFields::EventId other = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(LuaObjectFields::eventId(std::string("onFirstName") + ""), first);
+    EXPECT_EQ(LuaObjectFields::eventId(name), other);
+    square->callLuaField(std::string("onFirstName"));
+    EXPECT_EQ(lua.eval("heard"), "{'first', 'first'}");
 }
 
 /// What the class tables told one new object is told the next while no table can have changed. Each row changes the
