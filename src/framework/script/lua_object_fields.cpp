@@ -201,7 +201,7 @@ void LuaObjectFields::markMissing(EventId event)
 {
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     if (found == m_events.end()) {
-        // A widget hears about a dozen events in its first turn; one block spares the list's growth.
+        // A new widget is told of about a dozen different events in its first turn; one block spares the list's growth.
         if (m_events.empty())
             m_events.reserve(16);
         m_events.push_back({event, generation});

@@ -441,6 +441,24 @@ TEST_F(Events, ANewObjectHearsAChangeToItsClassMadeSinceTheLastNewObjectMissed)
     }
 }
 
+/// A native function that reads a table given to it, between the first events of two new objects, runs the table's
+/// "__index" when the field is missing; that may change a class.
+TEST_F(Events, ANewObjectHearsAChangeThatATablesIndexMadeWhileNativeCodeReadIt)
+{
+    g_lua.bindGlobals().rawFunction("fireAround", [](LuaInterface*) {
+        std::make_shared<Square>()->callLuaField("onRead");
+        LuaFields(1).text("missing");
+        std::make_shared<Square>()->callLuaField("onRead");
+        return 0;
+    });
+    lua.run(R"(
+        heard = 0
+        function ping(self) heard = heard + 1 end
+        fireAround(setmetatable({}, {__index = function() Square.onRead = ping end})))");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(takeErrors(), Texts{});
+}
+
 /// Native code that stores a handler in a class table between the first events of two new objects, with no script
 /// run in between.
 TEST_F(Events, ANewObjectHearsAHandlerThatNativeCodeStoredInItsClass)
