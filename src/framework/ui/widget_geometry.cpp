@@ -97,11 +97,16 @@ void UIWidget::releaseGeometryEvents()
 
 void UIWidget::shiftDescendants(Point offset)
 {
-    for (const UIWidgetPtr& descendant : recursiveGetChildren()) {
-        descendant->m_rect.translate(offset);
-        descendant->notePlacementChange();
-        if (TextEvents* events = descendant->m_textEvents.find())
+    for (const UIWidgetPtr& child : m_children) {
+        // An absolute box hangs on its anchors, which tie it to its positioned ancestor: the anchor layout places it
+        // and what it holds. Shifted along as well, it would move by each step of the container on top of that.
+        if (CssStyle* css = child->m_css.find(); css && css->positionType == PositionType::Absolute)
+            continue;
+        child->m_rect.translate(offset);
+        child->notePlacementChange();
+        if (TextEvents* events = child->m_textEvents.find())
             events->translateRegions(offset);
+        child->shiftDescendants(offset);
     }
 }
 

@@ -547,6 +547,66 @@ TEST_F(HtmlLayoutTest, TablesShareTheirWidthAmongColumns)
     });
 }
 
+// Nothing measures what an absolute box holds before its own size pass, so the boxes in its table's cells take their
+// heights after the table has run; the table must count them still, as it counts those of a table in the flow.
+TEST_F(HtmlLayoutTest, AnAbsoluteTableCountsTheBoxesThatItsCellsHold)
+{
+    const auto table = [](const char* sizes, const char* cells) {
+        return fmt::format("<table id=t style='position: absolute; left: 4; top: 4; {}'><tr id=r>{}</tr></table>",
+                           sizes, cells);
+    };
+    const char* block = "<td id=c><div id=d style='width: 40'>a</div></td>";
+    const char* nested = "<td id=c><div id=e><div id=d style='width: 40'>a b</div></div></td>";
+    const char* two = "<td id=c><div id=d>Name</div><div id=e>x yy zzz</div></td><td id=f><div id=g>Gold</div></td>";
+    const std::string bothSizes = table("width: 40px; height: 120px", block),
+                      nestedBoth = table("width: 40px; height: 120px", nested),
+                      twoCells = table("width: 60px; height: 50px", two), widthOnly = table("width: 40px", block),
+                      inFlow =
+                          fmt::format("<table id=t style='width: 40px; height: 120px'><tr id=r>{}</tr></table>", block);
+    check({
+        {"of both pixel sizes", "position: relative", bothSizes.c_str(),
+         "t: 4 4 40 120, r: 4 4 40 12, c: 4 4 40 12, d: 4 4 40 12"},
+        {"of both pixel sizes, a box deeper in the cell", "position: relative", nestedBoth.c_str(),
+         "t: 4 4 40 120, r: 4 4 40 12, c: 4 4 40 12, e: 4 4 40 12, d: 4 4 40 12"},
+        // Each cell is 30 wide: "Name" and "Gold" break onto two lines, and "x yy zzz" onto three. The rows reach past
+        // a table of stated height, whose rows take no share of it.
+        {"of both pixel sizes, two cells of texts that wrap", "position: relative", twoCells.c_str(),
+         "t: 4 4 60 50, r: 4 4 60 60, c: 4 4 30 60, d: 4 4 30 24, e: 4 28 30 36, f: 34 4 30 60, g: 34 4 30 24"},
+        {"of a pixel width", "position: relative", widthOnly.c_str(), "t: 4 4 40 12, r: 4 4 40 12, c: 4 4 40 12"},
+        {"in the flow, of both pixel sizes", "", inFlow.c_str(), "t: 0 0 40 120, r: 0 0 40 12, c: 0 0 40 12"},
+        {"given its height by a script", "position: relative", widthOnly.c_str(),
+         "t: 4 4 40 120, r: 4 4 40 12, c: 4 4 40 12", "t:setHeight('120px')"},
+    });
+}
+
+// A flex container carries its items along when it moves, for they have no anchors; an absolute box among them hangs
+// on its positioned ancestor, here the stage, and stays where its offsets put it. The container moves down as the
+// block around it measures the cell's text again, wrapped onto a second line.
+TEST_F(HtmlLayoutTest, AnAbsoluteBoxInAFlexContainerThatMovesStaysAtItsOffsets)
+{
+    checkOnStage("i { width: 40; height: 10; display: block }",
+                 "<div id=p style='text-align: right; width: 200'>hello world<table style='width: 204'><tr><td></td>"
+                 "<td><div>Mana Potion</div></td></tr><tr></tr></table>{}</div>",
+                 {
+                     {"alone in a row",
+                      "<div id=f style='display: flex'><div id=a style='position: absolute; right: 0; top: 6; "
+                      "width: 80'></div></div>",
+                      "f: 0 36 200 0, a: 320 6 80 0"},
+                     {"beside an item",
+                      "<div id=f style='display: flex'><div id=a style='position: absolute; right: 0; top: 6; "
+                      "width: 80'><i id=i></i></div><i id=n></i></div>",
+                      "f: 0 36 200 10, a: 320 6 80 10, i: 320 6 40 10, n: 0 36 40 10"},
+                     {"in a wrapping column",
+                      "<div id=f style='display: flex; flex-direction: column-reverse; flex-wrap: wrap; width: 50%'>"
+                      "<div id=a style='position: absolute; right: 0; top: 6; width: 80'></div></div>",
+                      "f: 0 36 100 0, a: 320 6 80 0"},
+                     {"with paddings, from the left",
+                      "<div id=f style='display: flex; flex-direction: row-reverse'><div id=a style='position: "
+                      "absolute; left: 4; top: 4; padding: 4'></div></div>",
+                      "a: 4 4 8 8"},
+                 });
+}
+
 TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
 {
     const auto table = [](const char* rows, const char* width = "200") {

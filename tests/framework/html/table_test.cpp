@@ -626,7 +626,11 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
     pages.push_back("<div id=p style='width: 300'><table id=t style='width: 90%'>" +
                     repeated("<tr><td><div><b><i style='width: 7; height: 4'></i></b></div></td><td>x y</td></tr>", 8) +
                     "</table></div>");
-    for (uint64_t seed = 0; pages.size() < 40; ++seed)
+    // Boxes right in the cells, which only the stamps of their rows reach.
+    pages.push_back("<div id=p><table id=t style='width: 200'>" +
+                    repeated("<tr><td><i style='width: 7; height: 4'></i></td><td>x y</td></tr>", 6) +
+                    "</table></div>");
+    for (uint64_t seed = 0; pages.size() < 41; ++seed)
         pages.push_back(makePage(seed));
     std::vector<const char*> changes(std::begin(cellChanges), std::end(cellChanges));
     changes.insert(changes.end(), std::begin(laterChanges) + 1, std::end(laterChanges));
@@ -634,6 +638,9 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
     changes.push_back("local cells = t:querySelectorAll('td') cells[1]:html('<div><b><i style=\"width: 140; height: "
                       "3\"></i></b></div>')");
     changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
+    // Texts put into one cell: one of the size that the cell has, and one that wraps and makes its row taller.
+    changes.push_back("local cells = t:querySelectorAll('td') cells[#cells]:html('12345')");
+    changes.push_back("local cells = t:querySelectorAll('td') cells[math.ceil(#cells / 2)]:html('a b c d e f g h')");
 
     const auto [running, reusing] = runningAndReusing([&] {
         std::vector<std::string> rects;

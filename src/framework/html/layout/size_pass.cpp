@@ -318,10 +318,17 @@ void sizeContent(UIWidget& widget, bool laidOut)
     }
 
     if (measured) {
+        const Pixels heightBefore = widget.getHeight();
         if (const std::optional<HeldSize> held = heldByContainer(widget))
             measureHeldItem(widget, *held);
         else
             measureFitContent(widget);
+        // A table adds up its rows from the heights that its cells' boxes have when it runs, and a box in a cell that
+        // nothing measured before, as nothing measures the boxes of an absolute table, may take its height only now,
+        // after its table ran: the cell has its table count it.
+        if (widget.getHeight() != heightBefore && !isTablePart(widget) && widget.getParent() &&
+            widget.getParent()->getDisplay() == DisplayType::TableCell)
+            g_htmlTasks.schedule(*widget.getParent(), HtmlSizeTask);
         // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
         // already has it, as nearly every text of a page being loaded does.
         if (!isInsideTable(widget)) {

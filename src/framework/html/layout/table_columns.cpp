@@ -285,14 +285,20 @@ ColumnPlan::Reading ColumnPlan::read(Row& row, const UIWidget& widget, uint64_t 
 bool ColumnPlan::update(const UIWidget& table)
 {
     const uint64_t now = layout_revision::current();
-    if (std::exchange(m_nodeEdits, HtmlNode::getEditCount()) != m_nodeEdits ||
-        std::exchange(m_scriptCalls, g_lua.getNativeCallCount()) != m_scriptCalls ||
-        listsChangedSince(table, m_updatedAt)) {
+    // A node edit or a script call may change what no stamp records, such as a cell's span, so every row is read
+    // again; a row that reads as before keeps its widths, and its cells are not resized for nothing.
+    const uint64_t edits = HtmlNode::getEditCount();
+    const uint64_t calls = g_lua.getNativeCallCount();
+    const bool readsAll = edits != m_nodeEdits || calls != m_scriptCalls;
+    m_nodeEdits = edits;
+    m_scriptCalls = calls;
+    if (listsChangedSince(table, m_updatedAt)) {
         // A row that took the place and the address of a former one must not pass for it.
         for (Row& row : m_rows)
             row.identity = nullptr;
     }
     m_updatedAt = now;
+    findGroups(table);
 
     bool rowsChanged = false;
     bool demandsChanged = false;
@@ -303,7 +309,7 @@ bool ColumnPlan::update(const UIWidget& table)
         if (count == m_rows.size())
             m_rows.emplace_back();
         Row& row = m_rows[count++];
-        if (row.identity != &widget || !keeps(row)) {
+        if (row.identity != &widget || readsAll || !keeps(row)) {
             const bool otherRow = row.identity != &widget;
             const Reading reading = read(row, widget, now);
             rowsChanged = rowsChanged || otherRow || reading.otherCells;
@@ -324,6 +330,7 @@ bool ColumnPlan::update(const UIWidget& table)
         for (size_t index = 0; index < m_rows.size(); ++index)
             m_rowIndex[m_rows[index].identity] = index;
     }
+    findDeepRows();
 
     // The widths follow from the demands, the spans and the room alone, all of which a row read again may keep.
     const Pixels available = TableColumns::tableRoom(table);
@@ -373,12 +380,72 @@ bool ColumnPlan::update(const UIWidget& table)
     return changed;
 }
 
-bool ColumnPlan::updateUnchanged(const UIWidget& table)
+void ColumnPlan::findGroups(const UIWidget& table)
+{
+    m_groups.clear();
+    for (const UIWidgetPtr& child : table.getChildren()) {
+        if (isRowGroup(*child))
+            m_groups.push_back(child.get());
+    }
+}
+
+bool ColumnPlan::keepsParts(const UIWidget& table) const
+{
+    const auto keepsList = [&](const UIWidget& part) {
+        const LayoutStamps& stamps = part.getLayoutStamps();
+        return std::max(stamps.childList, stamps.children) <= m_updatedAt;
+    };
+    return keepsList(table) && std::ranges::all_of(m_groups, [&](const UIWidget* group) { return keepsList(*group); });
+}
+
+void ColumnPlan::findDeepRows()
+{
+    m_deepRows.clear();
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        if (!m_rows[index].watched.empty())
+            m_deepRows.push_back(index);
+    }
+}
+
+bool ColumnPlan::updateUnchanged(const UIWidget& table, uint64_t since, std::span<const UIWidget* const> moved)
 {
     const uint64_t now = layout_revision::current();
     if (!m_planned || m_nodeEdits != HtmlNode::getEditCount() || m_scriptCalls != g_lua.getNativeCallCount() ||
-        listsChangedSince(table, m_updatedAt) || TableColumns::tableRoom(table) != m_available ||
-        m_spansGiveWay == isAutomatic(specOf(table, Horizontal)))
+        TableColumns::tableRoom(table) != m_available || m_spansGiveWay == isAutomatic(specOf(table, Horizontal)))
+        return false;
+    bool deepRowsChanged = false;
+    // A row that reads as it was read is what `update` would leave it, read at this count.
+    const auto readsAsBefore = [&](Row& row, const UIWidget& widget) {
+        if (keeps(row))
+            return true;
+        Row reading;
+        read(reading, widget, now);
+        if (reading.cells != row.cells)
+            return false;
+        row.readAt = now;
+        deepRowsChanged = deepRowsChanged || row.watched.empty() != reading.watched.empty();
+        row.watched.swap(reading.watched);
+        return true;
+    };
+    if (since == m_updatedAt && keepsParts(table)) {
+        // Neither the lists nor the parts in them changed since they were walked, so the rows are those read then, in
+        // the same order. A row whose own stamps stayed at or below that count kept them below the count at which it
+        // was read, so only the rows that moved and those whose deeper boxes the stamps do not reach need a look.
+        for (const UIWidget* widget : moved) {
+            const auto found = m_rowIndex.find(widget);
+            if (found == m_rowIndex.end() || !readsAsBefore(m_rows[found->second], *widget))
+                return false;
+        }
+        for (const size_t index : m_deepRows) {
+            if (!readsAsBefore(m_rows[index], *m_rows[index].identity))
+                return false;
+        }
+        if (deepRowsChanged)
+            findDeepRows();
+        m_updatedAt = now;
+        return true;
+    }
+    if (listsChangedSince(table, m_updatedAt))
         return false;
     size_t count = 0;
     bool same = true;
@@ -389,17 +456,7 @@ bool ColumnPlan::updateUnchanged(const UIWidget& table)
             same = false;
             return;
         }
-        Row& row = m_rows[count++];
-        if (keeps(row))
-            return;
-        // A row that reads as it was read is what `update` would leave it, read at this count.
-        Row reading;
-        read(reading, widget, now);
-        same = reading.cells == row.cells;
-        if (same) {
-            row.readAt = now;
-            row.watched.swap(reading.watched);
-        }
+        same = readsAsBefore(m_rows[count++], widget);
     };
     for (const UIWidgetPtr& child : table.getChildren()) {
         visit(*child);
@@ -409,6 +466,8 @@ bool ColumnPlan::updateUnchanged(const UIWidget& table)
     if (!same || count != m_rows.size())
         return false;
     m_updatedAt = now;
+    findGroups(table);
+    findDeepRows();
     return true;
 }
 

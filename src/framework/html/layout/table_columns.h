@@ -3,6 +3,7 @@
 #include "framework/html/layout/box.h"
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,10 @@ public:
     bool update(const UIWidget& table);
     /// Updates, and gives true, when the update finds what the last one left: no node edit, script call, list of rows
     /// or room of the table since, and every row whose stamps moved reads as it was read. Gives false otherwise, and
-    /// leaves `update` to read the rows that read otherwise.
-    bool updateUnchanged(const UIWidget& table);
+    /// leaves `update` to read the rows that read otherwise. `moved` holds the rows whose stamps moved since `since`,
+    /// with the table and its groups kept since then; when `since` is the count of the last update, only those rows
+    /// and the rows with deeper boxes are looked at.
+    bool updateUnchanged(const UIWidget& table, uint64_t since, std::span<const UIWidget* const> moved);
     /// Forgets every width; gives whether there were any.
     bool clear();
     /// For the cell at `position` among `cellsOf(row)`; empty as `planTableColumns` leaves it out.
@@ -61,6 +64,11 @@ private:
     /// Whether the table's list of children, or that of one of its row groups, changed since that count.
     static bool listsChangedSince(const UIWidget& table, uint64_t revision);
     bool keeps(const Row& row) const;
+    /// Whether neither the lists of rows nor the table and its groups changed since the last update: the rows are
+    /// then those that it read.
+    bool keepsParts(const UIWidget& table) const;
+    void findGroups(const UIWidget& table);
+    void findDeepRows();
     struct Reading {
         bool otherCells = false;   ///< Other widgets than before.
         bool otherDemands = false; ///< Or other spans or demands.
@@ -68,6 +76,8 @@ private:
     Reading read(Row& row, const UIWidget& widget, uint64_t now) const;
 
     std::vector<Row> m_rows;
+    std::vector<const UIWidget*> m_groups; ///< Compared, never followed unless the table's own stamps keep them.
+    std::vector<size_t> m_deepRows;        ///< The rows with boxes to watch.
     std::unordered_map<const UIWidget*, size_t> m_rowIndex;
     uint64_t m_nodeEdits = 0;
     uint64_t m_scriptCalls = 0;

@@ -17,6 +17,23 @@ namespace {
 
 using enum Axis;
 
+bool g_reusesRuns = true;
+
+/// Gives a part of the table, a row, a row group, a caption or a cell, the size that the table's rules give it. One
+/// that has that size and nothing marked for a new one keeps it as it is: resolved again in a later flush, it would
+/// only take that flush's count, which no pass reads of a size that is not marked, and its parents would count it as
+/// changed, so that the table's next run could not be passed over. A part is never a flex item, whose marks a measure
+/// puts back around such a count.
+void resolvePartSize(UIWidget& part, Axis axis, Pixels size)
+{
+    const SizeSpec& spec = specOf(part, axis);
+    const int target = toInt(size);
+    if (g_reusesRuns && part.isOnHtml() && sizeOf(part, axis) == target && spec.resolved == target && !spec.dirty &&
+        part.getBox().limited(part.getRect()) == part.getRect())
+        return;
+    resolveSize(part, axis, size);
+}
+
 size_t readSpanAttribute(const UIWidget& cell, std::string_view name, std::string_view fallbackName = {})
 {
     constexpr int64_t largestSpan = 1000;
@@ -165,6 +182,7 @@ private:
 
     void collectParts();
     bool isPlanFor(const TablePlan& plan) const;
+    bool keepsSpans(const TablePlan& plan) const;
     bool measureChangedRows();
     void placeCells();
     size_t findFreeColumns(const std::vector<size_t>& freeFromRow, size_t row, size_t first, size_t count) const;
@@ -264,15 +282,32 @@ void TableLayout::collectParts()
 bool TableLayout::isPlanFor(const TablePlan& plan) const
 {
     const auto keeps = [&](const UIWidget& widget) { return widget.getLayoutStamps().childList <= plan.measuredAt; };
-    return plan.nodeEdits == HtmlNode::getEditCount() && plan.available == m_available && keeps(m_table) &&
-           plan.groups.size() == m_groups.size() &&
+    return plan.available == m_available && keeps(m_table) && plan.groups.size() == m_groups.size() &&
            std::ranges::equal(m_groups, plan.groups,
                               [&](const Group& group, const UIWidget* kept) {
                                   return group.widget.get() == kept && keeps(*group.widget);
                               }) &&
-           std::ranges::equal(m_rows, plan.rows, [](const Row& row, const TablePlan::Row& kept) {
-               return row.widget.get() == kept.identity && row.group == kept.group;
-           });
+           std::ranges::equal(m_rows, plan.rows,
+                              [](const Row& row, const TablePlan::Row& kept) {
+                                  return row.widget.get() == kept.identity && row.group == kept.group;
+                              }) &&
+           (plan.nodeEdits == HtmlNode::getEditCount() || keepsSpans(plan));
+}
+
+/// A node edit stamps no widget when it changes a span. The rows whose stamps moved are read again anyway; in the
+/// others, the cells are still those of the plan, and only their spans need a look.
+bool TableLayout::keepsSpans(const TablePlan& plan) const
+{
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        if (!keepsCellsSince(*m_rows[index].widget, plan.measuredAt))
+            continue;
+        for (const TablePlan::Cell& cell : plan.rows[index].cells) {
+            if (columnSpanOf(*cell.identity) != cell.colspan ||
+                rowSpanOf(*cell.identity, m_rows.size() - index) != cell.rowspan)
+                return false;
+        }
+    }
+    return true;
 }
 
 /// False when a row's cells are no longer those of the plan, or span otherwise.
@@ -503,7 +538,7 @@ bool TableLayout::needsCellSizes(size_t row, bool targetsChanged)
 void TableLayout::fillTableWidth(UIWidget& part) const
 {
     if (m_width > 0 && isRelative(specOf(part, Horizontal)))
-        resolveSize(part, Horizontal, m_width);
+        resolvePartSize(part, Horizontal, m_width);
 }
 
 /// In a table of a stated width, the cells take the widths that the column rules give them, as the table's own size
@@ -528,7 +563,7 @@ void TableLayout::applyCellWidths()
             if (const std::optional<Pixels> given = m_plan->cellWidths.findWidth(row, position)) {
                 const Pixels inner = innerWidth(widget, *given);
                 if (isRelative(spec))
-                    resolveSize(widget, Horizontal, inner);
+                    resolvePartSize(widget, Horizontal, inner);
                 else if (widget.getWidth() != inner)
                     resize(widget, Horizontal, inner);
                 continue;
@@ -536,7 +571,7 @@ void TableLayout::applyCellWidths()
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
             const Pixels inner = innerWidth(widget, room);
             if (room > 0 && isRelative(spec))
-                resolveSize(widget, Horizontal, inner);
+                resolvePartSize(widget, Horizontal, inner);
             else if (room > 0 && m_plan->shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)
                 resize(widget, Horizontal, inner);
         }
@@ -562,7 +597,7 @@ void TableLayout::applyCellHeights()
             continue;
         for (const UIWidgetPtr& cell : cellsOf(index)) {
             if (isAutomatic(specOf(*cell, Vertical)))
-                resolveSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
+                resolvePartSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
         }
     }
 }
@@ -573,7 +608,7 @@ void TableLayout::sizeRowsAndGroups()
         UIWidget& widget = *m_rows[index].widget;
         const Pixels height = heightOfRow(index);
         if (isAutomatic(specOf(widget, Vertical)))
-            resolveSize(widget, Vertical, height);
+            resolvePartSize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
             m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
                                        margins(widget, Vertical).sum() + paddings(widget, Vertical).sum();
@@ -582,7 +617,7 @@ void TableLayout::sizeRowsAndGroups()
     for (const Group& group : m_groups) {
         fillTableWidth(*group.widget);
         if (group.height > 0 && isAutomatic(specOf(*group.widget, Vertical)))
-            resolveSize(*group.widget, Vertical, group.height);
+            resolvePartSize(*group.widget, Vertical, group.height);
     }
     for (const UIWidgetPtr& caption : m_captions)
         fillTableWidth(*caption);
@@ -602,8 +637,6 @@ void TableLayout::sizeTableHeight()
 } // namespace
 
 namespace {
-
-bool g_reusesRuns = true;
 
 bool keepsSince(const UIWidget& widget, uint64_t revision)
 {
@@ -638,11 +671,13 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
         if (!keepsSince(*group, since))
             return false;
     }
+    std::vector<const UIWidget*> moved;
     for (const TablePlan::Row& row : plan.rows) {
         const UIWidget& widget = *row.identity;
         const LayoutStamps& stamps = widget.getLayoutStamps();
         if (stamps.grandchildren <= since)
             continue;
+        moved.push_back(&widget);
         if (std::max(stamps.childList, stamps.children) > since)
             return false;
         const UIWidgetList cells = cellsOf(widget);
@@ -656,7 +691,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
                 return false;
         }
     }
-    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table))
+    if (!isAutomatic(specOf(table, Horizontal)) && !plan.cellWidths.updateUnchanged(table, since, moved))
         return false;
     plan.measuredAt = layout_revision::current();
     return true;
@@ -677,7 +712,10 @@ void layoutTable(UIWidget& table)
     // that did change something must be followed by a real one: the layout does not always take back what it left as
     // it found it (a spanning cell's share may widen its columns again).
     NodeHooks* hooks = NodeHooks::of(table);
-    if (!hooks) {
+    if (!hooks || !g_reusesRuns) {
+        // Every run starts from nothing, as the first run of a table does.
+        if (hooks)
+            hooks->getLayoutState().tableRun = {};
         TableLayout(table).run(nullptr);
         return;
     }
