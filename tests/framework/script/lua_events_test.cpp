@@ -3,6 +3,7 @@
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_exception.h"
+#include "framework/script/lua_object_fields.h"
 #include "support/core/running_dispatchers.h"
 
 #include <array>
@@ -361,6 +362,116 @@ TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
         EXPECT_EQ(heard, row.heard);
         EXPECT_EQ(takeErrors(), Texts{});
     }
+}
+
+/// Events are told apart by the text of their names wherever it stands: other text at the address of a name that was
+/// heard before, and the same name from another address.
+TEST_F(Events, AreToldApartByTheirNamesAndNotByWhereTheNamesStand)
+{
+    lua.run("heard = {}; function square.onFirstName() heard[#heard + 1] = 'first' end");
+    std::string name = "onFirstName";
+    const char* address = name.data();
+    const LuaObjectFields::EventId first = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    name.replace(0, name.size(), "onOtherName");
+    ASSERT_EQ(name.data(), address);
+    const LuaObjectFields::EventId other = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(LuaObjectFields::eventId(std::string("onFirstName") + ""), first);
+    EXPECT_EQ(LuaObjectFields::eventId(name), other);
+    square->callLuaField(std::string("onFirstName"));
+    EXPECT_EQ(lua.eval("heard"), "{'first', 'first'}");
+}
+
+/// What the class tables told one new object is told the next while no table can have changed. Each row changes the
+/// tables between the first events of two new objects, with no return from a call into scripts in between: within
+/// one script, between two native calls that fire the event, and within a handler that native code fires between
+/// the two events. The second object must hear what a read through a handle finds.
+TEST_F(Events, ANewObjectHearsAChangeToItsClassMadeSinceTheLastNewObjectMissed)
+{
+    struct Row {
+        std::string_view name;
+        /// With "@" for the event's name.
+        std::string_view change;
+    };
+    // The rows that change a chain's metatables come last: later rows would no longer see plain tables.
+    const std::vector<Row> rows{
+        {"set on the class", "Square.@ = ping"},
+        {"set raw on the class", "rawset(Square, '@', ping)"},
+        {"set on a parent class", "Shape.@ = ping"},
+        {"set raw on the root class", "rawset(LuaObject, '@', ping)"},
+        {"a getter set", "Square_fieldmethods['get_@'] = function() return ping end"},
+        {"a parent's getter set raw", "rawset(Shape_fieldmethods, 'get_@', function() return ping end)"},
+        {"the class's metatable swapped",
+         "setmetatable(Square, {__index = setmetatable({@ = ping}, {__index = getmetatable(Square).__index})})"},
+        {"the object metatable's index replaced",
+         "local index = Square_mt.__index; Square_mt.__index = function(self, key) "
+         "if key == '@' then return ping end return index(self, key) end"},
+    };
+    g_lua.bindGlobals().function("fire",
+                                 [](std::string_view event) { std::make_shared<Square>()->callLuaField(event); });
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        for (const std::string_view way : {"script", "handler"}) {
+            const Row& row = rows[index];
+            SCOPED_TRACE(std::string(row.name) + " in a " + std::string(way));
+            const std::string event = "onPing" + std::to_string(index) + std::string(way);
+            std::string change(row.change);
+            for (size_t at = change.find('@'); at != std::string::npos; at = change.find('@', at))
+                change.replace(at, 1, event);
+
+            lua.run("heard = 0");
+            if (way == "script") {
+                lua.run("fire('" + event + "') missed = heard " + change + " fire('" + event + "')");
+            } else {
+                lua.run("function Square.onChangeTables() " + change + " end");
+                const auto first = std::make_shared<Square>();
+                first->callLuaField(event);
+                lua.run("missed = heard");
+                std::make_shared<Square>()->callLuaField("onChangeTables");
+                std::make_shared<Square>()->callLuaField(event);
+            }
+            EXPECT_EQ(lua.eval("missed"), "0");
+            EXPECT_EQ(lua.eval("heard"), "1");
+            lua.set("probe", std::make_shared<Square>());
+            EXPECT_EQ(lua.eval("probe." + event + " ~= nil"), "true");
+            EXPECT_EQ(takeErrors(), Texts{});
+        }
+    }
+}
+
+/// A native function that reads a table given to it, between the first events of two new objects, runs the table's
+/// "__index" when the field is missing; that may change a class.
+TEST_F(Events, ANewObjectHearsAChangeThatATablesIndexMadeWhileNativeCodeReadIt)
+{
+    g_lua.bindGlobals().rawFunction("fireAround", [](LuaInterface*) {
+        std::make_shared<Square>()->callLuaField("onRead");
+        LuaFields(1).text("missing");
+        std::make_shared<Square>()->callLuaField("onRead");
+        return 0;
+    });
+    lua.run(R"(
+        heard = 0
+        function ping(self) heard = heard + 1 end
+        fireAround(setmetatable({}, {__index = function() Square.onRead = ping end})))");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(takeErrors(), Texts{});
+}
+
+/// Native code that stores a handler in a class table between the first events of two new objects, with no script
+/// run in between.
+TEST_F(Events, ANewObjectHearsAHandlerThatNativeCodeStoredInItsClass)
+{
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    g_lua.evalExpression("Square", "=test");
+    g_lua.evalExpression("ping", "=test");
+    std::make_shared<Square>()->callLuaField("onStored");
+    g_lua.storeField("onStored");
+    g_lua.pop(1);
+    std::make_shared<Square>()->callLuaField("onStored");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(g_lua.stackSize(), 0);
 }
 
 } // namespace
