@@ -1,3 +1,4 @@
+#include "framework/html/layout/flex_layout.h"
 #include "resting_pages_fixture.h"
 #include "scripted_page.h"
 
@@ -463,6 +464,45 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesKeepTheRectsOfTheirLoadTurn)
         }
     }
     expectNoFaults("flex", faults);
+}
+
+// A nested container that takes the state that an earlier run from the same state left, instead of running again, must
+// leave what that run would have: generated pages, and rows and columns nested in each other, come out alike rect for
+// rect with every run running and with runs replayed, on their load and after two changes of the width around them.
+TEST_F(HtmlRestingPagesTest, RunsReplayedLeaveEveryRectAsRunningThemDoes)
+{
+    std::vector<std::string> pages;
+    for (uint64_t seed = 0; seed < 150; ++seed)
+        pages.push_back(makePage(seed));
+    // Not 6245, which still feeds itself: the bound on the runs of a container cuts it short, and which of its runs
+    // the bound refuses depends on how many ran before.
+    for (const uint64_t seed : {3168, 4611, 8128, 8749, 9354})
+        pages.push_back(makePage(seed));
+    for (int levels = 1; levels <= 3; ++levels) {
+        std::string html = "<html><div id=p style='width: 100'>";
+        for (int level = 0; level < levels; ++level)
+            html += "<div style='display: flex'><div style='display: flex; flex-direction: column; flex: 1'>";
+        pages.push_back(html + "aaa bb cccc hello world" + repeated("</div></div>", levels) + "</div></html>");
+    }
+    const auto layOut = [&](bool reuses) {
+        html_layout::setFlexRunReuse(reuses);
+        std::vector<std::string> rects;
+        for (const std::string& html : pages) {
+            open(html);
+            rects.push_back(allRects());
+            for (const char* change : {"p:setWidth('77')", "p:setWidth('160')"}) {
+                lua.run(change);
+                turns(2);
+                rects.back() += " / " + allRects();
+            }
+        }
+        html_layout::setFlexRunReuse(true);
+        return rects;
+    };
+    const std::vector<std::string> running = layOut(false);
+    const std::vector<std::string> replaying = layOut(true);
+    for (size_t index = 0; index < pages.size(); ++index)
+        EXPECT_EQ(replaying[index], running[index]) << "page " << index << ": " << pages[index];
 }
 
 TEST_F(HtmlRestingPagesTest, BoxesThatALayoutGivesBackTheirHeightsAreNotQueuedAgain)
