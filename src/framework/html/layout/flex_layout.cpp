@@ -168,6 +168,8 @@ void recordRun(const UIWidget& container, std::vector<Rect> outcome)
     repeats.turn = g_dispatcher.getTurn();
 }
 
+uint64_t g_refusedRuns = 0;
+
 /// A container lays each of its items out several times, so the work multiplies with every level of nesting.
 /// Past this many runs in one flush the sizes have long settled, and one more run from the queue has to do.
 bool admitNestedRun(UIWidget& container)
@@ -177,12 +179,11 @@ bool admitNestedRun(UIWidget& container)
     if (!history || history->nestedRuns++ < maxRunsPerFlush)
         return true;
     requeue(container);
+    ++g_refusedRuns;
     return false;
 }
 
-/// What a container's run reads of one box, and what it may write there. Within one outermost layout no script runs and
-/// no style changes but for the sizes that the layout itself gives, so a run that finds every box of its subtree, and
-/// every box above it, as an earlier run found them comes out as that run did.
+/// What a container's run reads of one box, and what it may write there.
 struct BoxState {
     Rect rect;
     SizeSpec width;
@@ -271,11 +272,15 @@ void appendTextLayouts(UIWidget& widget, std::vector<TextLayout>& texts)
         appendTextLayouts(*child, texts);
 }
 
-/// Everything that a container's run reads: its subtree, the boxes above it, whose sizes and specs its room and its
-/// rules of fitting come from, and what the layouts around it are measuring.
+/// What a nested container's run is asked to do. Within one outermost layout no script runs and no style changes but
+/// for the sizes that the layouts themselves give, so a container that is asked for the same thing again lays its
+/// subtree out as it did: its content asks for the same sizes in the same offered size. What a run reads below the
+/// container is what its items ask for, not what an earlier run at another size cut them to, so the boxes below do not
+/// count; nor do the specs of the boxes above, which the layouts around it change while they measure it and lay it out.
+/// What the room above gives, the content widths of the boxes above, counts where the run read it.
 struct RunInput {
-    std::vector<BoxState> subtree;
-    /// Of the boxes above, less their rects, which only the containing width reads.
+    BoxState own;
+    size_t boxes = 0; ///< In the subtree.
     std::vector<BoxState> above;
     std::vector<Rect> rectsAbove;
     ContentMeasure measure;
@@ -289,10 +294,10 @@ struct RunInput {
     /// `withRectsAbove`: the run read the rects of the boxes above.
     bool matches(const RunInput& other, bool withRectsAbove) const
     {
-        return subtree == other.subtree && above == other.above &&
-               (!withRectsAbove || rectsAbove == other.rectsAbove) && measure.item == other.measure.item &&
-               measure.axis == other.measure.axis && row == other.row && depth == other.depth &&
-               scriptCalls == other.scriptCalls && nodeEdits == other.nodeEdits && generation == other.generation;
+        return own == other.own && boxes == other.boxes && (!withRectsAbove || rectsAbove == other.rectsAbove) &&
+               measure.item == other.measure.item && measure.axis == other.measure.axis && row == other.row &&
+               depth == other.depth && scriptCalls == other.scriptCalls && nodeEdits == other.nodeEdits &&
+               generation == other.generation;
     }
 };
 
@@ -990,9 +995,14 @@ void layoutFlex(UIWidget& container)
                          .nodeEdits = HtmlNode::getEditCount(),
                          .generation = g_htmlTasks.getGeneration()};
         int levels = 0;
-        if (!appendSubtreeStates(container, input->subtree, levels))
+        std::vector<BoxState> subtree;
+        if (!appendSubtreeStates(container, subtree, levels))
             input.reset();
         else {
+            // What its container gave it beyond its own size is the container's to read.
+            input->own = subtree.front();
+            input->own.grants = {};
+            input->boxes = subtree.size();
             if (nestingDepth + levels >= maxNestingDepth)
                 input->depth = nestingDepth;
             takeStatesAbove(container, *input);
@@ -1041,7 +1051,7 @@ void layoutFlex(UIWidget& container)
         takeStatesAbove(container, after);
         int levels = 0;
         if (after.above == memo.input.above && after.rectsAbove == memo.input.rectsAbove &&
-            appendSubtreeStates(container, memo.output, levels) && memo.output.size() == memo.input.subtree.size()) {
+            appendSubtreeStates(container, memo.output, levels) && memo.output.size() == memo.input.boxes) {
             appendTextLayouts(container, memo.texts);
             std::vector<RunMemo>& memos = runMemos[&container];
             constexpr size_t maxMemosPerContainer = 16;
@@ -1068,6 +1078,11 @@ void setFlexRunReuse(bool reuses)
 uint64_t flexRunCount()
 {
     return g_runs;
+}
+
+uint64_t refusedFlexRunCount()
+{
+    return g_refusedRuns;
 }
 
 Pixels measureRowHeight(UIWidget& row)

@@ -36,5 +36,7 @@ Pixels ownSize(const UIWidget& item, Axis axis);
 void setFlexRunReuse(bool reuses);
 /// How many flex layouts have run their items since the program started; a replayed run does not count.
 uint64_t flexRunCount();
+/// How many nested runs the bound on the runs of a container in one flush has refused since the program started.
+uint64_t refusedFlexRunCount();
 
 } // namespace html_layout
