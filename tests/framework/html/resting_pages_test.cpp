@@ -484,6 +484,18 @@ TEST_F(HtmlRestingPagesTest, RunsReplayedLeaveEveryRectAsRunningThemDoes)
             html += "<div style='display: flex'><div style='display: flex; flex-direction: column; flex: 1'>";
         pages.push_back(html + "aaa bb cccc hello world" + repeated("</div></div>", levels) + "</div></html>");
     }
+    // With the lines that each text is drawn in: a replay that gave back the rects alone would leave texts wrapped at
+    // another run's widths.
+    const auto rectsAndLines = [] {
+        std::string found = allRects();
+        const auto add = [&found](const auto& self, const UIWidget& widget) -> void {
+            found += widget.getTextState().drawText + "|";
+            for (const UIWidgetPtr& child : widget.getChildren())
+                self(self, *child);
+        };
+        add(add, *g_ui.getRootWidget());
+        return found;
+    };
     std::vector<bool> cutShort;
     const auto layOut = [&](bool reuses) {
         html_layout::setFlexRunReuse(reuses);
@@ -491,11 +503,11 @@ TEST_F(HtmlRestingPagesTest, RunsReplayedLeaveEveryRectAsRunningThemDoes)
         for (const std::string& html : pages) {
             const uint64_t refusedBefore = html_layout::refusedFlexRunCount();
             open(html);
-            rects.push_back(allRects());
+            rects.push_back(rectsAndLines());
             for (const char* change : {"p:setWidth('77')", "p:setWidth('160')"}) {
                 lua.run(change);
                 turns(2);
-                rects.back() += " / " + allRects();
+                rects.back() += " / " + rectsAndLines();
             }
             if (!reuses)
                 cutShort.push_back(html_layout::refusedFlexRunCount() != refusedBefore);

@@ -281,6 +281,7 @@ void appendTextLayouts(UIWidget& widget, std::vector<TextLayout>& texts)
 struct RunInput {
     BoxState own;
     size_t boxes = 0; ///< In the subtree.
+    /// Not matched: a run that changes the boxes above is not remembered at all.
     std::vector<BoxState> above;
     std::vector<Rect> rectsAbove;
     ContentMeasure measure;
