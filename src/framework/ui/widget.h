@@ -721,7 +721,9 @@ private:
     void setMarginOf(int sides, int margin);
     void setAutoMarginOf(Side side);
     void setPaddingOf(int sides, int padding);
-    void shiftDescendants(Point offset);
+    /// `nested`: this widget is inside the moving container; `positionedAbove`: the container, or a box between it and
+    /// this widget, is positioned.
+    void shiftDescendants(Point offset, bool nested = false, bool positionedAbove = false);
     void notifyGeometryChange(const Rect& oldRect);
     UIAnchorLayoutPtr requireAnchoredLayout() const;
 

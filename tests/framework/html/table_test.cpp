@@ -760,3 +760,39 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
         EXPECT_EQ(reusing[index], running[index]) << cases[index].page << "\nchanged by " << cases[index].change;
     EXPECT_EQ(log.texts(), std::vector<std::string>{});
 }
+
+// The engine may change a span on a cell that it keeps, which stamps no widget; a later change elsewhere in the table
+// must find the span changed in a row that nothing else moved, as running every run does.
+TEST_F(HtmlTableTest, ASpanChangedOnAKeptCellIsReadInARowThatNothingElseMoved)
+{
+    struct Case {
+        const char* tableStyle;
+        const char* cell;
+        const char* span;
+        const char* value;
+    };
+    constexpr Case cases[] = {
+        {"width: 300", "a", "rowspan", "3"}, {"width: 300", "d", "colspan", "2"}, {"", "a", "rowspan", "3"},
+        {"", "d", "colspan", "2"},           {"width: 300", "a", "colrows", "2"},
+    };
+    const auto [running, reusing] = runningAndReusing([&] {
+        std::vector<std::string> rects;
+        for (const Case& item : cases) {
+            openAndSettle(fmt::format(
+                "<div id=p style='width: 400'><table id=t style='{}'><tr><td id=a><i style='display: block; width: "
+                "10; height: 40'></i></td><td>bb</td></tr><tr><td id=d>d</td><td>e</td></tr><tr><td>k</td><td>l</td>"
+                "</tr><tr><td id=n>n</td><td>o</td></tr></table></div>",
+                item.tableStyle));
+            NodeHooks::of(*find(item.cell))->getNode()->setAttribute(item.span, item.value);
+            // From the engine's side, in the last row: no script call, and only that row's stamps move.
+            find("n")->getChildByIndex(1)->setText("m");
+            settle();
+            settleAll();
+            rects.push_back(allRects());
+        }
+        return rects;
+    });
+    for (size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(reusing[index], running[index])
+            << cases[index].span << " on " << cases[index].cell << " in a table of '" << cases[index].tableStyle << "'";
+}
