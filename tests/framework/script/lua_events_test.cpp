@@ -5,8 +5,11 @@
 #include "framework/script/lua_exception.h"
 #include "framework/script/lua_object_fields.h"
 #include "support/core/running_dispatchers.h"
+#include "support/util/project_paths.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -604,6 +607,44 @@ TEST_F(Events, ANewObjectHearsAChangeThatTheGlobalsHandlerMadeWhileNativeCodeMad
         EXPECT_EQ(lua.eval("heard"), "1");
         EXPECT_EQ(takeErrors(), Texts{});
     }
+}
+
+/// The example's connect and its undo on a class, its parent and an object, each followed by the event of a new
+/// object and of one that heard it before: each hears the handlers that the tables hold at that moment.
+TEST_F(Events, NewObjectsHearWhatTheExamplesConnectAndItsUndoLeaveInTheClasses)
+{
+    std::ifstream file(sourcePath("example/modules/common/common.lua"));
+    ASSERT_TRUE(file);
+    lua.run(std::string(std::istreambuf_iterator<char>(file), {}));
+    g_lua.bindGlobals().function("fire", [](std::string_view event) {
+        std::make_shared<Square>()->callLuaField(event);
+        return true;
+    });
+    static std::shared_ptr<Square> old;
+    old = std::make_shared<Square>();
+    lua.set("old", old);
+    g_lua.bindGlobals().function("fireOld", [] { old->callLuaField("onJoined"); });
+    struct Row {
+        std::string_view step;
+        /// What a new object and the old one heard, in that order.
+        std::string_view heard;
+    };
+    const std::vector<Row> rows{
+        {"", ""},
+        {"undoSquare = connect(Square, {onJoined = function() heard = heard .. 's' end})", "ss"},
+        {"undoShape = connect(Shape, {onJoined = function() heard = heard .. 'p' end})", "psps"},
+        {"undoSquare()", "pp"},
+        {"undoShape()", ""},
+        {"undoOld = connect(old, {onJoined = function() heard = heard .. 'o' end})", "o"},
+        {"undoOld()", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        lua.run(std::string(row.step) + " heard = '' fire('onJoined') fireOld()");
+        EXPECT_EQ(lua.eval("heard"), "'" + std::string(row.heard) + "'");
+    }
+    EXPECT_EQ(takeErrors(), Texts{});
+    old.reset();
 }
 
 } // namespace
