@@ -568,6 +568,8 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
         const ScriptClass* baseClass = findClass(base);
         slotsByClass[scriptClass.id].ownMetatable =
             createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
+        // Setting and reading the globals may have run their index handlers, which scripts may have written.
+        g_lua.noteTableChange();
     }
     return LuaClassBinder(scriptClass.name);
 }

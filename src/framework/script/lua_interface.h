@@ -128,7 +128,8 @@ public:
     void noteNativeCall() { ++m_nativeCallCount; }
     /// Grows wherever a table may have changed since: at every native function that a script calls, after every
     /// call into scripts, with every table write that native code makes through this interface or a binder, and
-    /// with every field that native code reads through LuaFields, whose "__index" may be a script. A
+    /// with every field that native code reads through LuaFields, whose "__index" may be a script, and with every
+    /// global table or class that native code makes, since the globals' handlers may be scripts. A
     /// script's change to a table that native code sees happens before one of these, so while the count stays the
     /// same, what raw reads of tables found still holds.
     uint64_t getTableEpoch() const { return m_tableEpoch; }
