@@ -102,6 +102,8 @@ LuaTableBinder LuaInterface::bindTable(std::string_view name)
         lua_setglobal(m_state, global.c_str());
     }
     pop();
+    // The globals' index handlers, which scripts may have written, may have run.
+    noteTableChange();
     return LuaTableBinder(name);
 }
 

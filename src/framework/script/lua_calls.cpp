@@ -26,7 +26,10 @@ bool makingTraceback = false;
 int pcall(lua_State* state, int numArgs, int handlerIndex)
 {
     const stdext::scoped_value inside(LuaNativeCall::insideCatchBlock, std::current_exception() != nullptr);
-    return lua_pcall(state, numArgs, LUA_MULTRET, handlerIndex);
+    const int status = lua_pcall(state, numArgs, LUA_MULTRET, handlerIndex);
+    // What the script changed in tables is seen from here on.
+    g_lua.noteTableChange();
+    return status;
 }
 
 int protectedEntry(lua_State* state)

@@ -5,6 +5,7 @@
 #include "framework/script/lua_handle.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
+#include "framework/util/flat_map.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,6 +42,10 @@ struct ClassSlots {
     int indexHandler = LUA_NOREF;
     /// Since the known handles were last forgotten, which every change that the verifier looks at does.
     bool verified = false;
+    /// By event id, one more than the table epoch at which the class's tables were found to lack that field. A new
+    /// widget hears a dozen events that nothing handles, and the widgets of a page that are built and laid out in
+    /// one go ask the same tables again and again while no script can have changed them.
+    std::vector<uint64_t> lacksAt;
 };
 /// By class id.
 std::vector<ClassSlots> slotsByClass;
@@ -168,17 +173,19 @@ struct FieldTexts {
 };
 /// Event names are few; names beyond the bound are read through a handle.
 constexpr size_t maxFieldTexts = 512;
-stdext::flat_map<std::string, FieldTexts> fieldTexts;
+/// By event id; a name whose texts were not made yet has LUA_NOREF in both.
+std::vector<FieldTexts> fieldTexts;
+size_t fieldTextCount = 0;
 /// "__index", "fieldmethods" and "methods".
 int indexTextSlot = LUA_NOREF;
 int fieldMethodsTextSlot = LUA_NOREF;
 int methodsTextSlot = LUA_NOREF;
 
-const FieldTexts* findFieldTexts(std::string_view field)
+const FieldTexts* findFieldTexts(std::string_view field, uint32_t event)
 {
-    if (const auto found = fieldTexts.find(field); found != fieldTexts.end())
-        return &found->second;
-    if (fieldTexts.size() >= maxFieldTexts)
+    if (event < fieldTexts.size() && fieldTexts[event].name != LUA_NOREF)
+        return &fieldTexts[event];
+    if (fieldTextCount >= maxFieldTexts)
         return nullptr;
     FieldTexts texts;
     const ProtectedOutcome outcome = runProtected(0, [&](lua_State* state) {
@@ -192,7 +199,10 @@ const FieldTexts* findFieldTexts(std::string_view field)
     });
     if (outcome.error || texts.name == LUA_NOREF)
         return nullptr;
-    return &fieldTexts.emplace(field, texts).first->second;
+    if (fieldTexts.size() <= event)
+        fieldTexts.resize(event + 1);
+    ++fieldTextCount;
+    return &(fieldTexts[event] = texts);
 }
 
 /// Pushes table[key] as an ordinary read gives it, and true, when that read runs no script: every link that it passes
@@ -450,6 +460,7 @@ void luainternal::openObjects(lua_State* state)
         *slot = luaL_ref(state, LUA_REGISTRYINDEX);
     }
     fieldTexts.clear();
+    fieldTextCount = 0;
     lua_newtable(state);
     getterNameCount = 0;
     pushAccessHandler(state, &native<objectIndexHandler>, lua_gettop(state));
@@ -497,16 +508,21 @@ int luainternal::forgetKnownHandles(lua_State* state)
     return 0;
 }
 
-bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field)
+bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field, uint32_t event)
 {
     const ScriptClass* scriptClass = findClass(typeid(object));
     if (!scriptClass)
         return false;
-    const ClassSlots& slots = slotsByClass[scriptClass->id];
+    ClassSlots& slots = slotsByClass[scriptClass->id];
     // Before its first push the class has not settled on its objects' metatable.
     if (slots.metatable == LUA_NOREF || slots.indexHandler == LUA_NOREF)
         return false;
-    const FieldTexts* texts = findFieldTexts(field);
+    // An object's own fields are read every time; the answer of the class's tables holds while no table changed.
+    const LuaObjectFields* fields = LuaObjectFields::find(object);
+    const bool ownFields = fields && fields->hasTable();
+    if (!ownFields && event < slots.lacksAt.size() && slots.lacksAt[event] == g_lua.getTableEpoch() + 1)
+        return true;
+    const FieldTexts* texts = findFieldTexts(field, event);
     constexpr int slotsUsed = 12;
     if (!texts || lua_checkstack(state, slotsUsed) == 0)
         return false;
@@ -522,12 +538,19 @@ bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, st
         lacks = lua_rawequal(state, -1, -2) != 0 && lacksThroughOwnHandler(state, metatable, object, *texts);
     }
     lua_settop(state, top);
+    // The reads ran no script, so the epoch after them is the one that they saw.
+    if (lacks && !ownFields) {
+        if (slots.lacksAt.size() <= event)
+            slots.lacksAt.resize(event + 1);
+        slots.lacksAt[event] = g_lua.getTableEpoch() + 1;
+    }
     return lacks;
 }
 
 void luainternal::closeObjects()
 {
     fieldTexts.clear();
+    fieldTextCount = 0;
     slotsByClass.assign(slotsByClass.size(), ClassSlots{});
     closeIndexHandlers();
 }
@@ -535,6 +558,7 @@ void luainternal::closeObjects()
 LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const std::type_info& type,
                                                  const std::type_info& base)
 {
+    g_lua.noteTableChange();
     ScriptClass& scriptClass = classes.try_emplace(&type, ScriptClass{.id = classes.size()}).first->second;
     // Every listed class has its slots, so that they can be read by its id alone.
     if (slotsByClass.size() <= scriptClass.id)
@@ -544,6 +568,8 @@ LuaClassBinder LuaInterface::registerClassTables(std::string_view name, const st
         const ScriptClass* baseClass = findClass(base);
         slotsByClass[scriptClass.id].ownMetatable =
             createClassTables(m_state, scriptClass.id, scriptClass.name, baseClass ? baseClass->name : "");
+        // Setting and reading the globals may have run their index handlers, which scripts may have written.
+        g_lua.noteTableChange();
     }
     return LuaClassBinder(scriptClass.name);
 }

@@ -64,7 +64,8 @@ Results callGlobal(std::string_view global, std::string_view field, LuaArguments
     })));
 }
 
-Results callHandlerOf(LuaObject& object, std::string_view field, LuaArguments arguments, Cache cache)
+Results callHandlerOf(LuaObject& object, std::string_view field, LuaObjectFields::EventId event, LuaArguments arguments,
+                      Cache cache)
 {
     // The handler may drop every other owner.
     const LuaObjectPtr owner = object.weak_from_this().lock();
@@ -77,7 +78,7 @@ Results callHandlerOf(LuaObject& object, std::string_view field, LuaArguments ar
     const StatsTimer timer(StatsLua, [&] { return fmt::format("{}:{}", object.getClassName(), field); });
     // Most objects have no handler for most events. Telling that from the class tables spares the protected call, a
     // handle for the object, which the collector would have to finalise, and the native read that a new handle takes.
-    bool missing = surelyLacksField(g_lua.state(), object, field);
+    bool missing = surelyLacksField(g_lua.state(), object, field, event);
     const int count = missing ? 0 : reportDispatch(runProtected(0, [&](lua_State* state) {
         g_lua.pushLuaObject(owner);
         g_lua.pushText(field);
@@ -90,9 +91,9 @@ Results callHandlerOf(LuaObject& object, std::string_view field, LuaArguments ar
     }));
 
     if (cache == Cache::Use && missing)
-        LuaObjectFields::of(object).markMissing(field);
+        LuaObjectFields::of(object).markMissing(event);
     else if (cache == Cache::Use)
-        LuaObjectFields::of(object).markPresent(field);
+        LuaObjectFields::of(object).markPresent(event);
     return Results(count);
 }
 
@@ -104,10 +105,11 @@ Results callObject(LuaObject& object, std::string_view field, LuaArguments argum
         g_logger.warning("LuaCallLuaField({}) is being called outside the context of the lua call.", field);
         return {};
     }
+    const LuaObjectFields::EventId event = LuaObjectFields::eventId(field);
     const LuaObjectFields* fields = LuaObjectFields::find(object);
-    if (cache == Cache::Use && fields && fields->isKnownMissing(field))
+    if (cache == Cache::Use && fields && fields->isKnownMissing(event))
         return {};
-    return callHandlerOf(object, field, arguments, cache);
+    return callHandlerOf(object, field, event, arguments, cache);
 }
 
 } // namespace

@@ -172,11 +172,13 @@ void LuaInterface::pushTable(int arraySize, int fieldCount)
 
 void LuaInterface::storeElement(int position)
 {
+    noteTableChange();
     lua_rawseti(m_state, -2, position);
 }
 
 void LuaInterface::storeField(std::string_view key)
 {
+    noteTableChange();
     pushText(key);
     lua_insert(m_state, -2);
     lua_rawset(m_state, -3);
@@ -184,6 +186,7 @@ void LuaInterface::storeField(std::string_view key)
 
 void LuaInterface::storeEntry()
 {
+    noteTableChange();
     if (lua_isnil(m_state, -2))
         pop(2);
     else

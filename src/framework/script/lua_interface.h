@@ -126,6 +126,14 @@ public:
     /// its own variables has not, nor has reading or setting a script field.
     uint64_t getNativeCallCount() const { return m_nativeCallCount; }
     void noteNativeCall() { ++m_nativeCallCount; }
+    /// Grows wherever a table may have changed since: at every native function that a script calls, after every
+    /// call into scripts, with every table write that native code makes through this interface or a binder, and
+    /// with every field that native code reads through LuaFields, whose "__index" may be a script, and with every
+    /// global table or class that native code makes, since the globals' handlers may be scripts. A
+    /// script's change to a table that native code sees happens before one of these, so while the count stays the
+    /// same, what raw reads of tables found still holds.
+    uint64_t getTableEpoch() const { return m_tableEpoch; }
+    void noteTableChange() { ++m_tableEpoch; }
 
 private:
     friend class LuaNativeCall;
@@ -135,6 +143,7 @@ private:
     lua_State* m_state = nullptr;
     int m_nativeCallDepth = 0;
     uint64_t m_nativeCallCount = 0;
+    uint64_t m_tableEpoch = 0;
     bool m_collecting = false;
 };
 
@@ -152,10 +161,12 @@ public:
     {
         g_lua.m_state = state;
         ++g_lua.m_nativeCallDepth;
+        ++g_lua.m_tableEpoch;
     }
 
     ~LuaNativeCall()
     {
+        ++g_lua.m_tableEpoch;
         --g_lua.m_nativeCallDepth;
         g_lua.m_state = m_previous;
     }

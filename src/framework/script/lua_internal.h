@@ -39,8 +39,9 @@ int pushIndexHandler(lua_State* state, int metatable);
 /// True when an ordinary read of the field on the object would give nil without running any script: no getter, no
 /// field of its own and no method along chains of plain tables. False when it would find something, or when telling
 /// would take a read that may run a script; the caller then reads through a handle as usual. Pushes nothing, and
-/// needs no protected call: past the first use of a field's name it allocates nothing in the engine.
-bool surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field);
+/// needs no protected call: past the first use of a field's name it allocates nothing in the engine. `event` is the
+/// field's LuaObjectFields::eventId().
+bool surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field, uint32_t event);
 /// Takes every handle off its class's table of known handles and counts its lookups afresh (a lua_CFunction).
 int forgetKnownHandles(lua_State* state);
 /// Lets the index handlers written in script know when the fields table on top gets a metatable.

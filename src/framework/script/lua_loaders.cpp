@@ -36,6 +36,7 @@ int globalDofile(lua_State* state)
     lua_settop(state, 1);
     g_lua.loadScriptFile(g_lua.textViewAt(1));
     lua_call(state, 0, LUA_MULTRET);
+    g_lua.noteTableChange();
     return lua_gettop(state) - 1;
 }
 
@@ -55,6 +56,7 @@ int globalDofiles(lua_State* state)
         if (path.ends_with(".lua") && stdext::contains(g_resources.getFileName(path), filter)) {
             g_lua.loadScriptFile(path);
             lua_call(state, 0, 0);
+            g_lua.noteTableChange();
         }
     }
     return 0;

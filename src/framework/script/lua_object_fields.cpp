@@ -4,8 +4,12 @@
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_internal.h"
+#include "framework/util/hash.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 using namespace luainternal;
@@ -168,34 +172,56 @@ void LuaObjectFields::pushOrCreateTable()
     pushTable();
 }
 
-bool LuaObjectFields::isKnownMissing(std::string_view event) const
+LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
 {
-    const auto found = m_events.find(event);
-    return found != m_events.end() && found->second == generation;
+    // The nodes stay where they are, so the recent slots below may point at them.
+    using Names = std::unordered_map<std::string, EventId, stdext::string_hash, std::equal_to<>>;
+    static Names names;
+    // Native code names its events with literals, so the same few texts come again and again from the same
+    // addresses. A slot chosen by the address answers without hashing the name; it compares the name all the same,
+    // since other text may stand at that address later.
+    static std::array<const Names::value_type*, 64> recent{};
+    const Names::value_type*& slot = recent[(reinterpret_cast<uintptr_t>(event.data()) >> 3) % recent.size()];
+    if (slot && slot->first == event)
+        return slot->second;
+    auto found = names.find(event);
+    if (found == names.end())
+        found = names.emplace(std::string(event), static_cast<EventId>(names.size())).first;
+    slot = &*found;
+    return found->second;
 }
 
-void LuaObjectFields::markMissing(std::string_view event)
+bool LuaObjectFields::isKnownMissing(EventId event) const
 {
-    const auto found = m_events.find(event);
-    if (found == m_events.end())
-        m_events.emplace(event, generation);
-    else if (found->second != present)
-        found->second = generation;
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
+    return found != m_events.end() && found->generation == generation;
 }
 
-void LuaObjectFields::markPresent(std::string_view event)
+void LuaObjectFields::markMissing(EventId event)
 {
-    const auto found = m_events.find(event);
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
+    if (found == m_events.end()) {
+        // A new widget is told of about a dozen different events in its first turn; one block spares the list's growth.
+        if (m_events.empty())
+            m_events.reserve(16);
+        m_events.push_back({event, generation});
+    } else if (found->generation != present)
+        found->generation = generation;
+}
+
+void LuaObjectFields::markPresent(EventId event)
+{
+    const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     if (found == m_events.end())
-        m_events.emplace(event, present);
+        m_events.push_back({event, present});
     else
-        found->second = present;
+        found->generation = present;
 }
 
 void LuaObjectFields::noteAssignment(LuaObject& object, std::string_view key)
 {
     if (key.starts_with("on"))
-        of(object).markPresent(key);
+        of(object).markPresent(eventId(key));
 }
 
 void luaevents::setField(LuaObject& object, std::string_view key, const LuaArgument& value)

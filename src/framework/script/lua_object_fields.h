@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/script/lua_reference.h"
-#include "framework/util/flat_map.h"
+
+#include <vector>
 
 /// The script side of one LuaObject: its fields table, and what is known of its event handlers.
 /// Script thread only, but it may be destroyed on any thread.
@@ -27,10 +28,15 @@ public:
     void pushOrCreateTable();
     void releaseTable();
 
-    bool isKnownMissing(std::string_view event) const;
+    /// An event's name as a small number, the same for every object and for the life of the process. Names are
+    /// never forgotten, as the records of each object keep them.
+    using EventId = uint32_t;
+    static EventId eventId(std::string_view event);
+
+    bool isKnownMissing(EventId event) const;
     /// An event that was present once is never recorded as missing.
-    void markMissing(std::string_view event);
-    void markPresent(std::string_view event);
+    void markMissing(EventId event);
+    void markPresent(EventId event);
     /// Marks a field present whose name is that of an event, whatever its new value.
     static void noteAssignment(LuaObject& object, std::string_view key);
 
@@ -38,6 +44,12 @@ private:
     const LuaObject* m_owner;
     /// Also listed in the fields mirror under the owner's address, while it exists.
     LuaReference m_table;
-    /// The generation in which each event was found missing, or `present`.
-    stdext::flat_map<std::string, uint32_t> m_events;
+    struct EventRecord {
+        EventId event;
+        uint32_t generation;
+    };
+    /// The generation in which each event was found missing, or `present`. An object hears a few dozen events at
+    /// most, and each new widget some twelve within its first turn, so a list is quicker to search and to grow than a
+    /// map of names.
+    std::vector<EventRecord> m_events;
 };

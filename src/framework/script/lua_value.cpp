@@ -118,6 +118,8 @@ void LuaFields::pushField(std::string_view key) const
 {
     g_lua.pushText(key);
     lua_gettable(g_lua.state(), m_index);
+    // The table's "__index" may have been a script.
+    g_lua.noteTableChange();
 }
 
 LuaTableWalk::LuaTableWalk(int index)

@@ -45,4 +45,6 @@ struct LayoutStamps {
     uint64_t childList = 0;     ///< Which children it has, in which order.
     uint64_t children = 0;      ///< The latest change of any of its children, or of their child lists.
     uint64_t grandchildren = 0; ///< The same, one generation further down.
+    /// A placement count: the latest change of any child itself, its place included (the latest `own` of them all).
+    uint64_t childPlaced = 0;
 };

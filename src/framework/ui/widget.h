@@ -534,7 +534,11 @@ public:
         notePlacementChange();
     }
     /// Records a change that only the anchor layout reads: a move, a new scroll offset.
-    void notePlacementChange() { m_layoutStamps.own = m_layoutStamps.ownButHeight = ++placement_revision::counter; }
+    void notePlacementChange()
+    {
+        m_layoutStamps.own = m_layoutStamps.ownButHeight = ++placement_revision::counter;
+        stampParentPlacement();
+    }
     bool isOnHtml() const { return m_html != nullptr; }
     std::string getHtmlId() const;
     void scheduleHtmlTask(HtmlTask task);
@@ -700,6 +704,12 @@ private:
     {
         stampAncestors(layout_revision::advance());
         m_layoutStamps.own = ++placement_revision::counter;
+        stampParentPlacement();
+    }
+    void stampParentPlacement()
+    {
+        if (m_parent)
+            m_parent->m_layoutStamps.childPlaced = m_layoutStamps.own;
     }
     bool requireChild(const UIWidgetPtr& child) const;
     /// The widget's own CSS state, made from the shared default on the first write.
@@ -721,7 +731,9 @@ private:
     void setMarginOf(int sides, int margin);
     void setAutoMarginOf(Side side);
     void setPaddingOf(int sides, int padding);
-    void shiftDescendants(Point offset);
+    /// `nested`: this widget is inside the moving container; `positionedAbove`: the container, or a box between it and
+    /// this widget, is positioned.
+    void shiftDescendants(Point offset, bool nested = false, bool positionedAbove = false);
     void notifyGeometryChange(const Rect& oldRect);
     UIAnchorLayoutPtr requireAnchoredLayout() const;
 

@@ -95,18 +95,26 @@ void UIWidget::releaseGeometryEvents()
         deferGeometryChange(*from);
 }
 
-void UIWidget::shiftDescendants(Point offset)
+void UIWidget::shiftDescendants(Point offset, bool nested, bool positionedAbove)
 {
+    const auto positionOf = [](UIWidget& widget) {
+        const CssStyle* css = widget.m_css.find();
+        return css ? css->positionType : PositionType::Static;
+    };
+    const bool positioned = positionedAbove || positionOf(*this) != PositionType::Static;
     for (const UIWidgetPtr& child : m_children) {
-        // An absolute box hangs on its anchors, which tie it to its positioned ancestor: the anchor layout places it
-        // and what it holds. Shifted along as well, it would move by each step of the container on top of that.
-        if (CssStyle* css = child->m_css.find(); css && css->positionType == PositionType::Absolute)
+        // An absolute box hangs on its anchors in its parent, which tie it to its positioned ancestor. The moving
+        // container's own anchor layout places those of its children, and one whose positioned ancestor is outside
+        // the container stays where it is: shifted along as well, either would move by each step of the container on
+        // top of that. The boxes deeper in are only shifted, which runs no anchor layout, so an absolute box among
+        // them whose positioned ancestor moves with the container, or is the container, is shifted with it.
+        if (positionOf(*child) == PositionType::Absolute && !(nested && positioned))
             continue;
         child->m_rect.translate(offset);
         child->notePlacementChange();
         if (TextEvents* events = child->m_textEvents.find())
             events->translateRegions(offset);
-        child->shiftDescendants(offset);
+        child->shiftDescendants(offset, true, positioned);
     }
 }
 

@@ -189,9 +189,15 @@ TEST_F(HtmlInterfacePagesTest, ARowThatStatesItsHeightIsThatTallInItsTable)
         {"a head row taller than its cells", "#rt { width: 250px } #rh { height: 14px } .lv { width: 30px }", roster,
          "wrap: 0 0 270 44, rt: 5 5 250 24, rh: 5 5 250 14, c0: 5 5 220 14, c1: 225 5 30 14, ra: 5 19 250 10, "
          "ft: 5 29 260 10"},
-        // A stated height below what the cells ask for counts them at their own height.
+        // A stated height below what the cells ask for counts them at their own height, and the row holds them: the
+        // next row starts below its cells, not over them.
         {"a row shorter than its cells", "#rt { width: 250px } #rh { height: 4px } .lv { width: 30px }", roster,
-         "wrap: 0 0 270 40, rt: 5 5 250 20, c0: 5 5 220 10, ft: 5 25 260 10"},
+         "wrap: 0 0 270 40, rt: 5 5 250 20, rh: 5 5 250 10, c0: 5 5 220 10, ra: 5 15 250 10, a0: 5 15 220 10, "
+         "ft: 5 25 260 10"},
+        {"a row shorter than its cells, then one that fits",
+         "#rt { width: 250px } #rh { height: 4px } "
+         "#ra { height: 12px } .lv { width: 30px }",
+         roster, "wrap: 0 0 270 42, rt: 5 5 250 22, rh: 5 5 250 10, ra: 5 15 250 12, a0: 5 15 220 12, ft: 5 27 260 10"},
     });
 }
 
@@ -225,4 +231,126 @@ TEST_F(HtmlInterfacePagesTest, ColumnItemsAreAsTallAsTheirWrappedText)
          "<div id='c'><div id='n'>Iron Sword</div><div id='m'>ab</div></div>",
          "c: 0 0 68 34, n: 2 2 64 20, m: 50 22 16 10"},
     });
+}
+
+TEST_F(HtmlInterfacePagesTest, ACentredItemIsPlacedByTheHeightOfItsWrappedContent)
+{
+    constexpr const char* stage = "#o { display: flex; align-items: center; width: 400px; height: 300px } ";
+    check({
+        {"a block whose text wraps", stage,
+         "<div id='o'><div id='d' style='width: 100px'><div id='e'>aaaa bbbb cccc dddd</div></div></div>",
+         "d: 0 140 100 20, e: 0 140 100 20"},
+        {"centred by itself", "#o { display: flex; width: 400px; height: 300px } ",
+         "<div id='o'><div id='d' style='width: 100px; align-self: center'><div id='e'>aaaa bbbb cccc "
+         "dddd</div></div></div>",
+         "d: 0 140 100 20, e: 0 140 100 20"},
+        {"at the end", "#o { display: flex; align-items: flex-end; width: 400px; height: 300px } ",
+         "<div id='o'><div id='d' style='width: 100px'><div id='e'>aaaa bbbb cccc dddd</div></div></div>",
+         "d: 0 280 100 20, e: 0 280 100 20"},
+        {"a modal dialogue",
+         "#o { display: flex; justify-content: center; align-items: center; width: 400px; height: 300px } "
+         "#dlg { width: 240px; padding: 10px } #dt { margin-bottom: 6px }",
+         "<div id='o'><div id='dlg'><div id='dt'>Leave the party?</div>"
+         "<div id='dm'>You will lose the shared experience of this hunt.</div></div></div>",
+         "dlg: 70 122 260 56, dt: 80 132 240 10, dm: 80 148 240 20"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, AFlexItemSizedByItsLineHoldsTheInlineBlocksThatWrapInIt)
+{
+    constexpr const char* boxes =
+        "<div id='x0' class='b'></div><div id='x1' class='b'></div><div id='x2' class='b'></div>";
+    constexpr const char* box = ".b { display: inline-block; width: 40px; height: 10px }";
+    check({
+        {"grown", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'>{}</div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x0: 10 0 40 10, x1: 50 0 40 10, x2: 30 10 40 10"},
+        {"from a basis of 0", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex: 1 1 0px'>{}</div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x2: 30 10 40 10"},
+        {"shrunk", box,
+         fmt::format(
+             "<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-shrink: 1'>{}</div></div>", boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, x2: 30 10 40 10"},
+        {"in a column", box,
+         fmt::format("<div id='c' style='display: flex; flex-direction: column; width: 100px'><div id='r' "
+                     "style='display: flex'><div id='a' style='flex: 1 1 0px'>{}</div></div></div>",
+                     boxes)
+             .c_str(),
+         "c: 0 0 100 20, r: 0 0 100 20, a: 0 0 100 20"},
+        {"below a title, with paddings", box,
+         fmt::format(
+             "<div id='c' style='display: flex; flex-direction: column; width: 100px'><div id='r' style='display: "
+             "flex'><div id='a' style='flex: 1 1 0px; padding: 4px'><div id='h'>Offer</div>{}</div></div></div>",
+             boxes)
+             .c_str(),
+         "c: 0 0 100 38, r: 0 0 100 38, a: 0 0 100 38, h: 4 4 92 10"},
+        {"inside a block of the item", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'><div "
+                     "id='n'>{}</div></div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, n: 0 0 100 20, x2: 30 10 40 10"},
+        {"inside a block of the item two deep, of a percentage width", box,
+         fmt::format("<div id='r' style='display: flex; width: 100px'><div id='a' style='flex-grow: 1'><div "
+                     "id='n' style='width: 100%'><div id='m'>{}</div></div></div></div>",
+                     boxes)
+             .c_str(),
+         "r: 0 0 100 20, a: 0 0 100 20, n: 0 0 100 20, m: 0 0 100 20, x2: 30 10 40 10"},
+    });
+}
+
+TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
+{
+    // The head row states less than its cell takes once its text wraps in the table's width.
+    constexpr const char* table =
+        "<table id='t' style='width: 100px'><tr id='r1' style='height: 4px'><td id='c1'>aaaa bbbb cccc</td></tr>"
+        "<tr id='r2'><td>y</td></tr></table>";
+    constexpr const char* below = "<div id='s' style='width: 20px; height: 5px'></div>";
+    check({
+        {"in a block", "",
+         fmt::format("<div id='o' style='width: 200px'><div id='i'>{}</div>{}</div>", table, below).c_str(),
+         "o: 0 0 200 35, i: 0 0 200 30, t: 0 0 100 30, r1: 0 0 100 20, r2: 0 20 100 10, s: 0 30 20 5"},
+        {"in a column", "",
+         fmt::format("<div id='o' style='display: flex; flex-direction: column; width: 200px'>{}{}</div>", table, below)
+             .c_str(),
+         "o: 0 0 200 35, t: 0 0 100 30, s: 0 30 20 5"},
+        {"in a grown flex item", "",
+         fmt::format(
+             "<div id='o' style='display: flex; width: 200px'><div id='i' style='flex-grow: 1'>{}</div>{}</div>", table,
+             below)
+             .c_str(),
+         "o: 0 0 200 30, i: 0 0 180 30, t: 0 0 100 30, s: 180 0 20 5"},
+    });
+}
+
+// Rows and columns nested in each other, each column a `flex: 1` item of its row, around "aaa bb cccc hello world"
+// in a 100-pixel block: the text wraps to two lines in 100 pixels, and every box is the block's width and those two
+// lines tall, however deep the nesting. A container asked again within one layout for what it has done before keeps
+// what it did then, so the deep ones are laid out in the widths that their rows give them, not only measured there.
+TEST_F(HtmlInterfacePagesTest, RowsAndColumnsNestedInEachOtherAreAsWideAsTheirBlockAtEveryDepth)
+{
+    for (int levels = 3; levels <= 6; ++levels) {
+        SCOPED_TRACE(fmt::format("{} levels", levels));
+        std::string body = "<div id='p' style='width: 100px'>";
+        std::string close = "</div>";
+        std::string rects = "p: 0 0 100 20";
+        for (int level = 1; level <= levels; ++level) {
+            body += fmt::format("<div id='r{0}' style='display: flex'><div id='c{0}' style='display: flex; "
+                                "flex-direction: column; flex: 1'>",
+                                level);
+            close += "</div></div>";
+            rects += fmt::format(", r{0}: 0 0 100 20, c{0}: 0 0 100 20", level);
+        }
+        open(fmt::format("<style>div {{ display: block; width: auto; height: auto }}</style><html>{}aaa bb cccc hello "
+                         "world{}</html>",
+                         body, close));
+        EXPECT_EQ(rectsNamedIn(rects), rects);
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
 }

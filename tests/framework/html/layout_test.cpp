@@ -1059,3 +1059,56 @@ TEST_F(HtmlLayoutTest, ALargePageIsLaidOutWholeInTheTurnOfItsLoad)
         EXPECT_EQ(log.count("cycles"), 0);
     }
 }
+
+// The same container moved by a change from the engine's side, which lays out only what the change reaches: the
+// boxes that hang on a box inside the container, or on the container itself from deeper in, move with it; those that
+// hang on the container from right inside it, or on a box outside it, stay where their anchors put them.
+TEST_F(HtmlLayoutTest, AnAbsoluteBoxMovesWithThePositionedBoxThatItHangsOnInAMovingFlexContainer)
+{
+    struct Case {
+        const char* what;
+        const char* part;
+        const char* rects;
+    };
+    const auto box = [](const char* id, int left, int top, int width) {
+        return fmt::format("<div id={} style='position: absolute; left: {}; top: {}; width: {}; height: 10'>", id, left,
+                           top, width);
+    };
+    const std::string a = box("a", 3, 2, 10) + "</div>";
+    const std::string inRelative = "<div id=r style='position: relative; width: 50; height: 20'>" + a + "</div>";
+    const std::string parts[] = {
+        "<div id=f style='display: flex'>" + inRelative + "</div>",
+        "<div id=f style='display: flex'><div id=r style='position: relative; width: 50; height: 20'><div id=m>" + a +
+            "</div></div></div>",
+        "<div id=f style='display: flex; position: relative'><div id=m style='width: 50; height: 20'>" + a +
+            "</div></div>",
+        "<div id=f style='display: flex'><div id=r style='position: relative; width: 50; height: 20'>" +
+            box("o", 5, 5, 30) + a + "</div></div></div>",
+        "<div id=f style='display: flex; flex-direction: column'><div id=g style='display: flex'>" + inRelative +
+            "</div></div>",
+        "<div id=f style='display: flex; position: relative; height: 30'>" + a + "</div>",
+        "<div id=f style='display: flex'>" + box("o", 0, 50, 100) + a + "</div></div>",
+        "<div id=f style='display: flex'><div id=m style='width: 50; height: 20'>" + a + "</div></div>",
+    };
+    const Case cases[] = {
+        {"in a relative item", parts[0].c_str(), "f: 0 60 200 20, r: 0 60 50 20, a: 3 62 10 10"},
+        {"deeper in a relative item", parts[1].c_str(), "r: 0 60 50 20, a: 3 62 10 10"},
+        {"in an item of a relative container", parts[2].c_str(), "m: 0 60 50 20, a: 3 62 10 10"},
+        {"in an absolute box in a relative item", parts[3].c_str(), "o: 5 65 30 10, a: 8 67 10 10"},
+        {"in a relative item of a row in a column", parts[4].c_str(), "r: 0 60 50 20, a: 3 62 10 10"},
+        {"right in a relative container", parts[5].c_str(), "f: 0 60 200 30, a: 3 62 10 10"},
+        {"in an absolute box that hangs on the stage", parts[6].c_str(), "o: 0 50 100 10, a: 3 52 10 10"},
+        {"in an item, hanging on the stage", parts[7].c_str(), "m: 0 60 50 20, a: 3 2 10 10"},
+    };
+    constexpr const char* longer = "hello world and a much longer line of words to wrap";
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        open(fmt::format("<html><div id=p style='text-align: right; width: 200'>hello world<table style='width: "
+                         "204'><tr><td></td><td><div>Mana Potion</div></td></tr><tr></tr></table>{}</div></html>",
+                         item.part));
+        // The text wraps onto two more lines, and the container moves down by 24.
+        find("p")->getChildByIndex(1)->setText(longer);
+        settle();
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+    }
+}

@@ -1,3 +1,4 @@
+#include "framework/html/layout/flex_layout.h"
 #include "resting_pages_fixture.h"
 #include "scripted_page.h"
 
@@ -465,6 +466,65 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesKeepTheRectsOfTheirLoadTurn)
     expectNoFaults("flex", faults);
 }
 
+// A nested container that is asked for what it has done before in the same outermost layout takes the state that it
+// left then, instead of running again; it must leave what running again would: generated pages, and rows and columns
+// nested in each other, come out alike rect for rect with every run running and with runs replayed, on their load and
+// after two changes of the width around them. Where the bound on a container's runs refused some of the runs that all
+// run, the rects are those of a layout cut short, and so not compared.
+TEST_F(HtmlRestingPagesTest, RunsReplayedLeaveEveryRectAsRunningThemDoes)
+{
+    std::vector<std::string> pages;
+    for (uint64_t seed = 0; seed < 150; ++seed)
+        pages.push_back(makePage(seed));
+    for (const uint64_t seed : {3168, 4611, 8128, 8749, 9354})
+        pages.push_back(makePage(seed));
+    for (int levels = 1; levels <= 3; ++levels) {
+        std::string html = "<html><div id=p style='width: 100'>";
+        for (int level = 0; level < levels; ++level)
+            html += "<div style='display: flex'><div style='display: flex; flex-direction: column; flex: 1'>";
+        pages.push_back(html + "aaa bb cccc hello world" + repeated("</div></div>", levels) + "</div></html>");
+    }
+    // With the lines that each text is drawn in: a replay that gave back the rects alone would leave texts wrapped at
+    // another run's widths.
+    const auto rectsAndLines = [] {
+        std::string found = allRects();
+        const auto add = [&found](const auto& self, const UIWidget& widget) -> void {
+            found += widget.getTextState().drawText + "|";
+            for (const UIWidgetPtr& child : widget.getChildren())
+                self(self, *child);
+        };
+        add(add, *g_ui.getRootWidget());
+        return found;
+    };
+    std::vector<bool> cutShort;
+    const auto layOut = [&](bool reuses) {
+        html_layout::setFlexRunReuse(reuses);
+        std::vector<std::string> rects;
+        for (const std::string& html : pages) {
+            const uint64_t refusedBefore = html_layout::refusedFlexRunCount();
+            open(html);
+            rects.push_back(rectsAndLines());
+            for (const char* change : {"p:setWidth('77')", "p:setWidth('160')"}) {
+                lua.run(change);
+                turns(2);
+                rects.back() += " / " + rectsAndLines();
+            }
+            if (!reuses)
+                cutShort.push_back(html_layout::refusedFlexRunCount() != refusedBefore);
+        }
+        html_layout::setFlexRunReuse(true);
+        return rects;
+    };
+    const std::vector<std::string> running = layOut(false);
+    const std::vector<std::string> replaying = layOut(true);
+    EXPECT_LE(std::ranges::count(cutShort, true), 10);
+    for (size_t index = 0; index < pages.size(); ++index) {
+        if (!cutShort[index]) {
+            EXPECT_EQ(replaying[index], running[index]) << pages[index];
+        }
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, BoxesThatALayoutGivesBackTheirHeightsAreNotQueuedAgain)
 {
     // Measured for its column, the row first lays its text out on one line, and the boxes around it take that height;
@@ -556,6 +616,89 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<table style='width: 240'><tr><td><div id=e style='height: 20'>x yy</div></td></tr></table>",
          {"e:destroy()"},
          "<table style='width: 240'><tr><td></td></tr></table>"},
+        {"the cell of a row shorter than its cells given a second line, and back to one",
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc')", "e:getChildByIndex(1):setText('x')"},
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>"},
+        {"the cell of a short row in a block given a second line, and back to one",
+         "<div style='width: 200'><div><table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr>"
+         "<tr><td>y</td></tr></table></div><div style='height: 5'></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc')", "e:getChildByIndex(1):setText('x')",
+          "e:getChildByIndex(1):setText('aaaa bbbb cccc')"},
+         "<div style='width: 200'><div><table style='width: 100'><tr style='height: 4'><td id=e>aaaa bbbb cccc</td>"
+         "</tr><tr><td>y</td></tr></table></div><div style='height: 5'></div></div>"},
+        {"the text of a centred item's block lengthened",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc dddd')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'>"
+         "<div id=e>aaaa bbbb cccc dddd</div></div></div>"},
+        {"an inline block appended to a grown flex item",
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>"
+         "<span style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")",
+          "a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")"},
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'>" +
+             repeated("<span style='display: inline-block; width: 40; height: 10'></span>", 3) + "</div></div>"},
+        {"a short row given a height above its cells' and back",
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('30')", "r:setHeight('4')"},
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"a short row given an automatic height",
+         "<table style='width: 100'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('auto')"},
+         "<table style='width: 100'><tr id=r><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"a short row given a percentage of its table's height",
+         "<table style='width: 100; height: 200'><tr id=r style='height: 4'><td>x</td></tr><tr><td>y</td></tr></table>",
+         {"r:setHeight('2%')"},
+         "<table style='width: 100; height: 200'><tr id=r style='height: "
+         "2%'><td>x</td></tr><tr><td>y</td></tr></table>"},
+        {"the cell of a short row emptied",
+         "<table style='width: 100'><tr style='height: 4'><td id=e>x</td></tr><tr><td>y</td></tr></table>",
+         {"e:destroyChildren()"},
+         "<table style='width: 100'><tr style='height: 4'><td id=e></td></tr><tr><td>y</td></tr></table>"},
+        {"the text of a centred item's block shortened to one line",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'><div "
+         "id=e>aaaa bbbb cccc dddd</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div style='width: 100'><div "
+         "id=e>aaaa</div></div></div>"},
+        {"a centred item narrowed until its block's text wraps",
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div id=d style='width: "
+         "200'><div>aaaa bbbb cccc dddd</div></div></div>",
+         {"d:setWidth('100')"},
+         "<div style='display: flex; align-items: center; width: 400; height: 300'><div id=d style='width: "
+         "100'><div>aaaa bbbb cccc dddd</div></div></div>"},
+        {"the text of a block in a centred column lengthened",
+         "<div style='display: flex; flex-direction: column; justify-content: center; width: 400; height: 300'><div "
+         "style='width: 100'><div id=e>aaaa</div></div></div>",
+         {"e:getChildByIndex(1):setText('aaaa bbbb cccc dddd')"},
+         "<div style='display: flex; flex-direction: column; justify-content: center; width: 400; height: 300'><div "
+         "style='width: 100'><div id=e>aaaa bbbb cccc dddd</div></div></div>"},
+        {"a row narrowed around a grown item's inline blocks",
+         "<div id=r style='display: flex; width: 200'><div style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"r:setWidth('100')"},
+         "<div id=r style='display: flex; width: 100'><div style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>"},
+        {"an inline block removed from a grown item",
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: 10'></span><span id=z "
+         "style='display: inline-block; width: 40; height: 10'></span></div></div>",
+         {"z:destroy()"},
+         "<div style='display: flex; width: 100'><div id=a style='flex-grow: 1'><span style='display: inline-block; "
+         "width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: "
+         "10'></span></div></div>"},
+        {"inline blocks appended to a block in a grown item",
+         "<div style='display: flex; width: 100'><div style='flex-grow: 1'><div id=a><span style='display: "
+         "inline-block; width: 40; height: 10'></span></div></div></div>",
+         {"a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")",
+          "a:append(\"<span style='display: inline-block; width: 40; height: 10'></span>\")"},
+         "<div style='display: flex; width: 100'><div style='flex-grow: 1'><div id=a><span style='display: "
+         "inline-block; width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: "
+         "10'></span><span style='display: inline-block; width: 40; height: 10'></span></div></div></div>"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

@@ -4,6 +4,7 @@
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
+#include "framework/ui/layout/anchor_layout.h"
 #include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
@@ -606,14 +607,17 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
     EXPECT_EQ(faults, std::vector<std::string>());
 }
 
-/// The rects that `layOut` gives with every table run running, then with the runs that would change nothing passed
-/// over; the reuse is on again afterwards.
+/// The rects that `layOut` gives with every table run running and every anchor pass looking at each child of its
+/// settled run, then with the runs that would change nothing and the quiet children of the runs passed over; both
+/// are on again afterwards.
 template<typename LayOut>
 std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(const LayOut& layOut)
 {
     html_layout::setTableRunReuse(false);
+    UIAnchorLayout::setQuietRunShortcut(false);
     std::vector<std::string> running = layOut();
     html_layout::setTableRunReuse(true);
+    UIAnchorLayout::setQuietRunShortcut(true);
     return {std::move(running), layOut()};
 }
 
@@ -664,6 +668,51 @@ TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
     });
     for (size_t index = 0; index < pages.size(); ++index)
         EXPECT_EQ(reusing[index], running[index]) << pages[index] << "\nchanged by " << changes[index % changes.size()];
+}
+
+// A change of one cell's text in a long ledger places the rows again one by one, each with its own pass of the table's
+// anchors, and moves the rows below a row that grew. Made from the engine's side, which makes no script call, each
+// change follows from where the boxes stand. The rects, and every geometry event and layout update in the order that
+// scripts saw them, after each change of the sequence, first and later, must be those of looking at every child.
+TEST_F(HtmlTableTest, PassesOverQuietRowsLeaveEveryRectAndEventAsLookingAtEachRowDoes)
+{
+    watchLayoutsAndGeometry();
+    const std::string ledger =
+        "<div id=p><table id=t style='width: 244'>" +
+        repeated("<tr><td>Guild member</td><td style='width: 40; text-align: right'>7</td></tr>", 30) +
+        "</table><div>after</div></div>";
+    struct Change {
+        size_t cell;        ///< Among the table's cells.
+        const char* markup; ///< Given to the cell, or null to give its row a height.
+    };
+    // The same width and height, a text that wraps onto a second line and back, two rows at once, the first and the
+    // last row, and a row that states a height.
+    constexpr Change changes[] = {
+        {31, "8"},  {31, "12345"}, {31, "7"}, {31, "12345"}, {7, "a b c d e f"}, {45, "9"},
+        {1, "123"}, {59, "12345"}, {0, "x"},  {7, "y"},      {20, nullptr},      {21, "12345"},
+    };
+    const auto [running, reusing] = runningAndReusing([&] {
+        std::vector<std::string> logs;
+        openAndSettle(ledger);
+        lua.run("eventLog = {} watch()");
+        for (const Change& change : changes) {
+            const UIWidgetList cells = find("t")->querySelectorAll("td");
+            if (change.markup)
+                cells[change.cell]->html(change.markup);
+            else
+                cells[change.cell]->getParent()->setHeight("30");
+            settleAll();
+            logs.push_back(allRects() + " / " + lua.eval("table.concat(eventLog, ',')"));
+            lua.run("eventLog = {}");
+        }
+        return logs;
+    });
+    ASSERT_EQ(reusing.size(), running.size());
+    for (size_t index = 0; index < running.size(); ++index)
+        EXPECT_EQ(reusing[index], running[index]) << "after change " << index;
+    // The changes reach the page: each one leaves something told.
+    for (const std::string& log : reusing)
+        EXPECT_THAT(log, testing::Not(testing::EndsWith(" / ")));
 }
 
 // Each change below reaches what the passing over compares in its own way: a cell's width alone, the cell's own box,
@@ -763,4 +812,40 @@ TEST_F(HtmlTableTest, RunsPassedOverAnswerAsRunningThemForEachKindOfChange)
     for (size_t index = 0; index < std::size(cases); ++index)
         EXPECT_EQ(reusing[index], running[index]) << cases[index].page << "\nchanged by " << cases[index].change;
     EXPECT_EQ(log.texts(), std::vector<std::string>{});
+}
+
+// The engine may change a span on a cell that it keeps, which stamps no widget; a later change elsewhere in the table
+// must find the span changed in a row that nothing else moved, as running every run does.
+TEST_F(HtmlTableTest, ASpanChangedOnAKeptCellIsReadInARowThatNothingElseMoved)
+{
+    struct Case {
+        const char* tableStyle;
+        const char* cell;
+        const char* span;
+        const char* value;
+    };
+    constexpr Case cases[] = {
+        {"width: 300", "a", "rowspan", "3"}, {"width: 300", "d", "colspan", "2"}, {"", "a", "rowspan", "3"},
+        {"", "d", "colspan", "2"},           {"width: 300", "a", "colrows", "2"},
+    };
+    const auto [running, reusing] = runningAndReusing([&] {
+        std::vector<std::string> rects;
+        for (const Case& item : cases) {
+            openAndSettle(fmt::format(
+                "<div id=p style='width: 400'><table id=t style='{}'><tr><td id=a><i style='display: block; width: "
+                "10; height: 40'></i></td><td>bb</td></tr><tr><td id=d>d</td><td>e</td></tr><tr><td>k</td><td>l</td>"
+                "</tr><tr><td id=n>n</td><td>o</td></tr></table></div>",
+                item.tableStyle));
+            NodeHooks::of(*find(item.cell))->getNode()->setAttribute(item.span, item.value);
+            // From the engine's side, in the last row: no script call, and only that row's stamps move.
+            find("n")->getChildByIndex(1)->setText("m");
+            settle();
+            settleAll();
+            rects.push_back(allRects());
+        }
+        return rects;
+    });
+    for (size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(reusing[index], running[index])
+            << cases[index].span << " on " << cases[index].cell << " in a table of '" << cases[index].tableStyle << "'";
 }

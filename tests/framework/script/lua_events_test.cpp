@@ -3,10 +3,16 @@
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_exception.h"
+#include "framework/script/lua_object_fields.h"
 #include "support/core/running_dispatchers.h"
+#include "support/util/project_paths.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -361,6 +367,284 @@ TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
         EXPECT_EQ(heard, row.heard);
         EXPECT_EQ(takeErrors(), Texts{});
     }
+}
+
+/// Events are told apart by the text of their names wherever it stands: other text at the address of a name that was
+/// heard before, and the same name from another address.
+TEST_F(Events, AreToldApartByTheirNamesAndNotByWhereTheNamesStand)
+{
+    lua.run("heard = {}; function square.onFirstName() heard[#heard + 1] = 'first' end");
+    std::string name = "onFirstName";
+    const char* address = name.data();
+    const LuaObjectFields::EventId first = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    name.replace(0, name.size(), "onOtherName");
+    ASSERT_EQ(name.data(), address);
+    const LuaObjectFields::EventId other = LuaObjectFields::eventId(name);
+    square->callLuaField(name);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(LuaObjectFields::eventId(std::string("onFirstName") + ""), first);
+    EXPECT_EQ(LuaObjectFields::eventId(name), other);
+    square->callLuaField(std::string("onFirstName"));
+    EXPECT_EQ(lua.eval("heard"), "{'first', 'first'}");
+}
+
+/// What the class tables told one new object is told the next while no table can have changed. Each row changes the
+/// tables between the first events of two new objects, with no return from a call into scripts in between: within
+/// one script, between two native calls that fire the event, and within a handler that native code fires between
+/// the two events. The second object must hear what a read through a handle finds.
+TEST_F(Events, ANewObjectHearsAChangeToItsClassMadeSinceTheLastNewObjectMissed)
+{
+    struct Row {
+        std::string_view name;
+        /// With "@" for the event's name.
+        std::string_view change;
+    };
+    // The rows that change a chain's metatables come last: later rows would no longer see plain tables.
+    const std::vector<Row> rows{
+        {"set on the class", "Square.@ = ping"},
+        {"set raw on the class", "rawset(Square, '@', ping)"},
+        {"set on a parent class", "Shape.@ = ping"},
+        {"set raw on the root class", "rawset(LuaObject, '@', ping)"},
+        {"a getter set", "Square_fieldmethods['get_@'] = function() return ping end"},
+        {"a parent's getter set raw", "rawset(Shape_fieldmethods, 'get_@', function() return ping end)"},
+        {"the class's metatable swapped",
+         "setmetatable(Square, {__index = setmetatable({@ = ping}, {__index = getmetatable(Square).__index})})"},
+        {"the object metatable's index replaced",
+         "local index = Square_mt.__index; Square_mt.__index = function(self, key) "
+         "if key == '@' then return ping end return index(self, key) end"},
+    };
+    g_lua.bindGlobals().function("fire",
+                                 [](std::string_view event) { std::make_shared<Square>()->callLuaField(event); });
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        for (const std::string_view way : {"script", "handler"}) {
+            const Row& row = rows[index];
+            SCOPED_TRACE(std::string(row.name) + " in a " + std::string(way));
+            const std::string event = "onPing" + std::to_string(index) + std::string(way);
+            std::string change(row.change);
+            for (size_t at = change.find('@'); at != std::string::npos; at = change.find('@', at))
+                change.replace(at, 1, event);
+
+            lua.run("heard = 0");
+            if (way == "script") {
+                lua.run("fire('" + event + "') missed = heard " + change + " fire('" + event + "')");
+            } else {
+                lua.run("function Square.onChangeTables() " + change + " end");
+                const auto first = std::make_shared<Square>();
+                first->callLuaField(event);
+                lua.run("missed = heard");
+                std::make_shared<Square>()->callLuaField("onChangeTables");
+                std::make_shared<Square>()->callLuaField(event);
+            }
+            EXPECT_EQ(lua.eval("missed"), "0");
+            EXPECT_EQ(lua.eval("heard"), "1");
+            lua.set("probe", std::make_shared<Square>());
+            EXPECT_EQ(lua.eval("probe." + event + " ~= nil"), "true");
+            EXPECT_EQ(takeErrors(), Texts{});
+        }
+    }
+}
+
+/// A native function that reads a table given to it, between the first events of two new objects, runs the table's
+/// "__index" when the field is missing; that may change a class.
+TEST_F(Events, ANewObjectHearsAChangeThatATablesIndexMadeWhileNativeCodeReadIt)
+{
+    g_lua.bindGlobals().rawFunction("fireAround", [](LuaInterface*) {
+        std::make_shared<Square>()->callLuaField("onRead");
+        LuaFields(1).text("missing");
+        std::make_shared<Square>()->callLuaField("onRead");
+        return 0;
+    });
+    lua.run(R"(
+        heard = 0
+        function ping(self) heard = heard + 1 end
+        fireAround(setmetatable({}, {__index = function() Square.onRead = ping end})))");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(takeErrors(), Texts{});
+}
+
+/// Native code that stores a handler in a class table between the first events of two new objects, with no script
+/// run in between.
+TEST_F(Events, ANewObjectHearsAHandlerThatNativeCodeStoredInItsClass)
+{
+    lua.run("heard = 0; function ping(self) heard = heard + 1 end");
+    g_lua.evalExpression("Square", "=test");
+    g_lua.evalExpression("ping", "=test");
+    std::make_shared<Square>()->callLuaField("onStored");
+    g_lua.storeField("onStored");
+    g_lua.pop(1);
+    std::make_shared<Square>()->callLuaField("onStored");
+    EXPECT_EQ(lua.eval("heard"), "1");
+    EXPECT_EQ(g_lua.stackSize(), 0);
+}
+
+/// Ways in which scripts change a class between the first events of two new objects, each compared with what a read
+/// through a handle finds: the second object hears the handler exactly once, and an object made afterwards reads it.
+/// "@" stands for the event's name; fire() gives the event to a new object, and fireAround() gives it to one, calls
+/// its second argument, which may raise, and gives it to another.
+TEST_F(Events, ANewObjectHearsAChangeToItsClassHoweverTheScriptsMadeIt)
+{
+    struct Row {
+        std::string_view name;
+        std::string_view script;
+        /// How many times the handler runs with every read made afresh.
+        int heard = 1;
+    };
+    const std::vector<Row> rows{
+        {"in a coroutine that yields", "local co = coroutine.create(function() Square.@ = ping coroutine.yield() end) "
+                                       "fire('@') coroutine.resume(co) fire('@')"},
+        {"in a wrapped coroutine after it was resumed again",
+         "local co = coroutine.wrap(function() coroutine.yield() Square.@ = ping end) "
+         "co() fire('@') co() fire('@')"},
+        {"by a script that raises, called by native code between the events",
+         "fireAround('@', function() Square.@ = ping error('raised', 0) end)"},
+        {"by a script that raises through a native call that it made",
+         "fireAround('@', function() Square.@ = ping fire('onNothing') error('raised', 0) end)"},
+        {"by a handler of another object's event that makes objects itself",
+         "function Square.onMake() fire('@') Square.@ = ping fire('@') end fire('onMake')"},
+        {"by a handler of another object's event, between native events",
+         "function Square.onMake() Square.@ = ping end "
+         "fireAround('@', function() fire('onMake') end)"},
+        {"through a new index handler of the class",
+         "local saved = getmetatable(Square) "
+         "setmetatable(Square, {__index = saved.__index, __newindex = function(t, k, v) rawset(Shape, k, v) end}) "
+         "fire('@') Square.@ = ping fire('@') setmetatable(Square, saved)"},
+        {"by a debug hook",
+         "fire('@') debug.sethook(function() Square.@ = ping debug.sethook() end, '', 1) local x = 1 fire('@')"},
+        {"by a chunk loaded from text", "fire('@') loadstring('Square.@ = ping')() fire('@')"},
+        {"by a chunk loaded from text that raises",
+         "fireAround('@', loadstring('Square.@ = ping error(\"raised\", 0)'))"},
+        {"and taken away again", "fire('@') Square.@ = ping fire('@') Square.@ = nil fire('@')"},
+    };
+    g_lua.bindGlobals().function("fire",
+                                 [](std::string_view event) { std::make_shared<Square>()->callLuaField(event); });
+    g_lua.bindGlobals().rawFunction("fireAround", [](LuaInterface* lua) {
+        const std::string event(lua->textViewAt(1));
+        std::make_shared<Square>()->callLuaField(event);
+        lua_pushvalue(lua->state(), 2);
+        lua->dispatchCall(0, 0);
+        std::make_shared<Square>()->callLuaField(event);
+        return 0;
+    });
+    lua.run("function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        SCOPED_TRACE(row.name);
+        const std::string event = "onChanged" + std::to_string(index);
+        std::string script(row.script);
+        for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at))
+            script.replace(at, 1, event);
+        lua.run("heard = 0 " + script);
+        EXPECT_EQ(lua.eval("heard"), std::to_string(row.heard));
+        lua.set("probe", std::make_shared<Square>());
+        EXPECT_EQ(lua.eval("probe." + event + " == Square." + event), "true");
+        takeErrors();
+    }
+}
+
+/// Event names that fall in one slot of the recent names, and names that come and go at one address while their
+/// objects hear them: each name keeps its number and its own handler.
+TEST_F(Events, ManyNamesAtAddressesThatShareASlotKeepTheirOwnHandlers)
+{
+    constexpr size_t count = 200;
+    std::string names;
+    lua.run("heard = {}");
+    for (size_t index = 0; index < count; ++index) {
+        const std::string name = "onSlot" + std::to_string(index);
+        if (index % 3 == 0)
+            lua.run("Square." + name + " = function() heard[#heard + 1] = '" + name + "' end");
+    }
+    // One buffer, so that every name stands at the address of the one before it.
+    std::vector<LuaObjectFields::EventId> ids;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t index = 0; index < count; ++index) {
+            auto name = std::make_unique<std::string>("onSlot" + std::to_string(index));
+            name->reserve(64);
+            const LuaObjectFields::EventId id = LuaObjectFields::eventId(*name);
+            if (round == 0)
+                ids.push_back(id);
+            else
+                EXPECT_EQ(id, ids[index]) << *name;
+            std::make_shared<Square>()->callLuaField(*name);
+            square->callLuaField(*name);
+        }
+    }
+    lua.run("count = 0 for _, name in ipairs(heard) do count = count + 1 end");
+    EXPECT_EQ(lua.eval("count"), std::to_string(4 * ((count + 2) / 3)));
+    EXPECT_EQ(std::set<LuaObjectFields::EventId>(ids.begin(), ids.end()).size(), count);
+    EXPECT_EQ(takeErrors(), Texts{});
+}
+
+/// Native code that makes a global table or a class's tables sets globals, which runs the global table's new index
+/// handler when a script gave it one; that handler may change a class between the first events of two new objects.
+TEST_F(Events, ANewObjectHearsAChangeThatTheGlobalsHandlerMadeWhileNativeCodeMadeTables)
+{
+    struct Unbound : LuaObject {};
+    struct Row {
+        std::string_view name;
+        void (*make)();
+    };
+    const std::vector<Row> rows{
+        {"a global table bound", [] { g_lua.bindTable("g_madeBetween"); }},
+        {"a class's tables made", [] { g_lua.bindClass<Unbound>("MadeBetween"); }},
+    };
+    static const Row* current = nullptr;
+    g_lua.bindGlobals().rawFunction("makeAround", [](LuaInterface* lua) {
+        const std::string event(lua->textViewAt(1));
+        std::make_shared<Square>()->callLuaField(event);
+        current->make();
+        std::make_shared<Square>()->callLuaField(event);
+        return 0;
+    });
+    lua.run("function ping(self) heard = heard + 1 end");
+    for (size_t index = 0; index < rows.size(); ++index) {
+        current = &rows[index];
+        SCOPED_TRACE(rows[index].name);
+        const std::string event = "onMade" + std::to_string(index);
+        lua.run("heard = 0 setmetatable(_G, {__newindex = function(t, k, v) rawset(t, k, v) Square." + event +
+                " = ping end}) makeAround('" + event + "') setmetatable(_G, nil)");
+        EXPECT_EQ(lua.eval("heard"), "1");
+        EXPECT_EQ(takeErrors(), Texts{});
+    }
+}
+
+/// The example's connect and its undo on a class, its parent and an object, each followed by the event of a new
+/// object and of one that heard it before: each hears the handlers that the tables hold at that moment.
+TEST_F(Events, NewObjectsHearWhatTheExamplesConnectAndItsUndoLeaveInTheClasses)
+{
+    std::ifstream file(sourcePath("example/modules/common/common.lua"));
+    ASSERT_TRUE(file);
+    lua.run(std::string(std::istreambuf_iterator<char>(file), {}));
+    g_lua.bindGlobals().function("fire", [](std::string_view event) {
+        std::make_shared<Square>()->callLuaField(event);
+        return true;
+    });
+    static std::shared_ptr<Square> old;
+    old = std::make_shared<Square>();
+    lua.set("old", old);
+    g_lua.bindGlobals().function("fireOld", [] { old->callLuaField("onJoined"); });
+    struct Row {
+        std::string_view step;
+        /// What a new object and the old one heard, in that order.
+        std::string_view heard;
+    };
+    const std::vector<Row> rows{
+        {"", ""},
+        {"undoSquare = connect(Square, {onJoined = function() heard = heard .. 's' end})", "ss"},
+        {"undoShape = connect(Shape, {onJoined = function() heard = heard .. 'p' end})", "psps"},
+        {"undoSquare()", "pp"},
+        {"undoShape()", ""},
+        {"undoOld = connect(old, {onJoined = function() heard = heard .. 'o' end})", "o"},
+        {"undoOld()", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        lua.run(std::string(row.step) + " heard = '' fire('onJoined') fireOld()");
+        EXPECT_EQ(lua.eval("heard"), "'" + std::string(row.heard) + "'");
+    }
+    EXPECT_EQ(takeErrors(), Texts{});
+    old.reset();
 }
 
 } // namespace

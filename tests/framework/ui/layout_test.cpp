@@ -295,6 +295,61 @@ TEST_F(LayoutTest, TheSettledFirstChildrenOfAListAreSeenToChange)
     EXPECT_THAT(log.texts(), ElementsAre());
 }
 
+// While no child of a list moved since its settled run was checked, an update places only the children of the run whose
+// anchors changed, in their order. Each change below sets anchors again, in the middle of the run, on several children
+// at once, to a later child, beside a child that moved, or from a script that moves another child; the rects and the
+// geometry events after it, and after later updates, must be those of looking at every child of the run.
+TEST_F(LayoutTest, AQuietRunPlacesItsChildrenAsLookingAtEachOneDoes)
+{
+    constexpr const char* changes[] = {
+        "c3:removeAnchor(1) update() c3:addAnchor(1, 'prev', 2)",
+        "c3:addAnchor(1, 'c1', 2)",
+        "c2:addAnchor(1, 'c0', 2) c5:addAnchor(1, 'c2', 2)",
+        "c6:addAnchor(1, 'parent', 1) c3:addAnchor(1, 'c6', 2)",
+        "c1:addAnchor(3, 'prev', 4) c6:addAnchor(1, 'parent', 1)",
+        "c7:setHeight(30) c2:addAnchor(1, 'c0', 2)",
+        "c0:setMarginTop(5) c3:removeAnchor(1) update() c3:addAnchor(1, 'prev', 2)",
+        "c4.onLayoutUpdate = function() c6:setMarginTop(4) end c4:setLayout(UIAnchorLayout.create(c4)) "
+        "c4:addAnchor(1, 'c1', 2)",
+        "c5:move(0, 90) c6:addAnchor(1, 'c3', 2)",
+    };
+    const auto placeAll = [&](bool passesOver) {
+        UIAnchorLayout::setQuietRunShortcut(passesOver);
+        std::vector<std::string> found;
+        for (const char* change : changes) {
+            g_ui.getRootWidget()->destroyChildren();
+            std::string list = "UIWidget\n  id: box\n  size: 100 200\n";
+            for (int index = 0; index < 8; ++index) {
+                list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
+                list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
+            }
+            load(list);
+            lua.run("geometryLog = {} for i = 0, 7 do local c = box:getChildById('c' .. i) _G['c' .. i] = c "
+                    "c.onGeometryChange = function(self, new, old) table.insert(geometryLog, string.format("
+                    "'%s %d %d %d %d<%d %d', self:getId(), new.x, new.y, new.width, new.height, old.x, old.y)) end end "
+                    "function update() box:getLayout():update() end update() settle() update() update()");
+            lua.run(change);
+            std::string rects;
+            for (int round = 0; round < 3; ++round) {
+                lua.run("update()");
+                settle();
+                for (const UIWidgetPtr& child : find("box")->getChildren())
+                    rects += stdext::to_string(child->getRect()) + ", ";
+                rects += lua.eval("table.concat(geometryLog, ',')") + " / ";
+                lua.run("geometryLog = {}");
+            }
+            found.push_back(rects);
+        }
+        UIAnchorLayout::setQuietRunShortcut(true);
+        return found;
+    };
+    const std::vector<std::string> lookingAtEach = placeAll(false);
+    const std::vector<std::string> passingOver = placeAll(true);
+    for (size_t index = 0; index < std::size(changes); ++index)
+        EXPECT_EQ(passingOver[index], lookingAtEach[index]) << changes[index];
+    EXPECT_THAT(log.texts(), ElementsAre());
+}
+
 // A parent that only gets taller or shorter leaves in place the children that follow none of its lower edges, and
 // must still move every other widget, with every layout update and geometry event in the order that the layout
 // gave them before it learned to pass over such children; the logs were recorded then.

@@ -297,6 +297,13 @@ void placeContentAgain(const UIWidget& container)
 void invalidateFitContentHeight(const UIWidget& widget, bool queue)
 {
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
+        // A table row of a stated height grows to hold taller cells, and its table counts it so: its cells' height
+        // reaches the table and what holds it, as an automatic row's does. Its own length stays as stated.
+        if (box->getDisplay() == DisplayType::TableRow && !sizesToContent(*box, Vertical)) {
+            if (queue)
+                g_htmlTasks.schedule(*box, HtmlSizeTask);
+            continue;
+        }
         if (!fitsContent(*box, Vertical))
             return;
         markDirty(editSpec(*box, Vertical));

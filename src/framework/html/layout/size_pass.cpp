@@ -3,6 +3,7 @@
 #include "framework/html/layout/absolute_box.h"
 #include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/flex_layout.h"
+#include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
@@ -298,6 +299,20 @@ void measureHeldItem(UIWidget& item, const HeldSize& held)
         g_htmlTasks.schedule(*item.getParent(), HtmlSizeTask);
 }
 
+/// A row places its items across by their heights, where it neither gives them a height nor stretches them to their
+/// line: one whose content has come out taller or shorter since the row was laid out, as when a text in it wraps in a
+/// width that it has only now been given, is to be placed again. A row whose height follows its items hears of it
+/// through that height already.
+bool isPlacedByOwnHeight(const UIWidget& item)
+{
+    if (!isFlexItem(item))
+        return false;
+    const UIWidget& row = *item.getParent();
+    return !row.getCss().flexLayoutActive && mainAxisOf(row) == Horizontal && sizesToContent(item, Vertical) &&
+           !sizesToContent(row, Vertical) &&
+           resolveAlignment(item.getCss().flex.alignSelf, row.getCss().flex.alignItems) != AlignSelf::Stretch;
+}
+
 /// `laidOut`: the widget is a flex container whose items its size pass has just laid out in the size that it has.
 void sizeContent(UIWidget& widget, bool laidOut)
 {
@@ -318,16 +333,18 @@ void sizeContent(UIWidget& widget, bool laidOut)
     }
 
     if (measured) {
-        const Pixels heightBefore = widget.getHeight();
+        const Pixels heightBefore = sizeOf(widget, Vertical);
         if (const std::optional<HeldSize> held = heldByContainer(widget))
             measureHeldItem(widget, *held);
         else
             measureFitContent(widget);
         // A table adds up its rows from the heights that its cells' boxes have when it runs, and a box in a cell that
         // nothing measured before, as nothing measures the boxes of an absolute table, may take its height only now,
-        // after its table ran: the cell has its table count it.
-        if (widget.getHeight() != heightBefore && !isTablePart(widget) && widget.getParent() &&
-            widget.getParent()->getDisplay() == DisplayType::TableCell)
+        // after its table ran: the cell has its table count it. A row that places the item by its height places it
+        // again.
+        const bool inCell =
+            !isTablePart(widget) && widget.getParent() && widget.getParent()->getDisplay() == DisplayType::TableCell;
+        if (sizeOf(widget, Vertical) != heightBefore && (inCell || isPlacedByOwnHeight(widget)))
             g_htmlTasks.schedule(*widget.getParent(), HtmlSizeTask);
         // Its texts take the width that it measured, as they would on a fresh load of it. A text as wide as its box
         // already has it, as nearly every text of a page being loaded does.

@@ -52,6 +52,12 @@ Pixels shareOf(Pixels length, size_t parts)
     return (length + static_cast<Pixels>(parts) - 1) / static_cast<Pixels>(parts);
 }
 
+/// A length in pixels or ems, which the style gives the rect when it is set.
+bool isFixedLength(const SizeSpec& spec)
+{
+    return spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Em;
+}
+
 /// With the paddings.
 Pixels measureCellHeight(const UIWidget& cell)
 {
@@ -599,12 +605,16 @@ void TableLayout::applyCellWidths()
 }
 
 /// A row that states a height taller than its cells ask for is that tall, and so are its cells; the table must count
-/// the height at which the row is placed, or what follows the table overlaps its last row.
+/// the height at which the row is placed, or what follows the table overlaps its last row. A fixed length is read from
+/// what the style states, since the row's rect grows past it to hold taller cells.
 Pixels TableLayout::heightOfRow(size_t index) const
 {
     const UIWidget& row = *m_rows[index].widget;
+    const SizeSpec& spec = specOf(row, Vertical);
     const Pixels cells = m_plan->rows[index].height;
-    return isAutomatic(specOf(row, Vertical)) ? cells : std::max(cells, knownSize(row, Vertical));
+    if (isAutomatic(spec))
+        return cells;
+    return std::max(cells, isFixedLength(spec) ? spec.value : knownSize(row, Vertical));
 }
 
 /// A cell that spans several rows takes the height of its first.
@@ -627,8 +637,13 @@ void TableLayout::sizeRowsAndGroups()
     for (size_t index = 0; index < m_rows.size(); ++index) {
         UIWidget& widget = *m_rows[index].widget;
         const Pixels height = heightOfRow(index);
-        if (isAutomatic(specOf(widget, Vertical)))
+        const SizeSpec& spec = specOf(widget, Vertical);
+        if (isAutomatic(spec))
             resolvePartSize(widget, Vertical, height);
+        // A row that states less than its cells ask for holds them, so that the next row is placed below them. Its
+        // stated length stays as it was: only the rect grows, and shrinks back to it with its cells.
+        else if (isFixedLength(spec) && height > 0 && height != sizeOf(widget, Vertical))
+            resize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
             m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
                                        margins(widget, Vertical).sum() + paddings(widget, Vertical).sum();

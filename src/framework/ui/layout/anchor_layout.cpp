@@ -74,7 +74,14 @@ auto findAnchor(std::vector<UIAnchorPtr>& anchors, Fw::AnchorEdge edge)
     return std::ranges::find(anchors, edge, &UIAnchor::getAnchoredEdge);
 }
 
+bool g_passesOverQuietRuns = true;
+
 } // namespace
+
+void UIAnchorLayout::setQuietRunShortcut(bool passesOver)
+{
+    g_passesOverQuietRuns = passesOver;
+}
 
 void UIAnchorLayout::addAnchor(const UIWidgetPtr& widget, Fw::AnchorEdge anchoredEdge, std::string_view hookedWidgetId,
                                Fw::AnchorEdge hookedEdge)
@@ -120,7 +127,7 @@ void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
     if (m_groups.erase(widget.get()) > 0) {
         // The run may hold the group that went.
-        m_leading.clear();
+        cutLeadingRun(0);
         ++m_groupChanges;
         ++m_groupRemovals;
         noteAnchorsChange(nullptr);
@@ -164,8 +171,10 @@ const UIAnchorLayout::UIAnchorGroup* UIAnchorLayout::findGroup(const UIWidget* w
 
 void UIAnchorLayout::noteAnchorsChange(UIAnchorGroup* group)
 {
-    if (leads(group))
+    if (leads(group)) {
         m_leading[group->leadingIndex].anchorsChanged = true;
+        m_leadingChanged.push_back(group->leadingIndex);
+    }
     if (group)
         group->settledAt = 0;
     m_anchorsChangedAt = ++placement_revision::counter;
@@ -192,12 +201,17 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
             continue;
         ++groupsMet;
         // Most children of a long list stay where they are; those need no walk through their targets.
-        if (group->visitedInPass != m_pass && isSettledAfterItsTargets(*group, *parent))
+        if (!visited(*group) && isSettledAfterItsTargets(*group, *parent))
             group->visitedInPass = m_pass;
         else
             updateWidget(child, parent, chain);
     }
+    const uint64_t checkedAt = m_leadingCheckedAt;
     extendLeadingRun(*parent);
+    // The children that joined the run stand where they were counted; a child that moved after the run was checked
+    // has the run checked again, child by child, in the next pass.
+    if (parent->getLayoutStamps().childPlaced <= checkedAt)
+        m_leadingCheckedAt = placement_revision::counter;
 }
 
 /// Marks the leading run as met in this pass, as far as it still holds, and gives its length. A child of the run whose
@@ -211,13 +225,36 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
         return stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
                (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt;
     };
+    m_runMetInPass = m_pass;
+    m_runMetUpTo = 0;
     if (parentChanged())
         cutLeadingRun(0);
+    // While no child of the parent moved since the run was last checked, the children of the run whose anchors did not
+    // change stand as the run has them, and are met as the look at each of them would meet them; only the others are
+    // placed, in their order. A placement that moves or places anything else, or changes anchors, has the rest of the
+    // run looked at child by child.
+    bool quiet = g_passesOverQuietRuns && parent->getLayoutStamps().childPlaced <= m_leadingCheckedAt;
+    const uint64_t lookedAt = placement_revision::counter;
+    std::vector<size_t> changed = std::exchange(m_leadingChanged, {});
+    if (quiet)
+        std::ranges::sort(changed);
+    auto nextChanged = changed.begin();
     for (size_t index = 0; index < m_leading.size(); ++index) {
+        if (quiet) {
+            nextChanged = std::find_if(nextChanged, changed.end(), [&](size_t place) {
+                return place >= index && place < m_leading.size() && m_leading[place].anchorsChanged;
+            });
+            if (nextChanged == changed.end())
+                break;
+            index = *nextChanged;
+        }
+        m_runMetUpTo = index;
         Leading& entry = m_leading[index];
         UIAnchorGroup& group = *entry.group;
         if (entry.anchorsChanged) {
             const UIWidgetPtr widget = group.widget;
+            const uint64_t placementsBefore = m_placements;
+            const uint64_t childPlacedBefore = parent->getLayoutStamps().childPlaced;
             updateWidget(widget, parent, chain);
             // Placing it ran scripts, which may have changed anything that the run stands on.
             if (parentChanged()) {
@@ -230,6 +267,8 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
                 break;
             }
             m_leading[index].anchorsChanged = false;
+            quiet = quiet && m_placements == placementsBefore + 1 &&
+                    parent->getLayoutStamps().childPlaced == childPlacedBefore && m_leadingChanged.empty();
             continue;
         }
         // What follows it may have followed it where it was.
@@ -239,11 +278,14 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
         }
         group.visitedInPass = m_pass;
     }
+    m_runMetUpTo = m_leading.size();
     if (m_leading.empty()) {
         m_leadingReadsLowerEdges = false;
         m_leadingRemovalsAt = m_groupRemovals;
     }
     m_leadingParentAt = parent->getLayoutStamps();
+    // A child that moved meanwhile may be one that had been looked at already.
+    m_leadingCheckedAt = parent->getLayoutStamps().childPlaced <= lookedAt ? placement_revision::counter : lookedAt;
     return m_leading.size();
 }
 
@@ -251,7 +293,7 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
 /// siblings beyond its targets, and those are the parent or in the run.
 bool UIAnchorLayout::mayLead(const UIAnchorGroup& group, const UIWidget& parent) const
 {
-    if (group.readsSiblings || group.waiting || group.visitedInPass != m_pass)
+    if (group.readsSiblings || group.waiting || !visited(group))
         return false;
     return std::ranges::all_of(group.settledTargets, [&](const auto& settled) {
         const auto [target, targetGroup] = settled;
@@ -283,8 +325,15 @@ void UIAnchorLayout::extendLeadingRun(const UIWidget& parent)
 
 void UIAnchorLayout::cutLeadingRun(size_t length)
 {
-    if (length < m_leading.size())
-        m_leading.resize(length);
+    if (length >= m_leading.size())
+        return;
+    // The children that the pass took as met stay met once they leave the run.
+    if (m_runMetInPass == m_pass) {
+        for (size_t index = length; index < std::min(m_runMetUpTo, m_leading.size()); ++index)
+            m_leading[index].group->visitedInPass = m_pass;
+        m_runMetUpTo = std::min(m_runMetUpTo, length);
+    }
+    m_leading.resize(length);
 }
 
 /// Places the widget after everything that it depends on. The chain may be as long as the list of children, so it is
@@ -294,7 +343,8 @@ void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& 
     /// True when the widget has to be placed first.
     const auto visit = [&](const UIWidgetPtr& visited) {
         UIAnchorGroup* group = visited != parent ? findGroup(visited.get()) : nullptr;
-        if (group && std::exchange(group->visitedInPass, m_pass) != m_pass) {
+        if (group && !this->visited(*group)) {
+            group->visitedInPass = m_pass;
             group->waiting = true;
             chain.push_back({.widget = visited, .group = group, .groupFoundAt = m_groupChanges});
             return true;
@@ -344,6 +394,7 @@ void UIAnchorLayout::updateWidget(const UIWidgetPtr& widget, const UIWidgetPtr& 
 /// A placement that left the widget where it was will do so again for as long as nothing that it reads changes.
 void UIAnchorLayout::place(UIAnchorGroup& group, const UIWidgetPtr& parent, uint64_t targetsChangedAt)
 {
+    ++m_placements;
     if (isSettled(group, *parent, targetsChangedAt))
         return;
     const UIWidget& widget = *group.widget;
@@ -383,7 +434,7 @@ bool UIAnchorLayout::isSettledAfterItsTargets(const UIAnchorGroup& group, const 
         // A sibling may have got anchors since.
         if (!targetGroup && target != &parent)
             targetGroup = findGroup(target);
-        if (targetGroup && (targetGroup->visitedInPass != m_pass || targetGroup->waiting))
+        if (targetGroup && (!visited(*targetGroup) || targetGroup->waiting))
             return false;
         targetsChangedAt = std::max(targetsChangedAt,
                                     target == &parent ? parentChangedAt(group, parent) : target->getLayoutStamps().own);

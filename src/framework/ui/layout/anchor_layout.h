@@ -31,6 +31,11 @@ public:
     void removeWidget(const UIWidgetPtr& widget) override { removeAnchors(widget); }
     bool isUIAnchorLayout() const override { return true; }
 
+    /// Off, every pass looks at each child of the settled run of first children, as it always did; on (the default),
+    /// a pass looks only at those whose anchors changed while no child of the parent moved since the run was checked.
+    /// Both place every widget alike; the switch lets tests set the two side by side.
+    static void setQuietRunShortcut(bool passesOver);
+
 protected:
     void internalUpdate(const UIWidgetPtr& parent) override;
 
@@ -89,6 +94,12 @@ private:
     {
         return group && group->leadingIndex < m_leading.size() && m_leading[group->leadingIndex].group == group;
     }
+    /// Whether the group has been met in this pass: marked so, or in the part of the run that the pass took as met.
+    bool visited(const UIAnchorGroup& group) const
+    {
+        return group.visitedInPass == m_pass ||
+               (m_runMetInPass == m_pass && group.leadingIndex < m_runMetUpTo && leads(&group));
+    }
 
     std::unordered_map<const UIWidget*, UIAnchorGroup> m_groups;
     uint64_t m_pass = 0;
@@ -104,4 +115,13 @@ private:
     LayoutStamps m_leadingParentAt;
     uint64_t m_leadingRemovalsAt = 0;
     bool m_leadingReadsLowerEdges = false;
+    /// The places in the run of the children whose anchors changed since, in no order, perhaps more than once.
+    std::vector<size_t> m_leadingChanged;
+    /// The placement count up to which every child of the run was known to stand as the run has it: while no child of
+    /// the parent moved since, a child whose anchors did not change is as it was.
+    uint64_t m_leadingCheckedAt = 0;
+    /// The pass in which the children of the run before `m_runMetUpTo` count as met without being marked one by one.
+    uint64_t m_runMetInPass = 0;
+    size_t m_runMetUpTo = 0;
+    uint64_t m_placements = 0; ///< Calls of `place`, to tell whether a placement placed other children too.
 };
