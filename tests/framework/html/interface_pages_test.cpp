@@ -328,29 +328,3 @@ TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeig
          "o: 0 0 200 30, i: 0 0 180 30, t: 0 0 100 30, s: 180 0 20 5"},
     });
 }
-
-// Rows and columns nested in each other, each column a `flex: 1` item of its row, around "aaa bb cccc hello world"
-// in a 100-pixel block: the text wraps to two lines in 100 pixels, and every box is the block's width and those two
-// lines tall, however deep the nesting. A container asked again within one layout for what it has done before keeps
-// what it did then, so the deep ones are laid out in the widths that their rows give them, not only measured there.
-TEST_F(HtmlInterfacePagesTest, RowsAndColumnsNestedInEachOtherAreAsWideAsTheirBlockAtEveryDepth)
-{
-    for (int levels = 3; levels <= 6; ++levels) {
-        SCOPED_TRACE(fmt::format("{} levels", levels));
-        std::string body = "<div id='p' style='width: 100px'>";
-        std::string close = "</div>";
-        std::string rects = "p: 0 0 100 20";
-        for (int level = 1; level <= levels; ++level) {
-            body += fmt::format("<div id='r{0}' style='display: flex'><div id='c{0}' style='display: flex; "
-                                "flex-direction: column; flex: 1'>",
-                                level);
-            close += "</div></div>";
-            rects += fmt::format(", r{0}: 0 0 100 20, c{0}: 0 0 100 20", level);
-        }
-        open(fmt::format("<style>div {{ display: block; width: auto; height: auto }}</style><html>{}aaa bb cccc hello "
-                         "world{}</html>",
-                         body, close));
-        EXPECT_EQ(rectsNamedIn(rects), rects);
-    }
-    EXPECT_EQ(log.texts(), std::vector<std::string>());
-}

@@ -1,4 +1,3 @@
-#include "framework/html/layout/flex_layout.h"
 #include "resting_pages_fixture.h"
 #include "scripted_page.h"
 
@@ -464,65 +463,6 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesKeepTheRectsOfTheirLoadTurn)
         }
     }
     expectNoFaults("flex", faults);
-}
-
-// A nested container that is asked for what it has done before in the same outermost layout takes the state that it
-// left then, instead of running again; it must leave what running again would: generated pages, and rows and columns
-// nested in each other, come out alike rect for rect with every run running and with runs replayed, on their load and
-// after two changes of the width around them. Where the bound on a container's runs refused some of the runs that all
-// run, the rects are those of a layout cut short, and so not compared.
-TEST_F(HtmlRestingPagesTest, RunsReplayedLeaveEveryRectAsRunningThemDoes)
-{
-    std::vector<std::string> pages;
-    for (uint64_t seed = 0; seed < 150; ++seed)
-        pages.push_back(makePage(seed));
-    for (const uint64_t seed : {3168, 4611, 8128, 8749, 9354})
-        pages.push_back(makePage(seed));
-    for (int levels = 1; levels <= 3; ++levels) {
-        std::string html = "<html><div id=p style='width: 100'>";
-        for (int level = 0; level < levels; ++level)
-            html += "<div style='display: flex'><div style='display: flex; flex-direction: column; flex: 1'>";
-        pages.push_back(html + "aaa bb cccc hello world" + repeated("</div></div>", levels) + "</div></html>");
-    }
-    // With the lines that each text is drawn in: a replay that gave back the rects alone would leave texts wrapped at
-    // another run's widths.
-    const auto rectsAndLines = [] {
-        std::string found = allRects();
-        const auto add = [&found](const auto& self, const UIWidget& widget) -> void {
-            found += widget.getTextState().drawText + "|";
-            for (const UIWidgetPtr& child : widget.getChildren())
-                self(self, *child);
-        };
-        add(add, *g_ui.getRootWidget());
-        return found;
-    };
-    std::vector<bool> cutShort;
-    const auto layOut = [&](bool reuses) {
-        html_layout::setFlexRunReuse(reuses);
-        std::vector<std::string> rects;
-        for (const std::string& html : pages) {
-            const uint64_t refusedBefore = html_layout::refusedFlexRunCount();
-            open(html);
-            rects.push_back(rectsAndLines());
-            for (const char* change : {"p:setWidth('77')", "p:setWidth('160')"}) {
-                lua.run(change);
-                turns(2);
-                rects.back() += " / " + rectsAndLines();
-            }
-            if (!reuses)
-                cutShort.push_back(html_layout::refusedFlexRunCount() != refusedBefore);
-        }
-        html_layout::setFlexRunReuse(true);
-        return rects;
-    };
-    const std::vector<std::string> running = layOut(false);
-    const std::vector<std::string> replaying = layOut(true);
-    EXPECT_LE(std::ranges::count(cutShort, true), 10);
-    for (size_t index = 0; index < pages.size(); ++index) {
-        if (!cutShort[index]) {
-            EXPECT_EQ(replaying[index], running[index]) << pages[index];
-        }
-    }
 }
 
 TEST_F(HtmlRestingPagesTest, BoxesThatALayoutGivesBackTheirHeightsAreNotQueuedAgain)

@@ -2,7 +2,6 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
-#include "framework/html/dom/html_node.h"
 #include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/size_pass.h"
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <unordered_map>
 
 namespace html_layout {
@@ -168,8 +166,6 @@ void recordRun(const UIWidget& container, std::vector<Rect> outcome)
     repeats.turn = g_dispatcher.getTurn();
 }
 
-uint64_t g_refusedRuns = 0;
-
 /// A container lays each of its items out several times, so the work multiplies with every level of nesting.
 /// Past this many runs in one flush the sizes have long settled, and one more run from the queue has to do.
 bool admitNestedRun(UIWidget& container)
@@ -179,204 +175,7 @@ bool admitNestedRun(UIWidget& container)
     if (!history || history->nestedRuns++ < maxRunsPerFlush)
         return true;
     requeue(container);
-    ++g_refusedRuns;
     return false;
-}
-
-/// What a container's run reads of one box, and what it may write there.
-struct BoxState {
-    Rect rect;
-    SizeSpec width;
-    SizeSpec height;
-    std::array<FlexGrant, 2> grants{};
-    int heldContent = -1;
-    bool automaticWidth = false;
-    bool definiteHeight = false;
-    bool layingOut = false;
-    bool heightFollowsText = false;
-    bool widthFollowsText = false;
-    int textLayoutWidth = -1;
-    Size textSize;
-
-    bool operator==(const BoxState&) const = default;
-};
-
-/// Every reader of a resolved generation only asks whether it is the present one.
-SizeSpec withGenerationAsAsked(SizeSpec spec)
-{
-    spec.resolvedGeneration = spec.resolvedGeneration == g_htmlTasks.getGeneration() ? 1 : 0;
-    return spec;
-}
-
-SizeSpec withGenerationGiven(SizeSpec spec)
-{
-    spec.resolvedGeneration = spec.resolvedGeneration == 1 ? g_htmlTasks.getGeneration() : 0;
-    return spec;
-}
-
-BoxState stateOf(const UIWidget& box)
-{
-    const WidgetText& text = box.getTextState();
-    BoxState state{.rect = box.getRect(),
-                   .width = withGenerationAsAsked(specOf(box, Horizontal)),
-                   .height = withGenerationAsAsked(specOf(box, Vertical)),
-                   .automaticWidth = hasAutomaticWidth(box),
-                   .definiteHeight = hasDefiniteHeight(box),
-                   .layingOut = box.getCss().flexLayoutActive,
-                   .heightFollowsText = text.verticalAutoResize,
-                   .widthFollowsText = text.horizontalAutoResize,
-                   .textLayoutWidth = text.layoutWidth,
-                   .textSize = text.size};
-    if (NodeHooks* hooks = NodeHooks::of(box)) {
-        state.grants = hooks->getLayoutState().flexGrants;
-        state.heldContent = hooks->getLayoutState().heldContent;
-    }
-    return state;
-}
-
-/// False where the subtree holds a box that its run may size from outside the subtree: an absolute box is sized by
-/// its position parent, and writes its offsets into its margins.
-bool appendSubtreeStates(const UIWidget& widget, std::vector<BoxState>& states, int& levels)
-{
-    states.push_back(stateOf(widget));
-    bool confined = !isAbsolute(widget);
-    int below = 0;
-    for (const UIWidgetPtr& child : widget.getChildren()) {
-        int childLevels = 0;
-        confined = appendSubtreeStates(*child, states, childLevels) && confined;
-        below = std::max(below, childLevels);
-    }
-    levels = below + 1;
-    return confined;
-}
-
-/// The lines of a text as a run left them.
-struct TextLayout {
-    UIWidgetPtr widget;
-    std::string drawText;
-    TextColorList drawColors;
-    std::vector<Point> glyphPositions;
-    Size size;
-    Size unwrappedSize;
-    int layoutWidth = -1;
-};
-
-void appendTextLayouts(UIWidget& widget, std::vector<TextLayout>& texts)
-{
-    if (!widget.getTextState().text.empty()) {
-        const WidgetText& text = widget.getTextState();
-        texts.push_back({widget.asUIWidget(), text.drawText, text.drawColors, text.glyphPositions, text.size,
-                         text.unwrappedSize, text.layoutWidth});
-    }
-    for (const UIWidgetPtr& child : widget.getChildren())
-        appendTextLayouts(*child, texts);
-}
-
-/// What a nested container's run is asked to do. Within one outermost layout no script runs and no style changes but
-/// for the sizes that the layouts themselves give, so a container that is asked for the same thing again lays its
-/// subtree out as it did: its content asks for the same sizes in the same offered size. What a run reads below the
-/// container is what its items ask for, not what an earlier run at another size cut them to, so the boxes below do not
-/// count; nor do the specs of the boxes above, which the layouts around it change while they measure it and lay it out.
-/// What the room above gives, the content widths of the boxes above, counts where the run read it.
-struct RunInput {
-    BoxState own;
-    size_t boxes = 0; ///< In the subtree.
-    /// Not matched: a run that changes the boxes above is not remembered at all.
-    std::vector<BoxState> above;
-    std::vector<Rect> rectsAbove;
-    ContentMeasure measure;
-    const UIWidget* row = nullptr;
-    /// The nesting depth, where the subtree's containers may reach its limit; -1 where they cannot.
-    int depth = -1;
-    uint64_t scriptCalls = 0;
-    uint64_t nodeEdits = 0;
-    uint32_t generation = 0;
-
-    /// `withRectsAbove`: the run read the rects of the boxes above.
-    bool matches(const RunInput& other, bool withRectsAbove) const
-    {
-        return own == other.own && boxes == other.boxes && (!withRectsAbove || rectsAbove == other.rectsAbove) &&
-               measure.item == other.measure.item && measure.axis == other.measure.axis && row == other.row &&
-               depth == other.depth && scriptCalls == other.scriptCalls && nodeEdits == other.nodeEdits &&
-               generation == other.generation;
-    }
-};
-
-void takeStatesAbove(const UIWidget& container, RunInput& input)
-{
-    for (const UIWidget* box = container.getParent().get(); box; box = box->getParent().get()) {
-        BoxState state = stateOf(*box);
-        input.rectsAbove.push_back(std::exchange(state.rect, {}));
-        input.above.push_back(state);
-    }
-}
-
-/// The runs that may be remembered, innermost last, with whether each has read the rects of the boxes above it.
-thread_local std::vector<std::pair<const UIWidget*, bool>> candidateRuns;
-
-/// The containing width of a run reads the content widths of the boxes above the widget.
-void noteReadAbove(const UIWidget& box)
-{
-    for (auto& [container, readAbove] : candidateRuns) {
-        for (const UIWidget* above = container->getParent().get(); above && !readAbove;
-             above = above->getParent().get())
-            readAbove = above == &box;
-    }
-}
-
-struct RunMemo {
-    RunInput input;
-    bool readsRectsAbove = false;
-    std::vector<BoxState> output;
-    std::vector<TextLayout> texts;
-};
-
-bool g_reusesRuns = true;
-uint64_t g_runs = 0;
-/// The runs of nested containers in the running outermost layout that changed nothing outside their subtrees.
-thread_local std::unordered_map<const UIWidget*, std::vector<RunMemo>> runMemos;
-
-void applyStates(UIWidget& widget, const std::vector<BoxState>& states, size_t& at)
-{
-    const BoxState& state = states[at++];
-    widget.setRect(state.rect);
-    editSpec(widget, Horizontal) = withGenerationGiven(state.width);
-    editSpec(widget, Vertical) = withGenerationGiven(state.height);
-    widget.editTextState().verticalAutoResize = state.heightFollowsText;
-    widget.editTextState().horizontalAutoResize = state.widthFollowsText;
-    if (NodeHooks* hooks = NodeHooks::of(widget)) {
-        hooks->getLayoutState().flexGrants = state.grants;
-        hooks->getLayoutState().heldContent = state.heldContent;
-    }
-    widget.noteLayoutChange();
-    for (const UIWidgetPtr& child : widget.getChildren())
-        applyStates(*child, states, at);
-}
-
-/// Gives the subtree the state that an earlier run from the same state left, if there was one.
-bool replaysRun(UIWidget& container, const RunInput& input)
-{
-    const auto found = runMemos.find(&container);
-    if (found == runMemos.end())
-        return false;
-    const auto memo = std::ranges::find_if(
-        found->second, [&](const RunMemo& memo) { return memo.input.matches(input, memo.readsRectsAbove); });
-    if (memo == found->second.end())
-        return false;
-    size_t at = 0;
-    applyStates(container, memo->output, at);
-    for (const TextLayout& layout : memo->texts) {
-        WidgetText& text = layout.widget->editTextState();
-        text.drawText = layout.drawText;
-        text.drawColors = layout.drawColors;
-        text.glyphPositions = layout.glyphPositions;
-        text.size = layout.size;
-        text.unwrappedSize = layout.unwrappedSize;
-        text.layoutWidth = layout.layoutWidth;
-        text.invalidate();
-    }
-    UIWidget::repaint();
-    return true;
 }
 
 double real(Pixels length)
@@ -457,7 +256,6 @@ Pixels containingBlockWidth(const UIWidget& widget)
 {
     Pixels width = 0;
     for (const UIWidget* box = widget.getParent().get(); box; box = box->getParent().get()) {
-        noteReadAbove(*box);
         const Pixels content = contentSize(*box, Horizontal);
         if (content == 0)
             continue;
@@ -1006,33 +804,10 @@ void layoutFlex(UIWidget& container)
         return;
     if (nestingDepth >= maxNestingDepth)
         return g_logger.warning("LayoutFlex: maximum nesting depth ({}) exceeded, skipping layout", maxNestingDepth);
-    const bool outermost = nestingDepth == 0;
-    std::optional<RunInput> input;
-    if (!outermost && g_reusesRuns) {
-        input = RunInput{.measure = contentMeasure,
-                         .row = measuredRow,
-                         .scriptCalls = g_lua.getNativeCallCount(),
-                         .nodeEdits = HtmlNode::getEditCount(),
-                         .generation = g_htmlTasks.getGeneration()};
-        int levels = 0;
-        std::vector<BoxState> subtree;
-        if (!appendSubtreeStates(container, subtree, levels))
-            input.reset();
-        else {
-            // What its container gave it beyond its own size is the container's to read.
-            input->own = subtree.front();
-            input->own.grants = {};
-            input->boxes = subtree.size();
-            if (nestingDepth + levels >= maxNestingDepth)
-                input->depth = nestingDepth;
-            takeStatesAbove(container, *input);
-            if (replaysRun(container, *input))
-                return;
-        }
-    }
-    if (!outermost && !admitNestedRun(container))
+    if (nestingDepth > 0 && !admitNestedRun(container))
         return;
 
+    const bool outermost = nestingDepth == 0;
     if (outermost && repeatsItself(container))
         return;
 
@@ -1043,66 +818,16 @@ void layoutFlex(UIWidget& container)
             heightsBefore.emplace(box, box->getHeight());
     }
 
-    if (outermost)
-        runMemos.clear();
-    const uint64_t requestsBefore = g_htmlTasks.getRequestCount();
-    const size_t rewrappedBefore = rewrapped.size();
-    bool readsRectsAbove = false;
-    {
-        const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
-        const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
-        if (input)
-            candidateRuns.emplace_back(&container, false);
-        const stdext::scope_exit ended([&] {
-            if (input) {
-                readsRectsAbove = candidateRuns.back().second;
-                candidateRuns.pop_back();
-            }
-        });
-        ++g_runs;
-        FlexLayout(container).run();
-    }
-    // Only a run that asked nothing new of the queue and left the boxes above as it found them is the same run
-    // again.
-    if (input && g_htmlTasks.getRequestCount() == requestsBefore && rewrapped.size() == rewrappedBefore &&
-        HtmlNode::getEditCount() == input->nodeEdits && g_lua.getNativeCallCount() == input->scriptCalls) {
-        RunMemo memo{.input = std::move(*input), .readsRectsAbove = readsRectsAbove};
-        RunInput after;
-        takeStatesAbove(container, after);
-        int levels = 0;
-        if (after.above == memo.input.above && after.rectsAbove == memo.input.rectsAbove &&
-            appendSubtreeStates(container, memo.output, levels) && memo.output.size() == memo.input.boxes) {
-            appendTextLayouts(container, memo.texts);
-            std::vector<RunMemo>& memos = runMemos[&container];
-            constexpr size_t maxMemosPerContainer = 16;
-            if (memos.size() >= maxMemosPerContainer)
-                memos.erase(memos.begin());
-            memos.push_back(std::move(memo));
-        }
-    }
+    const stdext::scoped_value active(container.editCss().flexLayoutActive, true);
+    const stdext::scoped_value depth(nestingDepth, nestingDepth + 1);
+    FlexLayout(container).run();
     if (outermost) {
-        runMemos.clear();
         std::vector<Rect> outcome = subtreeRects(container);
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
         queueRewrappedBoxes();
         heightsBefore.clear();
     }
-}
-
-void setFlexRunReuse(bool reuses)
-{
-    g_reusesRuns = reuses;
-}
-
-uint64_t flexRunCount()
-{
-    return g_runs;
-}
-
-uint64_t refusedFlexRunCount()
-{
-    return g_refusedRuns;
 }
 
 Pixels measureRowHeight(UIWidget& row)

@@ -30,13 +30,4 @@ Pixels flexGap(const UIWidget& container, Axis axis);
 /// that a container sized by its content took from it.
 Pixels ownSize(const UIWidget& item, Axis axis);
 
-/// Whether a nested container that is asked to lay out again what it has laid out from the same state before, within
-/// one outermost layout, takes the state that that run left instead of running again (on by default). Off, every run
-/// runs: for comparing the two.
-void setFlexRunReuse(bool reuses);
-/// How many flex layouts have run their items since the program started; a replayed run does not count.
-uint64_t flexRunCount();
-/// How many nested runs the bound on the runs of a container in one flush has refused since the program started.
-uint64_t refusedFlexRunCount();
-
 } // namespace html_layout

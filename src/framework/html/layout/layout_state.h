@@ -20,8 +20,6 @@ struct OffsetMargin {
 struct FlexGrant {
     int given = -1; ///< The size of the rect that the container gave; -1 for none.
     int own = -1;   ///< The size that it measured before.
-
-    bool operator==(const FlexGrant&) const = default;
 };
 
 /// The runs of one flex container in one flush.

@@ -46,8 +46,6 @@ uint8_t HtmlTaskQueue::addTasks(UIWidget& widget, uint8_t bits)
         return 0;
     uint8_t& tasks = hooks->getLayoutState().tasks;
     const uint8_t former = std::exchange(tasks, static_cast<uint8_t>(tasks | bits | inQueue));
-    if ((bits & ~former) != 0)
-        ++m_requests;
     if (former == 0)
         m_queue.push_back(widget.asUIWidget());
     // What a script asks of a page that has been laid out is laid out from the start, so that the page comes out as

@@ -32,9 +32,6 @@ public:
     void clear();
 
     size_t size() const { return m_queue.size(); }
-    /// Counts the tasks that widgets got which they did not have: a layout that leaves the count as it found it left
-    /// the queue so too.
-    uint64_t getRequestCount() const { return m_requests; }
     /// Grows with each flush. A size that was resolved in this generation is not resolved again.
     uint32_t getGeneration() const { return m_generation; }
 
@@ -55,7 +52,6 @@ private:
     bool m_flushPosted = false;
     uint32_t m_generation = 1;
     uint64_t m_tasksRun = 0;
-    uint64_t m_requests = 0;
     uint64_t m_turn = 0;
     int m_flushesInTurn = 0;
     bool m_flushing = false;

@@ -65,8 +65,6 @@ struct SizeSpec {
     int resolved = -1; ///< The last size in pixels; -1 for none.
     uint32_t resolvedGeneration = 0;
     bool dirty = false;
-
-    bool operator==(const SizeSpec&) const = default;
 };
 
 /// Case-sensitive. A text without a known suffix is in pixels.
