@@ -61,7 +61,7 @@ protected:
 
     std::string takeHeard()
     {
-        const std::string text = lua.eval("table.concat(heard, ', ')");
+        std::string text = lua.eval("table.concat(heard, ', ')");
         lua.run("heard = {}");
         return text;
     }
