@@ -22,6 +22,13 @@ struct Edges {
         bottom = (sides & BottomSide) != 0 ? value : bottom;
         left = (sides & LeftSide) != 0 ? value : left;
     }
+
+    /// Whether every side of `sides` already holds `value`.
+    constexpr bool holds(int sides, const T& value) const
+    {
+        return ((sides & TopSide) == 0 || top == value) && ((sides & RightSide) == 0 || right == value) &&
+               ((sides & BottomSide) == 0 || bottom == value) && ((sides & LeftSide) == 0 || left == value);
+    }
 };
 
 /// The space around and inside a widget, and the limits of its size.

@@ -213,6 +213,9 @@ public:
     void setMargin(int margin) { setMarginOf(AllSides, margin); }
     void setMarginHorizontal(int margin) { setMarginOf(LeftSide | RightSide, margin); }
     void setMarginVertical(int margin) { setMarginOf(TopSide | BottomSide, margin); }
+    /// Off, a padding set to the value that it holds has the page's boxes measured again, as a changed one does. On
+    /// (the default) only the widget's own layout runs again; tests turn it off to compare the two.
+    static inline bool skipsUnchangedBoxValues = true;
     void setMarginTop(int margin) { setMarginOf(TopSide, margin); }
     void setMarginRight(int margin) { setMarginOf(RightSide, margin); }
     void setMarginBottom(int margin) { setMarginOf(BottomSide, margin); }

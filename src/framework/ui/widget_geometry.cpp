@@ -197,13 +197,17 @@ void UIWidget::setAutoMarginOf(Side side)
 
 void UIWidget::setPaddingOf(int sides, int padding)
 {
+    // Sheets set the paddings of every cell again, mostly to what they hold. The widget's own layout and size pass
+    // still run, as its handlers hear of them; the same value changes no content size that an ancestor fits to.
+    const bool unchanged = skipsUnchangedBoxValues && m_box.padding.holds(sides, padding);
     m_box.padding.set(sides, padding);
     noteLayoutChange();
     updateLayout();
     // A page box's paddings are part of its size and of its content's room, as they are when it is loaded with them.
     if (m_html) {
         scheduleHtmlTask(HtmlSizeTask);
-        updateFitContentAncestors(true);
+        if (!unchanged)
+            updateFitContentAncestors(true);
     }
 }
 
