@@ -125,9 +125,11 @@ void UIAnchorLayout::fill(const UIWidgetPtr& widget, std::string_view hookedWidg
 
 void UIAnchorLayout::removeAnchors(const UIWidgetPtr& widget)
 {
-    if (m_groups.erase(widget.get()) > 0) {
-        // The run may hold the group that went.
+    const auto found = m_groups.find(widget.get());
+    if (found != m_groups.end()) {
+        // The run may hold the group that goes, and cutting it still reads its groups.
         cutLeadingRun(0);
+        m_groups.erase(found);
         ++m_groupChanges;
         ++m_groupRemovals;
         noteAnchorsChange(nullptr);
