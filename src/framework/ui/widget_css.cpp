@@ -87,7 +87,7 @@ void UIWidget::applySize(bool isWidth, SizeUnit unit, int value)
         unit = SizeUnit::FitContent;
 
     SizeSpec length{.unit = unit, .value = value};
-    const bool fixed = unit == SizeUnit::Px || unit == SizeUnit::Em;
+    const bool fixed = isFixedLength(unit);
     const bool hadSize = (isWidth ? css.widthSpec : css.heightSpec).resolved >= 0;
     if (fixed) {
         length.resolved = value;
@@ -223,8 +223,7 @@ void UIWidget::setPositionType(PositionType type)
     if (type == PositionType::Absolute) {
         // A fixed length is stored again from its own number, which holds no paddings.
         const auto number = [](const SizeSpec& length) {
-            const bool fixed = length.unit == SizeUnit::Px || length.unit == SizeUnit::Em;
-            return fixed && length.resolved >= 0 ? length.resolved : length.value;
+            return isFixedLength(length.unit) && length.resolved >= 0 ? length.resolved : length.value;
         };
         applySize(true, css.widthSpec.unit, number(css.widthSpec));
         applySize(false, css.heightSpec.unit, number(css.heightSpec));

@@ -44,7 +44,7 @@ bool UIWidget::setRect(const Rect& rect)
                 continue;
             for (const bool isWidth : {true, false}) {
                 const SizeSpec& length = isWidth ? child->getCss().widthSpec : child->getCss().heightSpec;
-                if (length.unit != SizeUnit::Px && length.unit != SizeUnit::Em)
+                if (!isFixedLength(length.unit))
                     child->applySize(isWidth, length.unit, length.value);
             }
             child->scheduleHtmlTask(HtmlPositionTask);

@@ -8,11 +8,6 @@ namespace html_layout {
 
 namespace {
 
-bool isFixed(const SizeSpec& length)
-{
-    return length.unit == SizeUnit::Px || length.unit == SizeUnit::Em;
-}
-
 /// A fixed length holds the paddings that the widget has now as far as a load of it holds them. A length that was never
 /// set is the one that a new widget has.
 void restartFixedLength(UIWidget& widget, SizeSpec& length, bool isWidth)
@@ -34,7 +29,7 @@ void restartLength(UIWidget& widget, const HtmlNode& node, bool isWidth)
 {
     CssStyle& css = widget.editSizeSpecs();
     SizeSpec& length = isWidth ? css.widthSpec : css.heightSpec;
-    if (isFixed(length))
+    if (isFixedLength(length.unit))
         return restartFixedLength(widget, length, isWidth);
     // An automatic length that was stored as fitting the content while the display was inline fills the line once
     // the display is a block, as it does when the block is loaded.
@@ -85,7 +80,7 @@ void restartWidget(UIWidget& widget)
     restartLength(widget, *node, true);
     const CssStyle& css = widget.getCss();
     const auto loadedSize = [](const SizeSpec& length) {
-        return isFixed(length) && length.resolved >= 0 ? length.value : 0;
+        return isFixedLength(length.unit) && length.resolved >= 0 ? length.value : 0;
     };
     widget.setRect(Rect(0, 0, loadedSize(css.widthSpec), loadedSize(css.heightSpec)));
     // A load lays out the own text of a box whose text style it sets (an inherited alignment, a font), and a box

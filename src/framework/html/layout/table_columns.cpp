@@ -13,6 +13,19 @@ namespace html_layout {
 
 namespace {
 
+/// Visits each child of the table, and after a row group the rows in it, in their order.
+template<typename Visit>
+void forEachRowOf(const UIWidget& table, Visit&& visit)
+{
+    for (const UIWidgetPtr& child : table.getChildren()) {
+        visit(*child);
+        if (isRowGroup(*child)) {
+            for (const UIWidgetPtr& row : child->getChildren())
+                visit(*row);
+        }
+    }
+}
+
 using enum Axis;
 
 /// The columns that a cell covers, of the `open` ones left in its row, with `cellsAfter` cells of the row still to
@@ -57,11 +70,7 @@ public:
     explicit TableColumns(const UIWidget& table)
         : m_available(tableRoom(table)), m_spansGiveWay(!isAutomatic(specOf(table, Horizontal)))
     {
-        for (const UIWidgetPtr& child : table.getChildren()) {
-            addRow(*child);
-            for (const UIWidgetPtr& row : isRowGroup(*child) ? child->getChildren() : UIWidgetList())
-                addRow(*row);
-        }
+        forEachRowOf(table, [&](const UIWidget& row) { addRow(row); });
     }
 
     /// False when the table has no room or no cells.
@@ -254,7 +263,7 @@ bool ColumnPlan::listsChangedSince(const UIWidget& table, uint64_t revision)
 
 bool ColumnPlan::keeps(const Row& row) const
 {
-    if (!keepsCellsSince(*row.identity, row.readAt))
+    if (!keepsChildrenSince(*row.identity, row.readAt))
         return false;
     // Parents come first, so each box is still where it was read when its own stamps are looked at.
     return std::ranges::all_of(row.watched, [&](const UIWidget* box) {
@@ -316,11 +325,7 @@ bool ColumnPlan::update(const UIWidget& table)
             demandsChanged = demandsChanged || otherRow || reading.otherDemands;
         }
     };
-    for (const UIWidgetPtr& child : table.getChildren()) {
-        visit(*child);
-        for (const UIWidgetPtr& row : isRowGroup(*child) ? child->getChildren() : UIWidgetList())
-            visit(*row);
-    }
+    forEachRowOf(table, visit);
     if (count != m_rows.size()) {
         rowsChanged = demandsChanged = true;
         m_rows.resize(count);
@@ -458,11 +463,7 @@ bool ColumnPlan::updateUnchanged(const UIWidget& table, uint64_t since, std::spa
         }
         same = readsAsBefore(m_rows[count++], widget);
     };
-    for (const UIWidgetPtr& child : table.getChildren()) {
-        visit(*child);
-        for (const UIWidgetPtr& row : isRowGroup(*child) ? child->getChildren() : UIWidgetList())
-            visit(*row);
-    }
+    forEachRowOf(table, visit);
     if (!same || count != m_rows.size())
         return false;
     m_updatedAt = now;

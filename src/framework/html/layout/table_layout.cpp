@@ -52,12 +52,6 @@ Pixels shareOf(Pixels length, size_t parts)
     return (length + static_cast<Pixels>(parts) - 1) / static_cast<Pixels>(parts);
 }
 
-/// A length in pixels or ems, which the style gives the rect when it is set.
-bool isFixedLength(const SizeSpec& spec)
-{
-    return spec.unit == SizeUnit::Px || spec.unit == SizeUnit::Em;
-}
-
 /// With the paddings.
 Pixels measureCellHeight(const UIWidget& cell)
 {
@@ -325,7 +319,7 @@ bool TableLayout::isPlanFor(const TablePlan& plan) const
 bool TableLayout::keepsSpans(const TablePlan& plan) const
 {
     for (size_t index = 0; index < m_rows.size(); ++index) {
-        if (!keepsCellsSince(*m_rows[index].widget, plan.measuredAt))
+        if (!keepsChildrenSince(*m_rows[index].widget, plan.measuredAt))
             continue;
         for (const TablePlan::Cell& cell : plan.rows[index].cells) {
             if (columnSpanOf(*cell.identity) != cell.colspan ||
@@ -342,7 +336,7 @@ bool TableLayout::measureChangedRows()
     m_keptSince = m_plan->measuredAt;
     for (size_t index = 0; index < m_rows.size(); ++index) {
         Row& row = m_rows[index];
-        if (keepsCellsSince(*row.widget, m_keptSince))
+        if (keepsChildrenSince(*row.widget, m_keptSince))
             continue;
         takeCells(row);
         std::vector<TablePlan::Cell>& kept = m_plan->rows[index].cells;
@@ -558,7 +552,7 @@ const UIWidgetList& TableLayout::cellsOf(size_t row)
 bool TableLayout::needsCellSizes(size_t row, bool targetsChanged)
 {
     return m_fresh || targetsChanged || m_rows[row].measured || g_lua.getNativeCallCount() != m_scriptCalls ||
-           !keepsCellsSince(*m_rows[row].widget, m_keptSince);
+           !keepsChildrenSince(*m_rows[row].widget, m_keptSince);
 }
 
 void TableLayout::fillTableWidth(UIWidget& part) const
@@ -614,7 +608,7 @@ Pixels TableLayout::heightOfRow(size_t index) const
     const Pixels cells = m_plan->rows[index].height;
     if (isAutomatic(spec))
         return cells;
-    return std::max(cells, isFixedLength(spec) ? spec.value : knownSize(row, Vertical));
+    return std::max(cells, isFixedLength(spec.unit) ? spec.value : knownSize(row, Vertical));
 }
 
 /// A cell that spans several rows takes the height of its first.
@@ -642,7 +636,7 @@ void TableLayout::sizeRowsAndGroups()
             resolvePartSize(widget, Vertical, height);
         // A row that states less than its cells ask for holds them, so that the next row is placed below them. Its
         // stated length stays as it was: only the rect grows, and shrinks back to it with its cells.
-        else if (isFixedLength(spec) && height > 0 && height != sizeOf(widget, Vertical))
+        else if (isFixedLength(spec.unit) && height > 0 && height != sizeOf(widget, Vertical))
             resize(widget, Vertical, height);
         if (const std::optional<size_t> group = m_rows[index].group) {
             m_groups[*group].height += (height > 0 ? height : knownSize(widget, Vertical)) +
@@ -673,12 +667,6 @@ void TableLayout::sizeTableHeight()
 
 namespace {
 
-bool keepsSince(const UIWidget& widget, uint64_t revision)
-{
-    const LayoutStamps& stamps = widget.getLayoutStamps();
-    return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
-}
-
 /// Whether a run now would read what the last run, which changed nothing, read, and so change nothing either; then
 /// the plan takes the count of now, as that run would have given it. Any change of the table, its parent, its row
 /// groups, rows or cells themselves, or of their lists, fails it, as a node edit does: only the boxes in the cells may
@@ -693,7 +681,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
     // A widget's own changes stamp its parent and grandparent: those of the table stand in its parent, and those of
     // the parent, whose room a table of relative width reads, in the widget above that.
     const UIWidget* parent = table.getParent().get();
-    if (!parent || parent->getLayoutStamps().children > since || !keepsSince(table, since))
+    if (!parent || parent->getLayoutStamps().children > since || !keepsChildrenSince(table, since))
         return false;
     if (isRelative(specOf(table, Horizontal))) {
         const UIWidget* grandparent = parent->getParent().get();
@@ -705,7 +693,7 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
         return false;
     // The lists above them are as they were, so the groups and rows of the plan are still the table's.
     for (const UIWidget* group : plan.groups) {
-        if (!keepsSince(*group, since))
+        if (!keepsChildrenSince(*group, since))
             return false;
     }
     std::vector<const UIWidget*> moved;
@@ -757,10 +745,10 @@ void layoutTable(UIWidget& table)
         return;
     }
     TableRun& last = hooks->getLayoutState().tableRun;
-    if (g_reusesRuns && last.changedNothing && last.layoutRevision == layout_revision::current() &&
+    if (last.changedNothing && last.layoutRevision == layout_revision::current() &&
         last.nodeEdits == HtmlNode::getEditCount() && last.generation == g_htmlTasks.getGeneration())
         return;
-    if (g_reusesRuns && readsAsLastRun(table, last)) {
+    if (readsAsLastRun(table, last)) {
         last.layoutRevision = layout_revision::current();
         return;
     }
@@ -781,9 +769,9 @@ size_t columnSpanOf(const UIWidget& cell)
     return readSpanAttribute(cell, "colspan");
 }
 
-bool keepsCellsSince(const UIWidget& row, uint64_t revision)
+bool keepsChildrenSince(const UIWidget& widget, uint64_t revision)
 {
-    const LayoutStamps& stamps = row.getLayoutStamps();
+    const LayoutStamps& stamps = widget.getLayoutStamps();
     return std::max({stamps.childList, stamps.children, stamps.grandchildren}) <= revision;
 }
 

@@ -17,7 +17,8 @@ void setTableRunReuse(bool reuses);
 /// From 1 to 1000.
 size_t columnSpanOf(const UIWidget& cell);
 UIWidgetList cellsOf(const UIWidget& row);
-/// No cell in the row, nor a child of one, nor the row's list of children changed since that count.
-bool keepsCellsSince(const UIWidget& row, uint64_t revision);
+/// No child of the widget (a row's cells, a table's or group's rows), nor a child of one, nor the widget's list of
+/// children changed since that count.
+bool keepsChildrenSince(const UIWidget& widget, uint64_t revision);
 
 } // namespace html_layout

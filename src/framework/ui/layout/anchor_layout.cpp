@@ -221,15 +221,9 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
 /// stays where it was, the children after it in the run stay settled.
 size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain)
 {
-    const auto parentChanged = [&] {
-        const LayoutStamps& stamps = parent->getLayoutStamps();
-        const LayoutStamps& then = m_leadingParentAt;
-        return stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
-               (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt;
-    };
     m_runMetInPass = m_pass;
     m_runMetUpTo = 0;
-    if (parentChanged())
+    if (parentChangedSinceRun(*parent))
         cutLeadingRun(0);
     // While no child of the parent moved since the run was last checked, the children of the run whose anchors did not
     // change stand as the run has them, and are met as the look at each of them would meet them; only the others are
@@ -259,7 +253,7 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
             const uint64_t childPlacedBefore = parent->getLayoutStamps().childPlaced;
             updateWidget(widget, parent, chain);
             // Placing it ran scripts, which may have changed anything that the run stands on.
-            if (parentChanged()) {
+            if (parentChangedSinceRun(*parent)) {
                 cutLeadingRun(0);
                 break;
             }
@@ -303,17 +297,24 @@ bool UIAnchorLayout::mayLead(const UIAnchorGroup& group, const UIWidget& parent)
     });
 }
 
+/// Whether the parent changed what the run read of it, or a group went, since the run was last checked.
+bool UIAnchorLayout::parentChangedSinceRun(const UIWidget& parent) const
+{
+    const LayoutStamps& stamps = parent.getLayoutStamps();
+    const LayoutStamps& then = m_leadingParentAt;
+    return stamps.childList != then.childList || stamps.ownButHeight != then.ownButHeight ||
+           (m_leadingReadsLowerEdges && stamps.own != then.own) || m_groupRemovals != m_leadingRemovalsAt;
+}
+
 /// Lists the children after the run that this pass left settled after targets within the run or the parent.
 void UIAnchorLayout::extendLeadingRun(const UIWidget& parent)
 {
-    const LayoutStamps& stamps = parent.getLayoutStamps();
     // Scripts that ran during the pass may have changed what the run read of the parent.
-    if (stamps.childList != m_leadingParentAt.childList || stamps.ownButHeight != m_leadingParentAt.ownButHeight ||
-        (m_leadingReadsLowerEdges && stamps.own != m_leadingParentAt.own) || m_groupRemovals != m_leadingRemovalsAt) {
+    if (parentChangedSinceRun(parent)) {
         cutLeadingRun(0);
         return;
     }
-    m_leadingParentAt = stamps;
+    m_leadingParentAt = parent.getLayoutStamps();
     const UIWidgetList& children = parent.getChildren();
     for (size_t index = m_leading.size(); index < children.size(); ++index) {
         UIAnchorGroup* group = findGroup(children[index].get());

@@ -87,6 +87,7 @@ private:
     bool isSettledAfterItsTargets(const UIAnchorGroup& group, const UIWidget& parent) const;
     Rect followAnchors(const UIAnchorGroup& group, const UIWidgetPtr& parent) const;
     size_t keepLeadingRun(const UIWidgetPtr& parent, std::vector<Link>& chain);
+    bool parentChangedSinceRun(const UIWidget& parent) const;
     void extendLeadingRun(const UIWidget& parent);
     bool mayLead(const UIAnchorGroup& group, const UIWidget& parent) const;
     void cutLeadingRun(size_t length);

@@ -67,6 +67,12 @@ struct SizeSpec {
     bool dirty = false;
 };
 
+/// A length in pixels or ems, which the style gives the rect when it is set.
+constexpr bool isFixedLength(SizeUnit unit)
+{
+    return unit == SizeUnit::Px || unit == SizeUnit::Em;
+}
+
 /// Case-sensitive. A text without a known suffix is in pixels.
 SizeUnit parseSizeUnit(std::string_view text);
 /// The unit and the rounded number of a length; never fails.
