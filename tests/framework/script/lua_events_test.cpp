@@ -4,6 +4,7 @@
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_exception.h"
 #include "framework/script/lua_object_fields.h"
+#include "framework/util/strings.h"
 #include "support/core/running_dispatchers.h"
 #include "support/util/project_paths.h"
 
@@ -331,8 +332,7 @@ TEST_F(Events, AnUntouchedObjectHearsWhatItsClassAndFieldsHold)
         const std::string event = "onPing" + std::to_string(index);
         const auto named = [&](std::string_view code) {
             std::string text(code);
-            for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
-                text.replace(at, 1, event);
+            stdext::replace_all(text, "@", event);
             return text;
         };
         // A handle-free check of a fresh object, set beside what a script's read through a handle gives.
@@ -423,8 +423,7 @@ TEST_F(Events, ANewObjectHearsAChangeToItsClassMadeSinceTheLastNewObjectMissed)
             SCOPED_TRACE(std::string(row.name) + " in a " + std::string(way));
             const std::string event = "onPing" + std::to_string(index) + std::string(way);
             std::string change(row.change);
-            for (size_t at = change.find('@'); at != std::string::npos; at = change.find('@', at))
-                change.replace(at, 1, event);
+            stdext::replace_all(change, "@", event);
 
             lua.run("heard = 0");
             if (way == "script") {
@@ -533,8 +532,7 @@ TEST_F(Events, ANewObjectHearsAChangeToItsClassHoweverTheScriptsMadeIt)
         SCOPED_TRACE(row.name);
         const std::string event = "onChanged" + std::to_string(index);
         std::string script(row.script);
-        for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at))
-            script.replace(at, 1, event);
+        stdext::replace_all(script, "@", event);
         lua.run("heard = 0 " + script);
         EXPECT_EQ(lua.eval("heard"), std::to_string(row.heard));
         lua.set("probe", std::make_shared<Square>());
