@@ -808,6 +808,42 @@ TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContent
     });
 }
 
+TEST_F(HtmlLayoutTest, APaddedCellAsksATableOfAutomaticWidthForItsPaddingsOnce)
+{
+    // What a cell's content asks for holds the cell's paddings already: counted again, they widened the table past
+    // its cells, and its row with it, and the table's next sibling moved down as the narrower cells' texts wrapped.
+    checkOnStage("i { display: block } b { display: inline-block }", "<table id=t>{}</table><div id=n>n</div>",
+                 {
+                     {"a text right between the cell's tags",
+                      "<tr id=r><td id=a style='padding: 0 10'>aaaa</td><td id=b>bb</td></tr>",
+                      "t: 0 0 80 12, r: 0 0 80 12, n: 0 12 400 12"},
+                     {"a block in the cell",
+                      "<tr id=r><td id=a style='padding: 0 10'><i style='width: 30; height: 10'></i></td><td id=b>bb"
+                      "</td></tr>",
+                      "t: 0 0 70 12, r: 0 0 70 12, n: 0 12 400 12"},
+                     {"inline blocks in the cell",
+                      "<tr id=r><td id=a style='padding: 0 6'><b style='width: 30; height: 10'></b><b style='width: "
+                      "30; height: 10'></b></td><td id=b>bb</td></tr>",
+                      "t: 0 0 92 20, r: 0 0 92 20, n: 0 20 400 12"},
+                     {"a cell with margins too",
+                      "<tr id=r><td id=a style='padding: 0 10; margin: 0 4'><i style='width: 30; height: 10'></i>"
+                      "</td><td id=b>bb</td></tr>",
+                      "t: 0 0 78 12, r: 0 0 78 12, a: 4 0 30 12, n: 0 12 400 12"},
+                     {"padded cells that span",
+                      "<tr id=r><td id=a colspan=2 style='padding: 0 3'><i style='width: 100; height: 10'></i></td>"
+                      "<td id=b style='padding: 0 3'>b</td></tr><tr><td style='padding: 0 3'>cc</td><td "
+                      "style='padding: 0 3'>dd</td><td style='padding: 0 3'>ee</td></tr>",
+                      "t: 0 0 132 24, r: 0 0 132 12, n: 0 24 400 12"},
+                     {"a padded cell of a table in a cell",
+                      "<tr id=r><td id=a style='padding: 0 4'><table id=u><tr><td style='padding: 0 4'><i "
+                      "style='width: 40; height: 10'></i></td></tr></table></td><td id=b>bb</td></tr>",
+                      "t: 0 0 76 12, r: 0 0 76 12, n: 0 12 400 12"},
+                     {"after a script padded the cell",
+                      "<tr id=r><td id=a><i style='width: 30; height: 10'></i></td><td id=b>bb</td></tr>",
+                      "t: 0 0 70 12, r: 0 0 70 12, n: 0 12 400 12", "a:setPaddingLeft(10) a:setPaddingRight(10)"},
+                 });
+}
+
 TEST_F(HtmlLayoutTest, PagesFollowLaterChanges)
 {
     const char* list = "<i id=a></i><i id=b></i><i id=c></i>";

@@ -85,9 +85,9 @@ struct CellWidth {
     bool operator==(const CellWidth&) const = default;
 };
 
-/// As the cell's rect has it after a measure of its content sized it. A cell's own width is the one that the table
-/// gave it in its last run: read as what the cell asks for, a share of the table that the column rules gave it would
-/// widen its columns, and a table of automatic width with them, on every run.
+/// As the cell's rect has it after a measure of its content sized it, its paddings included. A cell's own width is the
+/// one that the table gave it in its last run: read as what the cell asks for, a share of the table that the column
+/// rules gave it would widen its columns, and a table of automatic width with them, on every run.
 Pixels measureContentWidth(const UIWidget& cell)
 {
     if (!cell.hasChildren())
@@ -99,18 +99,19 @@ Pixels measureContentWidth(const UIWidget& cell)
 
 /// `byContent`: the grid's columns make the table's width, which the table takes in a table of automatic width. In one
 /// of a stated width, where the column rules give every cell its width, the grid's columns give no one a width, and a
-/// cell's width stands for what it asks for as it always did.
+/// cell's width stands for what it asks for as it always did. What the content asks for holds the paddings already:
+/// added again, they would widen a table of automatic width past its cells by them.
 CellWidth measureCellWidth(const UIWidget& cell, Pixels available, bool byContent)
 {
     const SizeSpec& spec = specOf(cell, Horizontal);
     const bool percent = spec.unit == SizeUnit::Percent && available > 0;
-    Pixels width = spec.unit == SizeUnit::Px ? spec.value
-                   : byContent               ? measureContentWidth(cell)
-                                             : knownSize(cell, Horizontal);
+    const Pixels margin = margins(cell, Horizontal).sum();
+    if (byContent && !percent && spec.unit != SizeUnit::Px)
+        return {toInt(measureContentWidth(cell) + margin), false};
+    Pixels width = spec.unit == SizeUnit::Px ? spec.value : knownSize(cell, Horizontal);
     if (percent)
         width = percentOf(spec.value, available);
-    return {toInt(width + margins(cell, Horizontal).sum() + paddings(cell, Horizontal).sum()),
-            percent || spec.unit == SizeUnit::Px};
+    return {toInt(width + margin + paddings(cell, Horizontal).sum()), percent || spec.unit == SizeUnit::Px};
 }
 
 /// A span never reaches past the table's last row.
