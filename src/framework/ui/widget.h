@@ -548,6 +548,8 @@ public:
     void updateFitContentAncestors(bool schedulePositions);
     void invalidateFitContentHeight();
     void updateParentFlexLayout();
+    /// After a minimum or maximum size changed: the page lays the box out again within its new limits.
+    void updateAfterLimitChange();
     /// For a node that holds a text already when it gets its widget.
     void applyWhiteSpace();
     UIWidgetPtr append(const std::string& html);

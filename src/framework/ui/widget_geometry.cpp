@@ -164,16 +164,31 @@ void UIWidget::bindRectToParent()
 
 void UIWidget::setMinSize(Size size)
 {
-    m_box.minSize = size;
+    const bool changed = std::exchange(m_box.minSize, size) != size;
     noteLayoutChange();
     setRect(m_rect);
+    if (changed)
+        updateAfterLimitChange();
 }
 
 void UIWidget::setMaxSize(Size size)
 {
-    m_box.maxSize = size;
+    const bool changed = std::exchange(m_box.maxSize, size) != size;
     noteLayoutChange();
     setRect(m_rect);
+    if (changed)
+        updateAfterLimitChange();
+}
+
+void UIWidget::updateAfterLimitChange()
+{
+    // A page box's limits bound what its parent lays out and what the boxes that fit their content measure, as they
+    // do when the page is loaded with them: resizing the box alone would leave its siblings and ancestors where the
+    // former limits had them.
+    if (!m_html)
+        return;
+    scheduleHtmlTask(HtmlSizeTask);
+    updateFitContentAncestors(true);
 }
 
 void UIWidget::setMarginOf(int sides, int margin)

@@ -844,6 +844,51 @@ TEST_F(HtmlLayoutTest, APaddedCellAsksATableOfAutomaticWidthForItsPaddingsOnce)
                  });
 }
 
+TEST_F(HtmlLayoutTest, LimitsThatAScriptSetsLayThePageOutAsAFreshLoadWithThem)
+{
+    // A minimum or a maximum resized the box alone: what holds it, what follows it and what it holds stayed where the
+    // former limits had them.
+    struct Case {
+        const char* page;
+        const char* change;
+        const char* loaded; ///< The page as it stands once changed.
+    };
+    const Case cases[] = {
+        {"<div style='width: fit-content'><div id=a>a</div><div>n</div></div>", "a:setMinWidth(60)",
+         "<div style='width: fit-content'><div style='min-width: 60'>a</div><div>n</div></div>"},
+        {"<div style='width: fit-content'><div id=a style='min-width: 60'>a</div><div>n</div></div>",
+         "a:setMinWidth(0)", "<div style='width: fit-content'><div>a</div><div>n</div></div>"},
+        {"<div style='width: fit-content'><div id=a style='width: 100; height: 10'></div></div>", "a:setMaxWidth(40)",
+         "<div style='width: fit-content'><div style='width: 100; height: 10; max-width: 40'></div></div>"},
+        {"<div style='display: flex'><div id=a>a</div><div>n</div></div>", "a:mergeStyle({['min-width'] = '60'})",
+         "<div style='display: flex'><div style='min-width: 60'>a</div><div>n</div></div>"},
+        {"<div style='display: flex'><div id=a>aaaa</div><div>n</div></div>", "a:setMaxWidth(20)",
+         "<div style='display: flex'><div style='max-width: 20'>aaaa</div><div>n</div></div>"},
+        {"<div><span id=a>a</span><span>n</span></div>", "a:setMinWidth(60)",
+         "<div><span style='min-width: 60'>a</span><span>n</span></div>"},
+        {"<div style='width: 100'><div id=a style='height: 10'>aaaa</div><div>n</div></div>", "a:setMinHeight(60)",
+         "<div style='width: 100'><div style='height: 10; min-height: 60'>aaaa</div><div>n</div></div>"},
+        {"<div style='width: 200'><div id=a>some text</div><div>below</div></div>",
+         "a:setMaxSize({width = 50, height = 5})",
+         "<div style='width: 200'><div style='max-width: 50; max-height: 5'>some text</div><div>below</div></div>"},
+        {"<table style='width: 100'><tr><td id=a>a</td><td>b</td><td>c</td></tr></table>",
+         "a:mergeStyle({['min-width'] = '60'})",
+         "<table style='width: 100'><tr><td style='min-width: 60'>a</td><td>b</td><td>c</td></tr></table>"},
+        {"<table><tr id=a><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+         "a:setMaxSize({width = 30, height = 4}) settle() a:setMaxSize({width = -1, height = -1})",
+         "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.change);
+        open(page.page);
+        lua.run(page.change);
+        settle();
+        const std::string changed = allRects();
+        open(page.loaded);
+        EXPECT_EQ(changed, allRects()) << page.page;
+    }
+}
+
 TEST_F(HtmlLayoutTest, PagesFollowLaterChanges)
 {
     const char* list = "<i id=a></i><i id=b></i><i id=c></i>";

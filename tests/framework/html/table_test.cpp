@@ -456,10 +456,11 @@ TEST_F(HtmlTableTest, FlowBoxesStandWhereAPlacementWithNothingSkippedPutsThem)
 TEST_F(HtmlTableTest, ResizedTablePartsGetTheirSizesAndEventsAgain)
 {
     watchLayoutsAndGeometry();
-    // The first two cells, emptied by destroyChildren and by html(), lay out as fresh loads of their final markup.
+    // The first two cells, emptied by destroyChildren and by html(), lay out as fresh loads of their final markup, and
+    // so does the row whose maximum a script set and lifted again.
     const uint64_t expected[] = {
         0x12caa8971bf0aa89, 0xfbb4dbdfaeb03bc9, 0x35d3d486a1e7f4e,
-        0xf1465eb98c56b1f7, 0xb2fb6c1d14b759be, 0x5d993f97291aeb29,
+        0xbb6303940d9a0f22, 0xb2fb6c1d14b759be, 0x5d993f97291aeb29,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : resizeChanges)
@@ -509,10 +510,11 @@ constexpr AnchorChange heightChanges[] = {
 TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
-    // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup.
+    // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup, and so does the box
+    // whose maximum a script set and lifted again.
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0x26a5bf1ccae6085b, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
-        0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
+        0x615b61f998c94d5f, 0x6816f1577f51b782, 0x8825ba8b55960a35, 0xed3a637c597daa7d,
         0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
