@@ -844,6 +844,36 @@ TEST_F(HtmlLayoutTest, APaddedCellAsksATableOfAutomaticWidthForItsPaddingsOnce)
                  });
 }
 
+TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
+{
+    // A cell that states a minimum is held at it whatever its columns give it; given less, the cells after it stood
+    // past it, and past the table.
+    const auto row = [](const char* first) {
+        return fmt::format("<tr><td id=a style='{}'>a</td><td id=b>b</td><td id=c>c</td></tr>", first);
+    };
+    const std::string least = row("min-width: 60"), stated = row("width: 10; min-width: 60"),
+                      block = "<tr><td id=a style='min-width: 60'><i style='display: block; width: 10; height: 10'>"
+                              "</i></td><td id=b>b</td><td id=c>c</td></tr>";
+    checkOnStage(
+        "", "{}",
+        {
+            {"in a table of a stated width", least.c_str(), "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12",
+             nullptr, "<table id=t style='width: 100'>{}</table>"},
+            {"with a block in the cell", block.c_str(), "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12",
+             nullptr, "<table id=t style='width: 100'>{}</table>"},
+            {"above the pixel width that the cell states", stated.c_str(),
+             "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
+            {"in a table of automatic width", least.c_str(), "t: 0 0 80 12, a: 0 0 60 12, b: 60 0 10 12, c: 70 0 10 12",
+             nullptr, "<table id=t>{}</table>"},
+            {"in a table of automatic width in a flex row", least.c_str(),
+             "t: 0 0 80 12, a: 0 0 60 12, b: 60 0 10 12, c: 70 0 10 12", nullptr,
+             "<div style='display: flex'><table id=t>{}</table></div>"},
+            {"given by a script", row("").c_str(), "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12",
+             "a:setMinWidth(60)", "<table id=t style='width: 100'>{}</table>"},
+        });
+}
+
 TEST_F(HtmlLayoutTest, LimitsThatAScriptSetsLayThePageOutAsAFreshLoadWithThem)
 {
     // A minimum or a maximum resized the box alone: what holds it, what follows it and what it holds stayed where the

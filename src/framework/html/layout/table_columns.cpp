@@ -182,6 +182,13 @@ void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<c
                 column.content = std::max(column.content, width + padding + margin);
         }
     }
+    // A cell is never narrower than its minimum: given less, it would stand past the columns after it, and past the
+    // table. It is given its columns less its margins and paddings, so it asks for them beside its minimum.
+    if (const Pixels least = atLeastZero(along(cell.getMinSize(), Horizontal));
+        least > 0 && spec.unit != SizeUnit::Percent) {
+        Pixels& demand = spec.unit == SizeUnit::Px && spec.value > 0 ? column.fixed : column.content;
+        demand = std::max(demand, least + padding + margin);
+    }
 }
 
 void TableColumns::grantStatedWidths()
