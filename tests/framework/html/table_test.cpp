@@ -888,43 +888,48 @@ TEST_F(HtmlTableTest, TextsThatWrapWithTheirCellsLeaveEveryRectAndGeometryEventA
          "t:querySelectorAll('td')[1]:html('many words in the first cell now') t:querySelectorAll('tr')[1]:destroy() "
          "t:append('<tr><td>one more row</td><td>z</td></tr>')"},
     };
-    struct Outcome {
-        std::string geometry;     ///< Rects after each step, and the geometry events of the changes.
-        size_t layoutUpdates = 0; ///< Of the changes; fewer or more, as the rows grow at other moments.
-    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The generated tables, spans, nested tables and boxes in cells among them: as they are, in blocks that measure
+    // what they hold, whose texts are left to their own passes, and in boxes of stated heights that measure nothing.
+    // Those in a flex row or in a box that fits its content keep to the texts' own passes either way.
+    for (uint64_t seed = 0; seed < 28; ++seed) {
+        std::string page = makePage(seed);
+        all.push_back({page, cellChanges[seed % std::size(cellChanges)]});
+        stdext::replace_all(page, "<html><div id=p style='", "<html><div id=p style='height: 1500; ");
+        stdext::replace_all(page, "<div><table id=t", "<div style='height: 1400'><table id=t");
+        all.push_back({page, cellChanges[(seed + 3) % std::size(cellChanges)]});
+    }
+    /// The rects after the load, the change and a change from the engine's side, and the geometry events of both.
     const auto layOut = [&](bool wraps) {
         html_layout::setCellTextWrapping(wraps);
-        std::vector<Outcome> outcomes;
+        std::vector<std::string> outcomes;
         watchLayoutsAndGeometry();
-        for (const Case& item : cases) {
+        for (const Case& item : all) {
             openAndSettle(item.page);
-            Outcome outcome{allRects()};
+            std::string outcome = allRects();
             lua.run("eventLog = {} watch()");
             lua.run(item.change);
             settleAll();
-            outcome.geometry += " / " + allRects();
+            outcome += " / " + allRects();
             // From the engine's side, which makes no script call: the first cell's text wraps anew.
-            const UIWidgetPtr cell = find("t")->querySelectorAll("td").front();
-            if (const UIWidgetPtr text = cell->getChildByIndex(1); text && !text->hasChildren())
+            const UIWidgetList cells = find("t")->querySelectorAll("td");
+            if (const UIWidgetPtr text = cells.empty() ? nullptr : cells.front()->getChildByIndex(1);
+                text && !text->hasChildren())
                 text->setText("words that wrap in the cell");
             settleAll();
-            outcome.geometry += " / " + allRects();
+            outcome += " / " + allRects();
             for (const std::string& entry : stdext::split(lua.eval("table.concat(eventLog, ';')"), ";")) {
-                if (entry.starts_with("layout "))
-                    ++outcome.layoutUpdates;
-                else
-                    outcome.geometry += "," + entry;
+                if (!entry.starts_with("layout "))
+                    outcome += "," + entry;
             }
             outcomes.push_back(std::move(outcome));
         }
         html_layout::setCellTextWrapping(true);
         return outcomes;
     };
-    const std::vector<Outcome> ownPasses = layOut(false);
-    const std::vector<Outcome> withCells = layOut(true);
+    const std::vector<std::string> ownPasses = layOut(false);
+    const std::vector<std::string> withCells = layOut(true);
     ASSERT_EQ(withCells.size(), ownPasses.size());
-    for (size_t index = 0; index < std::size(cases); ++index) {
-        EXPECT_EQ(withCells[index].geometry, ownPasses[index].geometry)
-            << cases[index].page << "\nchanged by " << cases[index].change;
-    }
+    for (size_t index = 0; index < all.size(); ++index)
+        EXPECT_EQ(withCells[index], ownPasses[index]) << all[index].page << "\nchanged by " << all[index].change;
 }
