@@ -851,3 +851,87 @@ TEST_F(HtmlTableTest, ASpanChangedOnAKeptCellIsReadInARowThatNothingElseMoved)
         EXPECT_EQ(reusing[index], running[index])
             << cases[index].span << " on " << cases[index].cell << " in a table of '" << cases[index].tableStyle << "'";
 }
+
+// A text right in a cell wraps as soon as its table gives the cell another width, not only in its own size pass later
+// in the queue, so that the rows of a long table grow in one run of the table and not one by one. Tables that nothing
+// around them measures, loaded and then changed by a script and from the engine's side, come out alike both ways, rect
+// for rect and geometry event for geometry event; only the passes of the rows' anchors are fewer.
+TEST_F(HtmlTableTest, TextsThatWrapWithTheirCellsLeaveEveryRectAndGeometryEventAsTheirOwnSizePassesDo)
+{
+    struct Case {
+        std::string page;
+        const char* change;
+    };
+    const std::string wideRow = "<tr>" + repeated("<td>Name</td><td>Value</td>", 5) + "</tr>";
+    const std::string ledgerRow = "<tr><td>Guild member</td><td style='width: 40; text-align: right'>7</td></tr>";
+    const Case cases[] = {
+        {"<table id=t style='width: 300'>" + repeated(wideRow, 12) + "</table>",
+         "t:querySelectorAll('td')[23]:html('a longer text') t:setWidth('200')"},
+        {"<table id=t style='width: 244'>" + repeated(ledgerRow, 20) + "</table>",
+         "t:querySelectorAll('td')[22]:html('12345')"},
+        {"<table id=t>" + repeated("<tr><td>one two</td><td>three four</td></tr>", 6) + "</table>", "t:setWidth('60')"},
+        {"<div id=p style='width: 200; height: 400'><table id=t style='width: 100%'>" +
+             repeated("<tr><td>alpha beta gamma</td><td>delta</td></tr>", 5) + "</table></div>",
+         "p:setWidth('120')"},
+        {"<table id=t style='width: 120'><tr><td rowspan=2>a b c d e f</td><td>g h</td></tr><tr><td colspan=2>i j k l "
+         "m n</td></tr><tr><td>o</td><td>p q r s</td></tr></table>",
+         "t:setWidth('80')"},
+        {"<table id=t style='width: 100'><thead><tr><td>head er</td><td>x</td></tr></thead><tbody><tr style='height: "
+         "30'><td>a b c</td><td>d</td></tr><tr><td>e</td><td>f g h i</td></tr></tbody></table>",
+         "t:querySelectorAll('tr')[2]:setHeight('5')"},
+        {"<table id=t style='width: 90'><tr><td>ab <b class=box style='width: 30; height: 6'></b> cd ef</td><td>gh</td>"
+         "</tr></table>",
+         "t:append('<tr><td>new words here</td><td>x y</td></tr>')"},
+        {"<table id=t style='width: 200'><tr><td style='width: 25%; padding: 0 3'>one two three</td><td style='width: "
+         "40'>four five</td><td>six</td></tr><tr><td>seven</td><td>eight nine</td><td>ten eleven twelve</td></tr>"
+         "</table>",
+         "t:setWidth('100')"},
+        {"<table id=t style='width: 150'><tr><td>x</td><td>y</td></tr></table>",
+         "t:querySelectorAll('td')[1]:html('many words in the first cell now') t:querySelectorAll('tr')[1]:destroy() "
+         "t:append('<tr><td>one more row</td><td>z</td></tr>')"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The generated tables, spans, nested tables and boxes in cells among them: as they are, in blocks that measure
+    // what they hold, whose texts are left to their own passes, and in boxes of stated heights that measure nothing.
+    // Those in a flex row or in a box that fits its content keep to the texts' own passes either way.
+    for (uint64_t seed = 0; seed < 28; ++seed) {
+        std::string page = makePage(seed);
+        all.push_back({page, cellChanges[seed % std::size(cellChanges)]});
+        stdext::replace_all(page, "<html><div id=p style='", "<html><div id=p style='height: 1500; ");
+        stdext::replace_all(page, "<div><table id=t", "<div style='height: 1400'><table id=t");
+        all.push_back({page, cellChanges[(seed + 3) % std::size(cellChanges)]});
+    }
+    /// The rects after the load, the change and a change from the engine's side, and the geometry events of both.
+    const auto layOut = [&](bool wraps) {
+        html_layout::setCellTextWrapping(wraps);
+        std::vector<std::string> outcomes;
+        watchLayoutsAndGeometry();
+        for (const Case& item : all) {
+            openAndSettle(item.page);
+            std::string outcome = allRects();
+            lua.run("eventLog = {} watch()");
+            lua.run(item.change);
+            settleAll();
+            outcome += " / " + allRects();
+            // From the engine's side, which makes no script call: the first cell's text wraps anew.
+            const UIWidgetList cells = find("t")->querySelectorAll("td");
+            if (const UIWidgetPtr text = cells.empty() ? nullptr : cells.front()->getChildByIndex(1);
+                text && !text->hasChildren())
+                text->setText("words that wrap in the cell");
+            settleAll();
+            outcome += " / " + allRects();
+            for (const std::string& entry : stdext::split(lua.eval("table.concat(eventLog, ';')"), ";")) {
+                if (!entry.starts_with("layout "))
+                    outcome += "," + entry;
+            }
+            outcomes.push_back(std::move(outcome));
+        }
+        html_layout::setCellTextWrapping(true);
+        return outcomes;
+    };
+    const std::vector<std::string> ownPasses = layOut(false);
+    const std::vector<std::string> withCells = layOut(true);
+    ASSERT_EQ(withCells.size(), ownPasses.size());
+    for (size_t index = 0; index < all.size(); ++index)
+        EXPECT_EQ(withCells[index], ownPasses[index]) << all[index].page << "\nchanged by " << all[index].change;
+}

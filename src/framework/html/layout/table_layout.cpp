@@ -1,6 +1,7 @@
 #include "framework/html/layout/table_layout.h"
 
 #include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
@@ -18,6 +19,7 @@ namespace {
 using enum Axis;
 
 bool g_reusesRuns = true;
+bool g_wrapsTextsWithCells = true;
 
 /// Gives a part of the table, a row, a row group, a caption or a cell, the size that the table's rules give it. One
 /// that has that size and nothing marked for a new one keeps it as it is: resolved again in a later flush, it would
@@ -32,6 +34,39 @@ void resolvePartSize(UIWidget& part, Axis axis, Pixels size)
         part.getBox().limited(part.getRect()) == part.getRect())
         return;
     resolveSize(part, axis, size);
+}
+
+/// Whether no box around the table measures what the table holds: a box that takes its size from its content, or a
+/// flex container or outer table that measures its items, reads the cells' content as it stands when it runs, and
+/// would read other lines if the texts wrapped at another moment.
+bool isMeasuredByNothingAround(const UIWidget& table)
+{
+    for (const UIWidget* box = table.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
+        if (sizesToContent(*box, Axis::Horizontal) || sizesToContent(*box, Axis::Vertical) || isFlexContainer(*box) ||
+            isTablePart(*box))
+            return false;
+    }
+    return true;
+}
+
+/// A text right in a cell that the table has just given another width wraps in that width at once, as a text in a
+/// box that a percentage resized does: the table's next run then finds every row that the new widths made taller.
+/// Left to the texts' own size passes, later in the queue, each row would grow in a run of the table of its own, and
+/// move every row below it, so that a long table took a time that grows with the square of its rows.
+void wrapTextsOfResizedCell(UIWidget& cell, Pixels widthBefore, bool wraps)
+{
+    if (!wraps || cell.getWidth() == widthBefore)
+        return;
+    // A text whose one line fits the new width, and that is not wrapped now, keeps its one line: its own size pass
+    // gives it the width, as before.
+    const Pixels room = contentSize(cell, Horizontal);
+    for (const UIWidgetPtr& child : UIWidgetList(cell.getChildren())) {
+        if (!isTextNode(*child) || !cell.hasChild(child))
+            continue;
+        const Pixels natural = naturalTextSize(*child, Horizontal);
+        if (natural > room || (child->getWidth() > 0 && child->getWidth() < natural))
+            updateHtmlSize(*child);
+    }
 }
 
 size_t readSpanAttribute(const UIWidget& cell, std::string_view name, std::string_view fallbackName = {})
@@ -571,6 +606,7 @@ void TableLayout::fillTableWidth(UIWidget& part) const
 void TableLayout::applyCellWidths()
 {
     const bool plannedChanged = m_plan->cellWidths.update(m_table);
+    const bool wrapsTexts = g_wrapsTextsWithCells && isMeasuredByNothingAround(m_table);
     for (size_t index = 0; index < m_rows.size(); ++index) {
         fillTableWidth(*m_rows[index].widget);
         if (!needsCellSizes(index, m_columnsChanged || plannedChanged))
@@ -581,12 +617,14 @@ void TableLayout::applyCellWidths()
             const TablePlan::Cell& cell = m_plan->rows[index].cells[position];
             UIWidget& widget = *widgets[position];
             const SizeSpec& spec = specOf(widget, Horizontal);
+            const Pixels widthBefore = widget.getWidth();
             if (const std::optional<Pixels> given = m_plan->cellWidths.findWidth(row, position)) {
                 const Pixels inner = innerWidth(widget, *given);
                 if (isRelative(spec))
                     resolvePartSize(widget, Horizontal, inner);
                 else if (widget.getWidth() != inner)
                     resize(widget, Horizontal, inner);
+                wrapTextsOfResizedCell(widget, widthBefore, wrapsTexts);
                 continue;
             }
             const Pixels room = sumOfColumns(cell.column, cell.colspan);
@@ -595,6 +633,7 @@ void TableLayout::applyCellWidths()
                 resolvePartSize(widget, Horizontal, inner);
             else if (room > 0 && m_plan->shrinksFixedCells && spec.unit == SizeUnit::Px && widget.getWidth() > inner)
                 resize(widget, Horizontal, inner);
+            wrapTextsOfResizedCell(widget, widthBefore, wrapsTexts);
         }
     }
 }
@@ -728,6 +767,11 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
 void setTableRunReuse(bool reuses)
 {
     g_reusesRuns = reuses;
+}
+
+void setCellTextWrapping(bool wraps)
+{
+    g_wrapsTextsWithCells = wraps;
 }
 
 void layoutTable(UIWidget& table)

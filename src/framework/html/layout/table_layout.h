@@ -14,6 +14,12 @@ void layoutTable(UIWidget& table);
 /// nothing; for tests, which set the two ways beside each other.
 void setTableRunReuse(bool reuses);
 
+/// On (the default), a text right in a cell of a table that nothing around it measures wraps as soon as the table gives
+/// the cell another width; off, it waits for its own size pass. Both come to the same rects and geometry events, and
+/// the anchors of the rows pass over them a different number of times; off, the rows of a long table grow one by one,
+/// each in a run of the table of its own. For tests, which set the two ways beside each other.
+void setCellTextWrapping(bool wraps);
+
 /// From 1 to 1000.
 size_t columnSpanOf(const UIWidget& cell);
 UIWidgetList cellsOf(const UIWidget& row);
