@@ -406,6 +406,37 @@ TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
     EXPECT_EQ(lua.eval("q:getWidth()"), "0");
 }
 
+// A measure of an item gives what the item asks for, whatever a former run of its container left in its rect. Each of
+// these pages took turns between two layouts, a run after another, until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormerRunLeftItAt)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        // i asks for 40 pixels, where its text takes one line; on one line of the column, i is cut to the column's 17
+        // pixels. Measured in those 17, where its text takes four lines, i broke the column into two lines, the
+        // second as wide as i's 40, where it was measured at one line again.
+        {"an item of a stated width in a wrapping column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column; flex-wrap: wrap'><p id=q></p><div id=i "
+         "style='width: 40'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 0 17 0, i: 43 0 17 12"},
+        {"an item of a stated width in a wrapping reversed column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column-reverse; flex-wrap: wrap'><p id=q></p>"
+         "<div id=i style='width: 40'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 30 17 0, i: 43 18 17 12"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
@@ -433,7 +464,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
         seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 13526, 19159, 41643, 45054};
+    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 41643, 45054};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;
