@@ -246,9 +246,21 @@ void sizeToContent(UIWidget& widget, Axis axis)
     // What the item asks for is measured from its content as it lays out anew, not from the sizes that a former
     // layout in another size left its boxes.
     markDescendantsDirty(widget, false);
+    // A percentage that is measured as content is a share of what the measure finds, not what the item asks for.
+    const bool asksForContent = sizesToContent(widget, axis);
     const ForcedFitContent measuring(widget, axis);
     const stdext::scoped_value measured(contentMeasure, ContentMeasure{&widget, axis});
+    const Pixels before = sizeOf(widget, axis);
     updateHtmlSize(widget);
+    // A size that the measure has just set is what the item asks for, even where it equals the room that the
+    // container gave the item in a former run: read through that grant, the item would count with what it asked for
+    // then.
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks || !asksForContent || sizeOf(widget, axis) == before)
+        return;
+    if (FlexGrant& grant = hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)];
+        grant.given == sizeOf(widget, axis))
+        grant = {};
 }
 
 /// The narrowest content box around the widget, up to the first one whose width is stated.
