@@ -406,6 +406,47 @@ TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
     EXPECT_EQ(lua.eval("q:getWidth()"), "0");
 }
 
+// A measure of an item gives what the item asks for, whatever a former run of its container left in its rect. Each of
+// these pages changed on every run of its layout until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormerRunLeftItAt)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        // The text of t wraps to three lines in 40 pixels, so f's content is 36 tall; laid out at that height, f
+        // shares it between g and t by their weights. Each run measured f's items through the room that a former run
+        // had given them, not through the sizes that their measures had just set, and so measured f smaller than the
+        // last time, until the flush was cut short with f 12 tall and t 4.
+        {"a content measure that comes out at the size that the container once gave the item",
+         "<div id=p><div id=o style='display: flex; flex-direction: column; width: 50%'><div id=m style='display: "
+         "flex; flex-direction: column; width: 40'><div id=f style='display: flex; flex-direction: column-reverse; "
+         "width: fit-content; flex: 1'><div id=g style='flex-grow: 2'></div><div id=t style='flex: 1'>aaa bb cccc"
+         "</div></div></div></div></div>",
+         "p: 0 0 400 36, o: 0 0 200 36, m: 0 0 40 36, f: 0 0 40 36, g: 0 12 40 24, t: 0 0 40 12"},
+        // i asks for 40 pixels, where its text takes one line; on one line of the column, i is cut to the column's 17
+        // pixels. Measured in those 17, where its text takes four lines, i broke the column into two lines, the
+        // second as wide as i's 40, where it was measured at one line again.
+        {"an item of a stated width in a wrapping column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column; flex-wrap: wrap'><p id=q></p><div id=i "
+         "style='width: 40'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 0 17 0, i: 43 0 17 12"},
+        {"an item of a stated width in a wrapping reversed column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column-reverse; flex-wrap: wrap'><p id=q></p>"
+         "<div id=i style='width: 40'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 30 17 0, i: 43 18 17 12"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
@@ -428,12 +469,16 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {11366, 11958, 13244, 13526, 14415, 15202, 15214, 19159, 20814, 22074, 22954, 23955,
                                    24190, 25905, 35155, 35680, 38899, 40274, 41429, 41643, 45054, 46224, 47647});
+    // Pages that read an item whose content measure had just come out at the room that its container once gave it
+    // as the size that it had asked for then.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {13571, 42529});
     // A page whose text the toolkit's placement and the flex layout moved back and forth within every turn.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 13526, 19159, 41643, 45054};
+    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 41643, 45054};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;

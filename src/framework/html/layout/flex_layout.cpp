@@ -246,9 +246,21 @@ void sizeToContent(UIWidget& widget, Axis axis)
     // What the item asks for is measured from its content as it lays out anew, not from the sizes that a former
     // layout in another size left its boxes.
     markDescendantsDirty(widget, false);
+    // A percentage that is measured as content is a share of what the measure finds, not what the item asks for.
+    const bool asksForContent = sizesToContent(widget, axis);
     const ForcedFitContent measuring(widget, axis);
     const stdext::scoped_value measured(contentMeasure, ContentMeasure{&widget, axis});
+    const Pixels before = sizeOf(widget, axis);
     updateHtmlSize(widget);
+    // A size that the measure has just set is what the item asks for, even where it equals the room that the
+    // container gave the item in a former run: read through that grant, the item would count with what it asked for
+    // then.
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks || !asksForContent || sizeOf(widget, axis) == before)
+        return;
+    if (FlexGrant& grant = hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)];
+        grant.given == sizeOf(widget, axis))
+        grant = {};
 }
 
 /// The narrowest content box around the widget, up to the first one whose width is stated.
@@ -464,6 +476,13 @@ void FlexLayout::collectItems()
         else if (m_main == Vertical && fromContent && width.unit == SizeUnit::Percent && m_crossSpace > 0) {
             const double share = limitsOf(*child, Horizontal).apply(width.value * m_crossSpace / 100);
             measureInWidth(*child, withoutBorders(*child, Horizontal, std::min(share, roomAcross(*child))), true);
+        } else if (m_main == Vertical && m_wraps && fromContent && width.unit == SizeUnit::Px) {
+            // Before it has broken its items into lines, a wrapping column knows no line's width: an item whose width
+            // is stated asks for that width, and is as tall as its content there. Measured in the width that a former
+            // line cut it to, it would break the lines otherwise than the height that it had there did, and the two
+            // would take turns on every run.
+            const Pixels stated = withoutBorders(*child, Horizontal, limitsOf(*child, Horizontal).apply(width.value));
+            measureInWidth(*child, stated, true);
         } else if (fromContent)
             sizeToContent(*child, m_main);
         m_items.push_back(measureItem(child));
