@@ -849,3 +849,44 @@ TEST_F(HtmlTableTest, ASpanChangedOnAKeptCellIsReadInARowThatNothingElseMoved)
         EXPECT_EQ(reusing[index], running[index])
             << cases[index].span << " on " << cases[index].cell << " in a table of '" << cases[index].tableStyle << "'";
 }
+
+// A row whose percentage height counts as automatic, as in a table whose height follows its content, is as tall as
+// its cells ask for, and its cells are as tall as it. Taken as stated, the row would keep the height that its own
+// measure gave it, which counts what else it holds beside its cells; its cells take that height, and the next measure
+// adds the rest to it again, so that the row grows on every cycle.
+TEST_F(HtmlTableTest, ARowOfAPercentageHeightThatCountsAsAutomaticIsAsTallAsItsCells)
+{
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"a box beside the cells",
+         "<div style='display: flex; width: 100px'><table id=t><tr id=r style='height: 50%'><td id=c>a</td>"
+         "<div style='width: 20px; height: 30px'></div></tr></table></div>",
+         "t: 0 0 20 12, r: 0 0 20 12, c: 0 0 20 12"},
+        {"a text beside an empty cell, in a row",
+         "<div style='display: flex; width: 40px'><table id=t><tr id=r style='height: 100%'><td id=c></td>Two swords "
+         "of the old kingdom</tr></table><span style='width: 30'></span></div>",
+         "t: 0 0 23 0, r: 0 0 23 0, c: 0 0 23 0"},
+        {"the same in a row of a percentage height",
+         "<div><div style='display: flex; height: 50%; width: 40px'><table id=t><tr id=r style='height: 100%; width: "
+         "50%'><td id=c></td>Two swords of the old kingdom</tr></table><span style='width: 30'></span></div></div>",
+         "t: 0 0 23 0, r: 0 0 23 0, c: 0 0 23 0"},
+        // A cell's percentage of such a row counts as automatic as well: the cell fills its row.
+        {"a cell of a percentage height",
+         "<table id=t><tr id=r><td id=c style='height: 50%'>a</td><td><div style='width: 20px; height: 40px'></div>"
+         "</td></tr></table>",
+         "t: 0 0 30 40, r: 0 0 30 40, c: 0 0 10 40"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        openAndSettle(item.page);
+        const std::string loaded = allRects();
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+        for (int turn = 0; turn < 10; ++turn)
+            settle();
+        EXPECT_EQ(allRects(), loaded);
+    }
+}
