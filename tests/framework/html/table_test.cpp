@@ -890,3 +890,44 @@ TEST_F(HtmlTableTest, ARowOfAPercentageHeightThatCountsAsAutomaticIsAsTallAsItsC
         EXPECT_EQ(allRects(), loaded);
     }
 }
+
+// A box whose paddings are wider than it has a content box of no width, and a percentage of it is a share of
+// nothing. Left unresolved, a table of such a width kept the width that the last measure of what holds it wrote into
+// it, and widened its columns to that room: the cells' widths, which the next measure reads, came out of the one
+// before, so a load and a change of the same page came to rest at different widths, and texts broke in cells that
+// were narrower than them.
+TEST_F(HtmlTableTest, APercentageOfABoxThatItsPaddingsOverfillIsAShareOfNothing)
+{
+    struct Case {
+        const char* what;
+        const char* rowAbove;
+        const char* text;
+        const char* change;
+        /// The rows and the text that the change leaves, for a fresh load.
+        const char* rowAboveAfter;
+        const char* textAfter;
+        const char* rects;
+    };
+    const auto page = [](std::string_view rowAbove, std::string_view text) {
+        return fmt::format("<div style='width: 200'><span style='padding: 2'><table id=t style='width: 100%'>{}<tr "
+                           "id=r><td id=a></td><td id=b><div id=d>{}</div></td></tr></table></span><div>Two swords "
+                           "of the old kingdom</div></div>",
+                           rowAbove, text);
+    };
+    constexpr Case cases[] = {
+        {"a text changed", "", "Offer", "d:html('Gold')", "", "Gold",
+         "t: 100 2 0 12, a: 100 2 0 12, b: 100 2 40 12, d: 100 2 40 12"},
+        {"a row above hidden", "<tr id=h><td></td></tr>", "Offer", "h:setDisplay(0)",
+         "<tr id=h style='display: none'><td></td></tr>", "Offer",
+         "t: 100 2 0 12, a: 100 2 0 12, b: 100 2 50 12, d: 100 2 50 12"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        openAndSettle(page(item.rowAbove, item.text));
+        lua.run(item.change);
+        settleAll();
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+        openAndSettle(page(item.rowAboveAfter, item.textAfter));
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+    }
+}

@@ -219,8 +219,14 @@ bool resolveAgainstParent(UIWidget& widget)
             continue;
         }
         available[axis] = sizeOf(*reference, axis);
-        if (available[axis] >= 0 && !isAbsolute(widget))
+        if (available[axis] >= 0 && !isAbsolute(widget)) {
             available[axis] -= paddings(*reference, axis).sum();
+            // A content box that its paddings overfill has no width at all, and a percentage is a share of that. Left
+            // unresolved, the box would keep whatever size a measure of what holds it wrote last, which a load and a
+            // change of the same page leave otherwise.
+            if (specOf(widget, axis).unit == SizeUnit::Percent)
+                available[axis] = atLeastZero(available[axis]);
+        }
     }
     applyPercentSizes(widget, available);
     return laidOut && !isAbsolute(widget);
