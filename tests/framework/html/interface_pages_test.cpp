@@ -328,3 +328,40 @@ TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeig
          "o: 0 0 200 30, i: 0 0 180 30, t: 0 0 100 30, s: 180 0 20 5"},
     });
 }
+
+// A share of a row that takes its width from its items counts with its content, and so do the blocks that fill the
+// share: each of their widths is a part of the width being measured. Counted at the widths that the last run gave
+// them, a 100% item with margins made the row wider by its margins and the gap on every run, and with a 50% item
+// beside it, half as wide again, until the row was thousands of pixels wide.
+TEST_F(HtmlInterfacePagesTest, AShareOfARowThatFitsItsContentCountsWithItsContentAlone)
+{
+    constexpr const char* rows = "#n4 { display: flex; flex-wrap: wrap } #n8 { display: flex; flex-wrap: wrap; gap: "
+                                 "4px; flex-shrink: 0 } #n13 { width: 50%; flex: 1 } #n15 { width: 100%; margin: 3px; "
+                                 "flex-shrink: 0 }";
+    check({
+        {"with texts", rows,
+         "<div id='n3' style='display: flex; flex-direction: column'><div id='n4'><div id='n8'><div id='n13'>a</div>"
+         "<div id='n15'><div id='n18'>Gold</div></div></div></div></div>",
+         "n8: 0 0 50 30, n13: 0 0 50 10, n15: 3 17 50 10, n18: 3 17 50 10"},
+        // The block around the empty one comes out a line tall here, where the browser gives it no height, so only
+        // these widths and places are the browser's.
+        {"empty", rows,
+         "<div id='n3' style='display: flex; flex-direction: column'><div id='n4'><div id='n8'><div id='n13'></div>"
+         "<div id='n15'><div id='n18'></div></div></div></div></div>",
+         "n13: 0 0 10 0, n18: 3 7 10 0"},
+        // The text beside the share does not wrap again here in the width that its line gives it, so only the boxes
+        // that the share holds are as the browser has them.
+        {"beside a text, in a row that does not wrap",
+         "#n13 { display: flex; flex-shrink: 0 } #n15 { width: 120px } #n18 { width: 100% }",
+         "<div style='display: flex'><div id='n13'><div id='n15'>Two swords of the old kingdom</div><div id='n18'>"
+         "<div id='n20'>Gold</div></div></div></div>",
+         "n20: 67 0 85 10"},
+        {"the same with an empty block and more items",
+         "#n13 { display: flex; flex-shrink: 0 } #n15 { width: 120px } #n18 { width: 100% } #n22 { width: 150px; "
+         "flex: 1 1 0px } #n26 { display: flex; flex-direction: column-reverse } p { display: block; width: 30px; "
+         "height: 10px }",
+         "<div style='display: flex'><div id='n13'><div id='n15'>Two swords of the old kingdom</div><div id='n18'>"
+         "<div id='n20'></div></div><div id='n22'></div></div><div id='n26'><p></p></div></div>",
+         "n20: 83 0 187 0"},
+    });
+}

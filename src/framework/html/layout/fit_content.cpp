@@ -102,6 +102,9 @@ bool hasStatedSize(const UIWidget& child, Axis axis)
     return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
 }
 
+/// How many shares of a width that is being measured are being measured by their content, innermost last.
+thread_local int sharesMeasured = 0;
+
 /// With the margins.
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
@@ -116,9 +119,18 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     // that has gone since: a section whose body was hidden is as short as one loaded so. A table's parts take their
     // heights by the table's rules.
     const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
+    // In a share measured by its content, a block of automatic width fills the share, which is a part of the width
+    // being measured: its width counts with its content alone, as the share's does.
+    const bool fillsShare = sharesMeasured > 0 && !percentOfContent &&
+                            specOf(child, Horizontal).unit == SizeUnit::Auto && isBlockBox(child) &&
+                            !isTablePart(child) && !isTextNode(child);
     Extent content;
     bool measured = true;
-    if (percentOfContent) {
+    if (fillsShare) {
+        content = measureContentOf(child, false);
+    } else if (percentOfContent) {
+        ++sharesMeasured;
+        const stdext::scope_exit measuredShare([] { --sharesMeasured; });
         content = measureContentOf(child, false);
         // It resolves again against the width that its container gets. A flex container's layout, which follows
         // every measure of it, gives its item that share itself; queued as well, the item would have its container
@@ -134,7 +146,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
-        if (percentOfContent && axis == Horizontal)
+        if ((percentOfContent || fillsShare) && axis == Horizontal)
             extent[axis] = content[axis];
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
@@ -145,6 +157,10 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
         for (const Axis axis : bothAxes) {
+            // A share of the width being measured counts with its content alone: its own size is that share of the
+            // width that the container had, which would grow the container by the share on every run.
+            if ((percentOfContent || fillsShare) && axis == Horizontal)
+                continue;
             // An item that its row shrank still has the content that it had before: measured at its shrunk width,
             // it would shrink its container, and the container it, on every run.
             const Pixels own = ownSize(child, axis);
