@@ -511,7 +511,7 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     watchLayoutsAndGeometry();
     // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup.
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0x26a5bf1ccae6085b, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
+        0x13cd6f29d840c3eb, 0xa366daff5711c4d5, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
         0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
         0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };

@@ -59,10 +59,11 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
         width = wraps ? room : natural;
     else if (natural > 0 && hasInlineSiblings(widget))
         width = std::min(width, natural);
-    // A flex item shrunk to no width leaves its text no line to wrap in: the text overflows it at its own width, which
-    // is what the text takes for itself when it has none. Cut to nothing here, it would take that width back as it
-    // lays out, and be cut and queue the lines around it once more, on every cycle of the flush.
-    if (width <= 0 && natural > 0 && isFlexItem(parent))
+    // A box of no width, such as a flex item shrunk to none or a box in one, leaves its text no line to wrap in: the
+    // text overflows it at its own width, which is what the text takes for itself when it has none. Cut to nothing
+    // here, it would take that width back as it lays out, and be cut and queue the lines around it once more, on
+    // every cycle of the flush.
+    if (width <= 0 && natural > 0)
         width = natural;
     widget.editTextState().verticalAutoResize = true;
     widget.editTextState().horizontalAutoResize = parentFits && !wraps;
