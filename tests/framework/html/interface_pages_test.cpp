@@ -365,3 +365,21 @@ TEST_F(HtmlInterfacePagesTest, AShareOfARowThatFitsItsContentCountsWithItsConten
          "n20: 83 0 187 0"},
     });
 }
+
+// An item of a stated width asks for that width, whatever its line gave it: a row measured as a share of an absolute
+// box counts it so. Counted at the width that its line last gave it, none at first, it made the box narrower, the row
+// a share of that, the item wider in it, and the box wider again, on every cycle. The texts break in the item as long
+// words do here, so the heights are a line or two taller than the browser's.
+TEST_F(HtmlInterfacePagesTest, AnItemOfAStatedWidthCountsWithItInTheRowThatItsBoxMeasures)
+{
+    constexpr const char* items =
+        "#n3 { position: absolute } #n4 { display: flex; width: 50% } #n5 { width: 150px; flex: 1 1 0px }";
+    check({
+        {"beside a text that does not fit", items,
+         "<div id='n3'><div id='n4'><div id='n5'>Iron Sword</div>hello world</div></div>",
+         "n3: 0 0 238 40, n4: 0 0 119 40, n5: 0 0 31 40"},
+        {"a word wider than its item", items,
+         "<div id='n3'><div id='n4'><div id='n5'>Gold</div>hello world</div></div>",
+         "n3: 0 0 238 20, n4: 0 0 119 20, n5: 0 0 31 20"},
+    });
+}

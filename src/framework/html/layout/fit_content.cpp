@@ -162,8 +162,10 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
             if ((percentOfContent || fillsShare) && axis == Horizontal)
                 continue;
             // An item that its row shrank still has the content that it had before: measured at its shrunk width,
-            // it would shrink its container, and the container it, on every run.
-            const Pixels own = ownSize(child, axis);
+            // it would shrink its container, and the container it, on every run. One of a stated length asks for
+            // that length, whatever its line gave it.
+            const SizeSpec& spec = specOf(child, axis);
+            const Pixels own = isFixedLength(spec.unit) && spec.resolved >= 0 ? spec.value : ownSize(child, axis);
             // An item's own size counts as its size would: below 1 and never resolved, a pixel size that no style
             // gave, it is no size, and the content counts. Taken as it is, it would count an item that its line
             // stretched as empty, and the same item as its content once its line gave it nothing.
