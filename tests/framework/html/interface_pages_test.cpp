@@ -383,3 +383,21 @@ TEST_F(HtmlInterfacePagesTest, AnItemOfAStatedWidthCountsWithItInTheRowThatItsBo
          "n3: 0 0 238 20, n4: 0 0 119 20, n5: 0 0 31 20"},
     });
 }
+
+// A box of a stated width breaks its lines in that width, also while what holds it measures its content: measured as
+// fitting its content, it laid its inline blocks out on one line, and what held it took the height of that line.
+TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWhatHoldsItIsMeasured)
+{
+    constexpr const char* blocks = "span { display: inline-block } #a { width: 60px; height: 10px } #b { width: 60px; "
+                                   "height: 10px } #c { width: 60px; height: 20px } #d { width: 70px; height: 16px }";
+    check({
+        {"in a box that fits its content", blocks,
+         "<div id='f' style='width: fit-content'><div id='l' style='width: 100px'><span id='a'></span><span id='b'>"
+         "</span></div></div>",
+         "f: 0 0 100 20, l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10"},
+        {"in an absolute box", blocks,
+         "<div id='f' style='position: absolute'><div id='l' style='width: 150px'><span id='a'></span><span id='c'>"
+         "</span><span id='d'></span></div></div>",
+         "f: 0 0 150 36, l: 0 0 150 36, d: 40 20 70 16"},
+    });
+}

@@ -417,6 +417,18 @@ TEST_F(HtmlRestingPagesTest, ATextInABoxOfNoWidthOverflowsItAtItsOwnWidth)
     }
 }
 
+// A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
+// measured: fitted to its content for the measure, the box gave the row the room of that narrower box, its item's
+// text wrapped in it, and then again in the box's own width, on every cycle.
+TEST_F(HtmlRestingPagesTest, ARowInABoxOfAStatedWidthLaysOutInThatWidthWhileWhatHoldsItIsMeasured)
+{
+    constexpr const char* page = "<span style='width: 80'><div id=o><div id=b style='width: 120'><div id=r "
+                                 "style='display: flex'><div id=i style='flex-grow: 1'>hello world</div></div></div>"
+                                 "</div></span>";
+    EXPECT_EQ(unrest(page), "");
+    EXPECT_EQ(rectsOf("o b r i"), "o: 0 0 80 12, b: 0 0 120 12, r: 0 0 120 12, i: 0 0 120 12");
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)

@@ -425,10 +425,13 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
                 end
             end
         end)");
-    // The third page's first row comes to state a height of 33, and its cell fills that row.
+    // The third page's first row comes to state a height of 33, and its cell fills that row. The line of inline
+    // blocks in a 200 px box breaks before its last block, so the box is 46 tall, as a browser has it: the three
+    // digests of that line were recorded again once a measure of what holds the box laid the line out in the box's
+    // own width, where it had laid it out as one line before.
     const uint64_t expected[] = {
         0xfc8cd4f3f29411fe, 0x89341bc0f4e57600, 0xeeee3bb85f6d0c83, 0xd26ea13a9bee0826, 0x8ab39da10d2a39a6,
-        0xb9a79eef5af43b4,  0xf4a2ba109f7b0d17, 0xba2d66fb0312404f, 0x6ba80cf116b13683,
+        0x83a623ecbc83e9b8, 0x1eb1e73fb5846687, 0x357dcd7f838b2e11, 0x6ba80cf116b13683,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : anchorChanges)
@@ -509,10 +512,11 @@ constexpr AnchorChange heightChanges[] = {
 TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
-    // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup.
+    // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup. The box given 70 px
+    // has the same rects and geometry events as when it was recorded, with one layout update fewer.
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0xa366daff5711c4d5, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
-        0x615b61f998c94d5f, 0x6816f1577f51b782, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
+        0x615b61f998c94d5f, 0x9698f132619c3f8c, 0x4dde1adbb617d1c,  0xed3a637c597daa7d,
         0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;

@@ -54,11 +54,13 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // Measured as fitting its content, a box of a stated width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the stated width back.
     const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
+    // A width that a style gave, not the pixels of none that a box has until one does.
+    const bool givenWidth = statedWidth && specOf(child, Horizontal).resolved >= 0 && !isTablePart(child);
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
         std::optional<Pixels> available;
-        if (width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0)
+        if ((width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0) || givenWidth)
             available = contentSize(child, Horizontal);
         // The layouts must see the width come back.
         const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
@@ -70,7 +72,11 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
             if (automatic)
                 measuredAutomaticBoxes.pop_back();
         });
-        width.unit = SizeUnit::FitContent;
+        // A box of a stated width lays its content out in that width, however it is measured: fitted to its content
+        // for a while, it would lay out in the room of the nearest box around it of a width of its own, and its rows
+        // would wrap their texts in that room, and then again in its own width, on every cycle.
+        if (!givenWidth)
+            width.unit = SizeUnit::FitContent;
         // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
         // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
         // width that its own pass takes back, and the two would measure each other again on every turn.
