@@ -401,3 +401,16 @@ TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWh
          "f: 0 0 150 36, l: 0 0 150 36, d: 40 20 70 16"},
     });
 }
+
+// A row that fills a share of an absolute box is laid out once the box has its width, not while the box measures
+// its content: laid out in the room that it found meanwhile, its items wrapped there, then again in the share, and
+// the box measured them anew, on every cycle.
+TEST_F(HtmlInterfacePagesTest, ARowThatFillsAShareOfAnAbsoluteBoxIsLaidOutInTheShare)
+{
+    check({
+        {"a text and a block", "#n16 { position: absolute } #n19 { width: 100% } #n21 { display: flex }",
+         "<div id='n5' style='width: 60px'><div id='n16'><div id='n19'><div id='n21'>Iron Sword<div id='n25'>A map"
+         "</div></div></div></div></div>",
+         "n16: 0 0 120 10, n19: 0 0 120 10, n21: 0 0 120 10, n25: 80 0 40 10"},
+    });
+}

@@ -92,7 +92,9 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
     if ((statedWidth && child.getWidth() != widthBefore) || (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
-    if (isFlexContainer(child))
+    // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
+    // finds meanwhile, its items would wrap there, and then again in the share, on every cycle.
+    if (isFlexContainer(child) && ownWidthCounts)
         layoutFlex(child);
     for (const Axis axis : bothAxes) {
         if (axis == Vertical || ownWidthCounts)
