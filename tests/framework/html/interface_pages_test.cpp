@@ -399,6 +399,12 @@ TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWh
          "<div id='f' style='position: absolute'><div id='l' style='width: 150px'><span id='a'></span><span id='c'>"
          "</span><span id='d'></span></div></div>",
          "f: 0 0 150 36, l: 0 0 150 36, d: 40 20 70 16"},
+        // Fitted to its content, the table gave its row the room of the narrower box around it, where the text
+        // beside the item pushed the item's name onto two lines; then its own width gave them one again.
+        {"a row in a table of a stated width, in a narrower box", "",
+         "<div id='o' style='width: 120px'><table id='t' style='width: 304px'><tr id='w'><td id='c'><div id='r' "
+         "style='display: flex'>hello world<div id='i'>Mana Potion</div></div></td></tr></table></div>",
+         "o: 0 0 120 10, t: 0 0 304 10, w: 0 0 304 10, c: 0 0 304 10, r: 0 0 304 10, i: 88 0 88 10"},
     });
 }
 

@@ -54,9 +54,11 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
     const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
-    // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands. A
-    // table's part takes its width by the table's rules, from what its content asks for.
-    const bool givenWidth = statedWidth && specOf(child, Horizontal).resolved >= 0 && !isTablePart(child);
+    // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
+    // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
+    // for.
+    const bool givenWidth = statedWidth && specOf(child, Horizontal).resolved >= 0 &&
+                            (child.getDisplay() == DisplayType::Table || !isTablePart(child));
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
