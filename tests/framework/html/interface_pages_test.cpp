@@ -328,3 +328,95 @@ TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeig
          "o: 0 0 200 30, i: 0 0 180 30, t: 0 0 100 30, s: 180 0 20 5"},
     });
 }
+
+// A share of a row that takes its width from its items counts with its content, and so do the blocks that fill the
+// share: each of their widths is a part of the width being measured. Counted at the widths that the last run gave
+// them, a 100% item with margins made the row wider by its margins and the gap on every run, and with a 50% item
+// beside it, half as wide again, until the row was thousands of pixels wide.
+TEST_F(HtmlInterfacePagesTest, AShareOfARowThatFitsItsContentCountsWithItsContentAlone)
+{
+    constexpr const char* rows = "#n4 { display: flex; flex-wrap: wrap } #n8 { display: flex; flex-wrap: wrap; gap: "
+                                 "4px; flex-shrink: 0 } #n13 { width: 50%; flex: 1 } #n15 { width: 100%; margin: 3px; "
+                                 "flex-shrink: 0 }";
+    check({
+        {"with texts", rows,
+         "<div id='n3' style='display: flex; flex-direction: column'><div id='n4'><div id='n8'><div id='n13'>a</div>"
+         "<div id='n15'><div id='n18'>Gold</div></div></div></div></div>",
+         "n8: 0 0 50 30, n13: 0 0 50 10, n15: 3 17 50 10, n18: 3 17 50 10"},
+        // The block around the empty one comes out a line tall here, where the browser gives it no height, so only
+        // these widths and places are the browser's.
+        {"empty", rows,
+         "<div id='n3' style='display: flex; flex-direction: column'><div id='n4'><div id='n8'><div id='n13'></div>"
+         "<div id='n15'><div id='n18'></div></div></div></div></div>",
+         "n13: 0 0 10 0, n18: 3 7 10 0"},
+        // The text beside the share does not wrap again here in the width that its line gives it, so only the boxes
+        // that the share holds are as the browser has them.
+        {"beside a text, in a row that does not wrap",
+         "#n13 { display: flex; flex-shrink: 0 } #n15 { width: 120px } #n18 { width: 100% }",
+         "<div style='display: flex'><div id='n13'><div id='n15'>Two swords of the old kingdom</div><div id='n18'>"
+         "<div id='n20'>Gold</div></div></div></div>",
+         "n20: 67 0 85 10"},
+        {"the same with an empty block and more items",
+         "#n13 { display: flex; flex-shrink: 0 } #n15 { width: 120px } #n18 { width: 100% } #n22 { width: 150px; "
+         "flex: 1 1 0px } #n26 { display: flex; flex-direction: column-reverse } p { display: block; width: 30px; "
+         "height: 10px }",
+         "<div style='display: flex'><div id='n13'><div id='n15'>Two swords of the old kingdom</div><div id='n18'>"
+         "<div id='n20'></div></div><div id='n22'></div></div><div id='n26'><p></p></div></div>",
+         "n20: 83 0 187 0"},
+    });
+}
+
+// An item of a stated width asks for that width, whatever its line gave it: a row measured as a share of an absolute
+// box counts it so. Counted at the width that its line last gave it, none at first, it made the box narrower, the row
+// a share of that, the item wider in it, and the box wider again, on every cycle. The texts break in the item as long
+// words do here, so the heights are a line or two taller than the browser's.
+TEST_F(HtmlInterfacePagesTest, AnItemOfAStatedWidthCountsWithItInTheRowThatItsBoxMeasures)
+{
+    constexpr const char* items =
+        "#n3 { position: absolute } #n4 { display: flex; width: 50% } #n5 { width: 150px; flex: 1 1 0px }";
+    check({
+        {"beside a text that does not fit", items,
+         "<div id='n3'><div id='n4'><div id='n5'>Iron Sword</div>hello world</div></div>",
+         "n3: 0 0 238 40, n4: 0 0 119 40, n5: 0 0 31 40"},
+        {"a word wider than its item", items,
+         "<div id='n3'><div id='n4'><div id='n5'>Gold</div>hello world</div></div>",
+         "n3: 0 0 238 20, n4: 0 0 119 20, n5: 0 0 31 20"},
+    });
+}
+
+// A box of a stated width breaks its lines in that width, also while what holds it measures its content: measured as
+// fitting its content, it laid its inline blocks out on one line, and what held it took the height of that line.
+TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWhatHoldsItIsMeasured)
+{
+    constexpr const char* blocks = "span { display: inline-block } #a { width: 60px; height: 10px } #b { width: 60px; "
+                                   "height: 10px } #c { width: 60px; height: 20px } #d { width: 70px; height: 16px }";
+    check({
+        {"in a box that fits its content", blocks,
+         "<div id='f' style='width: fit-content'><div id='l' style='width: 100px'><span id='a'></span><span id='b'>"
+         "</span></div></div>",
+         "f: 0 0 100 20, l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10"},
+        {"in an absolute box", blocks,
+         "<div id='f' style='position: absolute'><div id='l' style='width: 150px'><span id='a'></span><span id='c'>"
+         "</span><span id='d'></span></div></div>",
+         "f: 0 0 150 36, l: 0 0 150 36, d: 40 20 70 16"},
+        // Fitted to its content, the table gave its row the room of the narrower box around it, where the text
+        // beside the item pushed the item's name onto two lines; then its own width gave them one again.
+        {"a row in a table of a stated width, in a narrower box", "",
+         "<div id='o' style='width: 120px'><table id='t' style='width: 304px'><tr id='w'><td id='c'><div id='r' "
+         "style='display: flex'>hello world<div id='i'>Mana Potion</div></div></td></tr></table></div>",
+         "o: 0 0 120 10, t: 0 0 304 10, w: 0 0 304 10, c: 0 0 304 10, r: 0 0 304 10, i: 88 0 88 10"},
+    });
+}
+
+// A row that fills a share of an absolute box is laid out once the box has its width, not while the box measures
+// its content: laid out in the room that it found meanwhile, its items wrapped there, then again in the share, and
+// the box measured them anew, on every cycle.
+TEST_F(HtmlInterfacePagesTest, ARowThatFillsAShareOfAnAbsoluteBoxIsLaidOutInTheShare)
+{
+    check({
+        {"a text and a block", "#n16 { position: absolute } #n19 { width: 100% } #n21 { display: flex }",
+         "<div id='n5' style='width: 60px'><div id='n16'><div id='n19'><div id='n21'>Iron Sword<div id='n25'>A map"
+         "</div></div></div></div></div>",
+         "n16: 0 0 120 10, n19: 0 0 120 10, n21: 0 0 120 10, n25: 80 0 40 10"},
+    });
+}

@@ -393,6 +393,42 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsRowShrankToNothingKeepsNoWidth)
     }
 }
 
+// A box of no width, as one in a box whose width no style gives, leaves a text no line to wrap in, whatever holds the
+// box: the text overflows it at its own width, as it does a flex item shrunk to nothing. Cut to no width, the text took
+// its own width back as it laid out, and was cut again, with the lines around it queued, on every cycle of the flush.
+TEST_F(HtmlRestingPagesTest, ATextInABoxOfNoWidthOverflowsItAtItsOwnWidth)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* text; ///< The width of the text, the first child of `a`.
+    };
+    constexpr Case cases[] = {
+        {"beside a paragraph, in an inline block",
+         "<span style='display: inline-block'><div id=a>x yy<p></p></div></span>", "40"},
+        {"beside a paragraph, in an inline box", "<span><div id=a>x yy<p></p></div></span>", "40"},
+        {"beside an inline box with a text", "<span><div id=a>hello world<b>Gold</b></div></span>", "110"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(lua.eval("a:getWidth()"), "0");
+        EXPECT_EQ(lua.eval("a:getFirstChild():getWidth()"), page.text);
+    }
+}
+
+// A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
+// measured: fitted to its content for the measure, the box gave the row the room of that narrower box, its item's
+// text wrapped in it, and then again in the box's own width, on every cycle.
+TEST_F(HtmlRestingPagesTest, ARowInABoxOfAStatedWidthLaysOutInThatWidthWhileWhatHoldsItIsMeasured)
+{
+    constexpr const char* page = "<span style='width: 80'><div id=o><div id=b style='width: 120'><div id=r "
+                                 "style='display: flex'><div id=i style='flex-grow: 1'>hello world</div></div></div>"
+                                 "</div></span>";
+    EXPECT_EQ(unrest(page), "");
+    EXPECT_EQ(rectsOf("o b r i"), "o: 0 0 80 12, b: 0 0 120 12, r: 0 0 120 12, i: 0 0 120 12");
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)

@@ -425,10 +425,13 @@ TEST_F(HtmlTableTest, MovesUnderAnchoredBoxesKeepEveryRectAndEvent)
                 end
             end
         end)");
-    // The third page's first row comes to state a height of 33, and its cell fills that row.
+    // The third page's first row comes to state a height of 33, and its cell fills that row. The line of inline
+    // blocks in a 200 px box breaks before its last block, so the box is 46 tall, as a browser has it: the three
+    // digests of that line were recorded again once a measure of what holds the box laid the line out in the box's
+    // own width, where it had laid it out as one line before.
     const uint64_t expected[] = {
         0xfc8cd4f3f29411fe, 0x89341bc0f4e57600, 0xeeee3bb85f6d0c83, 0xd26ea13a9bee0826, 0x8ab39da10d2a39a6,
-        0xb9a79eef5af43b4,  0xf4a2ba109f7b0d17, 0xba2d66fb0312404f, 0x6ba80cf116b13683,
+        0x83a623ecbc83e9b8, 0x1eb1e73fb5846687, 0x357dcd7f838b2e11, 0x6ba80cf116b13683,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : anchorChanges)
@@ -511,10 +514,11 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
 {
     watchLayoutsAndGeometry();
     // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup, and so does the box
-    // whose maximum a script set and lifted again.
+    // whose maximum a script set and lifted again. The box given 70 px has the same rects and geometry events as when
+    // it was recorded, with one layout update fewer.
     const uint64_t expected[] = {
-        0x13cd6f29d840c3eb, 0x26a5bf1ccae6085b, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
-        0x615b61f998c94d5f, 0x6816f1577f51b782, 0x8825ba8b55960a35, 0xed3a637c597daa7d,
+        0x13cd6f29d840c3eb, 0xa366daff5711c4d5, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
+        0x615b61f998c94d5f, 0x9698f132619c3f8c, 0x8825ba8b55960a35, 0xed3a637c597daa7d,
         0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
     };
     std::vector<uint64_t> found;
@@ -934,4 +938,86 @@ TEST_F(HtmlTableTest, TextsThatWrapWithTheirCellsLeaveEveryRectAndGeometryEventA
     ASSERT_EQ(withCells.size(), ownPasses.size());
     for (size_t index = 0; index < all.size(); ++index)
         EXPECT_EQ(withCells[index], ownPasses[index]) << all[index].page << "\nchanged by " << all[index].change;
+}
+
+// A row whose percentage height counts as automatic, as in a table whose height follows its content, is as tall as
+// its cells ask for, and its cells are as tall as it. Taken as stated, the row would keep the height that its own
+// measure gave it, which counts what else it holds beside its cells; its cells take that height, and the next measure
+// adds the rest to it again, so that the row grows on every cycle.
+TEST_F(HtmlTableTest, ARowOfAPercentageHeightThatCountsAsAutomaticIsAsTallAsItsCells)
+{
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"a box beside the cells",
+         "<div style='display: flex; width: 100px'><table id=t><tr id=r style='height: 50%'><td id=c>a</td>"
+         "<div style='width: 20px; height: 30px'></div></tr></table></div>",
+         "t: 0 0 20 12, r: 0 0 20 12, c: 0 0 20 12"},
+        {"a text beside an empty cell, in a row",
+         "<div style='display: flex; width: 40px'><table id=t><tr id=r style='height: 100%'><td id=c></td>Two swords "
+         "of the old kingdom</tr></table><span style='width: 30'></span></div>",
+         "t: 0 0 23 0, r: 0 0 23 0, c: 0 0 23 0"},
+        {"the same in a row of a percentage height",
+         "<div><div style='display: flex; height: 50%; width: 40px'><table id=t><tr id=r style='height: 100%; width: "
+         "50%'><td id=c></td>Two swords of the old kingdom</tr></table><span style='width: 30'></span></div></div>",
+         "t: 0 0 23 0, r: 0 0 23 0, c: 0 0 23 0"},
+        // A cell's percentage of such a row counts as automatic as well: the cell fills its row.
+        {"a cell of a percentage height",
+         "<table id=t><tr id=r><td id=c style='height: 50%'>a</td><td><div style='width: 20px; height: 40px'></div>"
+         "</td></tr></table>",
+         "t: 0 0 30 40, r: 0 0 30 40, c: 0 0 10 40"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        openAndSettle(item.page);
+        const std::string loaded = allRects();
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+        for (int turn = 0; turn < 10; ++turn)
+            settle();
+        EXPECT_EQ(allRects(), loaded);
+    }
+}
+
+// A box whose paddings are wider than it has a content box of no width, and a percentage of it is a share of
+// nothing. Left unresolved, a table of such a width kept the width that the last measure of what holds it wrote into
+// it, and widened its columns to that room: the cells' widths, which the next measure reads, came out of the one
+// before, so a load and a change of the same page came to rest at different widths, and texts broke in cells that
+// were narrower than them.
+TEST_F(HtmlTableTest, APercentageOfABoxThatItsPaddingsOverfillIsAShareOfNothing)
+{
+    struct Case {
+        const char* what;
+        const char* rowAbove;
+        const char* text;
+        const char* change;
+        /// The rows and the text that the change leaves, for a fresh load.
+        const char* rowAboveAfter;
+        const char* textAfter;
+        const char* rects;
+    };
+    const auto page = [](std::string_view rowAbove, std::string_view text) {
+        return fmt::format("<div style='width: 200'><span style='padding: 2'><table id=t style='width: 100%'>{}<tr "
+                           "id=r><td id=a></td><td id=b><div id=d>{}</div></td></tr></table></span><div>Two swords "
+                           "of the old kingdom</div></div>",
+                           rowAbove, text);
+    };
+    constexpr Case cases[] = {
+        {"a text changed", "", "Offer", "d:html('Gold')", "", "Gold",
+         "t: 100 2 0 12, a: 100 2 0 12, b: 100 2 40 12, d: 100 2 40 12"},
+        {"a row above hidden", "<tr id=h><td></td></tr>", "Offer", "h:setDisplay(0)",
+         "<tr id=h style='display: none'><td></td></tr>", "Offer",
+         "t: 100 2 0 12, a: 100 2 0 12, b: 100 2 50 12, d: 100 2 50 12"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        openAndSettle(page(item.rowAbove, item.text));
+        lua.run(item.change);
+        settleAll();
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+        openAndSettle(page(item.rowAboveAfter, item.textAfter));
+        EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+    }
 }

@@ -51,14 +51,19 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         return hasText(child) ? Extent{naturalTextSize(child, Horizontal), naturalTextSize(child, Vertical)} : Extent();
 
     Extent content;
-    // Measured as fitting its content, a box of a stated width takes its content's width for a while; kept, that width
-    // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the stated width back.
+    // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
+    // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
     const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
+    // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
+    // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
+    // for.
+    const bool givenWidth = statedWidth && specOf(child, Horizontal).resolved >= 0 &&
+                            (child.getDisplay() == DisplayType::Table || !isTablePart(child));
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
         std::optional<Pixels> available;
-        if (width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0)
+        if ((width.unit == SizeUnit::Auto && isBlockBox(child) && child.getWidth() > 0) || givenWidth)
             available = contentSize(child, Horizontal);
         // The layouts must see the width come back.
         const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
@@ -70,7 +75,11 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
             if (automatic)
                 measuredAutomaticBoxes.pop_back();
         });
-        width.unit = SizeUnit::FitContent;
+        // A box of a stated width lays its content out in that width, however it is measured: fitted to its content
+        // for a while, it would lay out in the room of the nearest box around it of a width of its own, and its rows
+        // would wrap their texts in that room, and then again in its own width, on every cycle.
+        if (!givenWidth)
+            width.unit = SizeUnit::FitContent;
         // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
         // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
         // width that its own pass takes back, and the two would measure each other again on every turn.
@@ -85,7 +94,9 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
     if ((statedWidth && child.getWidth() != widthBefore) || (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
-    if (isFlexContainer(child))
+    // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
+    // finds meanwhile, its items would wrap there, and then again in the share, on every cycle.
+    if (isFlexContainer(child) && ownWidthCounts)
         layoutFlex(child);
     for (const Axis axis : bothAxes) {
         if (axis == Vertical || ownWidthCounts)
@@ -102,6 +113,9 @@ bool hasStatedSize(const UIWidget& child, Axis axis)
     return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
 }
 
+/// How many shares of a width that is being measured are being measured by their content, innermost last.
+thread_local int sharesMeasured = 0;
+
 /// With the margins.
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
@@ -116,9 +130,18 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     // that has gone since: a section whose body was hidden is as short as one loaded so. A table's parts take their
     // heights by the table's rules.
     const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
+    // In a share measured by its content, a block of automatic width fills the share, which is a part of the width
+    // being measured: its width counts with its content alone, as the share's does.
+    const bool fillsShare = sharesMeasured > 0 && !percentOfContent &&
+                            specOf(child, Horizontal).unit == SizeUnit::Auto && isBlockBox(child) &&
+                            !isTablePart(child) && !isTextNode(child);
     Extent content;
     bool measured = true;
-    if (percentOfContent) {
+    if (fillsShare) {
+        content = measureContentOf(child, false);
+    } else if (percentOfContent) {
+        ++sharesMeasured;
+        const stdext::scope_exit measuredShare([] { --sharesMeasured; });
         content = measureContentOf(child, false);
         // It resolves again against the width that its container gets. A flex container's layout, which follows
         // every measure of it, gives its item that share itself; queued as well, the item would have its container
@@ -134,7 +157,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
-        if (percentOfContent && axis == Horizontal)
+        if ((percentOfContent || fillsShare) && axis == Horizontal)
             extent[axis] = content[axis];
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
@@ -145,9 +168,15 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
         for (const Axis axis : bothAxes) {
+            // A share of the width being measured counts with its content alone: its own size is that share of the
+            // width that the container had, which would grow the container by the share on every run.
+            if ((percentOfContent || fillsShare) && axis == Horizontal)
+                continue;
             // An item that its row shrank still has the content that it had before: measured at its shrunk width,
-            // it would shrink its container, and the container it, on every run.
-            const Pixels own = ownSize(child, axis);
+            // it would shrink its container, and the container it, on every run. One of a stated length asks for
+            // that length, whatever its line gave it.
+            const SizeSpec& spec = specOf(child, axis);
+            const Pixels own = isFixedLength(spec.unit) && spec.resolved >= 0 ? spec.value : ownSize(child, axis);
             // An item's own size counts as its size would: below 1 and never resolved, a pixel size that no style
             // gave, it is no size, and the content counts. Taken as it is, it would count an item that its line
             // stretched as empty, and the same item as its content once its line gave it nothing.

@@ -59,10 +59,11 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
         width = wraps ? room : natural;
     else if (natural > 0 && hasInlineSiblings(widget))
         width = std::min(width, natural);
-    // A flex item shrunk to no width leaves its text no line to wrap in: the text overflows it at its own width, which
-    // is what the text takes for itself when it has none. Cut to nothing here, it would take that width back as it
-    // lays out, and be cut and queue the lines around it once more, on every cycle of the flush.
-    if (width <= 0 && natural > 0 && isFlexItem(parent))
+    // A box of no width, such as a flex item shrunk to none or a box in one, leaves its text no line to wrap in: the
+    // text overflows it at its own width, which is what the text takes for itself when it has none. Cut to nothing
+    // here, it would take that width back as it lays out, and be cut and queue the lines around it once more, on
+    // every cycle of the flush.
+    if (width <= 0 && natural > 0)
         width = natural;
     widget.editTextState().verticalAutoResize = true;
     widget.editTextState().horizontalAutoResize = parentFits && !wraps;
@@ -219,8 +220,14 @@ bool resolveAgainstParent(UIWidget& widget)
             continue;
         }
         available[axis] = sizeOf(*reference, axis);
-        if (available[axis] >= 0 && !isAbsolute(widget))
+        if (available[axis] >= 0 && !isAbsolute(widget)) {
             available[axis] -= paddings(*reference, axis).sum();
+            // A content box that its paddings overfill has no width at all, and a percentage is a share of that. Left
+            // unresolved, the box would keep whatever size a measure of what holds it wrote last, which a load and a
+            // change of the same page leave otherwise.
+            if (specOf(widget, axis).unit == SizeUnit::Percent)
+                available[axis] = atLeastZero(available[axis]);
+        }
     }
     applyPercentSizes(widget, available);
     return laidOut && !isAbsolute(widget);

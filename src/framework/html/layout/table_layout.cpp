@@ -92,7 +92,7 @@ Pixels measureCellHeight(const UIWidget& cell)
 {
     const SizeSpec& spec = specOf(cell, Vertical);
     Pixels height = spec.unit == SizeUnit::Px ? spec.value : knownSize(cell, Vertical);
-    if (isAutomatic(spec)) {
+    if (sizesToContent(cell, Vertical)) {
         LineStack lines(contentSize(cell, Horizontal));
         for (const UIWidgetPtr& child : cell.getChildren()) {
             if (!takesRoomInFlow(*child))
@@ -646,7 +646,7 @@ Pixels TableLayout::heightOfRow(size_t index) const
     const UIWidget& row = *m_rows[index].widget;
     const SizeSpec& spec = specOf(row, Vertical);
     const Pixels cells = m_plan->rows[index].height;
-    if (isAutomatic(spec))
+    if (sizesToContent(row, Vertical))
         return cells;
     return std::max(cells, isFixedLength(spec.unit) ? spec.value : knownSize(row, Vertical));
 }
@@ -660,7 +660,7 @@ void TableLayout::applyCellHeights()
         if (!needsCellSizes(index, m_rows[index].heightChanged || height != m_plan->rows[index].height))
             continue;
         for (const UIWidgetPtr& cell : cellsOf(index)) {
-            if (isAutomatic(specOf(*cell, Vertical)))
+            if (sizesToContent(*cell, Vertical))
                 resolvePartSize(*cell, Vertical, atLeastZero(height - paddings(*cell, Vertical).sum()));
         }
     }
@@ -672,7 +672,7 @@ void TableLayout::sizeRowsAndGroups()
         UIWidget& widget = *m_rows[index].widget;
         const Pixels height = heightOfRow(index);
         const SizeSpec& spec = specOf(widget, Vertical);
-        if (isAutomatic(spec))
+        if (sizesToContent(widget, Vertical))
             resolvePartSize(widget, Vertical, height);
         // A row that states less than its cells ask for holds them, so that the next row is placed below them. Its
         // stated length stays as it was: only the rect grows, and shrinks back to it with its cells.
