@@ -10,6 +10,8 @@
 
 #include <GL/glew.h>
 #include <fstream>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,66 @@ TEST(AtlasPacker, LastLayerGrowsOneSideAtATimeUntilTheRectangleFits)
         EXPECT_EQ(slot->rect, Rect(lastAt, sizes.back())) << sizes.size();
         EXPECT_EQ(packer.getLayerSize(0), layer) << sizes.size();
         EXPECT_EQ(packer.getFreeCount(), free) << sizes.size();
+    }
+}
+
+/// The rectangles, in order, that the example's village once gave its map atlas, which then grew to 1024 x 1024 for
+/// 552 KiB of textures: its last layer's new space, cut along the old edge's free rectangles, held no 128 x 256.
+std::vector<Size> villageInOneOrder()
+{
+    std::vector<Size> sizes;
+    for (const int side : {32, 32, 32, 32, 64, 64, 64, 64, 64, 64, 64, 32, 128, 128, 64,
+                           32, 0,  64, 64, 64, 64, 64, 64, 32, 32, 64, 64, 32,  32})
+        sizes.push_back(side ? Size(side, side) : Size(128, 256));
+    return sizes;
+}
+
+TEST(AtlasPacker, GrowthGivesItsNewSpaceWholeSoThatOneSideGrowsWhereThatIsEnough)
+{
+    struct Case {
+        const char* name;
+        int side;
+        int startSide;
+        std::vector<Size> sizes;
+        Size layer;
+    };
+    const Case cases[] = {
+        // Two free rectangles end at the right edge, 20 and 50 high, so stretching both left the new space in
+        // strips no more than 50 high.
+        {"a square as high as the layer", 400, 100, {{60, 20}, {40, 30}, {100, 100}}, {200, 100}},
+        {"the village", 8192, 256, villageInOneOrder(), {512, 512}},
+    };
+    for (const auto& [name, side, startSide, sizes, layer] : cases) {
+        AtlasPacker packer(side, startSide);
+        packer.addLayer();
+        for (const Size& size : sizes)
+            ASSERT_EQ(packer.allocate(size).value().layer, 0) << name;
+        EXPECT_EQ(packer.getLayerSize(0), layer) << name;
+    }
+}
+
+TEST(AtlasPacker, RectanglesGivenOutNeverOverlapAndStayInsideTheirLayerAsItGrows)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int side = 64 << (random() % 4);
+        AtlasPacker packer(side, 8 << (random() % 3));
+        packer.addLayer();
+        std::vector<AtlasPacker::Slot> given;
+        for (int i = 0; i < 60; ++i) {
+            const Size size(1 + static_cast<int>(random() % (side / 2)), 1 + static_cast<int>(random() % (side / 2)));
+            auto slot = packer.allocate(size);
+            if (!slot) {
+                packer.addLayer();
+                slot = packer.allocate(size);
+            }
+            ASSERT_TRUE(slot) << trial;
+            for (const auto& [rect, layer] : given)
+                ASSERT_FALSE(layer == slot->layer && rect.intersects(slot->rect)) << trial << ", " << i;
+            given.push_back(*slot);
+        }
+        for (const auto& [rect, layer] : given)
+            ASSERT_TRUE(Rect(0, 0, packer.getLayerSize(layer)).contains(rect)) << trial;
     }
 }
 
@@ -254,7 +316,7 @@ TEST_F(Atlas, LayerStartsSmallAndGrowsKeepingThePixelsAndPlacesItHolds)
         const Shot grown = show(large);
         ASSERT_TRUE(regionOf(large));
         EXPECT_EQ(regionOf(large)->layerTexture, place->layerTexture);
-        EXPECT_EQ(place->layerTexture->getSize(), Size(512, 512));
+        EXPECT_EQ(place->layerTexture->getSize(), Size(512, 256)) << "the new half holds it whole";
         EXPECT_EQ(grown.at(5, 5), Color::yellow);
 
         EXPECT_EQ(regionOf(first), place);

@@ -1,5 +1,6 @@
 #include "framework/net/http/http.h"
 #include "framework/net/http/progress_meter.h"
+#include "framework/util/steady_time.h"
 #include "support/net/network_fixture.h"
 #include "support/net/test_certificate.h"
 #include "support/net/web_server.h"
@@ -172,7 +173,11 @@ TEST_F(HttpService, DownloadSpeedCountsTheWaitSinceTheScriptsCall)
     const std::string url = fmt::format("http://127.0.0.1:{}/file", files.port());
     lua.record("g_http", {"onDownloadProgress"});
     g_http.get(fmt::format("http://127.0.0.1:{}/", slow.port()), 20);
-    const auto calledAt = std::chrono::steady_clock::now();
+    // The program counts whole milliseconds of its own clock, which runs from the process's start, from the call to
+    // the report. The test reads that clock before the call and after the report, so that its wait holds the
+    // program's however long the machine stalls; another clock, whose ticks fall elsewhere, may read the same wait a
+    // millisecond shorter than the program does.
+    const int64_t calledAt = stdext::millis();
     const int id = g_http.download(url, "a.txt", 20);
 
     LoopbackPeer first = slow.accept();
@@ -185,12 +190,11 @@ TEST_F(HttpService, DownloadSpeedCountsTheWaitSinceTheScriptsCall)
     receiveWebRequest(peer);
     peer.send("HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nhalf 1");
     const Texts events = awaitEvents(2);
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - calledAt);
+    const int64_t waited = stdext::millis() - calledAt;
     const std::string progress = fmt::format("onDownloadProgress({}, '{}', 50, ", id, url);
     ASSERT_TRUE(events.at(1).starts_with(progress)) << events.at(1);
     const int speed = std::stoi(events.at(1).substr(progress.size()));
-    EXPECT_GE(speed, 6 * 1000 / waited.count());
+    EXPECT_GE(speed, 6 * 1000 / waited);
     EXPECT_LE(speed, 6 * 1000 / 400);
 
     peer.send("half 2");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 bool AtlasPacker::BestFitFirst::operator()(const Slot& a, const Slot& b) const
 {
@@ -62,53 +63,96 @@ bool AtlasPacker::growLastLayer(const Size& size)
     else if (size.height() > current.height() && canHeighten)
         horizontally = false;
     const int extent = horizontally ? current.width() : current.height();
-    extend(horizontally, std::min(m_side, extent * 2));
+    extend(horizontally, std::min(m_side, extent * 2), size);
     return true;
 }
 
-void AtlasPacker::extend(bool horizontally, int newExtent)
+void AtlasPacker::extend(bool horizontally, int newExtent, const Size& wanted)
 {
     const int layer = getLayerCount() - 1;
     Size& size = m_layerSizes.back();
     const int oldExtent = horizontally ? size.width() : size.height();
     const int edgeLength = horizontally ? size.height() : size.width();
-
-    // Free rectangles that end at the old edge are stretched over the new space, and the rest of the edge gets new
-    // ones, so that a layer that grows while nearly empty still offers room as large as itself.
-    std::vector<Slot> stretched;
-    std::vector<std::pair<int, int>> covered;
-    for (auto it = m_free.begin(); it != m_free.end();) {
-        const Rect& rect = it->rect;
-        if (it->layer != layer || (horizontally ? rect.right() : rect.bottom()) != oldExtent - 1) {
-            ++it;
-            continue;
-        }
-        Rect grown = rect;
-        if (horizontally) {
-            grown.setRight(newExtent - 1);
-            covered.emplace_back(rect.top(), rect.bottom() + 1);
-        } else {
-            grown.setBottom(newExtent - 1);
-            covered.emplace_back(rect.left(), rect.right() + 1);
-        }
-        stretched.push_back({grown, layer});
-        it = m_free.erase(it);
-    }
-    m_free.insert(stretched.begin(), stretched.end());
-
-    std::sort(covered.begin(), covered.end());
-    const auto addStrip = [&](int from, int to) {
-        if (horizontally)
-            addFree(Rect(oldExtent, from, newExtent - oldExtent, to - from), layer);
-        else
-            addFree(Rect(from, oldExtent, to - from, newExtent - oldExtent), layer);
+    const auto spanAlongEdge = [&](const Rect& rect) {
+        return horizontally ? std::pair(rect.top(), rect.bottom() + 1) : std::pair(rect.left(), rect.right() + 1);
     };
-    int next = 0;
-    for (const auto& [first, end] : covered) {
-        addStrip(next, first);
-        next = end;
+    const auto stretched = [&](const Rect& rect) {
+        Rect grown = rect;
+        if (horizontally)
+            grown.setRight(newExtent - 1);
+        else
+            grown.setBottom(newExtent - 1);
+        return grown;
+    };
+    const auto holdsWanted = [&](const Rect& rect) {
+        return rect.width() >= wanted.width() && rect.height() >= wanted.height();
+    };
+    const auto newSpace = [&](int from, int to) {
+        return horizontally ? Rect(oldExtent, from, newExtent - oldExtent, to - from)
+                            : Rect(from, oldExtent, to - from, newExtent - oldExtent);
+    };
+
+    std::vector<std::set<Slot, BestFitFirst>::iterator> atEdge;
+    for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+        if (it->layer == layer && (horizontally ? it->rect.right() : it->rect.bottom()) == oldExtent - 1)
+            atEdge.push_back(it);
     }
-    addStrip(next, edgeLength);
+
+    // The new space is empty and must stay in few large pieces. Stretching every free rectangle that ends at the old
+    // edge over it would cut it into strips no taller than the tallest of them, so that the rectangle that the growth
+    // is for might still not fit and the other side would grow too, for four times the storage where twice would do.
+    // So one free rectangle at most is stretched, and the new space beside and beyond it stays whole: the one that
+    // covers most of the edge, which keeps a nearly empty layer offering room as large as itself, unless the wanted
+    // rectangle would then fit nowhere in the new space while it fits when another or none is stretched.
+    const auto widest = std::max_element(atEdge.begin(), atEdge.end(), [&](const auto& a, const auto& b) {
+        const auto [aFirst, aEnd] = spanAlongEdge(a->rect);
+        const auto [bFirst, bEnd] = spanAlongEdge(b->rect);
+        return aEnd - aFirst < bEnd - bFirst;
+    });
+    const auto holdsWantedWhenStretched = [&](const auto& it) {
+        const auto [first, end] = spanAlongEdge(it->rect);
+        return holdsWanted(stretched(it->rect)) || holdsWanted(newSpace(0, first)) ||
+               holdsWanted(newSpace(end, edgeLength));
+    };
+    auto chosen = m_free.end();
+    if (widest != atEdge.end() && holdsWantedWhenStretched(*widest))
+        chosen = *widest;
+    else if (!holdsWanted(newSpace(0, edgeLength))) {
+        // In the set's order, smallest first.
+        if (const auto fits = std::find_if(atEdge.begin(), atEdge.end(), holdsWantedWhenStretched);
+            fits != atEdge.end())
+            chosen = *fits;
+        else if (widest != atEdge.end())
+            chosen = *widest;
+    }
+
+    std::pair<int, int> covered(edgeLength, edgeLength);
+    if (chosen != m_free.end()) {
+        covered = spanAlongEdge(chosen->rect);
+        const Rect grown = stretched(chosen->rect);
+        std::erase(atEdge, chosen);
+        m_free.erase(chosen);
+        addFree(grown, layer);
+    }
+    // A piece of the new space that lies beside a free rectangle of exactly its span joins it.
+    const auto addPiece = [&](int from, int to) {
+        if (from >= to)
+            return;
+        const auto beside = std::find_if(atEdge.begin(), atEdge.end(), [&](const auto& it) {
+            return spanAlongEdge(it->rect) == std::pair(from, to);
+        });
+        if (beside == atEdge.end()) {
+            addFree(newSpace(from, to), layer);
+            return;
+        }
+        const auto slot = *beside;
+        const Rect grown = stretched(slot->rect);
+        atEdge.erase(beside);
+        m_free.erase(slot);
+        addFree(grown, layer);
+    };
+    addPiece(0, covered.first);
+    addPiece(covered.second, edgeLength);
 
     if (horizontally)
         size.setWidth(newExtent);

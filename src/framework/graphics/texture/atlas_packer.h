@@ -40,8 +40,9 @@ private:
     std::optional<Slot> take(const Size& size);
     /// Whether the last layer could grow towards holding the size.
     bool growLastLayer(const Size& size);
-    /// Moves one far edge of the last layer out, stretching the free rectangles that touch it.
-    void extend(bool horizontally, int newExtent);
+    /// Moves one far edge of the last layer out, for a rectangle of the wanted size: the new space is added in at
+    /// most three free rectangles, one of them perhaps stretched from a free rectangle that ended at the old edge.
+    void extend(bool horizontally, int newExtent, const Size& wanted);
     void addFree(const Rect& rect, int layer);
 
     int m_side;
