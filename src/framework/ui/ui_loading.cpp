@@ -130,7 +130,10 @@ UIWidgetPtr UIManager::createWidgetFromQVML(const QVMLNodePtr& node, const UIWid
     style->merge(node);
 
     const std::string className = style->requireChild("__class")->value();
-    UIWidgetPtr widget = g_lua.callGlobalField<UIWidgetPtr>(className, "create");
+    // Most classes are made by the binder's own constructor, which need not pass through scripts.
+    const std::optional<LuaObjectPtr> made = luaevents::createWithoutScripts(className);
+    UIWidgetPtr widget =
+        made ? std::dynamic_pointer_cast<UIWidget>(*made) : g_lua.callGlobalField<UIWidgetPtr>(className, "create");
     if (!widget)
         throw stdext::exception("unable to create widget of type '{}'", className);
 
