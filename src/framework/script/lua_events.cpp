@@ -125,6 +125,21 @@ bool luaevents::askBoolean(std::string_view global, std::string_view field, LuaA
     return callGlobal(global, field, arguments).lastAsBoolean();
 }
 
+bool luaevents::lacksHandler(LuaObject& object, std::string_view field)
+{
+    // Where the call would warn, or time itself under the event's name, it is made.
+    if (!answersMissesBeforeArguments || !stateOpen || !isScriptThread() || !g_stats.isPaused())
+        return false;
+    const LuaObjectFields::EventId event = LuaObjectFields::eventId(field);
+    const LuaObjectFields* fields = LuaObjectFields::find(object);
+    if (fields && fields->isKnownMissing(event))
+        return true;
+    if (object.weak_from_this().expired() || !surelyLacksField(g_lua.state(), object, field, event))
+        return false;
+    LuaObjectFields::of(object).markMissing(event);
+    return true;
+}
+
 std::optional<LuaObjectPtr> luaevents::createWithoutScripts(std::string_view global)
 {
     if (!createsWithoutScripts || !stateOpen || !isScriptThread() || LuaNativeCall::unusual())

@@ -50,6 +50,12 @@ std::string askText(LuaObject& object, std::string_view field, LuaArguments argu
 
 void setField(LuaObject& object, std::string_view key, const LuaArgument& value);
 
+/// True when notify(object, field, …) would surely find no handler, with what that call records of the miss, so that
+/// the caller may spare making the event's arguments. False when only the call can tell; the caller then calls.
+bool lacksHandler(LuaObject& object, std::string_view field);
+/// Whether lacksHandler() may answer true; off, it never does, so that tests can compare both roads.
+inline bool answersMissesBeforeArguments = true;
+
 } // namespace luaevents
 
 template<class Result, class... Args>

@@ -233,14 +233,16 @@ TEST_F(HtmlBuilderTest, DestroyingADocumentReleasesEveryNodeAndWidget)
     EXPECT_EQ(std::ranges::count(watched, false, &std::weak_ptr<void>::expired), 0);
 }
 
-/// Widgets made without calling their class's "create" through scripts come out as those made by the call: the same
-/// values, rects, focus and events in the same order, also where scripts change the classes, their handlers, "create"
-/// itself or a widget's styles between two widgets.
+/// Widgets made without calling their class's "create" through scripts, and hooks of the builder answered as missing
+/// before their arguments are made, come out as on the plain road: the same values, rects, focus and events in the
+/// same order, also where scripts change the classes, their handlers, "create" itself or a widget's styles between two
+/// widgets.
 TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
 {
     std::string html = "<style>.q{width:40px;color:#00ff00} .f{display:flex;gap:4px}</style><table id=t>";
     for (int row = 0; row < 6; ++row)
-        html += fmt::format("<tr><td id=n{0}>Member {0}</td><td class=q id=q{0}>{1}</td></tr>", row, row * 7);
+        html +=
+            fmt::format("<tr title=r{0}><td id=n{0}>Member {0}</td><td class=q id=q{0}>{1}</td></tr>", row, row * 7);
     html += "</table><div class=f id=f><div id=a>Item</div><div class='Blue' style='width:30px'>9 gold</div></div>";
     const std::string note = R"(
         heard = {}
@@ -255,6 +257,11 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
          "function UIWidget.onIdChange(w, id) if id == 'q2' then UIWidget.onSetup = function(v) note('setup', v) end "
          "UIWidget.onFocusChange = function(v, f) note('focus', v, tostring(f)) end elseif id == 'n4' then "
          "UIWidget.onSetup = nil end end"},
+        {"the hooks of the builder added and taken away between widgets",
+         "function UIWidget.__onHtmlProcessFinished(w) local id = w:getId() if id == 'q1' then "
+         "UIWidget.onCreateByHTML = function(v, tag, list) note('created', v, tag, list.title or '') end "
+         "UIWidget.__applyOrBindHtmlAttribute = function(v, key, value) note('attribute', v, key, value) end "
+         "elseif id == 'q4' then UIWidget.onCreateByHTML = nil UIWidget.__applyOrBindHtmlAttribute = nil end end"},
         {"create replaced by a script and given back",
          "function UIWidget.onIdChange(w, id) if id == 'n1' then UIHTML.create = function() "
          "local made = original() note('made', made) return made end elseif id == 'q3' then "
@@ -283,19 +290,26 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
     };
     for (const auto& [name, script] : cases) {
         SCOPED_TRACE(name);
-        std::string seen[2];
-        for (const bool fast : {false, true}) {
-            luaevents::createsWithoutScripts = fast;
+        // The plain road, then widgets made without the call, then also the builder's hooks answered before their
+        // arguments are made.
+        std::string seen[3];
+        for (const int road : {0, 1, 2}) {
+            luaevents::createsWithoutScripts = road >= 1;
+            luaevents::answersMissesBeforeArguments = road >= 2;
             open("<div></div>");
             lua.run(note);
             lua.run(script);
             open(html);
-            seen[fast] = values();
-            lua.run("setmetatable(_G, nil) UIWidget.onIdChange = nil UIWidget.onSetup = nil "
-                    "UIWidget.onFocusChange = nil UIHTML = html UIHTML.create = original");
+            seen[road] = values();
+            lua.run(
+                "setmetatable(_G, nil) UIWidget.onIdChange = nil UIWidget.onSetup = nil UIWidget.onFocusChange = nil "
+                "UIWidget.onCreateByHTML = nil UIWidget.__applyOrBindHtmlAttribute = nil "
+                "UIWidget.__onHtmlProcessFinished = nil UIHTML = html UIHTML.create = original");
         }
         luaevents::createsWithoutScripts = true;
+        luaevents::answersMissesBeforeArguments = true;
         EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_EQ(seen[2], seen[0]);
         EXPECT_NE(seen[0].find("n3"), std::string::npos);
     }
     EXPECT_EQ(log.errors(), Events());
