@@ -150,7 +150,7 @@ UIWidgetPtr UIManager::createWidgetFromQVML(const QVMLNodePtr& node, const UIWid
 /// The nodes that are not keys declare children. They leave the style, which the widget keeps.
 void UIManager::createChildren(const QVMLNodePtr& style, const UIWidgetPtr& widget)
 {
-    for (const QVMLNodePtr& node : style->children()) {
+    for (const QVMLNodePtr& node : style->childrenSnapshot()) {
         if (node->isUnique() || widget->isDestroyed())
             continue;
         createWidgetFromQVML(node, widget);
