@@ -6,6 +6,7 @@
 #include "framework/script/lua_binder.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
+#include "framework/util/scope_exit.h"
 
 using namespace luainternal;
 
@@ -167,6 +168,10 @@ std::optional<LuaObjectPtr> luaevents::createWithoutScripts(std::string_view glo
     LuaReference::releaseAbandoned();
     // The call would have counted as a script's call of native code, which the layout's records of script calls read.
     g_lua.noteNativeCall();
+    // The call's own function and the protected entry of the call from native code.
+    constexpr int callFrames = 2;
+    const std::pair<int, int> outer = g_lua.leaveOutFrames(callFrames);
+    const stdext::scope_exit restore([&] { g_lua.restoreLeftOutFrames(outer); });
     try {
         return constructor.make();
     } catch (const std::exception& exception) {

@@ -314,3 +314,23 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
     }
     EXPECT_EQ(log.errors(), Events());
 }
+
+/// A widget names the script line that made it, which the stack under its constructor tells; made without the call of
+/// its class's "create", the frames of that call still count.
+TEST_F(HtmlBuilderTest, AWidgetMadeWithoutCallingCreateNamesTheLineThatMadeIt)
+{
+    std::string named[2];
+    for (const bool fast : {false, true}) {
+        luaevents::createsWithoutScripts = fast;
+        log.clear();
+        lua.run("local function make()\n local made = g_ui.createWidget('UIHTML', root) return made\n end\n local "
+                "widget = make()\n "
+                "widget:destroy() widget:destroy()");
+        const Events warnings = log.warnings();
+        ASSERT_EQ(warnings.size(), 1U) << fast;
+        named[fast] = warnings[0].substr(warnings[0].find('('));
+    }
+    luaevents::createsWithoutScripts = true;
+    EXPECT_EQ(named[1], named[0]);
+    EXPECT_NE(named[0].find(":2)"), std::string::npos) << named[0];
+}
