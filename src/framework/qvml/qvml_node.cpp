@@ -78,6 +78,16 @@ QVMLNodeList QVMLNode::children() const
     return visible;
 }
 
+QVMLNodeSnapshot QVMLNode::childrenSnapshot() const
+{
+    QVMLNodeSnapshot visible;
+    for (const QVMLNodePtr& child : m_children) {
+        if (!child->m_null)
+            visible.push_back(child);
+    }
+    return visible;
+}
+
 QVMLNodePtr QVMLNode::findChild(std::string_view tag) const
 {
     if (const QVMLChildIndex* byTag = index()) {

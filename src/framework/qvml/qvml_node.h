@@ -2,6 +2,8 @@
 
 #include "framework/qvml/qvml_exception.h"
 
+#include <absl/container/inlined_vector.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@ class QVMLChildIndex;
 class QVMLNode;
 using QVMLNodePtr = std::shared_ptr<QVMLNode>;
 using QVMLNodeList = std::vector<QVMLNodePtr>;
+/// The same children as a QVMLNodeList, held in place up to the few keys that most styles have.
+using QVMLNodeSnapshot = absl::InlinedVector<QVMLNodePtr, 8>;
 
 /// One line of a QVML document with the lines nested under it. A tree is used by one thread at a time, reads
 /// included: a search of a node with many children may build their index.
@@ -62,6 +66,8 @@ public:
     bool hasChildren() const;
     /// A copy, so the node may be changed while it is walked.
     QVMLNodeList children() const;
+    /// What children() gives, for a walk that callbacks may change the node under.
+    QVMLNodeSnapshot childrenSnapshot() const;
     /// The node's own list, null children included.
     const QVMLNodeList& allChildren() const { return m_children; }
     /// The first child with this tag, or null.

@@ -33,6 +33,7 @@ int boundFunctionGarbageHandler(lua_State* state)
 }
 
 stdext::flat_set<lua_CFunction> boundFunctions;
+stdext::flat_map<lua_CFunction, LuaBinderBase::Constructor> boundConstructors;
 /// The text of the exception that a bound function threw.
 std::string failure;
 
@@ -73,6 +74,17 @@ void LuaBinderBase::add(std::string_view name, lua_CFunction function)
     boundFunctions.insert(function);
     lua_pushcfunction(g_lua.state(), function);
     storeFunction(g_lua.state(), m_tableName, name);
+}
+
+void LuaBinderBase::addConstructor(lua_CFunction function, Constructor constructor)
+{
+    boundConstructors[function] = constructor;
+}
+
+LuaBinderBase::Constructor LuaBinderBase::findConstructor(lua_CFunction function)
+{
+    const auto found = boundConstructors.find(function);
+    return found == boundConstructors.end() ? Constructor{} : found->second;
 }
 
 void LuaBinderBase::addClosure(std::string_view name, Thunk thunk, int arity, std::shared_ptr<void> closure)

@@ -12,9 +12,11 @@
 // Arguments and results convert by LuaValue. Missing arguments are nil and surplus ones are dropped.
 // A tuple result gives one value for each element. An exception becomes a script error.
 
+#include "framework/core/lua_object.h"
 #include "framework/script/lua_thunks.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 /// A function that reads its arguments from the stack itself and returns how many results it pushed.
 using LuaCppFunction = std::function<int(LuaInterface*)>;
@@ -28,12 +30,22 @@ public:
     /// Whether the binder made this C function, for the listing of the bindings.
     static bool isBoundFunction(lua_CFunction function);
 
+    /// What a class's "create" without parameters makes, and the class of what it makes, so that native code can make
+    /// the object as calling that function would.
+    struct Constructor {
+        LuaObjectPtr (*make)() = nullptr;
+        const std::type_info* type = nullptr;
+    };
+    /// The constructor that the binder bound as this C function, or none for any other function.
+    static Constructor findConstructor(lua_CFunction function);
+
 protected:
     using Thunk = luabinder::Binding::Thunk;
 
     void add(std::string_view name, lua_CFunction function);
     void addClosure(std::string_view name, Thunk thunk, int arity, std::shared_ptr<void> closure);
     void addRaw(std::string_view name, LuaCppFunction function);
+    void addConstructor(lua_CFunction function, Constructor constructor);
 
     template<class Closure, class R, class... P>
     void addCallable(std::string_view name, const Closure& closure, R (Closure::* /*call*/)(P...) const)
@@ -116,6 +128,16 @@ private:
     static inline constinit uint32_t s_stateGeneration = 0;
 };
 
+namespace luabinder {
+
+/// The body of a class's "create" without parameters.
+template<class T>
+struct MakeShared {
+    std::shared_ptr<T> operator()() const { return std::make_shared<T>(); }
+};
+
+} // namespace luabinder
+
 /// A method called on nil, or on an object of another class than the one that declares it, logs a
 /// warning and gives a default result.
 class LuaClassBinder : public LuaFunctionBinder<LuaClassBinder> {
@@ -126,7 +148,16 @@ public:
     template<class T, class... P>
     LuaClassBinder& constructor()
     {
-        return function("create", [](P... arguments) { return std::make_shared<T>(std::move(arguments)...); });
+        if constexpr (sizeof...(P) == 0 && std::is_convertible_v<std::shared_ptr<T>, LuaObjectPtr>) {
+            // One C function for each class, so that native code can tell it from any function a script put there.
+            using Call = luabinder::Call<std::shared_ptr<T>, 1>;
+            const lua_CFunction entry = &luabinder::entry<&luabinder::functionBody<Call, luabinder::MakeShared<T>>>;
+            add("create", entry);
+            addConstructor(entry, {.make = []() -> LuaObjectPtr { return std::make_shared<T>(); }, .type = &typeid(T)});
+            return *this;
+        } else {
+            return function("create", [](P... arguments) { return std::make_shared<T>(std::move(arguments)...); });
+        }
     }
 
     /// A member function, or a free function whose first parameter is the object (T&, const T& or

@@ -90,8 +90,34 @@ std::string LuaInterface::getCurrentSourcePath()
     return {};
 }
 
+namespace {
+
+int stackDepth(lua_State* state)
+{
+    lua_Debug frame{};
+    int depth = 0;
+    while (state && lua_getstack(state, depth, &frame) != 0)
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+std::pair<int, int> LuaInterface::leaveOutFrames(int count)
+{
+    return std::exchange(m_leftOutFrames, {stackDepth(m_state), count});
+}
+
 std::string LuaInterface::sourceLineAt(int level)
 {
+    if (const auto [depth, count] = m_leftOutFrames; count > 0) {
+        // The frames left out stand below those that came since, and read as native functions do.
+        const int above = stackDepth(m_state) - depth;
+        if (level >= above && level < above + count)
+            return "[C]:-1";
+        if (level >= above)
+            level -= count;
+    }
     lua_Debug frame{};
     if (m_state && lua_getstack(m_state, level, &frame) != 0)
         lua_getinfo(m_state, "Sl", &frame);

@@ -547,6 +547,20 @@ bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, st
     return lacks;
 }
 
+bool luainternal::pushesWithoutScripts(lua_State* state, const std::type_info& type)
+{
+    const ScriptClass* scriptClass = findClass(type);
+    if (!scriptClass)
+        return false;
+    const ClassSlots& slots = slotsByClass[scriptClass->id];
+    if (slots.ownMetatable == LUA_NOREF || slots.metatable == LUA_NOREF)
+        return false;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, slots.metatable);
+    const bool table = lua_istable(state, -1);
+    lua_pop(state, 1);
+    return table;
+}
+
 void luainternal::closeObjects()
 {
     fieldTexts.clear();

@@ -3,8 +3,10 @@
 #include "framework/core/logger.h"
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
+#include "framework/script/lua_binder.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
+#include "framework/util/scope_exit.h"
 
 using namespace luainternal;
 
@@ -122,6 +124,60 @@ void luaevents::notify(std::string_view global, std::string_view field, LuaArgum
 bool luaevents::askBoolean(std::string_view global, std::string_view field, LuaArguments arguments)
 {
     return callGlobal(global, field, arguments).lastAsBoolean();
+}
+
+bool luaevents::lacksHandler(LuaObject& object, std::string_view field)
+{
+    // Where the call would warn, or time itself under the event's name, it is made.
+    if (!answersMissesBeforeArguments || !stateOpen || !isScriptThread() || !g_stats.isPaused())
+        return false;
+    const LuaObjectFields::EventId event = LuaObjectFields::eventId(field);
+    const LuaObjectFields* fields = LuaObjectFields::find(object);
+    if (fields && fields->isKnownMissing(event))
+        return true;
+    if (object.weak_from_this().expired() || !surelyLacksField(g_lua.state(), object, field, event))
+        return false;
+    LuaObjectFields::of(object).markMissing(event);
+    return true;
+}
+
+std::optional<LuaObjectPtr> luaevents::createWithoutScripts(std::string_view global)
+{
+    if (!createsWithoutScripts || !stateOpen || !isScriptThread() || LuaNativeCall::unusual())
+        return std::nullopt;
+    lua_State* state = g_lua.state();
+    if (lua_gethook(state) != nullptr || lua_checkstack(state, 2) == 0)
+        return std::nullopt;
+
+    // A read that finds a value runs no index handler, so these find what the call's own reads would.
+    const int top = lua_gettop(state);
+    g_lua.pushText(global);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    lua_CFunction function = nullptr;
+    if (lua_istable(state, -1)) {
+        lua_pushliteral(state, "create");
+        lua_rawget(state, -2);
+        function = lua_tocfunction(state, -1);
+    }
+    lua_settop(state, top);
+    const LuaBinderBase::Constructor constructor = LuaBinderBase::findConstructor(function);
+    if (!constructor.make || !pushesWithoutScripts(state, *constructor.type))
+        return std::nullopt;
+
+    const StatsTimer timer(StatsLua, [&] { return fmt::format("{}:create", global); });
+    LuaReference::releaseAbandoned();
+    // The call would have counted as a script's call of native code, which the layout's records of script calls read.
+    g_lua.noteNativeCall();
+    // The call's own function and the protected entry of the call from native code.
+    constexpr int callFrames = 2;
+    const std::pair<int, int> outer = g_lua.leaveOutFrames(callFrames);
+    const stdext::scope_exit restore([&] { g_lua.restoreLeftOutFrames(outer); });
+    try {
+        return constructor.make();
+    } catch (const std::exception& exception) {
+        g_logger.error("Protected lua call failed: {}", boundFailure(exception));
+        return LuaObjectPtr();
+    }
 }
 
 LuaObjectPtr luaevents::askObject(std::string_view global, std::string_view field, LuaArguments arguments,

@@ -5,6 +5,7 @@
 #include "framework/script/lua_value.h"
 
 #include <initializer_list>
+#include <optional>
 
 /// A borrowed native value and the way to push it. It keeps the calls themselves free of templates.
 class LuaArgument {
@@ -33,6 +34,12 @@ namespace luaevents {
 
 void notify(std::string_view global, std::string_view field, LuaArguments arguments);
 bool askBoolean(std::string_view global, std::string_view field, LuaArguments arguments);
+/// What `askObject(global, "create", {}, …)` gives, made without entering scripts, when the global's own "create" is
+/// a constructor without parameters that the binder made and nothing that the call would run can be a script: no
+/// index handler, debug hook or first push of the class. Nothing when that cannot be told; the caller then calls.
+std::optional<LuaObjectPtr> createWithoutScripts(std::string_view global);
+/// Whether createWithoutScripts() may answer; off, it never does, so that tests can compare both roads.
+inline bool createsWithoutScripts = true;
 LuaObjectPtr askObject(std::string_view global, std::string_view field, LuaArguments arguments,
                        const LuaTypeName& expected);
 
@@ -42,6 +49,12 @@ bool askBoolean(LuaObject& object, std::string_view field, LuaArguments argument
 std::string askText(LuaObject& object, std::string_view field, LuaArguments arguments);
 
 void setField(LuaObject& object, std::string_view key, const LuaArgument& value);
+
+/// True when notify(object, field, …) would surely find no handler, with what that call records of the miss, so that
+/// the caller may spare making the event's arguments. False when only the call can tell; the caller then calls.
+bool lacksHandler(LuaObject& object, std::string_view field);
+/// Whether lacksHandler() may answer true; off, it never does, so that tests can compare both roads.
+inline bool answersMissesBeforeArguments = true;
 
 } // namespace luaevents
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 struct lua_State;
 class LuaClassBinder;
@@ -73,6 +74,11 @@ public:
     std::string getCurrentSourcePath();
     /// "source:line" of a stack level, where 0 is the running native function; ":0" beyond the stack.
     std::string sourceLineAt(int level);
+    /// Native code that makes, without a call, what a call of a native function through scripts would make, counts
+    /// the native frames of that call as standing on the stack from here on, so that levels read as under the call.
+    /// Gives back the frames that it replaces.
+    std::pair<int, int> leaveOutFrames(int count);
+    void restoreLeftOutFrames(std::pair<int, int> frames) { m_leftOutFrames = frames; }
     /// The text followed by the script's traceback; the bare text when none can be made.
     std::string traceback(std::string_view text, int level = 0);
 
@@ -144,6 +150,8 @@ private:
     int m_nativeCallDepth = 0;
     uint64_t m_nativeCallCount = 0;
     uint64_t m_tableEpoch = 0;
+    /// The stack's depth where frames are left out, and how many; none while the count is 0.
+    std::pair<int, int> m_leftOutFrames{0, 0};
     bool m_collecting = false;
 };
 

@@ -42,6 +42,9 @@ int pushIndexHandler(lua_State* state, int metatable);
 /// needs no protected call: past the first use of a field's name it allocates nothing in the engine. `event` is the
 /// field's LuaObjectFields::eventId().
 bool surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field, uint32_t event);
+/// True when pushing a new object of the class runs no script: the class's objects have settled on a metatable, which
+/// is a table.
+bool pushesWithoutScripts(lua_State* state, const std::type_info& type);
 /// Takes every handle off its class's table of known handles and counts its lookups afresh (a lua_CFunction).
 int forgetKnownHandles(lua_State* state);
 /// Lets the index handlers written in script know when the fields table on top gets a metatable.

@@ -130,7 +130,10 @@ UIWidgetPtr UIManager::createWidgetFromQVML(const QVMLNodePtr& node, const UIWid
     style->merge(node);
 
     const std::string className = style->requireChild("__class")->value();
-    UIWidgetPtr widget = g_lua.callGlobalField<UIWidgetPtr>(className, "create");
+    // Most classes are made by the binder's own constructor, which need not pass through scripts.
+    const std::optional<LuaObjectPtr> made = luaevents::createWithoutScripts(className);
+    UIWidgetPtr widget =
+        made ? std::dynamic_pointer_cast<UIWidget>(*made) : g_lua.callGlobalField<UIWidgetPtr>(className, "create");
     if (!widget)
         throw stdext::exception("unable to create widget of type '{}'", className);
 
@@ -147,7 +150,7 @@ UIWidgetPtr UIManager::createWidgetFromQVML(const QVMLNodePtr& node, const UIWid
 /// The nodes that are not keys declare children. They leave the style, which the widget keeps.
 void UIManager::createChildren(const QVMLNodePtr& style, const UIWidgetPtr& widget)
 {
-    for (const QVMLNodePtr& node : style->children()) {
+    for (const QVMLNodePtr& node : style->childrenSnapshot()) {
         if (node->isUnique() || widget->isDestroyed())
             continue;
         createWidgetFromQVML(node, widget);

@@ -1,4 +1,7 @@
 #include "framework/html/dom/html_node.h"
+#include "framework/script/lua_events.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/widget.h"
 #include "support/html/html_fixture.h"
 
 #include <gmock/gmock.h>
@@ -228,4 +231,106 @@ TEST_F(HtmlBuilderTest, DestroyingADocumentReleasesEveryNodeAndWidget)
     settle();
     lua.run("collectgarbage() collectgarbage()");
     EXPECT_EQ(std::ranges::count(watched, false, &std::weak_ptr<void>::expired), 0);
+}
+
+/// Widgets made without calling their class's "create" through scripts, and hooks of the builder answered as missing
+/// before their arguments are made, come out as on the plain road: the same values, rects, focus and events in the
+/// same order, also where scripts change the classes, their handlers, "create" itself or a widget's styles between two
+/// widgets.
+TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
+{
+    std::string html = "<style>.q{width:40px;color:#00ff00} .f{display:flex;gap:4px}</style><table id=t>";
+    for (int row = 0; row < 6; ++row)
+        html +=
+            fmt::format("<tr title=r{0}><td id=n{0}>Member {0}</td><td class=q id=q{0}>{1}</td></tr>", row, row * 7);
+    html += "</table><div class=f id=f><div id=a>Item</div><div class='Blue' style='width:30px'>9 gold</div></div>";
+    const std::string note = R"(
+        heard = {}
+        local function name(w) local id = w:getId() return id:find('^widget') and '-' or id end
+        function note(event, w, ...) table.insert(heard, table.concat({event, name(w), ...}, ' ')) end
+        html = UIHTML
+        original = UIHTML.create)";
+    const std::pair<const char*, const char*> cases[] = {
+        {"no script", ""},
+        // Only widgets with ids hear this, so the others between them are answered by what their class said.
+        {"handlers added to the class between widgets",
+         "function UIWidget.onIdChange(w, id) if id == 'q2' then UIWidget.onSetup = function(v) note('setup', v) end "
+         "UIWidget.onFocusChange = function(v, f) note('focus', v, tostring(f)) end elseif id == 'n4' then "
+         "UIWidget.onSetup = nil end end"},
+        {"the hooks of the builder added and taken away between widgets",
+         "function UIWidget.__onHtmlProcessFinished(w) local id = w:getId() if id == 'q1' then "
+         "UIWidget.onCreateByHTML = function(v, tag, list) note('created', v, tag, list.title or '') end "
+         "UIWidget.__applyOrBindHtmlAttribute = function(v, key, value) note('attribute', v, key, value) end "
+         "elseif id == 'q4' then UIWidget.onCreateByHTML = nil UIWidget.__applyOrBindHtmlAttribute = nil end end"},
+        {"create replaced by a script and given back",
+         "function UIWidget.onIdChange(w, id) if id == 'n1' then UIHTML.create = function() "
+         "local made = original() note('made', made) return made end elseif id == 'q3' then "
+         "UIHTML.create = original end end"},
+        {"create inherited through an index table", "UIHTML = setmetatable({}, {__index = {create = original}})"},
+        {"create of another class", "UIHTML = {create = UITextEdit.create} local _ = UITextEdit.create()"},
+        // The first object of the class settles its metatable, so only the widgets after it may be made without the
+        // call.
+        {"create of a class with no object yet", "UIHTML = {create = UIQrCode.create}"},
+        {"styles changed between widgets",
+         "function UIWidget.onIdChange(w, id) if id == 'q1' then w:getParent():setStyle('Blue') elseif id == 'a' then "
+         "w:mergeStyle({color = '#ff0000'}) w:getParent():setOn(true) end end"},
+        {"a class given by the globals' handler",
+         "UIHTML = nil setmetatable(_G, {__index = function(_, key) if key == 'UIHTML' then note('global', root) "
+         "return html end end})"},
+    };
+    const auto values = [this] {
+        std::string text;
+        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren()) {
+            const std::string& id = widget->getId();
+            text += fmt::format("{} {} {} {} {} {} {}\n", id.starts_with("widget") ? "-" : id, widget->getClassName(),
+                                widget->getStyleName(), stdext::to_string(widget->getRect()),
+                                stdext::to_string(widget->getColor()), widget->isFocused(), widget->getText());
+        }
+        return text + lua.eval("table.concat(heard, ', ')");
+    };
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        // The plain road, then widgets made without the call, then also the builder's hooks answered before their
+        // arguments are made.
+        std::string seen[3];
+        for (const int road : {0, 1, 2}) {
+            luaevents::createsWithoutScripts = road >= 1;
+            luaevents::answersMissesBeforeArguments = road >= 2;
+            open("<div></div>");
+            lua.run(note);
+            lua.run(script);
+            open(html);
+            seen[road] = values();
+            lua.run(
+                "setmetatable(_G, nil) UIWidget.onIdChange = nil UIWidget.onSetup = nil UIWidget.onFocusChange = nil "
+                "UIWidget.onCreateByHTML = nil UIWidget.__applyOrBindHtmlAttribute = nil "
+                "UIWidget.__onHtmlProcessFinished = nil UIHTML = html UIHTML.create = original");
+        }
+        luaevents::createsWithoutScripts = true;
+        luaevents::answersMissesBeforeArguments = true;
+        EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_EQ(seen[2], seen[0]);
+        EXPECT_NE(seen[0].find("n3"), std::string::npos);
+    }
+    EXPECT_EQ(log.errors(), Events());
+}
+
+/// A widget names the script line that made it, which the stack under its constructor tells; made without the call of
+/// its class's "create", the frames of that call still count.
+TEST_F(HtmlBuilderTest, AWidgetMadeWithoutCallingCreateNamesTheLineThatMadeIt)
+{
+    std::string named[2];
+    for (const bool fast : {false, true}) {
+        luaevents::createsWithoutScripts = fast;
+        log.clear();
+        lua.run("local function make()\n local made = g_ui.createWidget('UIHTML', root) return made\n end\n local "
+                "widget = make()\n "
+                "widget:destroy() widget:destroy()");
+        const Events warnings = log.warnings();
+        ASSERT_EQ(warnings.size(), 1U) << fast;
+        named[fast] = warnings[0].substr(warnings[0].find('('));
+    }
+    luaevents::createsWithoutScripts = true;
+    EXPECT_EQ(named[1], named[0]);
+    EXPECT_NE(named[0].find(":2)"), std::string::npos) << named[0];
 }

@@ -1,5 +1,7 @@
 #include "resting_pages_fixture.h"
 
+#include "framework/script/lua_events.h"
+
 namespace {
 
 /// Short texts, most of which wrap somewhere between 40 and 300 pixels.
@@ -191,4 +193,36 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
         changeAndLoadAfresh(page, seed, faults);
     }
     expectNoFaults("mixed", faults);
+}
+
+// Generated pages and the changes that scripts make to them lay out alike whether widgets are made by calling their
+// class's "create" through scripts and every hook of the builder is called, or made without the call and the hooks
+// answered as missing first. A script notes the moves, which run through the geometry events in their order.
+TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
+{
+    const auto run = [this](uint64_t seed, bool fast) {
+        luaevents::createsWithoutScripts = fast;
+        luaevents::answersMissesBeforeArguments = fast;
+        MixedPage page(seed);
+        open(page.html());
+        // Widgets without an id of the page are named by a count of every widget made so far.
+        lua.run("moves = {} for _, widget in ipairs(root:recursiveGetChildren()) do "
+                "widget.onGeometryChange = function(self, new) local id = self:getId() table.insert(moves, "
+                "(id:find('^widget') and '-' or id) .. ' ' .. new.x .. ' ' .. new.y .. ' ' .. new.width .. ' ' .. "
+                "new.height) end end");
+        std::string seen = allRects();
+        for (int step = 0; step < 5; ++step) {
+            const std::string change = page.change();
+            lua.run(change);
+            turns(2);
+            seen += "\n" + change + "\n" + allRects() + lua.eval("table.concat(moves, ',')");
+        }
+        luaevents::createsWithoutScripts = true;
+        luaevents::answersMissesBeforeArguments = true;
+        return seen;
+    };
+    for (const uint64_t seed : seedsOf(0, 300)) {
+        const std::string plain = run(seed, false);
+        EXPECT_EQ(run(seed, true), plain) << "seed " << seed;
+    }
 }

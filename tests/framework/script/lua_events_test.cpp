@@ -2,6 +2,7 @@
 
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
+#include "framework/script/lua_events.h"
 #include "framework/script/lua_exception.h"
 #include "framework/script/lua_object_fields.h"
 #include "framework/util/strings.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -646,3 +648,50 @@ TEST_F(Events, NewObjectsHearWhatTheExamplesConnectAndItsUndoLeaveInTheClasses)
 }
 
 } // namespace
+
+/// Native code may make an object of a class without calling its "create" through scripts only where that call would
+/// run the binder's own constructor and nothing written in script. It then makes what the call makes, counts as the
+/// call's native call, and leaves the tables' answers standing.
+TEST_F(Events, AnObjectIsMadeWithoutScriptsOnlyWhereCallingCreateWouldRunNoScript)
+{
+    struct Row {
+        std::string_view setup;
+        std::string_view global;
+        std::string_view made; ///< The class of what is made without scripts; empty where the caller must call.
+    };
+    const std::vector<Row> rows{
+        {"", "Square", "Square"},
+        {"Square.create = Shape.create Shape.create()", "Square", "Shape"},
+        // The class of no object pushed yet settles its metatable at the first push, which reads a global.
+        {"Square.create = Stranger.create", "Square", ""},
+        {"local make = Square.create Square.create = function() return make() end", "Square", ""},
+        {"Square.create = nil", "Square", ""},
+        {"Alias = setmetatable({}, {__index = Square})", "Alias", ""},
+        {"setmetatable(_G, {__index = function() return Square end})", "Missing", ""},
+        {"Named = 5", "Named", ""},
+        {"debug.sethook(function() end, 'c')", "Square", ""},
+    };
+    lua.run("original = Square.create");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setup);
+        lua.run(row.setup);
+        const uint64_t calls = g_lua.getNativeCallCount();
+        const uint64_t epoch = g_lua.getTableEpoch();
+        const std::optional<LuaObjectPtr> made = luaevents::createWithoutScripts(row.global);
+        EXPECT_EQ(made.has_value(), !row.made.empty());
+        if (made) {
+            ASSERT_TRUE(*made);
+            EXPECT_EQ((*made)->getClassName(), row.made);
+            EXPECT_EQ(g_lua.getNativeCallCount(), calls + 1);
+            EXPECT_EQ(g_lua.getTableEpoch(), epoch);
+            // What the call makes.
+            EXPECT_EQ(g_lua.callGlobalField<LuaObjectPtr>(row.global, "create")->getClassName(), row.made);
+        }
+        lua.run("debug.sethook() setmetatable(_G, nil) Square.create = original Alias = nil Named = nil");
+        EXPECT_EQ(takeErrors(), Texts{});
+    }
+    luaevents::createsWithoutScripts = false;
+    EXPECT_FALSE(luaevents::createWithoutScripts("Square"));
+    luaevents::createsWithoutScripts = true;
+    EXPECT_TRUE(luaevents::createWithoutScripts("Square"));
+}

@@ -75,7 +75,7 @@ void StyleApplication::run()
         if (!m_widget->isDestroyed())
             applyAttribute(attribute);
     }
-    if (!m_widget->isDestroyed())
+    if (!m_widget->isDestroyed() && !luaevents::lacksHandler(*m_widget, "__onHtmlProcessFinished"))
         m_widget->callLuaField("__onHtmlProcessFinished", findOrigins(declarations));
     m_node->styles.stylesApplied = true;
     if (NodeHooks* hooks = NodeHooks::of(*m_widget))
@@ -152,7 +152,7 @@ void StyleApplication::applyAttribute(const HtmlAttribute& attribute)
             if (const QVMLNodePtr style = g_ui.getStyle(className))
                 m_widget->mergeStyle(style->clone());
         }
-    } else {
+    } else if (!luaevents::lacksHandler(*m_widget, "__applyOrBindHtmlAttribute")) {
         m_widget->callLuaField("__applyOrBindHtmlAttribute", name, attribute.value, isInheritedProperty(name),
                                m_document.moduleName, getMarkup());
     }
@@ -160,10 +160,13 @@ void StyleApplication::applyAttribute(const HtmlAttribute& attribute)
 
 void StyleApplication::announceCreation()
 {
+    m_widget->scheduleHtmlTask(HtmlPositionTask);
+    // Most widgets have no handler for it, and their markup would be written out for nothing.
+    if (luaevents::lacksHandler(*m_widget, "onCreateByHTML"))
+        return;
     std::map<std::string, std::string> attributes;
     for (const auto& [name, value] : m_node->getAttributes())
         attributes[name] = value;
-    m_widget->scheduleHtmlTask(HtmlPositionTask);
     m_widget->callLuaField("onCreateByHTML", m_node->getTag(), attributes, m_document.moduleName, getMarkup());
 }
 

@@ -83,7 +83,7 @@ constexpr WidgetKey behaviourKeys[] = {
 
 void parseBaseStyle(UIWidget& widget, const QVMLNode& style)
 {
-    const QVMLNodeList keys = style.children();
+    const QVMLNodeSnapshot keys = style.childrenSnapshot();
     // The handlers come first, so that they hear of what the other keys do.
     for (const QVMLNodePtr& key : keys)
         applyScriptKey(widget, *key);

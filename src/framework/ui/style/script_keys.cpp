@@ -14,7 +14,7 @@ std::string chunkNameOf(const QVMLNode& key)
 
 void evaluateScriptKeys(QVMLNode& style)
 {
-    for (const QVMLNodePtr& key : style.children()) {
+    for (const QVMLNodePtr& key : style.childrenSnapshot()) {
         if (!key->tag().starts_with('!'))
             continue;
         g_lua.evalExpression("tostring(" + key->value() + ")", chunkNameOf(*key));

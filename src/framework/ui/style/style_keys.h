@@ -70,6 +70,6 @@ bool applyStyleKey(const StyleKey<Target> (&table)[N], std::type_identity_t<Targ
 template<class Target, size_t N>
 void applyStyleKeys(const StyleKey<Target> (&table)[N], std::type_identity_t<Target>& target, const QVMLNode& style)
 {
-    for (const QVMLNodePtr& key : style.children())
+    for (const QVMLNodePtr& key : style.childrenSnapshot())
         applyStyleKey(table, target, *key);
 }

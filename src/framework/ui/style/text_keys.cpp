@@ -99,7 +99,7 @@ void parseTextStyle(UIWidget& widget, const QVMLNode& style)
         widget.setTTFFont(font.file, font.size, font.strokeWidth, stroke);
     }
 
-    for (const QVMLNodePtr& key : style.children()) {
+    for (const QVMLNodePtr& key : style.childrenSnapshot()) {
         if (font.file.empty() || key->tag() != "font")
             applyStyleKey(textKeys, widget, *key);
     }
