@@ -852,6 +852,7 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
         return fmt::format("<tr><td id=a style='{}'>a</td><td id=b>b</td><td id=c>c</td></tr>", first);
     };
     const std::string least = row("min-width: 60"), stated = row("width: 10; min-width: 60"),
+                      percent = row("width: 25%; min-width: 60"),
                       block = "<tr><td id=a style='min-width: 60'><i style='display: block; width: 10; height: 10'>"
                               "</i></td><td id=b>b</td><td id=c>c</td></tr>";
     checkOnStage(
@@ -869,6 +870,16 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
             {"in a table of automatic width in a flex row", least.c_str(),
              "t: 0 0 80 12, a: 0 0 60 12, b: 60 0 10 12, c: 70 0 10 12", nullptr,
              "<div style='display: flex'><table id=t>{}</table></div>"},
+            // Its percentage gives it 25 of the 100, which its minimum holds at 60.
+            {"above the percentage that the cell states", percent.c_str(),
+             "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
+            {"above the percentage, with paddings", row("width: 25%; min-width: 50; padding: 0 5").c_str(),
+             "t: 0 0 100 12, a: 0 0 50 12, b: 50 0 20 12, c: 70 0 20 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
+            {"above a percentage in a table of a percentage width", percent.c_str(),
+             "p: 0 0 200 12, t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12", nullptr,
+             "<div id=p style='width: 200'><table id=t style='width: 50%'>{}</table></div>"},
             {"given by a script", row("").c_str(), "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12",
              "a:setMinWidth(60)", "<table id=t style='width: 100'>{}</table>"},
         });

@@ -10,6 +10,7 @@
 #include "support/util/dice.h"
 
 #include <gmock/gmock.h>
+#include <numeric>
 
 #include <span>
 
@@ -897,8 +898,13 @@ TEST_F(HtmlTableTest, TextsThatWrapWithTheirCellsLeaveEveryRectAndGeometryEventA
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The generated tables, spans, nested tables and boxes in cells among them: as they are, in blocks that measure
     // what they hold, whose texts are left to their own passes, and in boxes of stated heights that measure nothing.
-    // Those in a flex row or in a box that fits its content keep to the texts' own passes either way.
-    for (uint64_t seed = 0; seed < 28; ++seed) {
+    // Those in a flex row or in a box that fits its content keep to the texts' own passes either way: seed 210 holds
+    // its table in a flex row of a stated height, whose measure reads other lines where the texts wrap with their
+    // cells.
+    std::vector<uint64_t> seeds(28);
+    std::iota(seeds.begin(), seeds.end(), 0);
+    seeds.push_back(210);
+    for (const uint64_t seed : seeds) {
         std::string page = makePage(seed);
         all.push_back({page, cellChanges[seed % std::size(cellChanges)]});
         stdext::replace_all(page, "<html><div id=p style='", "<html><div id=p style='height: 1500; ");

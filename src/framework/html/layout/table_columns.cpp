@@ -64,6 +64,7 @@ public:
         Pixels percent = 0;
         Pixels content = 0;
         Pixels percentMargins = 0; ///< Beside the share that a percentage gives: its cell's margins.
+        Pixels percentLeast = 0;   ///< Below which the share that a percentage gives never falls.
         Pixels width = 0;          ///< 0 while it is open.
     };
 
@@ -184,9 +185,11 @@ void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<c
     }
     // A cell is never narrower than its minimum: given less, it would stand past the columns after it, and past the
     // table. It is given its columns less its margins and paddings, so it asks for them beside its minimum.
-    if (const Pixels least = atLeastZero(along(cell.getMinSize(), Horizontal));
-        least > 0 && spec.unit != SizeUnit::Percent) {
-        Pixels& demand = spec.unit == SizeUnit::Px && spec.value > 0 ? column.fixed : column.content;
+    // A percentage gives a share of the table, which its minimum bounds from below as a stated width does.
+    if (const Pixels least = atLeastZero(along(cell.getMinSize(), Horizontal)); least > 0) {
+        Pixels& demand = spec.unit == SizeUnit::Px && spec.value > 0        ? column.fixed
+                         : spec.unit == SizeUnit::Percent && spec.value > 0 ? column.percentLeast
+                                                                            : column.content;
         demand = std::max(demand, least + padding + margin);
     }
 }
@@ -195,7 +198,8 @@ void TableColumns::grantStatedWidths()
 {
     for (Column& column : m_columns)
         column.width = toInt(column.fixed > 0     ? column.fixed
-                             : column.percent > 0 ? column.percent * m_available / 100 + column.percentMargins
+                             : column.percent > 0 ? std::max(column.percent * m_available / 100 + column.percentMargins,
+                                                             column.percentLeast)
                                                   : 0);
 }
 
@@ -291,8 +295,8 @@ ColumnPlan::Reading ColumnPlan::read(Row& row, const UIWidget& widget, uint64_t 
             row.watched.push_back(cell.get());
         TableColumns::Column demand;
         TableColumns::addDemand(*cell, demand, &row.watched);
-        row.cells.push_back(
-            {cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content, demand.percentMargins});
+        row.cells.push_back({cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content,
+                             demand.percentMargins, demand.percentLeast});
     }
     return {.otherCells = !std::ranges::equal(row.cells, former, {}, &Cell::identity, &Cell::identity),
             .otherDemands = row.cells != former};
@@ -364,7 +368,8 @@ bool ColumnPlan::update(const UIWidget& table)
                 demands[column] = {std::max(demands[column].fixed, cell.fixed),
                                    std::max(demands[column].percent, cell.percent),
                                    std::max(demands[column].content, cell.content),
-                                   std::max(demands[column].percentMargins, cell.percentMargins)};
+                                   std::max(demands[column].percentMargins, cell.percentMargins),
+                                   std::max(demands[column].percentLeast, cell.percentLeast)};
             column += coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
         }
     }

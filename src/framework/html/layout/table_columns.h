@@ -49,6 +49,7 @@ private:
         Pixels percent = 0;
         Pixels content = 0;
         Pixels percentMargins = 0;
+        Pixels percentLeast = 0;
 
         bool operator==(const Cell&) const = default;
     };
