@@ -420,3 +420,29 @@ TEST_F(HtmlInterfacePagesTest, ARowThatFillsAShareOfAnAbsoluteBoxIsLaidOutInTheS
          "n16: 0 0 120 10, n19: 0 0 120 10, n21: 0 0 120 10, n25: 80 0 40 10"},
     });
 }
+
+// An item of a stated length asks for that length as its limits leave it: a row measured in an absolute box is as wide
+// or as tall as the item that it holds. Counted with the bare length, the box stood wider than an item that a maximum
+// held back, and narrower than one that a minimum widened.
+TEST_F(HtmlInterfacePagesTest, AnItemOfAStatedLengthCountsWithinItsLimitsInTheRowThatItsBoxMeasures)
+{
+    constexpr const char* rows = "#o { position: absolute } #r { display: flex } #c { display: flex; flex-direction: "
+                                 "column } .w { width: 100px; height: 10px } .h { width: 10px; height: 100px }";
+    check({
+        {"a maximum width", rows,
+         "<div id='o'><div id='r'><div id='i' class='w' style='max-width: 50px'></div></div></div>",
+         "o: 0 0 50 10, r: 0 0 50 10, i: 0 0 50 10"},
+        {"a minimum width", rows,
+         "<div id='o'><div id='r'><div id='i' class='w' style='min-width: 150px'></div></div></div>",
+         "o: 0 0 150 10, r: 0 0 150 10, i: 0 0 150 10"},
+        {"a maximum height in a column", rows,
+         "<div id='o'><div id='c'><div id='i' class='h' style='max-height: 50px'></div></div></div>",
+         "o: 0 0 10 50, c: 0 0 10 50, i: 0 0 10 50"},
+        {"a minimum height in a column", rows,
+         "<div id='o'><div id='c'><div id='i' class='h' style='min-height: 120px'></div></div></div>",
+         "o: 0 0 10 120, c: 0 0 10 120, i: 0 0 10 120"},
+        {"paddings and no limits", rows,
+         "<div id='o'><div id='r'><div id='i' class='w' style='padding: 0 10px'></div></div></div>",
+         "o: 0 0 120 10, r: 0 0 120 10, i: 0 0 120 10"},
+    });
+}

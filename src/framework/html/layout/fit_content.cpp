@@ -113,6 +113,16 @@ bool hasStatedSize(const UIWidget& child, Axis axis)
     return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
 }
 
+/// The maximum wins over the minimum, as in a flex line. Limits below 1 do not count.
+Pixels withinLimits(const UIWidget& child, Axis axis, Pixels length)
+{
+    if (const Pixels minimum = along(child.getMinSize(), axis); minimum > 0)
+        length = std::max(length, minimum);
+    if (const Pixels maximum = along(child.getMaxSize(), axis); maximum > 0)
+        length = std::min(length, maximum);
+    return length;
+}
+
 /// How many shares of a width that is being measured are being measured by their content, innermost last.
 thread_local int sharesMeasured = 0;
 
@@ -174,9 +184,11 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
                 continue;
             // An item that its row shrank still has the content that it had before: measured at its shrunk width,
             // it would shrink its container, and the container it, on every run. One of a stated length asks for
-            // that length, whatever its line gave it.
+            // that length within its limits, whatever its line gave it: beyond them, it would widen its container
+            // past anything that the item can be.
             const SizeSpec& spec = specOf(child, axis);
-            const Pixels own = isFixedLength(spec.unit) && spec.resolved >= 0 ? spec.value : ownSize(child, axis);
+            const Pixels own = isFixedLength(spec.unit) && spec.resolved >= 0 ? withinLimits(child, axis, spec.value)
+                                                                              : ownSize(child, axis);
             // An item's own size counts as its size would: below 1 and never resolved, a pixel size that no style
             // gave, it is no size, and the content counts. Taken as it is, it would count an item that its line
             // stretched as empty, and the same item as its content once its line gave it nothing.
