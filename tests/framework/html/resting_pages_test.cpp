@@ -483,6 +483,38 @@ TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormer
     }
 }
 
+// A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
+// and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
+// its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other
+// items by a little less; then for the 10 that the next run cut to 8, and so on, with c moving between x 137 and 138
+// on every run until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AShrunkTextAsksForItsUnwrappedWidth)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"beside a share of the row, in a row that wraps",
+         "<div id=w style='display: flex; flex-wrap: wrap; width: 50%'><div id=n style='display: flex; flex-shrink: "
+         "0'><div id=q style='width: 40; height: 20'></div><div id=h style='width: 110; height: 10'></div><div id=c "
+         "style='display: flex; flex-direction: column; width: 50%'>aaa bb cccc</div>a</div></div>",
+         "w: 0 0 200 20, n: 0 0 270 20, q: 0 0 37 20, h: 37 0 101 10, c: 137 0 124 20"},
+        {"the same, the share a column that wraps",
+         "<div id=w style='display: flex; flex-wrap: wrap; width: 50%'><div id=n style='display: flex; flex-shrink: "
+         "0'><div id=q style='width: 40; height: 20'></div><div id=h style='width: 110; height: 10'></div><div id=c "
+         "style='display: flex; flex-direction: column; flex-wrap: wrap; width: 50%'>aaa bb cccc</div>a</div></div>",
+         "w: 0 0 200 20, n: 0 0 270 20, q: 0 0 37 20, h: 37 0 101 10, c: 137 0 124 20"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        EXPECT_EQ(lua.eval("n:getLastChild():getWidth()"), "9");
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
@@ -509,6 +541,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // as the size that it had asked for then.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {13571, 42529});
+    // A page whose text, shrunk by less than a pixel in a row, asked for the width that its line had left it.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {36510});
     // A page whose text the toolkit's placement and the flex layout moved back and forth within every turn.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {112719});

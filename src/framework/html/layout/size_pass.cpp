@@ -178,7 +178,11 @@ void fitFlexItem(UIWidget& item, Axis axis)
     }
     if (size == 0 && hasText(item))
         size = atLeastZero(naturalTextSize(item, axis) + padding);
-    if (std::abs(size - sizeOf(item, axis)) > tolerance)
+    // A text's unwrapped width is its own, whatever a layout cut it to, so it cannot feed such changes. Kept within the
+    // tolerance instead, a text that its line shrank by a pixel would ask for that pixel less, and the line would
+    // shrink it by a share of what it asks for, two pixels, on the next run, and by one again on the one after.
+    const bool asksForItsOwn = isTextNode(item) && axis == Horizontal;
+    if (std::abs(size - sizeOf(item, axis)) > tolerance || (asksForItsOwn && size != sizeOf(item, axis)))
         resize(item, axis, size);
     markResolved(item, axis);
 }
