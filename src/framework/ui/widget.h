@@ -216,6 +216,9 @@ public:
     /// Off, a padding set to the value that it holds has the page's boxes measured again, as a changed one does. On
     /// (the default) only the widget's own layout runs again; tests turn it off to compare the two.
     static inline bool skipsUnchangedBoxValues = true;
+    /// On (the default), a state change that leaves no state block to apply or take back keeps no node of them; off,
+    /// an empty node is made and kept each time. Tests turn it off to compare the two.
+    static inline bool skipsEmptyStateStyles = true;
     void setMarginTop(int margin) { setMarginOf(TopSide, margin); }
     void setMarginRight(int margin) { setMarginOf(RightSide, margin); }
     void setMarginBottom(int margin) { setMarginOf(BottomSide, margin); }

@@ -113,19 +113,26 @@ void UIWidget::updateStyleLater()
     });
 }
 
-/// The base values of the keys that state blocks have changed, followed by the blocks that match now.
+/// The base values of the keys that state blocks have changed, followed by the blocks that match now. Nothing when
+/// neither holds anything, which every reader takes as it takes an empty node: most state changes of a widget whose
+/// style has no state blocks come here.
 QVMLNodePtr UIWidget::resolveStateStyle() const
 {
-    QVMLNodePtr resolved = QVMLNode::create();
+    QVMLNodePtr resolved = skipsEmptyStateStyles ? nullptr : QVMLNode::create();
+    const auto target = [&]() -> QVMLNode& {
+        if (!resolved)
+            resolved = QVMLNode::create();
+        return *resolved;
+    };
     if (m_stateStyle) {
         for (const QVMLNodePtr& changed : m_stateStyle->allChildren()) {
             if (const QVMLNodePtr base = m_style->findChild(changed->tag()))
-                resolved->addChild(base->clone());
+                target().addChild(base->clone());
         }
     }
     for (const QVMLNodePtr& block : m_style->allChildren()) {
         if (!block->isNull() && matchesStates(*this, block->tag()))
-            resolved->merge(block);
+            target().merge(block);
     }
     return resolved;
 }

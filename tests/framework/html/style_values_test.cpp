@@ -24,7 +24,27 @@ protected:
                 margin: 2
             Flat < UIWidget
               padding: 0
-              margin: 0)");
+              margin: 0
+            Glow < UIWidget
+              color: #102030
+              padding: 1
+              $focus:
+                color: #ff0000
+              $!focus:
+                opacity: 0.5
+              $first:
+                margin: 3
+              $on !disabled:
+                padding: 6
+                color: #00ff00
+              $hover:
+                padding: 2
+              $disabled:
+                color: ~
+            Veiled < UIWidget
+              color: #102030
+              $on:
+                color: ~)");
         // What a module hears of its widgets, in the order in which it hears it.
         lua.run(R"(
             heard = {}
@@ -39,7 +59,11 @@ protected:
             end)");
     }
 
-    ~UnchangedBoxValuesTest() override { UIWidget::skipsUnchangedBoxValues = true; }
+    ~UnchangedBoxValuesTest() override
+    {
+        UIWidget::skipsUnchangedBoxValues = true;
+        UIWidget::skipsEmptyStateStyles = true;
+    }
 
     /// Every widget's box values, size lengths and rect, in tree order.
     static std::string values()
@@ -49,11 +73,16 @@ protected:
             const CssStyle& css = widget->getCss();
             // Widgets without an id of the page get one that counts every widget made so far.
             const std::string& id = widget->getId();
-            text += fmt::format("{} {} m{},{},{},{} p{},{},{},{} w{}:{} h{}:{}\n", id.starts_with("widget") ? "-" : id,
-                                stdext::to_string(widget->getRect()), widget->getMarginTop(), widget->getMarginRight(),
-                                widget->getMarginBottom(), widget->getMarginLeft(), widget->getPaddingTop(),
-                                widget->getPaddingRight(), widget->getPaddingBottom(), widget->getPaddingLeft(),
-                                static_cast<int>(css.widthSpec.unit), css.widthSpec.value,
+            int states = 0;
+            for (int state = 1; state <= Fw::MobileState; state *= 2)
+                states |= widget->hasState(static_cast<Fw::WidgetState>(state)) ? state : 0;
+            text += fmt::format("{} {} s{:x} c{:x} o{} ", id.starts_with("widget") ? "-" : id,
+                                stdext::to_string(widget->getRect()), states, widget->getColor().packed(),
+                                widget->getOpacity());
+            text += fmt::format("m{},{},{},{} p{},{},{},{} w{}:{} h{}:{}\n", widget->getMarginTop(),
+                                widget->getMarginRight(), widget->getMarginBottom(), widget->getMarginLeft(),
+                                widget->getPaddingTop(), widget->getPaddingRight(), widget->getPaddingBottom(),
+                                widget->getPaddingLeft(), static_cast<int>(css.widthSpec.unit), css.widthSpec.value,
                                 static_cast<int>(css.heightSpec.unit), css.heightSpec.value);
         }
         return text;
@@ -157,5 +186,56 @@ TEST_F(UnchangedBoxValuesTest, APageThatAScriptSetBackEqualsItsFreshLoad)
         while (g_htmlTasks.size() > 0)
             settle();
         EXPECT_EQ(values(), fresh) << skips;
+    }
+}
+
+TEST_F(UnchangedBoxValuesTest, StateChangesThatApplyNoBlockKeepWhatAnEmptyBlockKept)
+{
+    // Scripts that restyle, toggle states and move the focus while the page's widgets are being made, so that state
+    // blocks match, stop matching and leave only hidden keys between one widget's styling and the next.
+    const std::string whileMade = R"(
+        recordStyle = recordStyle or UIWidget.onStyleApply
+        UIWidget.onStyleApply = function(w, ...)
+          recordStyle(w, ...)
+          local id = w:getId()
+          if w:isOnHtml() and not made[id] then
+            made[id] = true
+            if id:find('^q%d*[05]$') then w:setOn(true) end
+            if id:find('^n%d*3$') then w:setStyle('Glow') end
+            if id:find('^q%d*7$') then w:setEnabled(false) end
+            if id:find('^n%d*8$') then w:focus() end
+          end
+        end)";
+    const std::string flex = "<div id=fl style='display:flex;flex-direction:column;width:300px'>"
+                             "<div class=fi id=f1><div id=a>Item</div><div id=b>9 gold</div></div>"
+                             "<div id=f2><div id=c style='padding:2px'>Item</div></div></div>";
+    struct Case {
+        std::string html;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {ledger(16),
+         {"q3:setStyle('Glow')", "q3:setOn(true)", "q3:setEnabled(false)", "q3:setEnabled(true)", "q3:setOn(false)",
+          "n4:setStyle('Glow') n4:focus()", "q5:focus() q5:setOn(true)", "n7:mergeStyle({['$on'] = {padding = 9}})",
+          "n7:setOn(true)", "n7:setOn(false) n7:setStyle('Flat')", "q9:setStyle('Padded') q9:setOn(true)",
+          "n13:setEnabled(false) n13:setEnabled(true)", "q8:setVisible(false) q8:setVisible(true)",
+          "q11:setStyle('Glow') q11:focus() q11:setEnabled(false) q11:setColor('#123456')", "q11:setEnabled(true)",
+          "n12:setStyle('Veiled') n12:setOn(true) n12:setColor('#123456')", "n12:setOn(false)"}},
+        {flex,
+         {"a:setStyle('Glow')", "b:setStyle('Glow') b:focus()", "a:focus()", "f1:setEnabled(false)",
+          "f1:setEnabled(true) a:setOn(true)", "c:setStyle('Glow') c:setOn(true) c:setOn(false)"}},
+    };
+    for (const Case& page : cases) {
+        std::vector<std::string> runs[2];
+        for (const bool skips : {false, true}) {
+            UIWidget::skipsEmptyStateStyles = skips;
+            lua.run("made = {}");
+            lua.run(whileMade);
+            runs[skips] = run(true, page.html, page.changes);
+            lua.run("UIWidget.onStyleApply = recordStyle");
+        }
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        for (size_t step = 0; step < runs[0].size(); ++step)
+            EXPECT_EQ(runs[1][step], runs[0][step]) << page.html << "\nstep " << step;
     }
 }
