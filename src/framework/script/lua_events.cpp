@@ -4,6 +4,7 @@
 #include "framework/core/stats.h"
 #include "framework/core/thread_roles.h"
 #include "framework/script/lua_binder.h"
+#include "framework/script/lua_exception.h"
 #include "framework/script/lua_internal.h"
 #include "framework/script/lua_object_fields.h"
 #include "framework/util/scope_exit.h"
@@ -114,6 +115,19 @@ Results callObject(LuaObject& object, std::string_view field, LuaArguments argum
     return callHandlerOf(object, field, event, arguments, cache);
 }
 
+/// Reports a native function's failure as a call of it from native code through scripts would: raised with a
+/// traceback, which scripts may have replaced, logged by the call and then by its protected entry. Outside any catch
+/// block, as the scripts that make the traceback may fail in turn.
+void reportFailedCall(std::string_view failure)
+{
+    std::string error = g_lua.traceback(failure);
+    // The call's error handler adds a traceback to an error that has none.
+    if (error.find("stack traceback:") == std::string::npos)
+        error = g_lua.traceback(error, 1);
+    g_logger.logCallbackFailure(fmt::format("Lua exception: {}", error));
+    g_logger.error("Protected lua call failed: {}", LuaException(error, LuaException::noTraceback).what());
+}
+
 } // namespace
 
 void luaevents::notify(std::string_view global, std::string_view field, LuaArguments arguments)
@@ -172,12 +186,18 @@ std::optional<LuaObjectPtr> luaevents::createWithoutScripts(std::string_view glo
     constexpr int callFrames = 2;
     const std::pair<int, int> outer = g_lua.leaveOutFrames(callFrames);
     const stdext::scope_exit restore([&] { g_lua.restoreLeftOutFrames(outer); });
+    std::string failure;
     try {
         return constructor.make();
+    } catch (const stdext::exception& exception) {
+        failure = boundFailure(exception);
     } catch (const std::exception& exception) {
-        g_logger.error("Protected lua call failed: {}", boundFailure(exception));
-        return LuaObjectPtr();
+        failure = boundFailure(exception);
+    } catch (...) {
+        failure = unknownFailure;
     }
+    reportFailedCall(failure);
+    return LuaObjectPtr();
 }
 
 LuaObjectPtr luaevents::askObject(std::string_view global, std::string_view field, LuaArguments arguments,

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -694,4 +695,56 @@ TEST_F(Events, AnObjectIsMadeWithoutScriptsOnlyWhereCallingCreateWouldRunNoScrip
     EXPECT_FALSE(luaevents::createWithoutScripts("Square"));
     luaevents::createsWithoutScripts = true;
     EXPECT_TRUE(luaevents::createWithoutScripts("Square"));
+}
+
+namespace {
+
+/// A class whose constructor throws while told to, as one that finds no resource it needs does.
+struct Refusing : LuaObject {
+    Refusing()
+    {
+        if (refuses)
+            throw std::runtime_error("no room left");
+    }
+    static inline bool refuses = false;
+};
+
+} // namespace
+
+/// A constructor that fails reports the same errors, with the same tracebacks up to the native frames of the call,
+/// made without the call as through it, and runs what the call runs to report them.
+TEST_F(Events, AFailingConstructorIsReportedAsTheCallReportsIt)
+{
+    g_lua.bindClass<Refusing>("Refusing").constructor<Refusing>();
+    // The class settles its metatable at the first push, after which it may be made without the call.
+    lua.run("Refusing.create() traced = 0 plain = debug.traceback");
+    const std::pair<const char*, const char*> cases[] = {
+        {"the engine's traceback", ""},
+        {"a traceback written in script", "debug.traceback = function(...) traced = traced + 1 return plain(...) end"},
+    };
+    Refusing::refuses = true;
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        Texts errors[2];
+        std::string traced[2];
+        for (const bool fast : {false, true}) {
+            lua.run(std::string(script) + " traced = 0");
+            log.clear();
+            const std::optional<LuaObjectPtr> made =
+                fast ? luaevents::createWithoutScripts("Refusing") : std::optional<LuaObjectPtr>();
+            EXPECT_EQ(made.has_value(), fast);
+            const LuaObjectPtr object = made ? *made : g_lua.callGlobalField<LuaObjectPtr>("Refusing", "create");
+            EXPECT_FALSE(object);
+            // The traceback names no native frame of the call that was spared, whose addresses tell a reader nothing.
+            for (std::string error : log.errors()) {
+                static const std::regex nativeFrame(R"(\n\t\[C\]: at 0x[0-9a-f]+)");
+                errors[fast].push_back(std::regex_replace(error, nativeFrame, ""));
+            }
+            traced[fast] = lua.eval("traced");
+            lua.run("debug.traceback = plain");
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(traced[1], traced[0]);
+    }
+    Refusing::refuses = false;
 }
