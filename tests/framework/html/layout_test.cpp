@@ -687,7 +687,9 @@ TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfStatedWidthWhateverItsSpans)
         "<td>F</td></tr>",
         "<tr><td colspan=2 style='width: 250'>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
     };
-    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2"};
+    // Minimums that the table has room for, on every cell, the spanning ones among them.
+    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2", "min-width: 50",
+                                          "min-width: 40; padding: 0 4; margin: 0 2"};
     constexpr const char* widths[] = {"304", "76%"};
     for (const char* rows : shapes) {
         for (const char* cellStyle : cellStyles) {
