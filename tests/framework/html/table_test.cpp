@@ -1,3 +1,4 @@
+#include "framework/graphics/text/font_manager.h"
 #include "framework/html/dom/html_node.h"
 #include "framework/html/layout/box.h"
 #include "framework/html/layout/table_columns.h"
@@ -6,6 +7,7 @@
 #include "framework/html/node_hooks.h"
 #include "framework/ui/layout/anchor_layout.h"
 #include "framework/util/strings.h"
+#include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
 
@@ -1026,4 +1028,93 @@ TEST_F(HtmlTableTest, APercentageOfABoxThatItsPaddingsOverfillIsAShareOfNothing)
         openAndSettle(page(item.rowAboveAfter, item.textAfter));
         EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
     }
+}
+
+TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadOfTheChangedPage)
+{
+    // A table of automatic width takes its columns from what its cells' content asks for. A script that changes a text
+    // deep in a cell, however it does it, changes that demand, and the table lays out as a load of the page would. An
+    // element that holds its node's text as its own, as one whose text is bound does, is a text of the page: the cell
+    // wraps it in the width that the columns give, and is as tall as its lines. (An own text set beside a text child
+    // takes no room, on a load or after a change, so such an element is left out here.)
+    g_fonts.addFont(makeTestFont("big", 20, 24));
+    struct Case {
+        const char* what;
+        const char* page; ///< `{}` stands for the part that the change makes.
+        const char* before;
+        const char* change;
+        const char* after;
+        const char* rects;
+    };
+    constexpr const char* row = "<table id=t><tr id=r><td id=c>{}</td><td id=d>x</td></tr></table>";
+    constexpr const char* padded = "<table id=t><tr id=r><td id=c style='padding: 0 5'>{}</td><td id=d>x</td></tr>"
+                                   "</table>";
+    constexpr const char* stated = "<table id=t style='width: 300'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
+                                   "</table>";
+    constexpr const char* nested = "<table id=o><tr><td id=oc><table id=t><tr id=r><td id=c>{}</td><td id=d>x</td>"
+                                   "</tr></table></td><td>y</td></tr></table>";
+    constexpr const char* inFlex = "<div style='display: flex'><div id=f><table id=t><tr id=r><td id=c>{}</td><td "
+                                   "id=d>x</td></tr></table></div><div>z</div></div>";
+    constexpr const char* twoRows = "<table id=t><tr><td id=c>{}</td><td id=d>x</td></tr><tr><td>ab</td><td>y</td>"
+                                    "</tr></table>";
+    constexpr const char* own = "<b id=b style='inherit-text: true'>{}</b>";
+    const auto held = [](const char* text) { return fmt::format(fmt::runtime(own), text); };
+    const std::string shortText = held("short"), longText = held("a much longer text"), shortest = held("ab");
+    const std::string spanned = "<span>" + shortText + "</span>", longSpanned = "<span>" + longText + "</span>";
+    // Both columns ask for nothing of their own, so each gets half of the table's width, 180 and 10 of the texts: the
+    // long text wraps in 95 into three lines, and its row is as tall as them.
+    const Case cases[] = {
+        {"an inline element's text grows", row, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 0 0 95 36, c: 0 0 95 36, d: 95 0 95 36, t: 0 0 190 36"},
+        {"the same in a padded cell", padded, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 5 0 80 36, c: 0 0 90 36, t: 0 0 200 36"},
+        {"an inline element's text shrinks", padded, longText.c_str(), "b:setText('ab')", shortest.c_str(),
+         "b: 5 0 20 12, c: 0 0 10 12, t: 0 0 40 12"},
+        {"an inline element's markup", row, "<b id=b>short</b>", "b:html('a much longer text')",
+         "<b id=b>a much longer text</b>", ""},
+        {"a text node beside an element", row, "short<b>!</b>", "c:getChildByIndex(1):setText('a much longer text')",
+         "a much longer text<b>!</b>", ""},
+        {"a text node in an element", row, "<span><b id=b>short</b></span>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<span><b id=b>a much longer text</b></span>", ""},
+        {"a block's text", row, "<div id=b style='inherit-text: true'>short</div>", "b:setText('a much longer text')",
+         "<div id=b style='inherit-text: true'>a much longer text</div>", "b: 0 0 95 36, c: 0 0 95 36"},
+        {"a text node in a block", row, "<div id=b>short</div>", "b:getChildByIndex(1):setText('a much longer text')",
+         "<div id=b>a much longer text</div>", ""},
+        // "short" is 100 wide in the big font, and broken into lines of two letters in its half of 110.
+        {"an inline element's font", row, shortText.c_str(), "b:setFont('big')",
+         "<b id=b style='inherit-text: true; font: big'>short</b>", "b: 0 0 55 72, c: 0 0 55 72, t: 0 0 110 72"},
+        {"a text two boxes down", row, spanned.c_str(), "b:setText('a much longer text')", longSpanned.c_str(), ""},
+        {"in a table of a stated width", stated, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 0 0 150 24, c: 0 0 150 24, t: 0 0 300 24"},
+        {"in a table in a cell", nested, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 50 60, t: 0 0 100 60, o: 0 0 200 60"},
+        {"in a table in a flex item", inFlex, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 95 36, f: 0 0 190 36"},
+        {"in a table of two rows", twoRows, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 95 36, t: 0 0 190 48"},
+        {"a text node in a table of two rows", twoRows, "<b id=b>short</b>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<b id=b>a much longer text</b>", ""},
+        {"a text node in a table in a flex item", inFlex, "<b id=b>short</b>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<b id=b>a much longer text</b>", ""},
+    };
+    // The fast paths of the table, runs passed over and texts wrapped with their cells, give the same rects.
+    for (const bool fast : {true, false}) {
+        html_layout::setCellTextWrapping(fast);
+        html_layout::setTableRunReuse(fast);
+        for (const Case& item : cases) {
+            SCOPED_TRACE(fmt::format("{}, fast paths {}", item.what, fast ? "on" : "off"));
+            openAndSettle(fmt::format(fmt::runtime(item.page), item.before));
+            lua.run(item.change);
+            settleAll();
+            const std::string changed = allRects();
+            const std::string named = rectsNamedIn(item.rects);
+            openAndSettle(fmt::format(fmt::runtime(item.page), item.after));
+            EXPECT_EQ(changed, allRects());
+            EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+            EXPECT_EQ(named, item.rects);
+        }
+    }
+    html_layout::setCellTextWrapping(true);
+    html_layout::setTableRunReuse(true);
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
