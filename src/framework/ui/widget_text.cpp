@@ -35,6 +35,14 @@ bool isTextNode(const UIWidget& widget)
     return widget.isOnHtml() && widget.getParent() && widget.getHtmlHooks()->isTextNode();
 }
 
+/// A text node, or an element that holds its node's text as its own in place of a text child: the page lays both out
+/// as texts, and the boxes around them hold the lines they wrap into.
+bool isTextOfPage(const UIWidget& widget)
+{
+    return isTextNode(widget) || (widget.isOnHtml() && widget.getParent() && !widget.hasChildren() &&
+                                  widget.getHtmlHooks()->getStyleValue("inherit-text") == "true");
+}
+
 bool isOneListener(WidgetEvents events)
 {
     return events == TextClickEvent || events == TextHoverEvent;
@@ -100,7 +108,7 @@ void UIWidget::updateText()
 
     const int oldHeight = getHeight();
     autoResizeToText(m_text.size, m_text.scale);
-    if (getHeight() == oldHeight || !isTextNode(*this))
+    if (getHeight() == oldHeight || !isTextOfPage(*this))
         return;
     const CssStyle& parent = m_parent->getCss();
     if ((parent.widthSpec.unit != SizeUnit::FitContent || parent.display == DisplayType::TableCell) && m_html)

@@ -1,3 +1,4 @@
+#include "framework/graphics/text/font_manager.h"
 #include "framework/html/dom/html_node.h"
 #include "framework/html/layout/box.h"
 #include "framework/html/layout/table_columns.h"
@@ -6,6 +7,7 @@
 #include "framework/html/node_hooks.h"
 #include "framework/ui/layout/anchor_layout.h"
 #include "framework/util/strings.h"
+#include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
 #include "support/util/dice.h"
 
@@ -298,17 +300,20 @@ constexpr AnchorChange resizeChanges[] = {
 // The rects were taken from the layout as it stood before it learned to skip work: making the layout faster must not
 // move a single widget. They were taken again once the grid asked its columns for what the cells' content asks for
 // and gave the cells the column rules' widths: before, a table whose grid and rules placed its cells otherwise came to
-// rest at whichever of the two had run last, and its width at what the grid read back of the rules' shares.
+// rest at whichever of the two had run last, and its width at what the grid read back of the rules' shares. Three, and
+// one below, were taken again once a text in a cell that its table gave another width took that width, as its own pass
+// after the table's gives it on a load: a text that had been sized before its table's last run kept the width of the
+// cell then.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x634e9b0dd39d785f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
         0x38ef70b0b015b0d7, 0x2f5c135579ab32c7, 0x307ac71e3866963,  0xd4f3c68dfd353599, 0xedaf40213521010d,
         0x4632916120e978f0, 0x5024ad34a8fde9c1, 0xff5f3ad1a4f5b2c5, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
-        0xa01fc57886d0e8ad, 0x99bd9f33163764c2, 0x911974a046c23501, 0xce9c122740cef917, 0xb7b960eeabb16663,
-        0x7ac2c36e02fe0a55, 0x7fa378bc719534a5, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
+        0x55bdfb704649de25, 0x99bd9f33163764c2, 0x911974a046c23501, 0xce9c122740cef917, 0xb7b960eeabb16663,
+        0x7ac2c36e02fe0a55, 0x1db85289d6d2d4f5, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
         0xf2ceccd0f2c5907f, 0xc3adfa163bcf0c34, 0xbff9d979ba8e9f3d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
-        0xdc65a705f5dfec55, 0x1fd4d717aa649e5a, 0x94a07c297ac465c3, 0x831cf3046db33057, 0x9d1cec715d7d5ee5,
+        0xdc65a705f5dfec55, 0x1fd4d717aa649e5a, 0xf8858f8a19f32e65, 0x831cf3046db33057, 0x9d1cec715d7d5ee5,
         0xbb0230c3c81ebce3, 0xc9bebfd240712d7,  0x6c22633193b5ddab, 0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
         0x7a0c49865746b2cd, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
@@ -328,7 +333,7 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
     const uint64_t expected[] = {
         0x80a4c33127f7831,  0x82b19889c1b46f7b, 0xb16c1f5a91731416, 0xa960ab0e3dbdacf,  0x9c2e6cb28ea68cf0,
         0x8d6bd259f119acdd, 0x15d2b1668dfd95aa, 0xa2702c60336ca774, 0xc35a56549be87cab, 0x24770091af8434c3,
-        0x632456877b01e128, 0x7f386161bf9632df, 0xb83c0230d6cfa2c2, 0xad8ffc3e0b812b91, 0x54fb564c6027d8af,
+        0x632456877b01e128, 0xebb37f7ddf26dbf7, 0xb83c0230d6cfa2c2, 0xad8ffc3e0b812b91, 0x54fb564c6027d8af,
         0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x1a7f0625a45f17a7, 0x5be8b9f513781db2, 0x5dbdc304bbc474b8,
         0x42f8633451be89ae, 0xdcc72efcb224decc, 0x13454328c516642a, 0x3a2553d58efa602e, 0x92b6813a0417baa2,
         0xd27ced8120b3dbea, 0x723ec156806ccba9, 0x7b79196ce31dc610,
@@ -1026,4 +1031,93 @@ TEST_F(HtmlTableTest, APercentageOfABoxThatItsPaddingsOverfillIsAShareOfNothing)
         openAndSettle(page(item.rowAboveAfter, item.textAfter));
         EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
     }
+}
+
+TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadOfTheChangedPage)
+{
+    // A table of automatic width takes its columns from what its cells' content asks for. A script that changes a text
+    // deep in a cell, however it does it, changes that demand, and the table lays out as a load of the page would. An
+    // element that holds its node's text as its own, as one whose text is bound does, is a text of the page: the cell
+    // wraps it in the width that the columns give, and is as tall as its lines. (An own text set beside a text child
+    // takes no room, on a load or after a change, so such an element is left out here.)
+    g_fonts.addFont(makeTestFont("big", 20, 24));
+    struct Case {
+        const char* what;
+        const char* page; ///< `{}` stands for the part that the change makes.
+        const char* before;
+        const char* change;
+        const char* after;
+        const char* rects;
+    };
+    constexpr const char* row = "<table id=t><tr id=r><td id=c>{}</td><td id=d>x</td></tr></table>";
+    constexpr const char* padded = "<table id=t><tr id=r><td id=c style='padding: 0 5'>{}</td><td id=d>x</td></tr>"
+                                   "</table>";
+    constexpr const char* stated = "<table id=t style='width: 300'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
+                                   "</table>";
+    constexpr const char* nested = "<table id=o><tr><td id=oc><table id=t><tr id=r><td id=c>{}</td><td id=d>x</td>"
+                                   "</tr></table></td><td>y</td></tr></table>";
+    constexpr const char* inFlex = "<div style='display: flex'><div id=f><table id=t><tr id=r><td id=c>{}</td><td "
+                                   "id=d>x</td></tr></table></div><div>z</div></div>";
+    constexpr const char* twoRows = "<table id=t><tr><td id=c>{}</td><td id=d>x</td></tr><tr><td>ab</td><td>y</td>"
+                                    "</tr></table>";
+    constexpr const char* own = "<b id=b style='inherit-text: true'>{}</b>";
+    const auto held = [](const char* text) { return fmt::format(fmt::runtime(own), text); };
+    const std::string shortText = held("short"), longText = held("a much longer text"), shortest = held("ab");
+    const std::string spanned = "<span>" + shortText + "</span>", longSpanned = "<span>" + longText + "</span>";
+    // Both columns ask for nothing of their own, so each gets half of the table's width, 180 and 10 of the texts: the
+    // long text wraps in 95 into three lines, and its row is as tall as them.
+    const Case cases[] = {
+        {"an inline element's text grows", row, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 0 0 95 36, c: 0 0 95 36, d: 95 0 95 36, t: 0 0 190 36"},
+        {"the same in a padded cell", padded, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 5 0 80 36, c: 0 0 90 36, t: 0 0 200 36"},
+        {"an inline element's text shrinks", padded, longText.c_str(), "b:setText('ab')", shortest.c_str(),
+         "b: 5 0 20 12, c: 0 0 10 12, t: 0 0 40 12"},
+        {"an inline element's markup", row, "<b id=b>short</b>", "b:html('a much longer text')",
+         "<b id=b>a much longer text</b>", ""},
+        {"a text node beside an element", row, "short<b>!</b>", "c:getChildByIndex(1):setText('a much longer text')",
+         "a much longer text<b>!</b>", ""},
+        {"a text node in an element", row, "<span><b id=b>short</b></span>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<span><b id=b>a much longer text</b></span>", ""},
+        {"a block's text", row, "<div id=b style='inherit-text: true'>short</div>", "b:setText('a much longer text')",
+         "<div id=b style='inherit-text: true'>a much longer text</div>", "b: 0 0 95 36, c: 0 0 95 36"},
+        {"a text node in a block", row, "<div id=b>short</div>", "b:getChildByIndex(1):setText('a much longer text')",
+         "<div id=b>a much longer text</div>", ""},
+        // "short" is 100 wide in the big font, and broken into lines of two letters in its half of 110.
+        {"an inline element's font", row, shortText.c_str(), "b:setFont('big')",
+         "<b id=b style='inherit-text: true; font: big'>short</b>", "b: 0 0 55 72, c: 0 0 55 72, t: 0 0 110 72"},
+        {"a text two boxes down", row, spanned.c_str(), "b:setText('a much longer text')", longSpanned.c_str(), ""},
+        {"in a table of a stated width", stated, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "b: 0 0 150 24, c: 0 0 150 24, t: 0 0 300 24"},
+        {"in a table in a cell", nested, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 50 60, t: 0 0 100 60, o: 0 0 200 60"},
+        {"in a table in a flex item", inFlex, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 95 36, f: 0 0 190 36"},
+        {"in a table of two rows", twoRows, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
+         "c: 0 0 95 36, t: 0 0 190 48"},
+        {"a text node in a table of two rows", twoRows, "<b id=b>short</b>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<b id=b>a much longer text</b>", ""},
+        {"a text node in a table in a flex item", inFlex, "<b id=b>short</b>",
+         "b:getChildByIndex(1):setText('a much longer text')", "<b id=b>a much longer text</b>", ""},
+    };
+    // The fast paths of the table, runs passed over and texts wrapped with their cells, give the same rects.
+    for (const bool fast : {true, false}) {
+        html_layout::setCellTextWrapping(fast);
+        html_layout::setTableRunReuse(fast);
+        for (const Case& item : cases) {
+            SCOPED_TRACE(fmt::format("{}, fast paths {}", item.what, fast ? "on" : "off"));
+            openAndSettle(fmt::format(fmt::runtime(item.page), item.before));
+            lua.run(item.change);
+            settleAll();
+            const std::string changed = allRects();
+            const std::string named = rectsNamedIn(item.rects);
+            openAndSettle(fmt::format(fmt::runtime(item.page), item.after));
+            EXPECT_EQ(changed, allRects());
+            EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+            EXPECT_EQ(named, item.rects);
+        }
+    }
+    html_layout::setCellTextWrapping(true);
+    html_layout::setTableRunReuse(true);
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
 }

@@ -312,6 +312,11 @@ bool isTextNode(const UIWidget& widget)
     return widget.isOnHtml() && widget.getHtmlHooks()->isTextNode();
 }
 
+bool isPageText(const UIWidget& widget)
+{
+    return isTextNode(widget) || styleOf(widget, "inherit-text") == "true";
+}
+
 bool hasText(const UIWidget& widget)
 {
     return !widget.getText().empty();

@@ -1,5 +1,6 @@
 #include "framework/html/layout/fresh_start.h"
 
+#include "framework/html/layout/box.h"
 #include "framework/html/node_hooks.h"
 #include "framework/ui/layout/layout.h"
 #include "framework/ui/widget.h"
@@ -87,6 +88,11 @@ void restartWidget(UIWidget& widget)
     // without a size then takes the size of that text on each axis it lacks, as the passes find it.
     if (state.textLaidOutByStyles)
         widget.updateText();
+    // A box that holds a text of its own, as one whose node's text a style gave it does, is sized for that text by
+    // its own pass, which the text's setting queues on a load. Left to the measures of what holds it, the text would
+    // keep its unwrapped width in a cell that the table gives less.
+    if (hasText(widget))
+        widget.scheduleHtmlTask(HtmlSizeTask);
     widget.scheduleHtmlTask(HtmlPositionTask);
 }
 

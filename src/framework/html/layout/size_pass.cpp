@@ -394,7 +394,7 @@ void updateHtmlSize(UIWidget& widget)
         return;
     if (isTextNode(widget) && isFlexItem(widget))
         return sizeFlexText(widget, *parent);
-    if (isTextNode(widget) || styleOf(widget, "inherit-text") == "true")
+    if (isPageText(widget))
         return sizeText(widget, *parent);
 
     bool laidOut = false;

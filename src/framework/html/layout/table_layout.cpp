@@ -55,17 +55,20 @@ bool isMeasuredByNothingAround(const UIWidget& table)
 /// move every row below it, so that a long table took a time that grows with the square of its rows.
 void wrapTextsOfResizedCell(UIWidget& cell, Pixels widthBefore, bool wraps)
 {
-    if (!wraps || cell.getWidth() == widthBefore)
+    if (cell.getWidth() == widthBefore)
         return;
-    // A text whose one line fits the new width, and that is not wrapped now, keeps its one line: its own size pass
-    // gives it the width, as before.
     const Pixels room = contentSize(cell, Horizontal);
     for (const UIWidgetPtr& child : UIWidgetList(cell.getChildren())) {
-        if (!isTextNode(*child) || !cell.hasChild(child))
+        if (!isPageText(*child) || !cell.hasChild(child))
             continue;
         const Pixels natural = naturalTextSize(*child, Horizontal);
-        if (natural > room || (child->getWidth() > 0 && child->getWidth() < natural))
+        if (wraps && (natural > room || (child->getWidth() > 0 && child->getWidth() < natural))) {
             updateHtmlSize(*child);
+            continue;
+        }
+        // Any other text gets the width in its own pass, which a load queues after the table's. One that a change
+        // sized before its table ran, in the width that its cell had then, is queued again for the new width.
+        g_htmlTasks.schedule(*child, HtmlSizeTask);
     }
 }
 
