@@ -687,7 +687,9 @@ TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfStatedWidthWhateverItsSpans)
         "<td>F</td></tr>",
         "<tr><td colspan=2 style='width: 250'>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
     };
-    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2"};
+    // Minimums that the table has room for, on every cell, the spanning ones among them.
+    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2", "min-width: 50",
+                                          "min-width: 40; padding: 0 4; margin: 0 2"};
     constexpr const char* widths[] = {"304", "76%"};
     for (const char* rows : shapes) {
         for (const char* cellStyle : cellStyles) {
@@ -855,6 +857,26 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
                       percent = row("width: 25%; min-width: 60"),
                       block = "<tr><td id=a style='min-width: 60'><i style='display: block; width: 10; height: 10'>"
                               "</i></td><td id=b>b</td><td id=c>c</td></tr>";
+    // A cell that spans columns gets only their sum from the rules; its columns make up what it lacks, and the others
+    // give it up. Under three cells; alone in its row, where it gives way to the cell after it and covers one column.
+    const auto spanning = [](const char* least) {
+        return fmt::format("<tr><td id=a>a</td><td id=b colspan=2 style='{}'>b</td></tr><tr><td id=c>c</td>"
+                           "<td id=d>d</td><td id=e>e</td></tr>",
+                           least);
+    };
+    const std::string overThree = spanning("min-width: 80"),
+                      givingWay = "<tr><td id=a colspan=2 style='min-width: 80'>a</td><td id=b>b</td></tr>",
+                      besidePixels = "<tr><td id=a style='width: 60'>a</td><td id=b style='min-width: 60'>b</td></tr>",
+                      beyondTheTable = "<tr><td id=a style='min-width: 60'>a</td><td id=b style='min-width: 60'>b</td>"
+                                       "</tr><tr><td id=c>c</td><td id=d>d</td></tr>";
+    // The span table of four columns' worth in rows of three cells at most, with a minimum on one of its spans.
+    const auto spanTable = [](const char* second, const char* last) {
+        return fmt::format("<tr><td id=a rowspan=2 style='width: 48'>a</td><td id=b colspan=2 style='{}'>b</td><td "
+                           "id=c style='width: 40'>c</td></tr><tr><td id=d>d</td><td id=e>e</td><td id=f>f</td></tr>"
+                           "<tr><td id=g colspan=4 style='{}'>g</td></tr>",
+                           second, last);
+    };
+    const std::string spanOverTheirs = spanTable("min-width: 230", ""), spanHeld = spanTable("", "min-width: 300");
     checkOnStage(
         "", "{}",
         {
@@ -882,6 +904,34 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
              "<div id=p style='width: 200'><table id=t style='width: 50%'>{}</table></div>"},
             {"given by a script", row("").c_str(), "t: 0 0 100 12, a: 0 0 60 12, b: 60 0 20 12, c: 80 0 20 12",
              "a:setMinWidth(60)", "<table id=t style='width: 100'>{}</table>"},
+            {"spanning two columns", overThree.c_str(),
+             "t: 0 0 100 24, a: 0 0 20 12, b: 20 0 80 12, c: 0 12 20 12, d: 20 12 40 12, e: 60 12 40 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
+            {"spanning two columns, given by a script", spanning("").c_str(),
+             "t: 0 0 100 24, a: 0 0 20 12, b: 20 0 80 12, c: 0 12 20 12, d: 20 12 40 12, e: 60 12 40 12",
+             "b:setMinWidth(80)", "<table id=t style='width: 100'>{}</table>"},
+            {"spanning two columns in a table of automatic width", overThree.c_str(),
+             "t: 0 0 90 24, a: 0 0 10 12, b: 10 0 80 12, c: 0 12 10 12, d: 10 12 40 12, e: 50 12 40 12", nullptr,
+             "<table id=t>{}</table>"},
+            {"spanning columns, giving way to the cell after it", givingWay.c_str(),
+             "t: 0 0 100 12, a: 0 0 80 12, b: 80 0 20 12", nullptr, "<table id=t style='width: 100'>{}</table>"},
+            // The stated widths come to more than the table once the minimum is held, and they give way to it.
+            {"beside a pixel width", besidePixels.c_str(), "t: 0 0 100 12, a: 0 0 40 12, b: 40 0 60 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
+            {"on a span beside pixel widths", spanOverTheirs.c_str(),
+             "t: 0 0 304 36, a: 0 0 41 12, b: 41 0 230 12, c: 271 0 33 12, d: 0 12 41 12, e: 41 12 230 12, "
+             "f: 271 12 33 12, g: 0 24 304 12",
+             nullptr, "<table id=t style='width: 304'>{}</table>"},
+            // The columns that the last row spans give it its minimum already, and keep the widths that they have.
+            {"on a span that its columns hold", spanHeld.c_str(),
+             "t: 0 0 304 36, a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, d: 0 12 48 12, e: 48 12 216 12, "
+             "f: 264 12 40 12, g: 0 24 304 12",
+             nullptr, "<table id=t style='width: 304'>{}</table>"},
+            // Minimums that come to more than the table: it keeps the width that it states, its columns share it, and
+            // the cells that state more stand past it.
+            {"beyond the width of the table", beyondTheTable.c_str(),
+             "t: 0 0 100 24, a: 0 0 60 12, b: 60 0 60 12, c: 0 12 50 12, d: 50 12 50 12", nullptr,
+             "<table id=t style='width: 100'>{}</table>"},
         });
 }
 
@@ -915,6 +965,11 @@ TEST_F(HtmlLayoutTest, LimitsThatAScriptSetsLayThePageOutAsAFreshLoadWithThem)
         {"<table style='width: 100'><tr><td id=a>a</td><td>b</td><td>c</td></tr></table>",
          "a:mergeStyle({['min-width'] = '60'})",
          "<table style='width: 100'><tr><td style='min-width: 60'>a</td><td>b</td><td>c</td></tr></table>"},
+        {"<table style='width: 100'><tr><td>a</td><td id=a colspan=2>b</td></tr><tr><td>c</td><td>d</td><td>e</td>"
+         "</tr></table>",
+         "a:mergeStyle({['min-width'] = '80'})",
+         "<table style='width: 100'><tr><td>a</td><td colspan=2 style='min-width: 80'>b</td></tr><tr><td>c</td>"
+         "<td>d</td><td>e</td></tr></table>"},
         {"<table><tr id=a><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
          "a:setMaxSize({width = 30, height = 4}) settle() a:setMaxSize({width = -1, height = -1})",
          "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"},

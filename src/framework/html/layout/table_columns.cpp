@@ -64,8 +64,18 @@ public:
         Pixels percent = 0;
         Pixels content = 0;
         Pixels percentMargins = 0; ///< Beside the share that a percentage gives: its cell's margins.
-        Pixels percentLeast = 0;   ///< Below which the share that a percentage gives never falls.
-        Pixels width = 0;          ///< 0 while it is open.
+        /// Below which no grant falls, whatever the column's kind: the minimum widths of its cells, and its part of
+        /// those of the cells that span it.
+        Pixels least = 0;
+        Pixels width = 0; ///< 0 while it is open.
+    };
+
+    /// A cell that covers more than one column and states a minimum width, with the margins and paddings that it is
+    /// given its columns less.
+    struct Span {
+        size_t first = 0;
+        size_t count = 1;
+        Pixels least = 0;
     };
 
     explicit TableColumns(const UIWidget& table)
@@ -79,32 +89,45 @@ public:
     {
         if (m_available < 1 || m_columns.empty())
             return false;
-        forEachCell([](const UIWidget& cell, std::span<Column> columns) {
+        forEachCell([&](const UIWidget& cell, std::span<Column> columns) {
             if (columnSpanOf(cell) == 1)
                 addDemand(cell, columns.front());
+            else
+                addSpan(m_spans, static_cast<size_t>(columns.data() - m_columns.data()), columns.size(),
+                        leastWidthOf(cell));
         });
         share();
         return true;
     }
 
     /// For columns that already hold their cells' demands.
-    TableColumns(Pixels available, std::vector<Column> columns) : m_available(available), m_columns(std::move(columns))
+    TableColumns(Pixels available, std::vector<Column> columns, std::vector<Span> spans)
+        : m_available(available), m_spans(std::move(spans)), m_columns(std::move(columns))
     {
     }
 
     static Pixels tableRoom(const UIWidget& table) { return toInt(contentSize(table, Horizontal)); }
 
+    /// The rules give a cell that spans columns no width of its own, only the sum of its columns. When that comes to
+    /// less than its minimum, the cell would stand past the cells after it, and past the table: its columns then keep
+    /// no less than what they got with equal parts of what is missing, and the rules share the table again around
+    /// them. A raise that would take more than the table has is not made.
     void share()
     {
-        grantStatedWidths();
-        grantWideContents();
-        shareRemainder();
-        scaleDown();
+        shareOnce();
+        const size_t rounds = std::min<size_t>(m_spans.size(), 16);
+        for (size_t round = 0; round < rounds && raiseShortSpans(); ++round)
+            shareOnce();
     }
 
     const std::vector<Column>& getColumns() const { return m_columns; }
 
     static void addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched = nullptr);
+    /// The minimum width that the cell states, with the margins and paddings that it is given its columns less; 0 for
+    /// none.
+    static Pixels leastWidthOf(const UIWidget& cell);
+    /// Records a cell that covers `count` columns from `first`, when it states a minimum.
+    static void addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least);
 
     void apply()
     {
@@ -154,6 +177,8 @@ private:
     Pixels getRemainder() const { return m_available - widthOf(m_columns); }
     Pixels countOpenColumns() const { return std::ranges::count(m_columns, 0, &Column::width); }
 
+    void shareOnce();
+    bool raiseShortSpans();
     void grantStatedWidths();
     void grantWideContents();
     void shareRemainder();
@@ -161,6 +186,7 @@ private:
 
     Pixels m_available;
     bool m_spansGiveWay = true;
+    std::vector<Span> m_spans;
     std::vector<UIWidgetList> m_rows;
     std::vector<Column> m_columns;
 };
@@ -184,23 +210,67 @@ void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<c
         }
     }
     // A cell is never narrower than its minimum: given less, it would stand past the columns after it, and past the
-    // table. It is given its columns less its margins and paddings, so it asks for them beside its minimum.
-    // A percentage gives a share of the table, which its minimum bounds from below as a stated width does.
-    if (const Pixels least = atLeastZero(along(cell.getMinSize(), Horizontal)); least > 0) {
-        Pixels& demand = spec.unit == SizeUnit::Px && spec.value > 0        ? column.fixed
-                         : spec.unit == SizeUnit::Percent && spec.value > 0 ? column.percentLeast
-                                                                            : column.content;
-        demand = std::max(demand, least + padding + margin);
+    // table. Its minimum bounds a stated width, a percentage's share of the table and a content's width alike.
+    column.least = std::max(column.least, leastWidthOf(cell));
+}
+
+Pixels TableColumns::leastWidthOf(const UIWidget& cell)
+{
+    const Pixels least = atLeastZero(along(cell.getMinSize(), Horizontal));
+    return least > 0 ? least + paddings(cell, Horizontal).sum() + margins(cell, Horizontal).sum() : 0;
+}
+
+void TableColumns::addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least)
+{
+    if (least > 0 && count > 0)
+        spans.push_back({first, count, least});
+}
+
+void TableColumns::shareOnce()
+{
+    grantStatedWidths();
+    grantWideContents();
+    shareRemainder();
+    scaleDown();
+}
+
+bool TableColumns::raiseShortSpans()
+{
+    Pixels floors = 0;
+    for (const Column& column : m_columns)
+        floors += column.least;
+    bool raised = false;
+    for (const Span& span : m_spans) {
+        const std::span<Column> columns = std::span(m_columns).subspan(span.first, span.count);
+        const Pixels missing = span.least - widthOf(columns);
+        if (missing <= 0)
+            continue;
+        // Equal parts, the first columns one more each until what is missing is made up.
+        const auto count = static_cast<Pixels>(columns.size());
+        const auto raisedFloor = [&](size_t index) {
+            return columns[index].width + missing / count + (static_cast<Pixels>(index) < missing % count ? 1 : 0);
+        };
+        Pixels raise = 0;
+        for (size_t index = 0; index < columns.size(); ++index)
+            raise += atLeastZero(raisedFloor(index) - columns[index].least);
+        if (floors + raise > m_available)
+            continue;
+        for (size_t index = 0; index < columns.size(); ++index)
+            columns[index].least = std::max(columns[index].least, raisedFloor(index));
+        floors += raise;
+        raised = true;
     }
+    return raised;
 }
 
 void TableColumns::grantStatedWidths()
 {
-    for (Column& column : m_columns)
-        column.width = toInt(column.fixed > 0     ? column.fixed
-                             : column.percent > 0 ? std::max(column.percent * m_available / 100 + column.percentMargins,
-                                                             column.percentLeast)
-                                                  : 0);
+    for (Column& column : m_columns) {
+        column.width = toInt(column.fixed > 0 ? std::max(column.fixed, column.least)
+                             : column.percent > 0
+                                 ? std::max(column.percent * m_available / 100 + column.percentMargins, column.least)
+                                 : 0);
+    }
 }
 
 /// Each grant makes the even share smaller, which may leave further contents too wide for it.
@@ -210,8 +280,8 @@ void TableColumns::grantWideContents()
         granted = false;
         const Pixels share = atLeastZero(getRemainder() / countOpenColumns());
         for (Column& column : m_columns) {
-            if (column.width == 0 && column.content > share) {
-                column.width = column.content;
+            if (const Pixels wanted = std::max(column.content, column.least); column.width == 0 && wanted > share) {
+                column.width = wanted;
                 granted = true;
             }
         }
@@ -231,18 +301,32 @@ void TableColumns::shareRemainder()
     }
 }
 
+/// The columns keep their minimums while the table has room for them all, and what lies above them is cut in
+/// proportion; with no room for them, every column is cut in proportion, and the cells that state more stand past the
+/// table, which keeps the width that it states.
 void TableColumns::scaleDown()
 {
-    if (getRemainder() >= 0)
+    const Pixels total = widthOf(m_columns);
+    if (total <= m_available)
         return;
-    const double factor = static_cast<double>(m_available) / static_cast<double>(widthOf(m_columns));
-    for (Column& column : m_columns)
-        column.width = std::max<Pixels>(1, static_cast<Pixels>(static_cast<double>(column.width) * factor));
+    Pixels floors = 0;
+    for (const Column& column : m_columns)
+        floors += std::min(column.least, column.width);
+    const bool keepsFloors = floors <= m_available;
+    const auto floorOf = [&](const Column& column) { return keepsFloors ? std::min(column.least, column.width) : 0; };
+    if (!keepsFloors)
+        floors = 0;
+    const double factor = static_cast<double>(m_available - floors) / static_cast<double>(total - floors);
+    for (Column& column : m_columns) {
+        const Pixels floor = floorOf(column);
+        column.width =
+            std::max<Pixels>(1, floor + static_cast<Pixels>(static_cast<double>(column.width - floor) * factor));
+    }
 
     Pixels difference = getRemainder();
     const Pixels step = difference > 0 ? 1 : -1;
     for (auto column = m_columns.begin(); column != m_columns.end() && difference != 0; ++column, difference -= step)
-        column->width = std::max<Pixels>(1, column->width + step);
+        column->width = std::max<Pixels>(std::max<Pixels>(1, floorOf(*column)), column->width + step);
 }
 
 } // namespace
@@ -296,7 +380,7 @@ ColumnPlan::Reading ColumnPlan::read(Row& row, const UIWidget& widget, uint64_t 
         TableColumns::Column demand;
         TableColumns::addDemand(*cell, demand, &row.watched);
         row.cells.push_back({cell.get(), columnSpanOf(*cell), demand.fixed, demand.percent, demand.content,
-                             demand.percentMargins, demand.percentLeast});
+                             demand.percentMargins, demand.least});
     }
     return {.otherCells = !std::ranges::equal(row.cells, former, {}, &Cell::identity, &Cell::identity),
             .otherDemands = row.cells != former};
@@ -361,21 +445,26 @@ bool ColumnPlan::update(const UIWidget& table)
     for (const Row& row : m_rows)
         columnCount = std::max(columnCount, row.cells.size());
     std::vector<TableColumns::Column> demands(columnCount);
+    std::vector<TableColumns::Span> spans;
     for (const Row& row : m_rows) {
         for (size_t column = 0, position = 0; position < row.cells.size() && column < columnCount; ++position) {
             const Cell& cell = row.cells[position];
+            const size_t span =
+                coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
             if (cell.colspan == 1)
                 demands[column] = {std::max(demands[column].fixed, cell.fixed),
                                    std::max(demands[column].percent, cell.percent),
                                    std::max(demands[column].content, cell.content),
                                    std::max(demands[column].percentMargins, cell.percentMargins),
-                                   std::max(demands[column].percentLeast, cell.percentLeast)};
-            column += coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
+                                   std::max(demands[column].least, cell.least)};
+            else
+                TableColumns::addSpan(spans, column, span, cell.least);
+            column += span;
         }
     }
     const bool hadWidths = std::exchange(m_hasWidths, available >= 1 && columnCount > 0);
     bool changed = rowsChanged || hadWidths != m_hasWidths;
-    TableColumns columns(available, std::move(demands));
+    TableColumns columns(available, std::move(demands), std::move(spans));
     if (m_hasWidths)
         columns.share();
     const std::vector<TableColumns::Column>& shared = columns.getColumns();

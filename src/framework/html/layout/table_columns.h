@@ -49,7 +49,7 @@ private:
         Pixels percent = 0;
         Pixels content = 0;
         Pixels percentMargins = 0;
-        Pixels percentLeast = 0;
+        Pixels least = 0; ///< The minimum that the cell states, with its margins and paddings.
 
         bool operator==(const Cell&) const = default;
     };
