@@ -1169,3 +1169,53 @@ TEST_F(HtmlRestingPagesTest, APixelSizeThatAScriptGivesAPaddedBoxLaysOutAsALoadO
         EXPECT_EQ(changed, page.rects) << "changed";
     }
 }
+
+// A row, a row group or a table that is hidden is left out of its table's layout, and its cells are sized as the
+// boxes that they are: a flex row in a cell lays out in the cell's width, whether the hidden row around measures it
+// or it is laid out on its own. Measured in the width of the table around instead, its text wrapped into other lines
+// than in its own pass, and the two passes asked each other for more in every cycle of a flush. Shown again, the part
+// lays out as a fresh load of the shown page in the turn in which it is shown.
+TEST_F(HtmlRestingPagesTest, TheCellsOfAHiddenPartOfATableRestAndLayOutAsAFreshLoadOnceShown)
+{
+    const std::string flexRow = "<div id=f style='display: flex'><div id=g>Two swords of the old kingdom</div><div "
+                                "id=m style='flex-shrink: 0'>Mana Potion</div></div>";
+    const std::string cells =
+        "<td id=c style='width: 132'>" + flexRow + "</td><td id=d><div id=e style='width: 40px'></div></td>";
+    const std::string row = "<tr id=r>" + cells + "</tr>";
+    open("<div id=c style='width: 132'>" + flexRow + "</div>");
+    const std::string alone = rectsOf("f g m");
+    struct Case {
+        const char* what;
+        std::string hidden;
+        std::string shown;
+        const char* show;
+    };
+    const Case cases[] = {
+        {"a row", "<table id=t style='width: 120'><tr id=r style='display: none'>" + cells + "</tr></table>",
+         "<table id=t style='width: 120'>" + row + "</table>", "r:mergeStyle({display = 'table-row'})"},
+        {"a row group", "<table id=t style='width: 120'><tbody id=b style='display: none'>" + row + "</tbody></table>",
+         "<table id=t style='width: 120'><tbody id=b>" + row + "</tbody></table>",
+         "b:mergeStyle({display = 'table-row-group'})"},
+        {"a table", "<div id=w style='width: 120'><table id=t style='display: none'>" + row + "</table></div>",
+         "<div id=w style='width: 120'><table id=t>" + row + "</table></div>", "t:mergeStyle({display = 'table'})"},
+    };
+    const char* ids = "t r c f g m d e";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(unrest(c.hidden, RestsFrom::LoadTurn), "");
+        // What a script reads of the hidden boxes before it shows them.
+        EXPECT_EQ(rectsOf("f g m"), alone);
+        open(c.shown);
+        const std::string fresh = rectsOf(ids);
+
+        log.clear();
+        open(c.hidden);
+        lua.run(c.show);
+        settle();
+        EXPECT_EQ(rectsOf(ids), fresh);
+        turns(5);
+        EXPECT_EQ(rectsOf(ids), fresh);
+        EXPECT_EQ(g_htmlTasks.size(), 0U);
+        EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    }
+}

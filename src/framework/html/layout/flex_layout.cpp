@@ -274,8 +274,12 @@ Pixels containingBlockWidth(const UIWidget& widget)
         width = width > 0 ? std::min(width, content) : content;
         // A flex item's width is its container's to give, whatever the item's content asks: an item that does not
         // shrink may be wider than the boxes around it, and what it holds lays out in the width that it was given.
-        if (const SizeUnit unit = specOf(*box, Horizontal).unit;
-            unit == SizeUnit::Px || unit == SizeUnit::Percent || isFlexItem(*box))
+        // A cell's width is its own or its table's, however a measure of the row around it takes it for the while:
+        // read past it, a cell that no table lays out, in a hidden row or table, would lay its content out in the
+        // table's width when the row measures it and in its own when it is laid out, and the two would take turns.
+        const SizeUnit unit = specOf(*box, Horizontal).unit;
+        const bool cell = box->getDisplay() == DisplayType::TableCell;
+        if (unit == SizeUnit::Px || unit == SizeUnit::Percent || isFlexItem(*box) || cell)
             break;
     }
     return width;
