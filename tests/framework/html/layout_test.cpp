@@ -734,22 +734,83 @@ constexpr const char* spanParents[] = {"<span id=s>{}</span>", "<div id=s style=
 
 TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansTakesTheWidthOfItsCellsContent)
 {
-    // The grid puts c on the two columns after b's rowspan and e on a fifth, where the column rules see two columns:
-    // c covers both and e stands past them. The grid asks its columns for what the cells' content asks for, not for
-    // the shares of the table that the rules gave them, so the table does not widen with each run.
+    // The grid puts c on the two columns after b's rowspan and e on a fifth, where the column rules see the three
+    // columns that the second row's spans cover: c on the first two and e on the third, at the table's edge. The grid
+    // asks its columns for what the cells' content asks for, not for the shares of the table that the rules gave
+    // them, so the table does not widen with each run.
     const std::string reduced = fmt::format("<table id=t>{}</table>", spanShapes[0]);
     checkOnStage("", "{}",
                  {
                      {"in a box of no width", reduced.c_str(),
-                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24", nullptr,
+                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24", nullptr,
                       "<span>{}</span>"},
                      {"in a box of a width", reduced.c_str(),
-                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24", nullptr,
+                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24", nullptr,
                       "<div style='width: 400'>{}</div>"},
                      {"after its parent narrowed and widened again", reduced.c_str(),
-                      "t: 0 0 338 36, a: 0 0 169 12, b: 169 0 169 12, c: 0 12 338 24, e: 338 12 48 24",
+                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24",
                       "s:setWidth('200') settle() s:setWidth('400')", "<div id=s style='width: 400'>{}</div>"},
                  });
+}
+
+TEST_F(HtmlLayoutTest, ACellAfterSpansStaysInsideATableOfAutomaticWidth)
+{
+    // The table takes the width of the grid's columns, which count the spans. The column rules, which share that width
+    // among the cells, counted a column for each cell of the longest row: a row that its spans make longer covered
+    // them all before its last cell, which the grid then placed past the table's edge.
+    const char* spanAndCell = "<table id=t><tr id=r><td id=a colspan=2><i id=x style='width: 30'></i></td><td id=b>"
+                              "<i id=y style='width: 20'></i></td></tr></table>";
+    const char* spanInALaterRow = "<table id=t><tr><td id=a><i style='width: 20'></i></td><td id=b><i style='width: "
+                                  "20'></i></td></tr><tr><td id=c colspan=2><i style='width: 60'></i></td><td id=d>"
+                                  "<i style='width: 30'></i></td></tr></table>";
+    // Three cells a row at most, four columns' worth of spans in the first and last rows.
+    const char* spanTable = "<table id=t><tr id=r><td id=a rowspan=2 style='width: 48'><i style='width: 48'></i></td>"
+                            "<td id=b colspan=2><i style='width: 100'></i></td><td id=c style='width: 40'><i></i></td>"
+                            "</tr><tr><td id=d><i style='width: 30'></i></td><td id=e><i style='width: 30'></i></td>"
+                            "<td id=f><i style='width: 20'></i></td></tr><tr id=q><td id=g colspan=4><i style='width: "
+                            "50'></i></td></tr></table>";
+    check({
+        {"a span and a cell", "", spanAndCell, "t: 0 0 50 10, r: 0 0 50 10, a: 0 0 30 10, b: 30 0 20 10"},
+        {"a span and a cell, after the cell's content widened", "", spanAndCell,
+         "t: 0 0 70 10, a: 0 0 30 10, b: 30 0 40 10, y: 30 0 40 10", "y:setWidth(40)"},
+        {"a span in a later row", "", spanInALaterRow,
+         "t: 0 0 90 20, a: 0 0 30 10, b: 30 0 30 10, c: 0 10 60 10, d: 60 10 30 10"},
+        // The second row starts at the left edge, beside the rowspan by the grid.
+        {"spans worth more columns than a row has cells", "", spanTable,
+         "t: 0 0 188 30, r: 0 0 188 10, a: 0 0 48 10, b: 48 0 100 10, c: 148 0 40 10, q: 0 20 188 10, g: 0 20 188 10"},
+        {"spans worth more columns, after a cell changed", "", spanTable,
+         "t: 0 0 188 30, b: 48 0 100 10, c: 148 0 40 10, g: 0 20 188 10", "e:setText('x')"},
+    });
+}
+
+TEST_F(HtmlLayoutTest, NoCellEndsOutsideATableOfAutomaticWidthWhateverItsSpans)
+{
+    constexpr const char* shapes[] = {
+        "<tr><td colspan=2>a</td><td>b</td></tr>",
+        "<tr><td>A</td><td>B</td></tr><tr><td colspan=2>C</td><td>D</td></tr>",
+        "<tr><td colspan=3>A</td><td>B</td></tr><tr><td>C</td><td>D</td><td>E</td></tr>",
+        "<tr><td>A</td><td colspan=2><i style='width: 90'></i></td><td>B</td></tr><tr><td>C</td><td>D</td></tr>",
+    };
+    constexpr const char* cellStyles[] = {"", "margin: 0 3", "padding: 0 4; margin: 0 2"};
+    const auto check = [&](const std::string& rows, const char* around, const char* cellStyle) {
+        SCOPED_TRACE(fmt::format("{} in {} with '{}'", rows, around, cellStyle));
+        open(fmt::format("<style>i {{ display: block; height: 10 }} td {{ {} }}</style><html>{}</html>", cellStyle,
+                         fmt::format(fmt::runtime(around), fmt::format("<table id=t>{}</table>", rows))));
+        const UIWidgetPtr table = find("t");
+        ASSERT_GT(table->getWidth(), 0);
+        for (const UIWidgetPtr& cell : table->querySelectorAll("td")) {
+            SCOPED_TRACE(stdext::to_string(cell->getRect()));
+            EXPECT_LE(cell->getRect().right() + std::max(0, cell->getMarginRight()), table->getRect().right());
+        }
+    };
+    for (const char* around : spanParents) {
+        for (const char* cellStyle : cellStyles) {
+            for (const char* rows : shapes)
+                check(rows, around, cellStyle);
+            for (const char* rows : spanShapes)
+                check(rows, around, cellStyle);
+        }
+    }
 }
 
 TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansRestsAtItsFirstLayoutAndLaysOutAsAFreshLoadOnceChanged)

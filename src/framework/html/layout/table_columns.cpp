@@ -8,6 +8,7 @@
 #include "framework/ui/layout_revision.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace html_layout {
 
@@ -35,6 +36,21 @@ size_t coveredColumns(size_t colspan, size_t open, size_t cellsAfter, bool spans
 {
     const size_t room = spansGiveWay ? open - std::min(open, cellsAfter) : open;
     return std::clamp(room, size_t{1}, std::max(colspan, size_t{1}));
+}
+
+/// The columns that a row of cells of these spans asks the rules for. In a table of automatic width the spans count,
+/// as they count on the grid whose columns make the table's width: with a column for each cell only, a row that its
+/// spans make longer would cover every column before its last cells, which the rules would then leave out, and the
+/// grid would give them columns past the table's width.
+template<typename Spans>
+size_t columnsAskedBy(const Spans& spans, bool spansGiveWay)
+{
+    if (spansGiveWay)
+        return std::ranges::size(spans);
+    size_t columns = 0;
+    for (const size_t span : spans)
+        columns += std::max(span, size_t{1});
+    return columns;
 }
 
 /// The widest pixel width in the subtree, with the paddings and margins around it. Texts count for nothing. Adds to
@@ -156,7 +172,10 @@ public:
         if (row.getDisplay() != DisplayType::TableRow)
             return;
         m_rows.push_back(cellsOf(row));
-        m_columns.resize(std::max(m_columns.size(), m_rows.back().size()));
+        const size_t columns = columnsAskedBy(
+            m_rows.back() | std::views::transform([](const UIWidgetPtr& cell) { return columnSpanOf(*cell); }),
+            m_spansGiveWay);
+        m_columns.resize(std::max(m_columns.size(), columns));
     }
 
     template<class Visit>
@@ -443,7 +462,8 @@ bool ColumnPlan::update(const UIWidget& table)
 
     size_t columnCount = 0;
     for (const Row& row : m_rows)
-        columnCount = std::max(columnCount, row.cells.size());
+        columnCount =
+            std::max(columnCount, columnsAskedBy(row.cells | std::views::transform(&Cell::colspan), spansGiveWay));
     std::vector<TableColumns::Column> demands(columnCount);
     std::vector<TableColumns::Span> spans;
     for (const Row& row : m_rows) {

@@ -18,8 +18,8 @@ Pixels innerWidth(const UIWidget& cell, Pixels columns);
 void computeAndApplyTableColumns(UIWidget& table);
 
 /// The width of its columns that each cell gets from the rules above, its paddings included. Empty when the table has
-/// no room or no cells. In a table of automatic width, a cell that its row's spans push past the last column is not in
-/// it; in one of stated width the spans give way, and every cell is.
+/// no room or no cells. In a table of automatic width the rules have as many columns as the longest row's spans cover;
+/// in one of stated width as many as a row has cells, and the spans give way to the cells after them.
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
 

@@ -604,8 +604,9 @@ void TableLayout::fillTableWidth(UIWidget& part) const
 /// so that it does not matter which of the two ran last: a cell of a table of automatic width would otherwise end
 /// with the width of whichever ran last, and a fresh load and a change could end otherwise. By the grid, a cell beside
 /// a rowspan would take a later column than the one it stands in, and a cell's margins would widen its column past a
-/// table of stated width for the other cells in it. A table of automatic width takes the grid's width, and a cell that
-/// its row's spans push past the rules' last column the grid's columns.
+/// table of stated width for the other cells in it. A table of automatic width takes the grid's width, which the rules
+/// share among as many columns as its longest row covers, so that every cell has a width of them. A cell gets the
+/// grid's columns only when the rules give none, in a table with no room.
 void TableLayout::applyCellWidths()
 {
     const bool plannedChanged = m_plan->cellWidths.update(m_table);
