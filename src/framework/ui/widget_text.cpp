@@ -60,6 +60,7 @@ void UIWidget::setText(std::string_view text, bool dontFireLuaEvent)
     const std::string oldText = std::exchange(m_text.text, std::move(newText));
     m_text.colors.clear();
     m_text.drawColors.clear();
+    m_text.forgetLayout();
     if (TextEvents* events = m_textEvents.find())
         *events = {};
 

@@ -38,6 +38,9 @@ thread_local std::vector<Rewrap> rewrapped;
 /// The heights of the boxes that the outermost running layout may resize, as they were when it began. Taken when a
 /// text first wraps anew instead, a box that the layout had resized before and then gave back its height would count
 /// as changed, and be queued again after every layout that ends as the last one did.
+/// Emptied by assigning a new map, never by `clear()`, which zeroes every bucket that the largest layout grew it to: a
+/// column of a thousand rows, whose rows then run as outermost layouts of their own, would pay for its thousands of
+/// buckets in each of them.
 thread_local std::unordered_map<const UIWidget*, Pixels> heightsBefore;
 /// The wrapping row whose height its column is measuring.
 thread_local const UIWidget* measuredRow = nullptr;
@@ -835,7 +838,7 @@ void layoutFlex(UIWidget& container)
         return;
 
     if (outermost) {
-        heightsBefore.clear();
+        heightsBefore = decltype(heightsBefore)();
         noteHeightsBefore(container);
         for (const UIWidget* box = container.getParent().get(); box; box = box->getParent().get())
             heightsBefore.emplace(box, box->getHeight());
@@ -849,7 +852,7 @@ void layoutFlex(UIWidget& container)
         dropFutileRequests(container, outcome);
         recordRun(container, std::move(outcome));
         queueRewrappedBoxes();
-        heightsBefore.clear();
+        heightsBefore = decltype(heightsBefore)();
     }
 }
 

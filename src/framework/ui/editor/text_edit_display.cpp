@@ -22,6 +22,7 @@ void UITextEdit::updateText()
     const std::string source = m_textHidden ? std::string(getText().size(), '*') : getText();
     m_lines.build(source, m_text.wrap && getRect().isValid() ? wrapped(source) : source, m_text.font, m_text.align);
     m_painter.invalidate();
+    m_text.forgetLayout();
     m_text.drawText = m_lines.getText();
     m_text.drawColors = m_lines.toDisplayedColors(m_text.colors);
     m_text.size = m_lines.getSize();

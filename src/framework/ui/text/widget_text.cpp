@@ -29,16 +29,40 @@ std::string WidgetText::truncated() const
     return text.substr(0, overflowLength - std::min<size_t>(overflowLength, overflowMark.size())) + overflowMark;
 }
 
+bool WidgetText::isLaidOutFrom(const std::optional<int>& wrapWidth, const TextWrapOptions& options) const
+{
+    if (!m_laidOutFrom)
+        return false;
+    const LayoutInputs& from = *m_laidOutFrom;
+    const bool sameFont = !from.font.owner_before(font) && !font.owner_before(from.font);
+    return sameFont && from.wrapWidth == wrapWidth && from.align == align && from.overflowLength == overflowLength &&
+           from.text == text && from.colors == colors && from.options == options && from.overflowMark == overflowMark;
+}
+
 void WidgetText::layOut(std::optional<int> wrapWidth, const TextWrapOptions& options)
 {
     invalidate();
+    // The same inputs give the same cut, wrap, colours, positions and size; the positions of the bytes below 32, which
+    // the glyph positions leave as they were, stay so too.
+    if (keepsUnchangedLayouts && isLaidOutFrom(wrapWidth, options))
+        return;
     drawText = truncated();
     drawColors = colors;
-    if (!font)
-        return;
-    if (wrapWidth)
-        drawText = font->wrapText(drawText, *wrapWidth, options, &drawColors);
-    font->calculateGlyphsPositions(drawText, align, glyphPositions, &size);
+    if (font) {
+        if (wrapWidth)
+            drawText = font->wrapText(drawText, *wrapWidth, options, &drawColors);
+        font->calculateGlyphsPositions(drawText, align, glyphPositions, &size);
+    }
+    // Assigned field by field, so that the strings and lists of the former inputs lend their room to the new ones.
+    LayoutInputs& from = m_laidOutFrom ? *m_laidOutFrom : m_laidOutFrom.emplace();
+    from.text = text;
+    from.colors = colors;
+    from.font = font;
+    from.wrapWidth = wrapWidth;
+    from.options = options;
+    from.align = align;
+    from.overflowMark = overflowMark;
+    from.overflowLength = overflowLength;
 }
 
 std::vector<Rect> WidgetText::getGlyphRects(const Rect& area) const

@@ -40,6 +40,13 @@ public:
 
     /// Fills the layout from the text; without a `wrapWidth` lines end only at line feeds.
     void layOut(std::optional<int> wrapWidth, const TextWrapOptions& options);
+    /// Whether `layOut` keeps the layout that it made last when it is asked again for the same text, colours, font,
+    /// width, options, alignment and cut: the size passes of a page ask each text for its layout several times in one
+    /// width. Off, every call lays the text out anew; both fill the layout alike.
+    static inline bool keepsUnchangedLayouts = true;
+    /// To be called by whatever writes the layout's fields other than `layOut`, so that the next call lays the text
+    /// out anew.
+    void forgetLayout() { m_laidOutFrom.reset(); }
     /// The screen rect of each byte of the drawn text, placed in `area` without offset or scale. Empty for a byte
     /// that does not show there.
     std::vector<Rect> getGlyphRects(const Rect& area) const;
@@ -54,7 +61,23 @@ public:
     void draw(Color color) const;
 
 private:
+    /// What a layout was made from. A font is filled once and only read afterwards, so the font is compared as an
+    /// object; the weak reference keeps its address from going to another font meanwhile.
+    struct LayoutInputs {
+        std::string text;
+        TextColorList colors;
+        std::weak_ptr<BitmapFont> font;
+        std::optional<int> wrapWidth;
+        TextWrapOptions options;
+        Fw::AlignmentFlag align = Fw::AlignNone;
+        std::string overflowMark;
+        uint16_t overflowLength = 0;
+    };
+
     std::string truncated() const;
+    bool isLaidOutFrom(const std::optional<int>& wrapWidth, const TextWrapOptions& options) const;
+
+    std::optional<LayoutInputs> m_laidOutFrom;
 
     std::optional<Rect> m_builtFor;
     CoordsBuffer m_glyphs;
