@@ -405,6 +405,11 @@ TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWh
          "<div id='o' style='width: 120px'><table id='t' style='width: 304px'><tr id='w'><td id='c'><div id='r' "
          "style='display: flex'>hello world<div id='i'>Mana Potion</div></div></td></tr></table></div>",
          "o: 0 0 120 10, t: 0 0 304 10, w: 0 0 304 10, c: 0 0 304 10, r: 0 0 304 10, i: 88 0 88 10"},
+        // An em is as many pixels.
+        {"in a box that fits its content, a width in ems", blocks,
+         "<div id='f' style='width: fit-content'><div id='l' style='width: 100em'><span id='a'></span><span id='b'>"
+         "</span></div></div>",
+         "f: 0 0 100 20, l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10"},
     });
 }
 

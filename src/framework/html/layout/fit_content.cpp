@@ -53,7 +53,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     Extent content;
     // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
-    const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
+    const bool statedWidth = isFixedLength(specOf(child, Horizontal).unit);
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
