@@ -366,6 +366,33 @@ TEST_F(HtmlInterfacePagesTest, AShareOfARowThatFitsItsContentCountsWithItsConten
     });
 }
 
+// A share of a width that is being measured, and a block that fills the share, ask for their content and their own
+// paddings beside it. Counted with their content alone, the box around them came out narrower than what it holds by
+// the paddings. A percentage with paddings holds them within its share, so the share's own width is left out where
+// its paddings are its own.
+TEST_F(HtmlInterfacePagesTest, AShareOfAWidthBeingMeasuredAsksForItsPaddingsBesideItsContent)
+{
+    constexpr const char* content = "<div id='y' style='width: 100px; height: 5px'></div>";
+    const std::string paddedBlock = fmt::format("<div id='x' style='padding: 0 10px'>{}</div>", content);
+    const std::string inAbsolute =
+        fmt::format("<div id='o' style='position: absolute'><div id='s' style='width: 50%'>{}</div></div>", paddedBlock);
+    const std::string inRow = fmt::format("<div id='o' style='position: absolute'><div id='r' style='display: flex'>"
+                                          "<div id='s' style='width: 100%; flex-shrink: 0'>{}</div></div></div>",
+                                          paddedBlock);
+    const std::string paddedShare = fmt::format(
+        "<div id='o' style='position: absolute'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>", content);
+    const std::string paddedShareFitted = fmt::format(
+        "<div id='o' style='width: fit-content'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>", content);
+    check({
+        {"a padded block that fills a share of an absolute box", "", inAbsolute.c_str(),
+         "o: 0 0 120 5, s: 0 0 60 5, x: 0 0 60 5, y: 10 0 100 5"},
+        {"a padded block that fills an item that is a share of a row", "", inRow.c_str(),
+         "o: 0 0 120 5, r: 0 0 120 5, s: 0 0 120 5, x: 0 0 120 5, y: 10 0 100 5"},
+        {"a padded share of an absolute box", "", paddedShare.c_str(), "o: 0 0 120 5, y: 10 0 100 5"},
+        {"a padded share of a box that fits its content", "", paddedShareFitted.c_str(), "o: 0 0 120 5, y: 10 0 100 5"},
+    });
+}
+
 // An item of a stated width asks for that width, whatever its line gave it: a row measured as a share of an absolute
 // box counts it so. Counted at the width that its line last gave it, none at first, it made the box narrower, the row
 // a share of that, the item wider in it, and the box wider again, on every cycle. The texts break in the item as long

@@ -167,8 +167,9 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
+        // Its content is what its children take; its own paddings stand beside them in what it asks for.
         if ((percentOfContent || fillsShare) && axis == Horizontal)
-            extent[axis] = content[axis];
+            extent[axis] = content[axis] + paddings(child, Horizontal).sum();
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
         else if (extent[axis] < 1)
