@@ -277,9 +277,15 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
         if (NodeHooks* hooks = NodeHooks::of(widget); hooks && widget.getDisplay() == DisplayType::TableCell)
             hooks->getLayoutState().cellContentWidth = toInt(wanted);
         // Its texts wrap in the width that it has, so they take the width that it got now: one that its maximum
-        // holds narrower than them unwrapped, or a wider one than they were last wrapped in.
-        if (along(widget.getMaxSize(), Horizontal) > 0 && wrapTextsInWidth(widget))
-            content.height = measureChildren(widget, availableWidth).height;
+        // holds narrower than them unwrapped, or a wider one than they were last wrapped in. Held narrower than its
+        // content, it breaks its inline boxes into lines in that width too, and is as tall as those lines.
+        if (along(widget.getMaxSize(), Horizontal) > 0) {
+            const bool heldNarrower = sizeOf(widget, Horizontal) < wanted;
+            if (wrapTextsInWidth(widget) || heldNarrower)
+                content.height =
+                    measureChildren(widget, heldNarrower ? std::optional(contentSize(widget, Horizontal)) : availableWidth)
+                        .height;
+        }
     }
     if (waitsForSize(widget, Vertical))
         resolveSize(widget, Vertical, atLeastZero(content.height + paddings(widget, Vertical).sum()));
