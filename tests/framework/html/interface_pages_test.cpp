@@ -393,15 +393,17 @@ TEST_F(HtmlInterfacePagesTest, AShareOfAWidthBeingMeasuredAsksForItsPaddingsBesi
 {
     constexpr const char* content = "<div id='y' style='width: 100px; height: 5px'></div>";
     const std::string paddedBlock = fmt::format("<div id='x' style='padding: 0 10px'>{}</div>", content);
-    const std::string inAbsolute =
-        fmt::format("<div id='o' style='position: absolute'><div id='s' style='width: 50%'>{}</div></div>", paddedBlock);
+    const std::string inAbsolute = fmt::format(
+        "<div id='o' style='position: absolute'><div id='s' style='width: 50%'>{}</div></div>", paddedBlock);
     const std::string inRow = fmt::format("<div id='o' style='position: absolute'><div id='r' style='display: flex'>"
                                           "<div id='s' style='width: 100%; flex-shrink: 0'>{}</div></div></div>",
                                           paddedBlock);
     const std::string paddedShare = fmt::format(
-        "<div id='o' style='position: absolute'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>", content);
+        "<div id='o' style='position: absolute'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>",
+        content);
     const std::string paddedShareFitted = fmt::format(
-        "<div id='o' style='width: fit-content'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>", content);
+        "<div id='o' style='width: fit-content'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>",
+        content);
     check({
         {"a padded block that fills a share of an absolute box", "", inAbsolute.c_str(),
          "o: 0 0 120 5, s: 0 0 60 5, x: 0 0 60 5, y: 10 0 100 5"},

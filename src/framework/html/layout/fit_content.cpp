@@ -282,9 +282,9 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
         if (along(widget.getMaxSize(), Horizontal) > 0) {
             const bool heldNarrower = sizeOf(widget, Horizontal) < wanted;
             if (wrapTextsInWidth(widget) || heldNarrower)
-                content.height =
-                    measureChildren(widget, heldNarrower ? std::optional(contentSize(widget, Horizontal)) : availableWidth)
-                        .height;
+                content.height = measureChildren(widget, heldNarrower ? std::optional(contentSize(widget, Horizontal))
+                                                                      : availableWidth)
+                                     .height;
         }
     }
     if (waitsForSize(widget, Vertical))
