@@ -161,6 +161,25 @@ TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthWrapsTheTextThatAScriptG
     }
 }
 
+// A box that its maximum width holds narrower than its inline boxes breaks them into lines in that width, and is as
+// tall as those lines, in a box that fits its content or an absolute one. It was as tall as one line of them, with the
+// second line below it, over what followed. The boxes around it count it at its content's width here, not within its
+// maximum as the browser does, so only its own rects and those after it are the browser's.
+TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthIsAsTallAsTheLinesOfItsInlineBoxes)
+{
+    constexpr const char* boxes = "span { display: inline-block; width: 60px; height: 10px } #l { max-width: 100px }";
+    check({
+        {"in a box that fits its content", boxes,
+         "<div style='width: fit-content'><div id='l'><span id='a'></span><span id='b'></span></div></div>"
+         "<div id='after' style='height: 5px'></div>",
+         "l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10, after: 0 20 400 5"},
+        {"in an absolute box", boxes,
+         "<div style='position: absolute'><div id='l'><span id='a'></span><span id='b'></span><span id='c'></span>"
+         "</div></div>",
+         "l: 0 0 100 30, a: 20 0 60 10, b: 20 10 60 10, c: 20 20 60 10"},
+    });
+}
+
 TEST_F(HtmlInterfacePagesTest, FlexRowsStackedInABlockKeepTheirMargins)
 {
     check({
@@ -366,6 +385,35 @@ TEST_F(HtmlInterfacePagesTest, AShareOfARowThatFitsItsContentCountsWithItsConten
     });
 }
 
+// A share of a width that is being measured, and a block that fills the share, ask for their content and their own
+// paddings beside it. Counted with their content alone, the box around them came out narrower than what it holds by
+// the paddings. A percentage with paddings holds them within its share, so the share's own width is left out where
+// its paddings are its own.
+TEST_F(HtmlInterfacePagesTest, AShareOfAWidthBeingMeasuredAsksForItsPaddingsBesideItsContent)
+{
+    constexpr const char* content = "<div id='y' style='width: 100px; height: 5px'></div>";
+    const std::string paddedBlock = fmt::format("<div id='x' style='padding: 0 10px'>{}</div>", content);
+    const std::string inAbsolute = fmt::format(
+        "<div id='o' style='position: absolute'><div id='s' style='width: 50%'>{}</div></div>", paddedBlock);
+    const std::string inRow = fmt::format("<div id='o' style='position: absolute'><div id='r' style='display: flex'>"
+                                          "<div id='s' style='width: 100%; flex-shrink: 0'>{}</div></div></div>",
+                                          paddedBlock);
+    const std::string paddedShare = fmt::format(
+        "<div id='o' style='position: absolute'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>",
+        content);
+    const std::string paddedShareFitted = fmt::format(
+        "<div id='o' style='width: fit-content'><div id='s' style='width: 50%; padding: 0 10px'>{}</div></div>",
+        content);
+    check({
+        {"a padded block that fills a share of an absolute box", "", inAbsolute.c_str(),
+         "o: 0 0 120 5, s: 0 0 60 5, x: 0 0 60 5, y: 10 0 100 5"},
+        {"a padded block that fills an item that is a share of a row", "", inRow.c_str(),
+         "o: 0 0 120 5, r: 0 0 120 5, s: 0 0 120 5, x: 0 0 120 5, y: 10 0 100 5"},
+        {"a padded share of an absolute box", "", paddedShare.c_str(), "o: 0 0 120 5, y: 10 0 100 5"},
+        {"a padded share of a box that fits its content", "", paddedShareFitted.c_str(), "o: 0 0 120 5, y: 10 0 100 5"},
+    });
+}
+
 // An item of a stated width asks for that width, whatever its line gave it: a row measured as a share of an absolute
 // box counts it so. Counted at the width that its line last gave it, none at first, it made the box narrower, the row
 // a share of that, the item wider in it, and the box wider again, on every cycle. The texts break in the item as long
@@ -405,6 +453,11 @@ TEST_F(HtmlInterfacePagesTest, ABoxOfAStatedWidthBreaksItsLinesInThatWidthWhenWh
          "<div id='o' style='width: 120px'><table id='t' style='width: 304px'><tr id='w'><td id='c'><div id='r' "
          "style='display: flex'>hello world<div id='i'>Mana Potion</div></div></td></tr></table></div>",
          "o: 0 0 120 10, t: 0 0 304 10, w: 0 0 304 10, c: 0 0 304 10, r: 0 0 304 10, i: 88 0 88 10"},
+        // An em is as many pixels.
+        {"in a box that fits its content, a width in ems", blocks,
+         "<div id='f' style='width: fit-content'><div id='l' style='width: 100em'><span id='a'></span><span id='b'>"
+         "</span></div></div>",
+         "f: 0 0 100 20, l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10"},
     });
 }
 

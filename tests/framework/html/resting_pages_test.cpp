@@ -475,6 +475,17 @@ TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormer
          "style='height: 30; flex: 1; display: flex; flex-direction: column-reverse; flex-wrap: wrap'><p id=q></p>"
          "<div id=i style='width: 40'>x yy</div></div></div></div>",
          "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 30 17 0, i: 43 18 17 12"},
+        // An em is as many pixels, so the same width in ems lays out as it does in pixels.
+        {"an item of a width in ems in a wrapping column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column; flex-wrap: wrap'><p id=q></p><div id=i "
+         "style='width: 40em'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 0 17 0, i: 43 0 17 12"},
+        {"an item of a width in ems in a wrapping reversed column that cuts it",
+         "<div id=p style='width: 60'><div id=r style='display: flex'><div id=a style='flex-grow: 2'>x</div><div id=c "
+         "style='height: 30; flex: 1; display: flex; flex-direction: column-reverse; flex-wrap: wrap'><p id=q></p>"
+         "<div id=i style='width: 40em'>x yy</div></div></div></div>",
+         "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 30 17 0, i: 43 18 17 12"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

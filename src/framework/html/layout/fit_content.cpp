@@ -53,7 +53,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     Extent content;
     // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
-    const bool statedWidth = specOf(child, Horizontal).unit == SizeUnit::Px;
+    const bool statedWidth = isFixedLength(specOf(child, Horizontal).unit);
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
@@ -167,8 +167,9 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     }
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
+        // Its content is what its children take; its own paddings stand beside them in what it asks for.
         if ((percentOfContent || fillsShare) && axis == Horizontal)
-            extent[axis] = content[axis];
+            extent[axis] = content[axis] + paddings(child, Horizontal).sum();
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
         else if (extent[axis] < 1)
@@ -276,9 +277,15 @@ Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
         if (NodeHooks* hooks = NodeHooks::of(widget); hooks && widget.getDisplay() == DisplayType::TableCell)
             hooks->getLayoutState().cellContentWidth = toInt(wanted);
         // Its texts wrap in the width that it has, so they take the width that it got now: one that its maximum
-        // holds narrower than them unwrapped, or a wider one than they were last wrapped in.
-        if (along(widget.getMaxSize(), Horizontal) > 0 && wrapTextsInWidth(widget))
-            content.height = measureChildren(widget, availableWidth).height;
+        // holds narrower than them unwrapped, or a wider one than they were last wrapped in. Held narrower than its
+        // content, it breaks its inline boxes into lines in that width too, and is as tall as those lines.
+        if (along(widget.getMaxSize(), Horizontal) > 0) {
+            const bool heldNarrower = sizeOf(widget, Horizontal) < wanted;
+            if (wrapTextsInWidth(widget) || heldNarrower)
+                content.height = measureChildren(widget, heldNarrower ? std::optional(contentSize(widget, Horizontal))
+                                                                      : availableWidth)
+                                     .height;
+        }
     }
     if (waitsForSize(widget, Vertical))
         resolveSize(widget, Vertical, atLeastZero(content.height + paddings(widget, Vertical).sum()));

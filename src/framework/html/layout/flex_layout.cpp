@@ -483,7 +483,7 @@ void FlexLayout::collectItems()
         else if (m_main == Vertical && fromContent && width.unit == SizeUnit::Percent && m_crossSpace > 0) {
             const double share = limitsOf(*child, Horizontal).apply(width.value * m_crossSpace / 100);
             measureInWidth(*child, withoutBorders(*child, Horizontal, std::min(share, roomAcross(*child))), true);
-        } else if (m_main == Vertical && m_wraps && fromContent && width.unit == SizeUnit::Px) {
+        } else if (m_main == Vertical && m_wraps && fromContent && isFixedLength(width.unit)) {
             // Before it has broken its items into lines, a wrapping column knows no line's width: an item whose width
             // is stated asks for that width, and is as tall as its content there. Measured in the width that a former
             // line cut it to, it would break the lines otherwise than the height that it had there did, and the two
