@@ -526,6 +526,21 @@ TEST_F(HtmlRestingPagesTest, AShrunkTextAsksForItsUnwrappedWidth)
     }
 }
 
+// A row of 40 pixels gives f, of basis 0, nothing beside a text of 40, so f is as wide as nothing however much its
+// content asks for. Laid out on its own, as when its text wrapped anew in the width of none, f took its content's
+// width back, "Name" stood on one line and f was 12 tall; the row then shrank it to nothing again, where the text
+// wrapped letter by letter and made f, and the row, 48 tall, and so on until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsRowLeavesNoRoomKeepsNoneInARunOfItsOwn)
+{
+    constexpr const char* page =
+        "<div id=o style='display: flex; width: 40'><div id=f style='display: flex; width: fit-content; flex: 1'>"
+        "<div id=g style='flex-grow: 2'></div><div id=n style='flex: 1'>Name</div></div>x yy</div>";
+    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    EXPECT_EQ(rectsOf("o f g n"), "o: 0 0 40 12, f: 0 0 0 12, g: 0 0 0 12, n: 0 0 0 12");
+    open(page);
+    EXPECT_EQ(rectsOf("o f g n"), "o: 0 0 40 12, f: 0 0 0 12, g: 0 0 0 12, n: 0 0 0 12");
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
@@ -555,12 +570,16 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose text, shrunk by less than a pixel in a row, asked for the width that its line had left it.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {36510});
+    // A page whose item, left no width by its row, took its content's width back in a run of its own, and one whose
+    // column item of a stated height, left none by its column, must not be held at none.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {4807, 627791});
     // A page whose text the toolkit's placement and the flex layout moved back and forth within every turn.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {112719});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
-    const std::vector<uint64_t> stillCutShort = {6245, 8749, 11958, 13244, 41643, 45054};
+    const std::vector<uint64_t> stillCutShort = {8749, 11958, 41643, 45054};
     const auto onlyCutShort = [&](uint64_t seed, const std::string& unrested) {
         return std::ranges::find(stillCutShort, seed) != stillCutShort.end() && unrested.starts_with("warned: ") &&
                unrested.find("still asked for more") != std::string::npos;

@@ -665,8 +665,12 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
         // run has just measured an item's content at is still what that content asks for. Read back as the item's
         // own, it would have the column above measure this one smaller, and shrink it further, on every run.
         const bool squeezed = given < before && axis == Vertical && axis == m_main && item.fromContent;
+        // An item that its row leaves no width at all has that width from its row, whatever sizes the row. Counted
+        // as sized by its content in a run of its own, it would take its content's width back there, and the row
+        // would shrink it to nothing once more on the next run.
+        const bool emptied = given == 0 && before > 0 && axis == m_main && axis == Horizontal;
         hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] =
-            given > before || shrunk || cut || squeezed ? FlexGrant{given, before} : FlexGrant{};
+            given > before || shrunk || cut || squeezed || emptied ? FlexGrant{given, before} : FlexGrant{};
     }
 }
 

@@ -15,8 +15,8 @@ struct OffsetMargin {
 };
 
 /// Room that a flex container gave an item beyond the size that it measured for it, or width that it took from it
-/// while the container fits its own content. Neither is the item's content: measured as content, it would make the
-/// container larger, or smaller, on every run.
+/// while the container fits its own content, or all of its width in a row. Neither is the item's content: measured as
+/// content, it would make the container larger, or smaller, on every run.
 struct FlexGrant {
     int given = -1; ///< The size of the rect that the container gave; -1 for none.
     int own = -1;   ///< The size that it measured before.
