@@ -734,21 +734,21 @@ constexpr const char* spanParents[] = {"<span id=s>{}</span>", "<div id=s style=
 
 TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansTakesTheWidthOfItsCellsContent)
 {
-    // The grid puts c on the two columns after b's rowspan and e on a fifth, where the column rules see the three
-    // columns that the second row's spans cover: c on the first two and e on the third, at the table's edge. The grid
-    // asks its columns for what the cells' content asks for, not for the shares of the table that the rules gave
-    // them, so the table does not widen with each run.
+    // The grid puts c on the two columns after b's rowspan and e on a fifth, where the column rules see a column for
+    // each cell of a row: c stands in a's and e in b's, whose width e states. The grid asks its columns for what the
+    // cells' content asks for, not for the shares of the table that the rules gave them, so the table does not widen
+    // with each run.
     const std::string reduced = fmt::format("<table id=t>{}</table>", spanShapes[0]);
     checkOnStage("", "{}",
                  {
                      {"in a box of no width", reduced.c_str(),
-                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24", nullptr,
+                      "t: 0 0 338 96, a: 0 0 290 48, b: 290 0 48 48, c: 0 48 290 48, e: 290 48 48 48", nullptr,
                       "<span>{}</span>"},
                      {"in a box of a width", reduced.c_str(),
-                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24", nullptr,
+                      "t: 0 0 338 96, a: 0 0 290 48, b: 290 0 48 48, c: 0 48 290 48, e: 290 48 48 48", nullptr,
                       "<div style='width: 400'>{}</div>"},
                      {"after its parent narrowed and widened again", reduced.c_str(),
-                      "t: 0 0 338 42, a: 0 0 145 18, b: 145 0 145 18, c: 0 18 290 24, e: 290 18 48 24",
+                      "t: 0 0 338 96, a: 0 0 290 48, b: 290 0 48 48, c: 0 48 290 48, e: 290 48 48 48",
                       "s:setWidth('200') settle() s:setWidth('400')", "<div id=s style='width: 400'>{}</div>"},
                  });
 }
@@ -756,8 +756,10 @@ TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansTakesTheWidthOfItsCellsCon
 TEST_F(HtmlLayoutTest, ACellAfterSpansStaysInsideATableOfAutomaticWidth)
 {
     // The table takes the width of the grid's columns, which count the spans. The column rules, which share that width
-    // among the cells, counted a column for each cell of the longest row: a row that its spans make longer covered
-    // them all before its last cell, which the grid then placed past the table's edge.
+    // among the cells, have a column for each cell of the longest row. A row that its spans make longer would cover
+    // them all before its last cell, which the grid would then place past the table's edge, so its spans give way to
+    // the cells after them; a span left with one column asks it for what its content needs. Counting the spans'
+    // columns instead gave a span the shares of columns that no cell asks for, and the cells after it too little.
     const char* spanAndCell = "<table id=t><tr id=r><td id=a colspan=2><i id=x style='width: 30'></i></td><td id=b>"
                               "<i id=y style='width: 20'></i></td></tr></table>";
     const char* spanInALaterRow = "<table id=t><tr><td id=a><i style='width: 20'></i></td><td id=b><i style='width: "
@@ -770,11 +772,20 @@ TEST_F(HtmlLayoutTest, ACellAfterSpansStaysInsideATableOfAutomaticWidth)
                             "<td id=f><i style='width: 20'></i></td></tr><tr id=q><td id=g colspan=4><i style='width: "
                             "50'></i></td></tr></table>";
     check({
+        {"a span and a text", "", "<table id=t><tr><td id=a colspan=2>a</td><td id=b>b</td></tr></table>",
+         "t: 0 0 20 12, a: 0 0 10 12, b: 10 0 10 12"},
+        // Texts ask their columns for nothing: the columns share the table evenly, and a span keeps the columns
+        // that the cells after it leave.
+        {"a span over texts", "",
+         "<table id=t><tr><td id=a colspan=3>aaaa</td><td id=b>b</td></tr><tr><td id=c>c</td><td id=d>d</td>"
+         "<td id=e>e</td></tr></table>",
+         "t: 0 0 52 36, a: 0 0 35 24, b: 35 0 17 24, c: 0 24 18 12, d: 18 24 17 12, e: 35 24 17 12"},
         {"a span and a cell", "", spanAndCell, "t: 0 0 50 10, r: 0 0 50 10, a: 0 0 30 10, b: 30 0 20 10"},
         {"a span and a cell, after the cell's content widened", "", spanAndCell,
          "t: 0 0 70 10, a: 0 0 30 10, b: 30 0 40 10, y: 30 0 40 10", "y:setWidth(40)"},
+        // c stands in a's column of the rules and d in b's, and c's content widens theirs.
         {"a span in a later row", "", spanInALaterRow,
-         "t: 0 0 90 20, a: 0 0 30 10, b: 30 0 30 10, c: 0 10 60 10, d: 60 10 30 10"},
+         "t: 0 0 90 20, a: 0 0 60 10, b: 60 0 30 10, c: 0 10 60 10, d: 60 10 30 10"},
         // The second row starts at the left edge, beside the rowspan by the grid.
         {"spans worth more columns than a row has cells", "", spanTable,
          "t: 0 0 188 30, r: 0 0 188 10, a: 0 0 48 10, b: 48 0 100 10, c: 148 0 40 10, q: 0 20 188 10, g: 0 20 188 10"},

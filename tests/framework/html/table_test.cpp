@@ -303,21 +303,23 @@ constexpr AnchorChange resizeChanges[] = {
 // rest at whichever of the two had run last, and its width at what the grid read back of the rules' shares. Three, and
 // one below, were taken again once a text in a cell that its table gave another width took that width, as its own pass
 // after the table's gives it on a load: a text that had been sized before its table's last run kept the width of the
-// cell then. Twenty, and thirteen below, were taken again once the column rules of a table of automatic width counted
-// every column that its rows' spans cover: each of those pages holds such a table with a row whose spans outnumber
-// its longest row's cells, whose last cell had stood past the table.
+// cell then. Twenty-three, and fifteen below, were taken again once the column rules had a column for each cell of
+// the longest row in a table of automatic width too, with the spans giving way to the cells after them, and a span
+// left with one column asked it for its content or its stated width: each of those pages holds a table with a
+// spanning cell. Before, a table of automatic width counted every column that its rows' spans cover, and shared the
+// columns that only a span covers evenly with those of the cells after it, or the percentage of a span was lost.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0xdd0e3f1c95cb5bcf, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
-        0x38ef70b0b015b0d7, 0x2f5c135579ab32c7, 0x8b290d58861fc05b, 0x67ea699916e774e5, 0xedaf40213521010d,
-        0xc829f9a6076c091c, 0x59fdd06c20701427, 0xf102d7d57e2d57cf, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
-        0xcf2d171e2b865017, 0x99bd9f33163764c2, 0x81099934aa48de48, 0x4d742b4a0f437765, 0xb7b960eeabb16663,
-        0x7ac2c36e02fe0a55, 0xf78194b08cfccb65, 0xf777c4e31597806c, 0x97209959818db17b, 0xb8f55904d0cc1965,
-        0x16fa5b26d873c5c3, 0xc9342a070c6531c0, 0xbff9d979ba8e9f3d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
-        0xb8f8144d7269267f, 0x1fd4d717aa649e5a, 0x57cd186a9795e7b2, 0x831cf3046db33057, 0x9d1cec715d7d5ee5,
-        0x53e53c36cafee5c7, 0xace97b6f14c17889, 0x918792d375daff81, 0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
-        0x8113f8d2a194120d, 0x6c5dc2244245305f, 0x3708fd72b040b675,
+        0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x86826ad719281c2f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
+        0x38ef70b0b015b0d7, 0x62dd5fb90e6e13c9, 0xdc3b58855f131652, 0x96117635b17d4d6e, 0xedaf40213521010d,
+        0x8682009dc433a632, 0xa0b229aea8929dfb, 0x4722c16ec1faf9bd, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0xb8e7685b56bd3005, 0x99bd9f33163764c2, 0x911974a046c23501, 0xb83bceda253c19b5, 0xb7b960eeabb16663,
+        0x7ac2c36e02fe0a55, 0x65a97066088bb401, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
+        0x3bedd910c6cd8c1f, 0xb4a2839222ef9605, 0x9e51f5487b7e89f7, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
+        0xdbb70af9216e0369, 0x1fd4d717aa649e5a, 0xc34dae95141978b1, 0x831cf3046db33057, 0xcfd81bdac1d38919,
+        0xc16a2ab43cdf16ee, 0xb8279d6b4229144f, 0xc7cc99df90a0117,  0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
+        0x3b788a8ac4ff3db9, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
     std::vector<std::string> pages = fixedPages();
     for (uint64_t seed = 0; pages.size() < std::size(expected); ++seed)
@@ -333,12 +335,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xdfc142e9e1856315, 0x82b19889c1b46f7b, 0x3236e55b11328a00, 0x798a5df5da24aebe, 0x9c2e6cb28ea68cf0,
-        0x7106a41cd096006a, 0x15d2b1668dfd95aa, 0xc5abdd70974a5372, 0x3dfc4bc8a5381267, 0x24770091af8434c3,
-        0x632456877b01e128, 0xebb37f7ddf26dbf7, 0xbd9d9a715357a23e, 0x8645311ff10c9881, 0x54fb564c6027d8af,
-        0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0xe30a723cb1894462, 0x5be8b9f513781db2, 0x5dbdc304bbc474b8,
-        0x1e0f1cf278ed13de, 0xdcc72efcb224decc, 0x13454328c516642a, 0x3a2553d58efa602e, 0x5059b514bf236d46,
-        0xc8f21779695d8fec, 0x2ecf5b15ef08582f, 0x7b79196ce31dc610,
+        0xa1a5813497fbd4d9, 0x601686301b589997, 0xacf0429548c7b633, 0x4022c3fbebd8ac8f, 0x9c2e6cb28ea68cf0,
+        0xb78388cf0ce9a8c5, 0x15d2b1668dfd95aa, 0xb61b79eb4bd69a8,  0xe6df91f239cac984, 0x24770091af8434c3,
+        0x632456877b01e128, 0xebb37f7ddf26dbf7, 0xb83c0230d6cfa2c2, 0x95c13f8aa13ec7b0, 0x54fb564c6027d8af,
+        0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x92f0fee482c921a2, 0x5be8b9f513781db2, 0x5dbdc304bbc474b8,
+        0x42f8633451be89ae, 0x4632f66a3361c550, 0x13454328c516642a, 0x3a2553d58efa602e, 0xfe4d7da91de2d6c9,
+        0x2524f553330125ba, 0x1259ea1090c2ba1c, 0x7b79196ce31dc610,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)

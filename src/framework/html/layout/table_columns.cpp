@@ -8,7 +8,6 @@
 #include "framework/ui/layout_revision.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace html_layout {
 
@@ -30,27 +29,14 @@ void forEachRowOf(const UIWidget& table, Visit&& visit)
 using enum Axis;
 
 /// The columns that a cell covers, of the `open` ones left in its row, with `cellsAfter` cells of the row still to
-/// place. In a table of stated width a span gives way to the cells after it: each of them keeps a column of its own.
-/// Past the last column a cell would get no width from these rules but one from the grid, and stand outside the table.
-size_t coveredColumns(size_t colspan, size_t open, size_t cellsAfter, bool spansGiveWay)
+/// place. The rules have a column for each cell of the longest row, whatever the table's width, and a span gives way
+/// to the cells after it: each of them keeps a column of its own. Past the last column a cell would get no width from
+/// these rules but one from the grid, and stand outside the table. Counting the columns that the spans cover instead
+/// would give a span's columns, which the cells of span one leave open, more of the table than the content of the
+/// cells after it asks for.
+size_t coveredColumns(size_t colspan, size_t open, size_t cellsAfter)
 {
-    const size_t room = spansGiveWay ? open - std::min(open, cellsAfter) : open;
-    return std::clamp(room, size_t{1}, std::max(colspan, size_t{1}));
-}
-
-/// The columns that a row of cells of these spans asks the rules for. In a table of automatic width the spans count,
-/// as they count on the grid whose columns make the table's width: with a column for each cell only, a row that its
-/// spans make longer would cover every column before its last cells, which the rules would then leave out, and the
-/// grid would give them columns past the table's width.
-template<typename Spans>
-size_t columnsAskedBy(const Spans& spans, bool spansGiveWay)
-{
-    if (spansGiveWay)
-        return std::ranges::size(spans);
-    size_t columns = 0;
-    for (const size_t span : spans)
-        columns += std::max(span, size_t{1});
-    return columns;
+    return std::clamp(open - std::min(open, cellsAfter), size_t{1}, std::max(colspan, size_t{1}));
 }
 
 /// The widest pixel width in the subtree, with the paddings and margins around it. Texts count for nothing. Adds to
@@ -94,8 +80,7 @@ public:
         Pixels least = 0;
     };
 
-    explicit TableColumns(const UIWidget& table)
-        : m_available(tableRoom(table)), m_spansGiveWay(!isAutomatic(specOf(table, Horizontal)))
+    explicit TableColumns(const UIWidget& table) : m_available(tableRoom(table))
     {
         forEachRowOf(table, [&](const UIWidget& row) { addRow(row); });
     }
@@ -105,8 +90,10 @@ public:
     {
         if (m_available < 1 || m_columns.empty())
             return false;
+        // A cell alone in its column asks it for what it needs, whatever its span: the spans of a row give way to
+        // the cells after it, and a span left with one column would otherwise get less than its content.
         forEachCell([&](const UIWidget& cell, std::span<Column> columns) {
-            if (columnSpanOf(cell) == 1)
+            if (columns.size() == 1)
                 addDemand(cell, columns.front());
             else
                 addSpan(m_spans, static_cast<size_t>(columns.data() - m_columns.data()), columns.size(),
@@ -172,10 +159,7 @@ public:
         if (row.getDisplay() != DisplayType::TableRow)
             return;
         m_rows.push_back(cellsOf(row));
-        const size_t columns = columnsAskedBy(
-            m_rows.back() | std::views::transform([](const UIWidgetPtr& cell) { return columnSpanOf(*cell); }),
-            m_spansGiveWay);
-        m_columns.resize(std::max(m_columns.size(), columns));
+        m_columns.resize(std::max(m_columns.size(), m_rows.back().size()));
     }
 
     template<class Visit>
@@ -184,8 +168,8 @@ public:
         for (const UIWidgetList& cells : m_rows) {
             std::span<Column> open(m_columns);
             for (auto cell = cells.begin(); cell != cells.end() && !open.empty(); ++cell) {
-                const size_t span = coveredColumns(columnSpanOf(**cell), open.size(),
-                                                   static_cast<size_t>(cells.end() - cell - 1), m_spansGiveWay);
+                const size_t span =
+                    coveredColumns(columnSpanOf(**cell), open.size(), static_cast<size_t>(cells.end() - cell - 1));
                 visit(**cell, open.first(span));
                 open = open.subspan(span);
             }
@@ -204,7 +188,6 @@ private:
     void scaleDown();
 
     Pixels m_available;
-    bool m_spansGiveWay = true;
     std::vector<Span> m_spans;
     std::vector<UIWidgetList> m_rows;
     std::vector<Column> m_columns;
@@ -453,25 +436,21 @@ bool ColumnPlan::update(const UIWidget& table)
 
     // The widths follow from the demands, the spans and the room alone, all of which a row read again may keep.
     const Pixels available = TableColumns::tableRoom(table);
-    const bool spansGiveWay = !isAutomatic(specOf(table, Horizontal));
-    if (!demandsChanged && m_planned && available == m_available && spansGiveWay == m_spansGiveWay)
+    if (!demandsChanged && m_planned && available == m_available)
         return rowsChanged;
     m_planned = true;
     m_available = available;
-    m_spansGiveWay = spansGiveWay;
 
     size_t columnCount = 0;
     for (const Row& row : m_rows)
-        columnCount =
-            std::max(columnCount, columnsAskedBy(row.cells | std::views::transform(&Cell::colspan), spansGiveWay));
+        columnCount = std::max(columnCount, row.cells.size());
     std::vector<TableColumns::Column> demands(columnCount);
     std::vector<TableColumns::Span> spans;
     for (const Row& row : m_rows) {
         for (size_t column = 0, position = 0; position < row.cells.size() && column < columnCount; ++position) {
             const Cell& cell = row.cells[position];
-            const size_t span =
-                coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1, spansGiveWay);
-            if (cell.colspan == 1)
+            const size_t span = coveredColumns(cell.colspan, columnCount - column, row.cells.size() - position - 1);
+            if (span == 1) // As `TableColumns::run` counts it.
                 demands[column] = {std::max(demands[column].fixed, cell.fixed),
                                    std::max(demands[column].percent, cell.percent),
                                    std::max(demands[column].content, cell.content),
@@ -493,8 +472,8 @@ bool ColumnPlan::update(const UIWidget& table)
         widths.clear();
         for (size_t column = 0, position = 0; m_hasWidths && position < row.cells.size() && column < columnCount;
              ++position) {
-            const size_t span = coveredColumns(row.cells[position].colspan, columnCount - column,
-                                               row.cells.size() - position - 1, spansGiveWay);
+            const size_t span =
+                coveredColumns(row.cells[position].colspan, columnCount - column, row.cells.size() - position - 1);
             widths.push_back(TableColumns::widthOf(std::span(shared).subspan(column, span)));
             column += span;
         }
@@ -537,7 +516,7 @@ bool ColumnPlan::updateUnchanged(const UIWidget& table, uint64_t since, std::spa
 {
     const uint64_t now = layout_revision::current();
     if (!m_planned || m_nodeEdits != HtmlNode::getEditCount() || m_scriptCalls != g_lua.getNativeCallCount() ||
-        TableColumns::tableRoom(table) != m_available || m_spansGiveWay == isAutomatic(specOf(table, Horizontal)))
+        TableColumns::tableRoom(table) != m_available)
         return false;
     bool deepRowsChanged = false;
     // A row that reads as it was read is what `update` would leave it, read at this count.

@@ -18,8 +18,8 @@ Pixels innerWidth(const UIWidget& cell, Pixels columns);
 void computeAndApplyTableColumns(UIWidget& table);
 
 /// The width of its columns that each cell gets from the rules above, its paddings included. Empty when the table has
-/// no room or no cells. In a table of automatic width the rules have as many columns as the longest row's spans cover;
-/// in one of stated width as many as a row has cells, and the spans give way to the cells after them.
+/// no room or no cells. The rules have as many columns as the longest row has cells, and the spans give way to the
+/// cells after them.
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
 
@@ -84,8 +84,7 @@ private:
     uint64_t m_scriptCalls = 0;
     uint64_t m_updatedAt = 0; ///< The layout revision when the last update began.
     Pixels m_available = 0;
-    bool m_spansGiveWay = false; ///< The table's width is stated.
-    bool m_planned = false;      ///< The widths stand for the rows' demands at `m_available`.
+    bool m_planned = false; ///< The widths stand for the rows' demands at `m_available`.
     bool m_hasWidths = false;
 };
 

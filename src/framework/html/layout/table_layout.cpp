@@ -605,8 +605,8 @@ void TableLayout::fillTableWidth(UIWidget& part) const
 /// with the width of whichever ran last, and a fresh load and a change could end otherwise. By the grid, a cell beside
 /// a rowspan would take a later column than the one it stands in, and a cell's margins would widen its column past a
 /// table of stated width for the other cells in it. A table of automatic width takes the grid's width, which the rules
-/// share among as many columns as its longest row covers, so that every cell has a width of them. A cell gets the
-/// grid's columns only when the rules give none, in a table with no room.
+/// share among a column for each cell of its longest row, the spans giving way, so that every cell has a width of
+/// them. A cell gets the grid's columns only when the rules give none, in a table with no room.
 void TableLayout::applyCellWidths()
 {
     const bool plannedChanged = m_plan->cellWidths.update(m_table);
