@@ -1054,6 +1054,8 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
                                    "</table>";
     constexpr const char* stated = "<table id=t style='width: 300'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
                                    "</table>";
+    constexpr const char* percent = "<table id=t style='width: 50%'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
+                                    "</table>";
     constexpr const char* nested = "<table id=o><tr><td id=oc><table id=t><tr id=r><td id=c>{}</td><td id=d>x</td>"
                                    "</tr></table></td><td>y</td></tr></table>";
     constexpr const char* inFlex = "<div style='display: flex'><div id=f><table id=t><tr id=r><td id=c>{}</td><td "
@@ -1089,6 +1091,8 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
         {"a text two boxes down", row, spanned.c_str(), "b:setText('a much longer text')", longSpanned.c_str(), ""},
         {"in a table of a stated width", stated, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "b: 0 0 150 24, c: 0 0 150 24, t: 0 0 300 24"},
+        {"in a table of a percentage width", percent, shortText.c_str(), "b:setText('a much longer text')",
+         longText.c_str(), ""},
         {"in a table in a cell", nested, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "c: 0 0 50 60, t: 0 0 100 60, o: 0 0 200 60"},
         {"in a table in a flex item", inFlex, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
