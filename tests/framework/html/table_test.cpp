@@ -1058,6 +1058,8 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
                                     "</table>";
     constexpr const char* nested = "<table id=o><tr><td id=oc><table id=t><tr id=r><td id=c>{}</td><td id=d>x</td>"
                                    "</tr></table></td><td>y</td></tr></table>";
+    constexpr const char* inStated = "<table id=o style='width: 300'><tr><td id=oc><table id=t><tr id=r><td id=c>{}"
+                                     "</td><td id=d>x</td></tr></table></td><td>y</td></tr></table>";
     constexpr const char* inFlex = "<div style='display: flex'><div id=f><table id=t><tr id=r><td id=c>{}</td><td "
                                    "id=d>x</td></tr></table></div><div>z</div></div>";
     constexpr const char* twoRows = "<table id=t><tr><td id=c>{}</td><td id=d>x</td></tr><tr><td>ab</td><td>y</td>"
@@ -1095,6 +1097,8 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
          longText.c_str(), ""},
         {"in a table in a cell", nested, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "c: 0 0 50 60, t: 0 0 100 60, o: 0 0 200 60"},
+        {"in a table in a table of a stated width", inStated, shortText.c_str(), "b:setText('a much longer text')",
+         longText.c_str(), ""},
         {"in a table in a flex item", inFlex, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "c: 0 0 95 36, f: 0 0 190 36"},
         {"in a table of two rows", twoRows, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
