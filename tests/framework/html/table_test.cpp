@@ -1058,8 +1058,12 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
                                    "</table>";
     constexpr const char* stated = "<table id=t style='width: 300'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
                                    "</table>";
+    constexpr const char* percent = "<table id=t style='width: 50%'><tr id=r><td id=c>{}</td><td id=d>x</td></tr>"
+                                    "</table>";
     constexpr const char* nested = "<table id=o><tr><td id=oc><table id=t><tr id=r><td id=c>{}</td><td id=d>x</td>"
                                    "</tr></table></td><td>y</td></tr></table>";
+    constexpr const char* inStated = "<table id=o style='width: 300'><tr><td id=oc><table id=t><tr id=r><td id=c>{}"
+                                     "</td><td id=d>x</td></tr></table></td><td>y</td></tr></table>";
     constexpr const char* inFlex = "<div style='display: flex'><div id=f><table id=t><tr id=r><td id=c>{}</td><td "
                                    "id=d>x</td></tr></table></div><div>z</div></div>";
     constexpr const char* twoRows = "<table id=t><tr><td id=c>{}</td><td id=d>x</td></tr><tr><td>ab</td><td>y</td>"
@@ -1093,8 +1097,12 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
         {"a text two boxes down", row, spanned.c_str(), "b:setText('a much longer text')", longSpanned.c_str(), ""},
         {"in a table of a stated width", stated, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "b: 0 0 150 24, c: 0 0 150 24, t: 0 0 300 24"},
+        {"in a table of a percentage width", percent, shortText.c_str(), "b:setText('a much longer text')",
+         longText.c_str(), ""},
         {"in a table in a cell", nested, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "c: 0 0 50 60, t: 0 0 100 60, o: 0 0 200 60"},
+        {"in a table in a table of a stated width", inStated, shortText.c_str(), "b:setText('a much longer text')",
+         longText.c_str(), ""},
         {"in a table in a flex item", inFlex, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
          "c: 0 0 95 36, f: 0 0 190 36"},
         {"in a table of two rows", twoRows, shortText.c_str(), "b:setText('a much longer text')", longText.c_str(),
@@ -1104,24 +1112,83 @@ TEST_F(HtmlTableTest, AScriptThatChangesATextInACellLaysTheTableOutAsAFreshLoadO
         {"a text node in a table in a flex item", inFlex, "<b id=b>short</b>",
          "b:getChildByIndex(1):setText('a much longer text')", "<b id=b>a much longer text</b>", ""},
     };
+    // A page too large to be laid out again whole after a change follows the change from where its boxes stand; the
+    // lines below the page's table make it one.
+    const std::string rows = repeated("<div>" + repeated("<div>ab</div>", 20) + "</div>", 52);
     // The fast paths of the table, runs passed over and texts wrapped with their cells, give the same rects.
     for (const bool fast : {true, false}) {
         html_layout::setCellTextWrapping(fast);
         html_layout::setTableRunReuse(fast);
         for (const Case& item : cases) {
-            SCOPED_TRACE(fmt::format("{}, fast paths {}", item.what, fast ? "on" : "off"));
-            openAndSettle(fmt::format(fmt::runtime(item.page), item.before));
-            lua.run(item.change);
-            settleAll();
-            const std::string changed = allRects();
-            const std::string named = rectsNamedIn(item.rects);
-            openAndSettle(fmt::format(fmt::runtime(item.page), item.after));
-            EXPECT_EQ(changed, allRects());
-            EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
-            EXPECT_EQ(named, item.rects);
+            for (const std::string_view below : {std::string_view(), std::string_view(rows)}) {
+                SCOPED_TRACE(fmt::format("{}, fast paths {}{}", item.what, fast ? "on" : "off",
+                                         below.empty() ? "" : ", in a large page"));
+                const auto page = [&](const char* part) {
+                    return fmt::format(fmt::runtime(item.page), part) + std::string(below);
+                };
+                openAndSettle(page(item.before));
+                lua.run(item.change);
+                settleAll();
+                const std::string changed = allRects();
+                const std::string named = rectsNamedIn(item.rects);
+                openAndSettle(page(item.after));
+                EXPECT_EQ(changed, allRects());
+                EXPECT_EQ(rectsNamedIn(item.rects), item.rects);
+                EXPECT_EQ(named, item.rects);
+            }
         }
     }
     html_layout::setCellTextWrapping(true);
     html_layout::setTableRunReuse(true);
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
+// A page too large to be laid out again whole after a change follows each change from where its boxes stand, and lays
+// out again from the start only a table of automatic width that holds the change. Change after change, in the table
+// and beside it, the page comes out as a load of the page as it then stands.
+TEST_F(HtmlTableTest, ALargePageThatScriptsKeepChangingEqualsAFreshLoadAfterEachChange)
+{
+    const std::string below = repeated("<div>" + repeated("<div>ab</div>", 20) + "</div>", 52);
+    // `{0}` is the text of the cell, `{1}` that of the block beside the table.
+    constexpr const char* pages[] = {
+        "<table id=t><tr><td id=c><b id=b style='inherit-text: true'>{0}</b></td><td>x</td></tr></table>"
+        "<div id=e>{1}</div>",
+        "<table id=o><tr><td><table id=t><tr><td id=c><b id=b style='inherit-text: true'>{0}</b></td><td>x</td></tr>"
+        "</table></td><td>y</td></tr></table><div id=e>{1}</div>",
+        "<div style='display: flex'><div><table id=t><tr><td id=c><b id=b style='inherit-text: true'>{0}</b></td>"
+        "<td>x</td></tr></table></div><div>z</div></div><div id=e>{1}</div>",
+        "<table id=t style='width: 300'><tr><td id=c><b id=b style='inherit-text: true'>{0}</b></td><td>x</td></tr>"
+        "</table><div id=e>{1}</div>",
+    };
+    struct Step {
+        const char* change;
+        /// The texts that the change leaves, for a fresh load.
+        const char* cell;
+        const char* beside;
+    };
+    constexpr Step steps[] = {
+        {"b:setText('a much longer text')", "a much longer text", "ab"},
+        {"e:getChildByIndex(1):setText('cd ef gh')", "a much longer text", "cd ef gh"},
+        {"b:setText('ab')", "ab", "cd ef gh"},
+        {"b:setText('short'); e:getChildByIndex(1):setText('ab')", "short", "ab"},
+        {"b:setText('a much longer text')", "a much longer text", "ab"},
+    };
+    for (const char* page : pages) {
+        const auto load = [&](const char* cell, const char* beside) {
+            openAndSettle(fmt::format(fmt::runtime(page), cell, beside) + below);
+        };
+        load("short", "ab");
+        std::vector<std::string> changed;
+        for (const Step& step : steps) {
+            lua.run(step.change);
+            settleAll();
+            changed.push_back(allRects());
+        }
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(fmt::format("{}, after {}", page, steps[i].change));
+            load(steps[i].cell, steps[i].beside);
+            EXPECT_TRUE(changed[i] == allRects());
+        }
+    }
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }

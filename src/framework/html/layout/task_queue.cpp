@@ -3,6 +3,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
 #include "framework/html/html_manager.h"
+#include "framework/html/layout/box.h"
 #include "framework/html/layout/flow_layout.h"
 #include "framework/html/layout/fresh_start.h"
 #include "framework/html/layout/size_pass.h"
@@ -52,7 +53,7 @@ uint8_t HtmlTaskQueue::addTasks(UIWidget& widget, uint8_t bits)
     // a fresh load of it would: the passes read the sizes that they find, and from another start they may settle
     // elsewhere. The passes' own marks, and those of what they set off outside a script, continue the layout.
     if (!m_flushing && LuaNativeCall::depth() > 0 && m_laidOut.contains(hooks->getDocumentId()))
-        noteScriptChange(hooks->getDocumentId());
+        noteScriptChange(widget, hooks->getDocumentId());
     if (!std::exchange(m_flushPosted, true))
         postFlush();
     return static_cast<uint8_t>(bits & ~former);
@@ -72,6 +73,7 @@ void HtmlTaskQueue::forgetDocument(uint32_t documentId)
 {
     m_laidOut.erase(documentId);
     m_changedByScripts.erase(documentId);
+    m_followedInPlace.erase(documentId);
     m_cutShort.erase(documentId);
 }
 
@@ -87,6 +89,8 @@ void HtmlTaskQueue::clear()
     m_flushPosted = false;
     m_laidOut.clear();
     m_changedByScripts.clear();
+    m_followedInPlace.clear();
+    m_markedInPlace.clear();
     m_cutShort.clear();
 }
 
@@ -112,15 +116,54 @@ std::shared_ptr<HtmlDocument> findRestartable(uint32_t documentId)
     return document && html_layout::countWidgets(*document->root, limit + 1) <= limit ? document : nullptr;
 }
 
+/// The outermost table of automatic width that holds the widget or is it, if there is one. Its columns come from what
+/// its cells' content asks for; laid out again from where they stand, they would read the widths that the cells have
+/// now as what the content asks for, and a change would come out wider than a load of the changed page. A table of a
+/// stated width gives its cells their widths, and a change in it is followed where it is.
+UIWidget* findAutomaticTable(UIWidget& widget)
+{
+    UIWidget* table = nullptr;
+    for (UIWidget* box = &widget; box; box = box->getParent().get()) {
+        if (!NodeHooks::of(*box))
+            break;
+        if (box->getDisplay() == DisplayType::Table && html_layout::isAutomatic(box->getCss().widthSpec))
+            table = box;
+    }
+    return table;
+}
+
 } // namespace
 
 void HtmlTaskQueue::startChangedDocumentsAfresh()
 {
+    startChangedTablesAfresh();
     UIWidgetList widgets;
     for (const uint32_t documentId : std::exchange(m_changedByScripts, {})) {
         if (const std::shared_ptr<HtmlDocument> document = findRestartable(documentId))
             html_layout::collectWidgets(*document->root, widgets);
     }
+    restart(widgets);
+}
+
+void HtmlTaskQueue::startChangedTablesAfresh()
+{
+    m_followedInPlace.clear();
+    if (m_markedInPlace.empty())
+        return;
+    std::unordered_set<const UIWidget*> tables;
+    UIWidgetList widgets;
+    for (const UIWidgetPtr& marked : std::exchange(m_markedInPlace, {})) {
+        if (marked->isDestroyed())
+            continue;
+        UIWidget* table = findAutomaticTable(*marked);
+        if (table && tables.insert(table).second)
+            html_layout::collectWidgets(*NodeHooks::of(*table)->getNode(), widgets);
+    }
+    restart(widgets);
+}
+
+void HtmlTaskQueue::restart(const UIWidgetList& widgets)
+{
     if (widgets.empty())
         return;
     // The fresh start queues these widgets in the order of a load. A widget that a script took out of its page keeps
@@ -205,17 +248,21 @@ void HtmlTaskQueue::dropUnfinished(const std::set<uint32_t>& cutShort)
     }
 }
 
-void HtmlTaskQueue::noteScriptChange(uint32_t documentId)
+void HtmlTaskQueue::noteScriptChange(UIWidget& widget, uint32_t documentId)
 {
-    if (!m_changedByScripts.insert(documentId).second)
-        return;
-    // The change itself may have moved a widget already; scripts hear of it with the rest of the new layout.
-    if (const std::shared_ptr<HtmlDocument> document = findRestartable(documentId)) {
-        UIWidgetList widgets;
-        html_layout::collectWidgets(*document->root, widgets);
-        html_layout::holdGeometryEvents(widgets, m_heldGeometry);
-        postGeometryRelease();
+    if (m_changedByScripts.insert(documentId).second) {
+        // The change itself may have moved a widget already; scripts hear of it with the rest of the new layout.
+        if (const std::shared_ptr<HtmlDocument> document = findRestartable(documentId)) {
+            UIWidgetList widgets;
+            html_layout::collectWidgets(*document->root, widgets);
+            html_layout::holdGeometryEvents(widgets, m_heldGeometry);
+            postGeometryRelease();
+        } else {
+            m_followedInPlace.insert(documentId);
+        }
     }
+    if (m_followedInPlace.contains(documentId))
+        m_markedInPlace.push_back(widget.asUIWidget());
 }
 
 void HtmlTaskQueue::postGeometryRelease()

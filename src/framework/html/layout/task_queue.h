@@ -43,10 +43,14 @@ private:
     void runTasks(UIWidget& widget);
     /// Takes the tasks of the pages that were cut short, and tells once of each.
     void dropUnfinished(const std::set<uint32_t>& cutShort);
-    void noteScriptChange(uint32_t documentId);
+    void noteScriptChange(UIWidget& widget, uint32_t documentId);
     void postGeometryRelease();
-    /// Lays out again from the start each document that a script changed since its last layout.
+    /// Lays out again from the start each document that a script changed since its last layout, and in a document too
+    /// large for that each table of automatic width that holds a change.
     void startChangedDocumentsAfresh();
+    void startChangedTablesAfresh();
+    /// Takes the tasks of the widgets out of the queue and lays them out again from the start.
+    void restart(const UIWidgetList& widgets);
 
     UIWidgetList m_queue;
     bool m_flushPosted = false;
@@ -58,6 +62,9 @@ private:
     /// The documents that have been laid out, and those of them that a script has changed since.
     std::set<uint32_t> m_laidOut;
     std::set<uint32_t> m_changedByScripts;
+    /// Those of them too large to be laid out again whole, and the widgets that scripts marked in them.
+    std::set<uint32_t> m_followedInPlace;
+    UIWidgetList m_markedInPlace;
     /// The documents whose layout has been cut short, which are told of once.
     std::set<uint32_t> m_cutShort;
     /// The widgets whose geometry callbacks a fresh start holds until the layout that it set off is done, with their
