@@ -1249,3 +1249,54 @@ TEST_F(HtmlRestingPagesTest, TheCellsOfAHiddenPartOfATableRestAndLayOutAsAFreshL
         EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
     }
 }
+
+// A row whose width is its own, or capped, gives its item that width, and the item's text wraps there only after the
+// row has taken the item's height from its former, single line: the row and the row around it are as tall as the
+// lines that the text has come to, not as that one line.
+TEST_F(HtmlRestingPagesTest, ARowOfItsOwnWidthTakesTheHeightOfTheLinesThatItsItemsTextWrapsInto)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+        const char* rects;
+        /// The box that holds the text.
+        const char* holder = "i";
+    };
+    constexpr Case cases[] = {
+        {"in a row",
+         "<div id=o style='display: flex'><div id=r style='display: flex; width: 60px'><div id=i>hello world</div>"
+         "</div></div>",
+         "o: 0 0 400 24, r: 0 0 60 24, i: 0 0 60 24"},
+        {"in a column",
+         "<div id=o style='display: flex; flex-direction: column'><div id=r style='display: flex; width: 60px'><div "
+         "id=i>hello world</div></div></div>",
+         "o: 0 0 400 24, r: 0 0 60 24, i: 0 0 60 24"},
+        {"its width a share of the row around",
+         "<div id=o style='display: flex; width: 120px'><div id=r style='display: flex; width: 50%'><div id=i>hello "
+         "world</div></div></div>",
+         "o: 0 0 120 24, r: 0 0 60 24, i: 0 0 60 24"},
+        {"at the top of the row around",
+         "<div id=o style='display: flex; align-items: flex-start'><div id=r style='display: flex; width: 60px'><div "
+         "id=i>hello world</div></div></div>",
+         "o: 0 0 400 24, r: 0 0 60 24, i: 0 0 60 24"},
+        {"the text in a block of the item",
+         "<div id=o style='display: flex'><div id=r style='display: flex; width: 60px'><div id=i><div id=b>hello "
+         "world</div></div></div></div>",
+         "o: 0 0 400 24, r: 0 0 60 24, i: 0 0 60 24, b: 0 0 60 24", "b"},
+        {"its width capped",
+         "<div id=o style='display: flex'><div id=r style='display: flex; max-width: 60px'><div id=i>hello world</div>"
+         "</div></div>",
+         "o: 0 0 400 24, r: 0 0 60 24, i: 0 0 60 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        EXPECT_EQ(lua.eval("i:getFirstChild():getWidth() .. 'x' .. i:getFirstChild():getHeight()"), "'60x24'");
+        // A text that a script lengthens until it wraps lays out as the load of it.
+        const std::string loaded = rectsOf("o r i");
+        std::string shorter = page.html;
+        shorter.replace(shorter.find("hello world"), 11, "hello");
+        EXPECT_EQ(rectsAfter(shorter, fmt::format("{}:html('hello world')", page.holder), "o r i"), loaded);
+    }
+}

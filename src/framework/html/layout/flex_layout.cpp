@@ -65,10 +65,27 @@ void queueRewrappedBoxes()
         const bool boxesKept =
             std::ranges::all_of(entry.boxes, [](const auto& box) { return box.first->getHeight() == box.second; });
         if (entry.text->getHeight() != entry.formerHeight || !boxesKept) {
-            for (const auto& box : entry.boxes)
+            for (const auto& box : entry.boxes) {
                 g_htmlTasks.schedule(*box.first, HtmlSizeTask);
+                // The row that holds such a box took its height while the text still had its former lines; where
+                // the row's width is its own, nothing else that it hears of tells it of the new ones. Once a flush:
+                // a layout that wraps the text otherwise on every cycle would be measured anew on every one.
+                NodeHooks* hooks = NodeHooks::of(*box.first);
+                if (hooks && isFlexItem(*box.first) &&
+                    std::exchange(hooks->getLayoutState().textRewrappedIn, g_htmlTasks.getGeneration()) !=
+                        g_htmlTasks.getGeneration())
+                    hooks->getLayoutState().textRewrapped = true;
+            }
         }
     }
+}
+
+/// Whether a text in the flex item wrapped into other lines after its container last read the item's height; the
+/// caller reads that height anew.
+bool takeTextRewrapped(const UIWidget& item)
+{
+    NodeHooks* hooks = NodeHooks::of(item);
+    return hooks && std::exchange(hooks->getLayoutState().textRewrapped, false);
 }
 
 void noteHeightsBefore(const UIWidget& container)
@@ -583,8 +600,12 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
+    // A column measures a row by its height, which the column gave it from what its items asked for before: where a
+    // text in the row has wrapped into other lines since, the row asks for those lines once.
+    const bool measuredForText =
+        contentMeasure.item == &m_container && contentMeasure.axis == m_cross && takeTextRewrapped(m_container);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
-                                              &m_container == measuredRow || m_crossMeasured);
+                                              &m_container == measuredRow || m_crossMeasured || measuredForText);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
@@ -699,7 +720,10 @@ void FlexLayout::remeasureHeights()
         // Measured by its lines, the row reads what its items' content asks for, not the height of the line that
         // its last run cut or stretched them to.
         const bool measuredByLines = &m_container == measuredRow && sizesToContent(child, Vertical);
-        const bool stale = resized || child.getHeight() <= 0 || measuredByLines ||
+        // A text in the item wrapped into other lines after the row last read the item's height. A row whose height
+        // is its container's to give takes none from the item; the run that measures the row reads it.
+        const bool textRewrapped = m_crossAuto && takeTextRewrapped(child);
+        const bool stale = resized || textRewrapped || child.getHeight() <= 0 || measuredByLines ||
                            (isWrappingRow(child) && sizesToContent(child, Vertical));
         if (stale && isFlexContainer(child)) {
             const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
@@ -715,7 +739,7 @@ void FlexLayout::remeasureHeights()
             // the width that it has just been given, which its texts have wrapped in. So is an item of inline boxes
             // that the line has given another width than its content's: they wrap onto other lines there, which no
             // text reports, and the height that it was measured at along with its width is that of former lines.
-            const bool rewrapsBoxes = resized && holdsInlineBoxes(child);
+            const bool rewrapsBoxes = (resized && holdsInlineBoxes(child)) || textRewrapped;
             if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
                 !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));

@@ -69,6 +69,12 @@ struct HtmlLayoutState {
     /// The main size of its content that its own size pass measured last while its flex container held it at another
     /// size; -1 for none.
     int heldContent = -1;
+    /// Of a flex item: a text in it came out of the last outermost flex layout at another height than it went in
+    /// with. The next run that measures the item's height, of the row around it or of the item itself, reads that
+    /// height from the item's content once, in the width that the item has, and clears the mark.
+    bool textRewrapped = false;
+    /// The task flush in which that mark was last given.
+    uint32_t textRewrappedIn = 0;
     /// Of a table cell: the width, its paddings included, that its content asked for when a measure last sized it.
     /// The table's grid asks its columns for that, and never for the width that a run of the table gave the cell:
     /// read back, a share of the table's width that the column rules gave it would widen the table on every run.
