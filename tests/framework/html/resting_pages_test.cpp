@@ -515,6 +515,44 @@ TEST_F(HtmlRestingPagesTest, AShrunkTextAsksForItsUnwrappedWidth)
     }
 }
 
+// An item of automatic width in a wrapping column is as wide as its content, but no wider than the column, and as tall
+// as its content in that width: the column breaks its lines by those heights. Sized to its unwrapped content instead,
+// b counted one row of its two boxes, 12 pixels, where the column gives it room for one box a row, 24.
+TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColumn)
+{
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* before;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"on a line with another item", "height: 24px", "<div id=a style='width: 10px; height: 0px'></div>",
+         "c: 0 0 30 24, a: 0 0 10 0, b: 0 0 30 24, t: 0 0 30 24"},
+        {"on a line of its own", "height: 30px", "<div id=a style='width: 10px; height: 10px'></div>",
+         "c: 0 0 30 30, a: 0 0 10 10, b: 10 0 30 24, t: 10 0 30 24"},
+        {"not stretched to its line", "height: 24px; width: 30px", "", "c: 0 0 30 24, b: 0 0 30 24, t: 0 0 30 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format(
+            "<div style='width: 30px'><div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; {}'>{}"
+            "<div id=b style='align-self: {}'><div id=t style='display: flex; flex-wrap: wrap'><div style='width: "
+            "20px; height: 12px'></div><div style='width: 20px; height: 12px'></div></div></div></div></div>",
+            page.column, page.before, *page.before ? "stretch" : "flex-start");
+        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+    // On a column as tall as its items where the second one's text is unwrapped, and not where it wraps in the column's
+    // width, the column broke its lines one way and then the other on every run, each time measuring that item in the
+    // width that the last run had left it, until the flush was cut short.
+    EXPECT_EQ(unrest("<div style='width: 30px; height: 24px'><div style='display: flex; flex-direction: column; "
+                     "flex-wrap: wrap; height: 100%'><div style='flex-basis: 0'>a</div><div><div>Mana Potion</div>"
+                     "</div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
