@@ -553,6 +553,46 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColu
               "");
 }
 
+// A row whose width is a share of its parent's pixel width is measured in that share, which no content moves: r is
+// half of b's 120 pixels, and its boxes wrap onto two lines there. Measured as fitting its content, the row laid its
+// items out in their unwrapped widths, and the flex container around b counted lines that r never has.
+TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
+{
+    struct Case {
+        const char* what;
+        const char* outer;
+        const char* row;
+        const char* before;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"in a column", "flex-direction: column", "", "",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, i: 0 0 60 24, t: 0 0 60 24"},
+        {"in a row", "flex-direction: row", "", "",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, i: 0 0 60 24, t: 0 0 60 24"},
+        {"reversed, beside an item of a stated size", "flex-direction: column", "flex-direction: row-reverse",
+         "<div id=j style='width: 30px; height: 10px'></div>",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, j: 44 0 16 10, i: 0 0 44 24, t: 0 0 44 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format(
+            "<div id=c style='display: flex; {}'><div id=b style='width: 120px'><div id=r style='display: flex; {}; "
+            "width: 50%'>{}<div id=i><div id=t style='display: flex; flex-wrap: wrap'><div style='width: 40px; "
+            "height: 12px'></div><div style='width: 40px; height: 12px'></div></div></div></div></div></div>",
+            page.outer, page.row, page.before);
+        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+    // The row's texts wrapped in their unwrapped widths in the measure of the block around the column, and in the
+    // share in the row's own pass, and each queued the other, until the flush was cut short.
+    EXPECT_EQ(unrest("<div><div style='display: flex; flex-direction: column'><div style='width: 120'><div style='"
+                     "display: flex; flex-direction: row-reverse; width: 50%'><div>hello world</div>Two swords of the "
+                     "old kingdom</div></div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);
