@@ -541,6 +541,84 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsRowLeavesNoRoomKeepsNoneInARunOfItsOwn
     EXPECT_EQ(rectsOf("o f g n"), "o: 0 0 40 12, f: 0 0 0 12, g: 0 0 0 12, n: 0 0 0 12");
 }
 
+// An item of automatic width in a wrapping column is as wide as its content, but no wider than the column, and as tall
+// as its content in that width: the column breaks its lines by those heights. Sized to its unwrapped content instead,
+// b counted one row of its two boxes, 12 pixels, where the column gives it room for one box a row, 24.
+TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColumn)
+{
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* before;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"on a line with another item", "height: 24px", "<div id=a style='width: 10px; height: 0px'></div>",
+         "c: 0 0 30 24, a: 0 0 10 0, b: 0 0 30 24, t: 0 0 30 24"},
+        {"on a line of its own", "height: 30px", "<div id=a style='width: 10px; height: 10px'></div>",
+         "c: 0 0 30 30, a: 0 0 10 10, b: 10 0 30 24, t: 10 0 30 24"},
+        {"not stretched to its line", "height: 24px; width: 30px", "", "c: 0 0 30 24, b: 0 0 30 24, t: 0 0 30 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format(
+            "<div style='width: 30px'><div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; {}'>{}"
+            "<div id=b style='align-self: {}'><div id=t style='display: flex; flex-wrap: wrap'><div style='width: "
+            "20px; height: 12px'></div><div style='width: 20px; height: 12px'></div></div></div></div></div>",
+            page.column, page.before, *page.before ? "stretch" : "flex-start");
+        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+    // On a column as tall as its items where the second one's text is unwrapped, and not where it wraps in the column's
+    // width, the column broke its lines one way and then the other on every run, each time measuring that item in the
+    // width that the last run had left it, until the flush was cut short.
+    EXPECT_EQ(unrest("<div style='width: 30px; height: 24px'><div style='display: flex; flex-direction: column; "
+                     "flex-wrap: wrap; height: 100%'><div style='flex-basis: 0'>a</div><div><div>Mana Potion</div>"
+                     "</div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+}
+
+// A row whose width is a share of its parent's pixel width is measured in that share, which no content moves: r is
+// half of b's 120 pixels, and its boxes wrap onto two lines there. Measured as fitting its content, the row laid its
+// items out in their unwrapped widths, and the flex container around b counted lines that r never has.
+TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
+{
+    struct Case {
+        const char* what;
+        const char* outer;
+        const char* row;
+        const char* before;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"in a column", "flex-direction: column", "", "",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, i: 0 0 60 24, t: 0 0 60 24"},
+        {"in a row", "flex-direction: row", "", "",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, i: 0 0 60 24, t: 0 0 60 24"},
+        {"reversed, beside an item of a stated size", "flex-direction: column", "flex-direction: row-reverse",
+         "<div id=j style='width: 30px; height: 10px'></div>",
+         "c: 0 0 400 24, b: 0 0 120 24, r: 0 0 60 24, j: 44 0 16 10, i: 0 0 44 24, t: 0 0 44 24"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format(
+            "<div id=c style='display: flex; {}'><div id=b style='width: 120px'><div id=r style='display: flex; {}; "
+            "width: 50%'>{}<div id=i><div id=t style='display: flex; flex-wrap: wrap'><div style='width: 40px; "
+            "height: 12px'></div><div style='width: 40px; height: 12px'></div></div></div></div></div></div>",
+            page.outer, page.row, page.before);
+        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+    // The row's texts wrapped in their unwrapped widths in the measure of the block around the column, and in the
+    // share in the row's own pass, and each queued the other, until the flush was cut short.
+    EXPECT_EQ(unrest("<div><div style='display: flex; flex-direction: column'><div style='width: 120'><div style='"
+                     "display: flex; flex-direction: row-reverse; width: 50%'><div>hello world</div>Two swords of the "
+                     "old kingdom</div></div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);

@@ -4,6 +4,7 @@
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
+#include "framework/ui/style/keywords.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/util/scope_exit.h"
 
@@ -41,6 +42,15 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
+/// Whether the box's style gives it a width in pixels: a layout lends a box of another width the pixels that it is
+/// measuring it in for a while, which a share of that width is no share of.
+bool hasStyledPixelWidth(const UIWidget& box)
+{
+    const NodeHooks* hooks = NodeHooks::of(box);
+    return specOf(box, Horizontal).unit == SizeUnit::Px && hooks &&
+           parseLength(normalisedWord(hooks->getStyleValue("width"))).unit == SizeUnit::Px;
+}
+
 /// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
 thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
 
@@ -54,11 +64,23 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
     const bool statedWidth = isFixedLength(specOf(child, Horizontal).unit);
+    // So does a row whose width is a share of its parent's pixel width, which no content of the row moves: it is
+    // measured in that share. Fitted to its content instead, it laid its items out in their unwrapped widths, and the
+    // box around it measured the heights of lines that the row never has, until the row's own pass gave it the share
+    // again and queued the box once more. Other boxes of such a share are still fitted to their content here; a
+    // column measured in its share set nested wrapping columns in it taking turns with this measure.
+    const UIWidgetPtr& parent = child.getParent();
+    const bool shareOfStated = specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) &&
+                               !isAbsolute(child) && !isFlexItem(child) && isFlexContainer(child) &&
+                               mainAxisOf(child) == Horizontal && hasStyledPixelWidth(*parent);
+    if (shareOfStated)
+        resolveSize(child, Horizontal, percentOf(specOf(child, Horizontal).value, contentSize(*parent, Horizontal)));
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
-    const bool givenWidth = statedWidth && specOf(child, Horizontal).resolved >= 0 &&
-                            (child.getDisplay() == DisplayType::Table || !isTablePart(child));
+    const bool givenWidth = (statedWidth && specOf(child, Horizontal).resolved >= 0 &&
+                             (child.getDisplay() == DisplayType::Table || !isTablePart(child))) ||
+                            shareOfStated;
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
@@ -83,7 +105,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
         // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
         // width that its own pass takes back, and the two would measure each other again on every turn.
-        if (!ownWidthCounts)
+        if (!ownWidthCounts || shareOfStated)
             width.dirty = false;
         content = measureFitContent(child, available);
     }
@@ -92,7 +114,8 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // row's content again, smaller, on the next cycle.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
-    if ((statedWidth && child.getWidth() != widthBefore) || (fillsLine && child.getWidth() < widthBefore))
+    if (((statedWidth || shareOfStated) && child.getWidth() != widthBefore) ||
+        (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
     // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
     // finds meanwhile, its items would wrap there, and then again in the share, on every cycle.

@@ -533,8 +533,10 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
     const Pixels width = withoutBorders(child, Horizontal, roomAcross(child));
     if (!stretches) {
         // Not stretched, an item is as wide as its content but no wider than the column, which its line gives it
-        // later: a name wider than that wraps in it, and the item below starts under the last line of the name.
-        const bool held = !m_wraps && m_crossSpace > 0 && sizesToContent(child, Horizontal);
+        // later: a name wider than that wraps in it, and the item below starts under the last line of the name. In a
+        // wrapping column too: no line of it is wider than the column unless an item is, so measured at its
+        // unwrapped width, the item would break the lines by a height that its content has in no line.
+        const bool held = m_crossSpace > 0 && sizesToContent(child, Horizontal);
         if (m_wraps || held)
             sizeToContent(child, Horizontal);
         if (held && sizeOf(child, Horizontal) > width)
