@@ -163,20 +163,24 @@ TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthWrapsTheTextThatAScriptG
 
 // A box that its maximum width holds narrower than its inline boxes breaks them into lines in that width, and is as
 // tall as those lines, in a box that fits its content or an absolute one. It was as tall as one line of them, with the
-// second line below it, over what followed. The boxes around it count it at its content's width here, not within its
-// maximum as the browser does, so only its own rects and those after it are the browser's.
+// second line below it, over what followed. The box around it fits it as its limits hold it, not the one line that its
+// content would make: that was 120 and 180 wide around a box of 100, and 40 tall around one held to 5 of its 20.
 TEST_F(HtmlInterfacePagesTest, ABoxHeldByItsMaximumWidthIsAsTallAsTheLinesOfItsInlineBoxes)
 {
     constexpr const char* boxes = "span { display: inline-block; width: 60px; height: 10px } #l { max-width: 100px }";
     check({
         {"in a box that fits its content", boxes,
-         "<div style='width: fit-content'><div id='l'><span id='a'></span><span id='b'></span></div></div>"
+         "<div id='o' style='width: fit-content'><div id='l'><span id='a'></span><span id='b'></span></div></div>"
          "<div id='after' style='height: 5px'></div>",
-         "l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10, after: 0 20 400 5"},
+         "o: 0 0 100 20, l: 0 0 100 20, a: 20 0 60 10, b: 20 10 60 10, after: 0 20 400 5"},
         {"in an absolute box", boxes,
-         "<div style='position: absolute'><div id='l'><span id='a'></span><span id='b'></span><span id='c'></span>"
-         "</div></div>",
-         "l: 0 0 100 30, a: 20 0 60 10, b: 20 10 60 10, c: 20 20 60 10"},
+         "<div id='o' style='position: absolute'><div id='l'><span id='a'></span><span id='b'></span><span id='c'>"
+         "</span></div></div>",
+         "o: 0 0 100 30, l: 0 0 100 30, a: 20 0 60 10, b: 20 10 60 10, c: 20 20 60 10"},
+        {"beside a box held by its maximum height, in an absolute box", boxes,
+         "<div id='o' style='position: absolute'><div id='l'><span></span><span></span></div><div id='m' "
+         "style='max-height: 5px'><div style='width: 10px; height: 20px'></div></div></div>",
+         "o: 0 0 100 25, l: 0 0 100 20, m: 0 20 100 5"},
     });
 }
 

@@ -1042,6 +1042,15 @@ TEST_F(HtmlLayoutTest, LimitsThatAScriptSetsLayThePageOutAsAFreshLoadWithThem)
          "a:mergeStyle({['min-width'] = '80'})",
          "<table style='width: 100'><tr><td>a</td><td colspan=2 style='min-width: 80'>b</td></tr><tr><td>c</td>"
          "<td>d</td><td>e</td></tr></table>"},
+        {"<div style='position: absolute'><div id=a><b style='display: inline-block; width: 60; height: 10'></b>"
+         "<b style='display: inline-block; width: 60; height: 10'></b></div></div>",
+         "a:setMaxWidth(100)",
+         "<div style='position: absolute'><div style='max-width: 100'><b style='display: inline-block; width: 60; "
+         "height: 10'></b><b style='display: inline-block; width: 60; height: 10'></b></div></div>"},
+        {"<div style='width: fit-content'><div id=a><div style='width: 30; height: 20'></div></div></div>",
+         "a:setMaxHeight(5)",
+         "<div style='width: fit-content'><div style='max-height: 5'><div style='width: 30; height: 20'></div></div>"
+         "</div>"},
         {"<table><tr id=a><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
          "a:setMaxSize({width = 30, height = 4}) settle() a:setMaxSize({width = -1, height = -1})",
          "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"},

@@ -195,10 +195,12 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
             extent[axis] = content[axis] + paddings(child, Horizontal).sum();
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
+        // Its limits bound its rect whatever its content asks: a box held narrower than its inline boxes breaks them
+        // into lines in that width, and what holds it fits the box, not the one line that they would make.
         else if (extent[axis] < 1)
-            extent[axis] = resolved >= 0 ? resolved : content[axis];
+            extent[axis] = resolved >= 0 ? resolved : withinLimits(child, axis, content[axis]);
         else if (!hasStatedSize(child, axis))
-            extent[axis] = std::max(extent[axis], content[axis]);
+            extent[axis] = withinLimits(child, axis, std::max(extent[axis], content[axis]));
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
         for (const Axis axis : bothAxes) {
