@@ -1206,6 +1206,10 @@ TEST_F(HtmlTableTest, ALargePageWhoseFlexItemsChangeTheirTextEqualsAFreshLoad)
     };
     constexpr Case cases[] = {
         {"<div style='display: flex'><div><div>a much longer text</div></div><div id=e>{0}</div></div>", 4},
+        {"<div style='display: flex; flex-direction: column'><div><div>a much longer text</div></div><div "
+         "id=e>{0}</div>"
+         "</div>",
+         4},
         {"<div style='display: flex'><div style='display: flex'><div>a much longer text</div><div id=e>{0}</div>"
          "</div><div>z</div></div>",
          3},

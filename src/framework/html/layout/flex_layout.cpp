@@ -816,7 +816,11 @@ UIWidgetList FlexLayout::applyRects() const
         // width again even where its rect comes out as it was.
         const bool measured =
             item.fromContent && m_main == Horizontal && isFlexContainer(child) && mainAxisOf(child) == Vertical;
-        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured) && child.hasChildren())
+        // So does an item of a column that the column measured in another width, as by its content, and that still
+        // holds a text of that width: its rect may have come back to what it was, and a load's own passes of the
+        // text, which run after the column's, are not there after a change.
+        const bool rewraps = m_main == Vertical && holdsTextOfOtherWidth(child);
+        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured || rewraps) && child.hasChildren())
             moved.push_back(item.widget);
     }
     return moved;
