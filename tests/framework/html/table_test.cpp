@@ -1192,3 +1192,43 @@ TEST_F(HtmlTableTest, ALargePageThatScriptsKeepChangingEqualsAFreshLoadAfterEach
     }
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
+
+TEST_F(HtmlTableTest, ALargePageWhoseFlexItemsChangeTheirTextEqualsAFreshLoad)
+{
+    // Followed from where its boxes stand, a change of the text in a flex item sizes the text before the row gives the
+    // item its new width; the text must still wrap in that width, and the row be as tall as its lines, as on a load.
+    const std::string below = repeated("<div>" + repeated("<div>ab</div>", 20) + "</div>", 52);
+    struct Case {
+        /// `{0}` is the text of e.
+        const char* page;
+        /// How many of the texts below it takes in turn.
+        size_t steps;
+    };
+    constexpr Case cases[] = {
+        {"<div style='display: flex'><div><div>a much longer text</div></div><div id=e>{0}</div></div>", 4},
+        {"<div style='display: flex; flex-direction: column'><div><div>a much longer text</div></div><div "
+         "id=e>{0}</div>"
+         "</div>",
+         4},
+        {"<div style='display: flex'><div style='display: flex'><div>a much longer text</div><div id=e>{0}</div>"
+         "</div><div>z</div></div>",
+         3},
+    };
+    constexpr const char* texts[] = {"cd ef gh", "ab", "a much longer text of e", "x"};
+    for (const Case& c : cases) {
+        const auto load = [&](const char* text) { openAndSettle(fmt::format(fmt::runtime(c.page), text) + below); };
+        load("ab");
+        std::vector<std::string> changed;
+        for (size_t i = 0; i < c.steps; ++i) {
+            lua.run(fmt::format("e:getChildByIndex(1):setText('{}')", texts[i]));
+            settleAll();
+            changed.push_back(allRects());
+        }
+        for (size_t i = 0; i < c.steps; ++i) {
+            SCOPED_TRACE(fmt::format("{}, after '{}'", c.page, texts[i]));
+            load(texts[i]);
+            EXPECT_TRUE(changed[i] == allRects());
+        }
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}

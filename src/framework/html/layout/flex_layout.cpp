@@ -255,6 +255,30 @@ void markDescendantsDirty(const UIWidget& widget, bool intoTables = true)
     }
 }
 
+/// Whether a text alone on its lines in the box, or in a block of it, was wrapped in another width than its box has:
+/// such a text takes its box's width.
+bool holdsTextOfOtherWidth(const UIWidget& box)
+{
+    if (isFlexContainer(box) || isTablePart(box))
+        return false;
+    const bool given = specOf(box, Horizontal).unit != SizeUnit::FitContent;
+    const auto inlineBeside = [&](const UIWidget& text) {
+        return std::ranges::any_of(box.getChildren(), [&](const UIWidgetPtr& sibling) {
+            return sibling.get() != &text && isInlineLevel(*sibling) && isInNormalFlow(*sibling);
+        });
+    };
+    for (const UIWidgetPtr& child : box.getChildren()) {
+        if (!isInNormalFlow(*child))
+            continue;
+        if (isTextNode(*child)) {
+            if (given && child->getWidth() != box.getWidth() && !inlineBeside(*child))
+                return true;
+        } else if (isBlockBox(*child) && holdsTextOfOtherWidth(*child))
+            return true;
+    }
+    return false;
+}
+
 void sizeChildren(const UIWidget& widget)
 {
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren()))
@@ -483,6 +507,7 @@ void FlexLayout::collectItems()
     for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
         if (!m_container.hasChild(child) || !takesPartInFlex(*child))
             continue;
+        const Pixels widthBefore = child->getWidth();
         updateHtmlSize(*child);
         // A container whose size follows its content takes each item's content as its own, whatever the item's
         // basis: an item of basis 0 that grows would otherwise count with the size that the last run gave it, which
@@ -511,6 +536,7 @@ void FlexLayout::collectItems()
             sizeToContent(*child, m_main);
         m_items.push_back(measureItem(child));
         m_items.back().fromContent = fromContent;
+        m_items.back().widthBefore = widthBefore;
     }
     std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
 }
@@ -707,11 +733,16 @@ void FlexLayout::remeasureHeights()
         if (!item.autoCrossSize && !isPercentAsAuto(*item.widget, Vertical))
             continue;
         const Pixels width = withoutBorders(*item.widget, Horizontal, item.main.size);
-        const bool resized = item.widget->getWidth() != width;
-        if (resized) {
+        // Measured at another width in this run, as a row measures an item by its content, the item may hold a text
+        // that keeps the lines of the width that the item had before, and the height read from them. On a load the
+        // text's own pass runs after the row's and follows the new width; after a change that sized the text first,
+        // nothing else would.
+        const bool resized =
+            item.widget->getWidth() != width || (item.widthBefore != width && holdsTextOfOtherWidth(*item.widget));
+        if (item.widget->getWidth() != width)
             resize(*item.widget, Horizontal, width);
+        if (resized)
             markDescendantsDirty(*item.widget);
-        }
         pending.emplace_back(&item, resized);
     }
 
@@ -785,7 +816,11 @@ UIWidgetList FlexLayout::applyRects() const
         // width again even where its rect comes out as it was.
         const bool measured =
             item.fromContent && m_main == Horizontal && isFlexContainer(child) && mainAxisOf(child) == Vertical;
-        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured) && child.hasChildren())
+        // So does an item of a column that the column measured in another width, as by its content, and that still
+        // holds a text of that width: its rect may have come back to what it was, and a load's own passes of the
+        // text, which run after the column's, are not there after a change.
+        const bool rewraps = m_main == Vertical && holdsTextOfOtherWidth(child);
+        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured || rewraps) && child.hasChildren())
             moved.push_back(item.widget);
     }
     return moved;

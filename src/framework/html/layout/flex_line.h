@@ -40,6 +40,8 @@ struct FlexItem {
     bool autoEndMargin = false;
     bool autoCrossSize = false; ///< Follows the content or the line.
     bool fromContent = false;   ///< Its main size was measured from its content in the cross size of this run.
+    /// Its width when the run began, which its content was last laid out in: measuring it may have resized it since.
+    int64_t widthBefore = 0;
 };
 
 /// Where the first of several boxes starts, and how far apart they lie.
