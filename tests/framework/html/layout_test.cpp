@@ -940,7 +940,10 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
                       givingWay = "<tr><td id=a colspan=2 style='min-width: 80'>a</td><td id=b>b</td></tr>",
                       besidePixels = "<tr><td id=a style='width: 60'>a</td><td id=b style='min-width: 60'>b</td></tr>",
                       beyondTheTable = "<tr><td id=a style='min-width: 60'>a</td><td id=b style='min-width: 60'>b</td>"
-                                       "</tr><tr><td id=c>c</td><td id=d>d</td></tr>";
+                                       "</tr><tr><td id=c>c</td><td id=d>d</td></tr>",
+                      twoCells = "<tr><td id=a>a</td><td id=b>b</td></tr><tr><td id=c>c</td><td id=d>d</td></tr>",
+                      spanBeyond = "<tr id=r><td id=a colspan=2 style='min-width: 150'>a</td><td id=b>b</td></tr>"
+                                   "<tr><td id=c>c</td><td id=d>d</td><td id=e>e</td></tr>";
     // The span table of four columns' worth in rows of three cells at most, with a minimum on one of its spans.
     const auto spanTable = [](const char* second, const char* last) {
         return fmt::format("<tr><td id=a rowspan=2 style='width: 48'>a</td><td id=b colspan=2 style='{}'>b</td><td "
@@ -999,11 +1002,35 @@ TEST_F(HtmlLayoutTest, ACellIsGivenNoLessThanItsMinimumWidth)
              "t: 0 0 304 36, a: 0 0 48 12, b: 48 0 216 12, c: 264 0 40 12, d: 0 12 48 12, e: 48 12 216 12, "
              "f: 264 12 40 12, g: 0 24 304 12",
              nullptr, "<table id=t style='width: 304'>{}</table>"},
-            // Minimums that come to more than the table: it keeps the width that it states, its columns share it, and
-            // the cells that state more stand past it.
+            // Minimums that come to more than the table widen it to their sum, and its rows fill it: kept at the width
+            // that it states, the cells that state more stood past it.
             {"beyond the width of the table", beyondTheTable.c_str(),
-             "t: 0 0 100 24, a: 0 0 60 12, b: 60 0 60 12, c: 0 12 50 12, d: 50 12 50 12", nullptr,
+             "t: 0 0 120 24, a: 0 0 60 12, b: 60 0 60 12, c: 0 12 60 12, d: 60 12 60 12", nullptr,
              "<table id=t style='width: 100'>{}</table>"},
+            {"beyond the width of the table, given by a script", twoCells.c_str(),
+             "t: 0 0 120 24, a: 0 0 60 12, b: 60 0 60 12, c: 0 12 60 12, d: 60 12 60 12",
+             "a:setMinWidth(60) b:setMinWidth(60)", "<table id=t style='width: 100'>{}</table>"},
+            {"beyond the width of the table, then taken back", beyondTheTable.c_str(),
+             "t: 0 0 100 24, a: 0 0 50 12, b: 50 0 50 12, c: 0 12 50 12, d: 50 12 50 12",
+             "a:setMinWidth(0) b:setMinWidth(0)", "<table id=t style='width: 100'>{}</table>"},
+            // Texts count for nothing in a minimum: the cells after the span keep no width, at the table's end.
+            {"on a span beyond the width of the table", spanBeyond.c_str(),
+             "t: 0 0 150 24, r: 0 0 150 12, a: 0 0 150 12, b: 150 0 0 12, c: 0 12 75 12, d: 75 12 75 12, e: 150 12 0 "
+             "12",
+             nullptr, "<table id=t style='width: 100'>{}</table>"},
+            {"beyond the width of a padded table", beyondTheTable.c_str(),
+             "t: 0 0 130 24, a: 5 0 60 12, b: 65 0 60 12, c: 5 12 60 12, d: 65 12 60 12", nullptr,
+             "<table id=t style='width: 100; padding: 0 5'>{}</table>"},
+            {"beyond the width of a table of a percentage width", beyondTheTable.c_str(),
+             "p: 0 0 200 24, t: 0 0 120 24, a: 0 0 60 12, b: 60 0 60 12, c: 0 12 60 12, d: 60 12 60 12", nullptr,
+             "<div id=p style='width: 200'><table id=t style='width: 50%'>{}</table></div>"},
+            {"beyond the width of a table in a flex row", beyondTheTable.c_str(),
+             "p: 0 0 400 24, t: 0 0 120 24, a: 0 0 60 12, b: 60 0 60 12, d: 60 12 60 12, n: 120 0 10 10", nullptr,
+             "<div id=p style='display: flex'><table id=t style='width: 100'>{}</table><i id=n style='width: 10; "
+             "height: 10'></i></div>"},
+            {"beyond the width of a table in a fitting block", beyondTheTable.c_str(),
+             "p: 0 0 120 24, t: 0 0 120 24, a: 0 0 60 12, b: 60 0 60 12, d: 60 12 60 12", nullptr,
+             "<div id=p style='width: fit-content'><table id=t style='width: 100'>{}</table></div>"},
         });
 }
 
@@ -1042,6 +1069,21 @@ TEST_F(HtmlLayoutTest, LimitsThatAScriptSetsLayThePageOutAsAFreshLoadWithThem)
          "a:mergeStyle({['min-width'] = '80'})",
          "<table style='width: 100'><tr><td>a</td><td colspan=2 style='min-width: 80'>b</td></tr><tr><td>c</td>"
          "<td>d</td><td>e</td></tr></table>"},
+        // Minimums past a table of a stated width widen it, and a table widened so goes back to what it states.
+        {"<table style='width: 100'><tr><td id=a>a</td><td id=b>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
+         "a:setMinWidth(60) b:setMinWidth(60)",
+         "<table style='width: 100'><tr><td style='min-width: 60'>a</td><td style='min-width: 60'>b</td></tr><tr>"
+         "<td>c</td><td>d</td></tr></table>"},
+        {"<table style='width: 100'><tr><td id=a style='min-width: 60'>a</td><td style='min-width: 60'>b</td></tr>"
+         "<tr><td>c</td><td>d</td></tr></table>",
+         "a:setMinWidth(0)",
+         "<table style='width: 100'><tr><td>a</td><td style='min-width: 60'>b</td></tr><tr><td>c</td><td>d</td></tr>"
+         "</table>"},
+        {"<div style='display: flex'><table style='width: 100'><tr><td>a</td><td id=a colspan=2>b</td></tr><tr>"
+         "<td>c</td><td>d</td><td>e</td></tr></table><i style='width: 10; height: 10'></i></div>",
+         "a:mergeStyle({['min-width'] = '150'})",
+         "<div style='display: flex'><table style='width: 100'><tr><td>a</td><td colspan=2 style='min-width: 150'>b"
+         "</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table><i style='width: 10; height: 10'></i></div>"},
         {"<div style='position: absolute'><div id=a><b style='display: inline-block; width: 60; height: 10'></b>"
          "<b style='display: inline-block; width: 60; height: 10'></b></div></div>",
          "a:setMaxWidth(100)",

@@ -5,6 +5,7 @@
 #include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/size_pass.h"
+#include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
 #include "framework/script/lua_interface.h"
@@ -597,10 +598,17 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
             spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis) &&
                                           !(axis == m_main && isShareOfContent(*child)));
         const Sides margin = margins(*child, axis);
+        Limits limits = limitsOf(*child, axis);
+        // A table that states its width widens to hold its cells' minimums, and a line that gave it less would set the
+        // items after it over it.
+        if (axis == Horizontal && child->getDisplay() == DisplayType::Table && !isAutomatic(spec)) {
+            if (const Pixels least = leastWidthOfColumns(*child); least > 0)
+                limits.minimum = std::max(limits.minimum, real(least + paddings(*child, axis).sum()));
+        }
         return FlexSpan{.size = isStated && stated >= 0 ? stated : withBorders(*child, axis),
                         .startMargin = real(margin.start),
                         .endMargin = real(margin.end),
-                        .limits = limitsOf(*child, axis)};
+                        .limits = limits};
     };
 
     FlexItem item{child, child->getCss().flex, measure(m_main, m_mainSpace), measure(m_cross, m_crossSpace)};

@@ -83,4 +83,9 @@ struct HtmlLayoutState {
     FlexRepeats flexRepeats;
     Edges<std::optional<OffsetMargin>> offsetMargins;
     TableRun tableRun;
+    /// Of a table that states its width: the width that it had, and the one that its cells' minimums widened it to,
+    /// when they came to more; -1 for none. The stated width stays in the rect only until the table is widened, and a
+    /// later layout must start from it again, or a table would keep a width that minimums no longer ask for.
+    int tableWidthBeforeMinimums = -1;
+    int tableWidthOfMinimums = -1;
 };

@@ -125,6 +125,8 @@ public:
 
     const std::vector<Column>& getColumns() const { return m_columns; }
 
+    Pixels sumOfMinimums();
+
     static void addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched = nullptr);
     /// The minimum width that the cell states, with the margins and paddings that it is given its columns less; 0 for
     /// none.
@@ -228,6 +230,35 @@ void TableColumns::addSpan(std::vector<Span>& spans, size_t first, size_t count,
         spans.push_back({first, count, least});
 }
 
+Pixels TableColumns::sumOfMinimums()
+{
+    std::vector<Pixels> least(m_columns.size());
+    std::vector<Span> spans;
+    forEachCell([&](const UIWidget& cell, std::span<Column> columns) {
+        const auto first = static_cast<size_t>(columns.data() - m_columns.data());
+        if (columns.size() == 1)
+            least[first] = std::max(least[first], leastWidthOf(cell));
+        else
+            addSpan(spans, first, columns.size(), leastWidthOf(cell));
+    });
+    for (const Span& span : spans) {
+        const std::span<Pixels> covered = std::span(least).subspan(span.first, span.count);
+        Pixels held = 0;
+        for (const Pixels width : covered)
+            held += width;
+        const Pixels missing = span.least - held;
+        if (missing <= 0)
+            continue;
+        const auto count = static_cast<Pixels>(covered.size());
+        for (size_t index = 0; index < covered.size(); ++index)
+            covered[index] += missing / count + (static_cast<Pixels>(index) < missing % count ? 1 : 0);
+    }
+    Pixels sum = 0;
+    for (const Pixels width : least)
+        sum += width;
+    return sum;
+}
+
 void TableColumns::shareOnce()
 {
     grantStatedWidths();
@@ -304,8 +335,8 @@ void TableColumns::shareRemainder()
 }
 
 /// The columns keep their minimums while the table has room for them all, and what lies above them is cut in
-/// proportion; with no room for them, every column is cut in proportion, and the cells that state more stand past the
-/// table, which keeps the width that it states.
+/// proportion; with no room for them, every column is cut in proportion. A table that states its width has been
+/// widened to hold them; one of automatic width may have been narrowed below them by the room around it.
 void TableColumns::scaleDown()
 {
     const Pixels total = widthOf(m_columns);
@@ -342,6 +373,12 @@ void computeAndApplyTableColumns(UIWidget& table)
 {
     if (TableColumns columns(table); columns.run())
         columns.apply();
+}
+
+Pixels leastWidthOfColumns(const UIWidget& table)
+{
+    TableColumns columns(table);
+    return columns.sumOfMinimums();
 }
 
 CellWidths planTableColumns(const UIWidget& table)

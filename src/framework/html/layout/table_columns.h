@@ -20,6 +20,11 @@ void computeAndApplyTableColumns(UIWidget& table);
 /// The width of its columns that each cell gets from the rules above, its paddings included. Empty when the table has
 /// no room or no cells. The rules have as many columns as the longest row has cells, and the spans give way to the
 /// cells after them.
+/// The least width that the columns can have with every cell at its minimum, the cells' margins and paddings included:
+/// a cell that spans columns asks them, in equal parts, for what their own minimums leave it short of. 0 when no cell
+/// states a minimum.
+Pixels leastWidthOfColumns(const UIWidget& table);
+
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);
 

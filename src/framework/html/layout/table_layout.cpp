@@ -238,6 +238,7 @@ private:
     };
 
     void collectParts();
+    void holdMinimums();
     bool isPlanFor(const TablePlan& plan) const;
     bool keepsSpans(const TablePlan& plan) const;
     bool measureChangedRows();
@@ -283,6 +284,7 @@ std::shared_ptr<TablePlan> TableLayout::run(std::shared_ptr<TablePlan> last)
     collectParts();
     if (m_rows.empty())
         return nullptr;
+    holdMinimums();
 
     m_plan = std::move(last);
     m_fresh = !m_plan || !isPlanFor(*m_plan) || !measureChangedRows();
@@ -309,6 +311,30 @@ std::shared_ptr<TablePlan> TableLayout::run(std::shared_ptr<TablePlan> last)
     sizeRowsAndGroups();
     sizeTableHeight();
     return m_plan;
+}
+
+/// A table that states its width is as wide as its columns are with every cell at its minimum, when that comes to
+/// more: kept at its width, its columns would have to cut the cells below their minimums, or the cells would stand
+/// past it. A table of automatic width takes its columns' width anyway.
+void TableLayout::holdMinimums()
+{
+    if (isAutomatic(specOf(m_table, Horizontal)))
+        return;
+    NodeHooks* hooks = NodeHooks::of(m_table);
+    Pixels stated = m_table.getWidth();
+    if (hooks && hooks->getLayoutState().tableWidthOfMinimums == stated &&
+        hooks->getLayoutState().tableWidthBeforeMinimums >= 0)
+        stated = hooks->getLayoutState().tableWidthBeforeMinimums;
+    const Pixels least = leastWidthOfColumns(m_table);
+    const Pixels width = least > 0 ? std::max(stated, least + paddings(m_table, Horizontal).sum()) : stated;
+    if (hooks) {
+        hooks->getLayoutState().tableWidthBeforeMinimums = width != stated ? toInt(stated) : -1;
+        hooks->getLayoutState().tableWidthOfMinimums = width != stated ? toInt(width) : -1;
+    }
+    if (width != m_table.getWidth()) {
+        resize(m_table, Horizontal, width);
+        m_available = width > 0 ? contentSize(m_table, Horizontal) : 0;
+    }
 }
 
 /// The table's own rows come first, and then those of its groups, the last group first.
