@@ -1396,4 +1396,17 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
                      RestsFrom::LoadTurn),
               "");
     EXPECT_EQ(rectsOf("r i"), "r: 0 0 50 36, i: 25 0 25 36");
+    // The row around measures the row at what its items ask for and then shrinks it beside a box that does not
+    // shrink: laid out at the measured width as well, its shares wrapped their texts there, and then again in the
+    // shrunk width, and each height queued the other.
+    EXPECT_EQ(
+        unrest(
+            "<div id=o style='display: flex; width: 150px'><div id=r style='display: flex; flex-wrap: "
+            "wrap'><p style='width: 30px; height: 10px; flex: 1 1 0px'></p><span style='display: inline-block; width: "
+            "50%'><div>Gold"
+            "</div></span><div style='width: 100%; padding: 2px 6px; flex: 1'><div>Offer</div></div></div>"
+            "<p style='width: 30px; height: 10px; flex-shrink: 0'></p></div>",
+            RestsFrom::LoadTurn),
+        "");
+    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 64, r: 0 0 120 64");
 }
