@@ -1422,3 +1422,35 @@ TEST_F(HtmlRestingPagesTest, AChangeInATableInASpanReachesTheBoxThatMeasuresThro
     EXPECT_EQ(shown, rectsOf(ids));
     EXPECT_EQ(rects, allRects());
 }
+
+TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTheWidthThatItsLineGivesIt)
+{
+    // The item's share resolves against the row's width, which the row took from the item's own content, and its
+    // height was measured there, on one line; the line then gives it half of that, where its text takes two. Kept at
+    // the one line, the item had the row around lay the row out again, and read the one line once more, every cycle.
+    EXPECT_EQ(unrest("<div id=o style='display: flex'><div id=r style='display: flex; flex-wrap: wrap'><div id=p "
+                     "style='flex: 1 1 0px'></div><div id=i style='min-width: 0; width: 100%; flex: 1'>x yy</div>"
+                     "</div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+    EXPECT_EQ(rectsOf("o r p i"), "o: 0 0 400 24, r: 0 0 40 24, p: 0 0 20 24, i: 20 0 20 24");
+    // A word that its half breaks onto three lines.
+    EXPECT_EQ(unrest("<div id=o style='display: flex'><div id=r style='display: flex; flex-wrap: wrap'><p id=p "
+                     "style='flex: 1 1 0px'></p><div id=i style='width: 100%; flex: 1'>Offer</div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+    EXPECT_EQ(rectsOf("r i"), "r: 0 0 50 36, i: 25 0 25 36");
+    // The row around measures the row at what its items ask for and then shrinks it beside a box that does not
+    // shrink: laid out at the measured width as well, its shares wrapped their texts there, and then again in the
+    // shrunk width, and each height queued the other.
+    EXPECT_EQ(
+        unrest(
+            "<div id=o style='display: flex; width: 150px'><div id=r style='display: flex; flex-wrap: "
+            "wrap'><p style='width: 30px; height: 10px; flex: 1 1 0px'></p><span style='display: inline-block; width: "
+            "50%'><div>Gold"
+            "</div></span><div style='width: 100%; padding: 2px 6px; flex: 1'><div>Offer</div></div></div>"
+            "<p style='width: 30px; height: 10px; flex-shrink: 0'></p></div>",
+            RestsFrom::LoadTurn),
+        "");
+    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 64, r: 0 0 120 64");
+}

@@ -780,7 +780,13 @@ void FlexLayout::remeasureHeights()
             // the width that it has just been given, which its texts have wrapped in. So is an item of inline boxes
             // that the line has given another width than its content's: they wrap onto other lines there, which no
             // text reports, and the height that it was measured at along with its width is that of former lines.
-            const bool rewrapsBoxes = (resized && holdsInlineBoxes(child)) || textRewrapped;
+            // So is an item of a percentage width: its share of the row was resolved, and its height measured, in the
+            // row's width, which the row took from that item's content; the line then gives it what its flex basis
+            // makes, where its text wraps onto other lines. Kept at the measured height, it had the row around lay
+            // this row out again, and measure it in the share once more, on every cycle.
+            const bool rewrapsBoxes =
+                (resized && (holdsInlineBoxes(child) || specOf(child, Horizontal).unit == SizeUnit::Percent)) ||
+                textRewrapped;
             if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
                 !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));

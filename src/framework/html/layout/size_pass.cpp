@@ -338,7 +338,14 @@ void sizeContent(UIWidget& widget, bool laidOut)
     if (isFlexContainer(widget)) {
         // Laid out once more in the same size, as a row that no column measures, it would keep the height that it has
         // just taken and lay its items out again for nothing; such runs multiply with every level of nesting above.
-        if (!laidOut)
+        // A wrapping row that the row around it is measuring, and that row then gives the room of its line, is laid
+        // out there: laid out at the width that it asks for as well, its items' shares and texts took the lines of
+        // that width, and then others in its line's, and each height queued the other, on every cycle.
+        const UIWidget* parent = widget.getParent().get();
+        const bool cutLater = isFlexItem(widget) && parent->getCss().flexLayoutActive && isWrappingRow(widget) &&
+                              mainAxisOf(*parent) == Horizontal && !sizesToContent(*parent, Horizontal) &&
+                              sizesToContent(widget, Horizontal) && widget.getHeight() > 0;
+        if (!laidOut && !cutLater)
             layoutFlex(widget);
         return clearDirtyMarks(widget);
     }
