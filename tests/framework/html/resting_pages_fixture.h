@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <span>
 
 /// Whether KORVU_HTML_SEEDS names a range, for a run outside the suite: the generators then walk it alone.
 inline bool seedsFromEnvironment()
@@ -278,6 +279,23 @@ protected:
         if (const std::vector<std::string> warnings = log.warnings(); !warnings.empty())
             faults.push_back("warned: " + warnings.front());
         return stdext::join(faults, ", ");
+    }
+
+    /// A page of least markup, what it is a case of, and the rects of the boxes that it names, "id: x y w h, ...".
+    struct PinnedPage {
+        const char* what;
+        const char* html;
+        const char* rects;
+    };
+
+    /// Each page rests from a few turns after its load on, at the rects that it names.
+    void expectEachRestsAt(std::span<const PinnedPage> pages)
+    {
+        for (const PinnedPage& page : pages) {
+            SCOPED_TRACE(page.what);
+            EXPECT_EQ(unrest(page.html), "");
+            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        }
     }
 
     /// Has a script change the open page three times in each of four turns, and notes its faults: the changed page

@@ -291,12 +291,7 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
 // A row measures a column by the content of the column's items, whatever width the column's last run gave them.
 TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresCountsItsItemsContentAndNotTheWidthThatItsLastRunLeft)
 {
-    struct Case {
-        const char* what;
-        const char* html;
-        const char* rects;
-    };
-    constexpr Case cases[] = {
+    constexpr PinnedPage cases[] = {
         // The row shrinks the column to 3 pixels of the 10 that its item's text asks for, of 180 in all, and
         // stretches it to its own 30; the item wraps its "a" at 3 pixels, to a line of its own below an empty one.
         {"shrunk by a row of a stated height",
@@ -317,11 +312,7 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresCountsItsItemsContentAndNo
          "wrap'><div id=t style='width: fit-content'>some longer words to wrap</div></div></div></div>",
          "r: 0 0 200 54, a: 0 0 200 30, q: 0 0 40 20, b: 0 30 200 24, t: 0 30 200 24"},
     };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    expectEachRestsAt(cases);
 }
 
 // The wrapping row measures the column by its content, which leaves the column's items at their content's widths; the
@@ -446,12 +437,7 @@ TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)
 // these pages changed on every run of its layout until the flush was cut short.
 TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormerRunLeftItAt)
 {
-    struct Case {
-        const char* what;
-        const char* html;
-        const char* rects;
-    };
-    constexpr Case cases[] = {
+    constexpr PinnedPage cases[] = {
         // The text of t wraps to three lines in 40 pixels, so f's content is 36 tall; laid out at that height, f
         // shares it between g and t by their weights. Each run measured f's items through the room that a former run
         // had given them, not through the sizes that their measures had just set, and so measured f smaller than the
@@ -487,11 +473,7 @@ TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormer
          "<div id=i style='width: 40em'>x yy</div></div></div></div>",
          "p: 0 0 60 30, r: 0 0 60 30, a: 0 0 43 30, c: 43 0 17 30, q: 43 30 17 0, i: 43 18 17 12"},
     };
-    for (const Case& page : cases) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    expectEachRestsAt(cases);
 }
 
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
