@@ -424,6 +424,15 @@ private:
     UIWidgetList applyRects() const;
     void fitContainer();
     static void layOutAgain(const UIWidgetList& items);
+    /// Whether this run follows a script's change of its page where the page stands, as a page too large to be laid
+    /// out again whole is: there a change may have sized a text before its row, which a load sizes after it, so the
+    /// items that still hold a text of another width are laid out again. A page laid out from the start needs none
+    /// of it, and its measures would take turns with those layouts.
+    bool followsChangeInPlace() const
+    {
+        const NodeHooks* hooks = NodeHooks::of(m_container);
+        return hooks && g_htmlTasks.followsChangesInPlace(hooks->getDocumentId());
+    }
 
     UIWidget& m_container;
     FlexStyle m_style;
@@ -745,8 +754,8 @@ void FlexLayout::remeasureHeights()
         // that keeps the lines of the width that the item had before, and the height read from them. On a load the
         // text's own pass runs after the row's and follows the new width; after a change that sized the text first,
         // nothing else would.
-        const bool resized =
-            item.widget->getWidth() != width || (item.widthBefore != width && holdsTextOfOtherWidth(*item.widget));
+        const bool resized = item.widget->getWidth() != width || (item.widthBefore != width && followsChangeInPlace() &&
+                                                                  holdsTextOfOtherWidth(*item.widget));
         if (item.widget->getWidth() != width)
             resize(*item.widget, Horizontal, width);
         if (resized)
@@ -833,7 +842,7 @@ UIWidgetList FlexLayout::applyRects() const
         // So does an item of a column that the column measured in another width, as by its content, and that still
         // holds a text of that width: its rect may have come back to what it was, and a load's own passes of the
         // text, which run after the column's, are not there after a change.
-        const bool rewraps = m_main == Vertical && holdsTextOfOtherWidth(child);
+        const bool rewraps = m_main == Vertical && followsChangeInPlace() && holdsTextOfOtherWidth(child);
         if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured || rewraps) && child.hasChildren())
             moved.push_back(item.widget);
     }

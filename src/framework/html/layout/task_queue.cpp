@@ -74,6 +74,7 @@ void HtmlTaskQueue::forgetDocument(uint32_t documentId)
     m_laidOut.erase(documentId);
     m_changedByScripts.erase(documentId);
     m_followedInPlace.erase(documentId);
+    m_followingInPlace.erase(documentId);
     m_cutShort.erase(documentId);
 }
 
@@ -90,6 +91,7 @@ void HtmlTaskQueue::clear()
     m_laidOut.clear();
     m_changedByScripts.clear();
     m_followedInPlace.clear();
+    m_followingInPlace.clear();
     m_markedInPlace.clear();
     m_cutShort.clear();
 }
@@ -147,7 +149,7 @@ void HtmlTaskQueue::startChangedDocumentsAfresh()
 
 void HtmlTaskQueue::startChangedTablesAfresh()
 {
-    m_followedInPlace.clear();
+    m_followingInPlace = std::exchange(m_followedInPlace, {});
     if (m_markedInPlace.empty())
         return;
     std::unordered_set<const UIWidget*> tables;
@@ -193,7 +195,10 @@ uint32_t documentOf(const UIWidget& widget)
 void HtmlTaskQueue::flush()
 {
     m_flushing = true;
-    const stdext::scope_exit done([this] { m_flushing = false; });
+    const stdext::scope_exit done([this] {
+        m_flushing = false;
+        m_followingInPlace.clear();
+    });
     startChangedDocumentsAfresh();
     // The cycles in which each page had work. A layout that feeds itself is cut short alone: a page beside it, which
     // a script may change while it runs, is served for as long as its own work lasts.

@@ -32,6 +32,9 @@ public:
     void clear();
 
     size_t size() const { return m_queue.size(); }
+    /// Whether this flush follows a script's change of the document where it is, not from the start: the document is
+    /// too large to be laid out again whole. Such a layout starts from what the change left, not from a load's order.
+    bool followsChangesInPlace(uint32_t documentId) const { return m_followingInPlace.contains(documentId); }
     /// Grows with each flush. A size that was resolved in this generation is not resolved again.
     uint32_t getGeneration() const { return m_generation; }
 
@@ -65,6 +68,8 @@ private:
     /// Those of them too large to be laid out again whole, and the widgets that scripts marked in them.
     std::set<uint32_t> m_followedInPlace;
     UIWidgetList m_markedInPlace;
+    /// Those whose changes the flush that runs now follows where they are.
+    std::set<uint32_t> m_followingInPlace;
     /// The documents whose layout has been cut short, which are told of once.
     std::set<uint32_t> m_cutShort;
     /// The widgets whose geometry callbacks a fresh start holds until the layout that it set off is done, with their
