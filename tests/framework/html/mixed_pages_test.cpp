@@ -179,6 +179,11 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
         if (seedsFromEnvironment())
             break;
     }
+    // Beyond the runs: pages whose flex items were laid out again after a change, as a page followed where it stands
+    // lays them out, for a text of another width, though they were laid out from the start, and whose measures took
+    // turns with those layouts.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {22466, 38441});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);

@@ -1002,6 +1002,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     // Pages whose widths grew without end, by the shares that a row that fits its content gave its percentage items.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {23384, 36125, 47342, 71961});
+    // A page laid out from the start after its change, whose flex items were laid out again as a page followed where
+    // it stands lays them out, for a text of another width, and whose measures took turns with those layouts.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {802596});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
