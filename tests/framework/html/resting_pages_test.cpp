@@ -1365,50 +1365,6 @@ TEST_F(HtmlRestingPagesTest, ARowOfItsOwnWidthTakesTheHeightOfTheLinesThatItsIte
     }
 }
 
-// A box that fits its height to its content measures through a span of no height of its own, an inline block here,
-// and counts the table in it. A change deep in the table, such as a box in a cell that is hidden, reaches that box
-// through the span, as the heights of the texts that a load settles do, and the box measures the table again. Stopped
-// at the span, the change left the box 4 taller than a load of the changed page, at a measure that it had taken of
-// the table before the change.
-TEST_F(HtmlRestingPagesTest, AChangeInATableInASpanReachesTheBoxThatMeasuresThroughTheSpan)
-{
-    const std::string page =
-        "<style>p { display: block; width: 30; height: 10 }</style><html><div id=n0 style='; padding-right: 8; "
-        "; ; width: 200; padding: 2 6'>hello world<span id=n1 style='display: inline-block; ; padding: 2'><table "
-        "id=n2 style='width: 100%'><tr id=n3 style=''><td id=n4 style='padding: 2'><div id=n5 style=''>x yy</div>"
-        "<div id=n6 style=''>Mana Potion</div></td><td id=n7 colspan=2 style='width: 30%'><p id=n8 style=''></p><"
-        "p id=n9 style=''></p></td><td id=n10 rowspan=2 style=''><div id=n11 style=''>hello world</div><p id=n12 "
-        "style=''></p></td></tr><tr id=n13 style=''><td id=n14 colspan=2 style='width: 48'><div id=n15 style=''>a"
-        "</div></td><td id=n16 style='padding: 2'><div id=n17 style=''>x yy</div><div id=n18 style=''>a</div></td"
-        "><td id=n19 colspan=2 style=''><div id=n20 style=''>Gold</div></td></tr></table><p id=n21 style=''></p><"
-        "/span><div id=n22 style=''>Two swords of the old kingdom</div><div id=n23 style=''>a</div></div></html>";
-    const std::string changed =
-        "<style>p { display: block; width: 30; height: 10 }</style><html><div id=n0 style='; padding-right: 8; "
-        "; ; width: 200; padding: 2 6'>hello world<span id=n1 style='display: inline-block; ; padding: 2'><table "
-        "id=n2 style='width: 100%; width: auto'><tr id=n3 style=''><td id=n4 style='padding: 2'><div id=n5 style="
-        "''>Iron Sword</div><div id=n6 style=''>Mana Potion</div></td><td id=n7 colspan=2 style='width: 30%'><p i"
-        "d=n8 style=''></p><p id=n9 style=''></p></td><td id=n10 rowspan=2 style=''><div id=n11 style=''>hello wo"
-        "rld</div><p id=n12 style=''></p></td></tr><tr id=n13 style='; width: fit-content'><td id=n14 colspan=2 s"
-        "tyle='width: 48'><div id=n15 style='; height: auto'>Gold</div></td><td id=n16 style='padding: 2'><div id"
-        "=n17 style='; display: none'>hello world</div><div id=n18 style=''>a</div></td><td id=n19 colspan=2 styl"
-        "e=''><div id=n20 style='; height: 120px'>Gold</div></td></tr></table><p id=n21 style=''></p></span><div "
-        "id=n22 style=''>Two swords of the old kingdom</div><div id=n23 style=''>a</div></div></html>";
-    open(page);
-    lua.run("n15:setHeight('auto') n17:html('hello world') n2:setWidth('auto') settle() n17:setDisplay(0) "
-            "n5:html('Iron Sword') settle() n20:setHeight('120px') n13:setWidth('fit-content') settle() "
-            "n15:html('Gold')");
-    turns(3);
-    const std::string rects = allRects();
-    const std::string ids = "n0 n1 n2 n13 n16 n22";
-    const std::string shown = rectsOf(ids);
-    open(changed);
-    EXPECT_EQ(rectsOf(ids),
-              "n0: 0 0 214 278, n1: 161 7 0 0, n2: 163 9 378 220, n13: 163 109 378 120, n16: 211 109 109 116, "
-              "n22: 6 7 200 24");
-    EXPECT_EQ(shown, rectsOf(ids));
-    EXPECT_EQ(rects, allRects());
-}
-
 TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTheWidthThatItsLineGivesIt)
 {
     // The item's share resolves against the row's width, which the row took from the item's own content, and its

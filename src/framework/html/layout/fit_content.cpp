@@ -367,20 +367,6 @@ void placeContentAgain(const UIWidget& container)
         g_htmlTasks.scheduleChildPositions(container);
 }
 
-namespace {
-
-/// An inline box of no height that no style gave, in a box that fits its height to its content: that box measures
-/// through it and counts its content.
-bool isMeasuredThrough(const UIWidget& box)
-{
-    const DisplayType display = box.getDisplay();
-    const UIWidgetPtr& parent = box.getParent();
-    return (display == DisplayType::Inline || display == DisplayType::InlineBlock) && box.getHeight() < 1 &&
-           specOf(box, Vertical).resolved < 0 && parent && fitsContent(*parent, Vertical);
-}
-
-} // namespace
-
 void invalidateFitContentHeight(const UIWidget& widget, bool queue)
 {
     for (UIWidget* box = widget.getParent().get(); box && box->isOnHtml(); box = box->getParent().get()) {
@@ -391,14 +377,8 @@ void invalidateFitContentHeight(const UIWidget& widget, bool queue)
                 g_htmlTasks.schedule(*box, HtmlSizeTask);
             continue;
         }
-        // An inline box of no height that no style gave, as a span has, is measured through by the box around it,
-        // which counts the span's content: the change reaches that box through it. Stopped at the span, it would
-        // leave that box at a height that it measured before the change, where a load of the page measures it after.
-        if (!fitsContent(*box, Vertical)) {
-            if (isMeasuredThrough(*box))
-                continue;
+        if (!fitsContent(*box, Vertical))
             return;
-        }
         markDirty(editSpec(*box, Vertical));
         if (queue)
             g_htmlTasks.schedule(*box, HtmlSizeTask);
