@@ -54,7 +54,9 @@ void WidgetText::layOut(std::optional<int> wrapWidth, const TextWrapOptions& opt
         font->calculateGlyphsPositions(drawText, align, glyphPositions, &size);
     }
     // Assigned field by field, so that the strings and lists of the former inputs lend their room to the new ones.
-    LayoutInputs& from = m_laidOutFrom ? *m_laidOutFrom : m_laidOutFrom.emplace();
+    if (!m_laidOutFrom)
+        m_laidOutFrom = LayoutInputs{};
+    LayoutInputs& from = *m_laidOutFrom;
     from.text = text;
     from.colors = colors;
     from.font = font;
