@@ -640,50 +640,76 @@ std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(
 // A run that the layout passes over must be one that would have changed nothing: loads and changes of the same pages
 // come out alike, rect for rect, whether every layout that the size passes ask for runs or only those that may change
 // something. The pages have tables of stated width with deep boxes, whose column rules read below the cells, and texts
-// that take the width of their cells one row after the other as a load sizes them.
-TEST_F(HtmlTableTest, RunsPassedOverLeaveEveryRectAsRunningThemDoes)
-{
-    std::vector<std::string> pages = fixedPages();
-    pages.push_back("<div id=p><table id=t style='width: 244'>" +
-                    repeated("<tr><td>Guild member</td><td style='width: 40; text-align: right'>7</td></tr>", 40) +
-                    "</table></div>");
-    pages.push_back("<div id=p style='width: 300'><table id=t style='width: 90%'>" +
-                    repeated("<tr><td><div><b><i style='width: 7; height: 4'></i></b></div></td><td>x y</td></tr>", 8) +
-                    "</table></div>");
-    // Boxes right in the cells, which only the stamps of their rows reach.
-    pages.push_back("<div id=p><table id=t style='width: 200'>" +
-                    repeated("<tr><td><i style='width: 7; height: 4'></i></td><td>x y</td></tr>", 6) +
-                    "</table></div>");
-    for (uint64_t seed = 0; pages.size() < 41; ++seed)
-        pages.push_back(makePage(seed));
-    std::vector<const char*> changes(std::begin(cellChanges), std::end(cellChanges));
-    changes.insert(changes.end(), std::begin(laterChanges) + 1, std::end(laterChanges));
-    changes.push_back("for _, box in ipairs(t:querySelectorAll('i')) do box:setWidth('61') end");
-    changes.push_back("local cells = t:querySelectorAll('td') cells[1]:html('<div><b><i style=\"width: 140; height: "
-                      "3\"></i></b></div>')");
-    changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
-    // Texts put into one cell: one of the size that the cell has, and one that wraps and makes its row taller.
-    changes.push_back("local cells = t:querySelectorAll('td') cells[#cells]:html('12345')");
-    changes.push_back("local cells = t:querySelectorAll('td') cells[math.ceil(#cells / 2)]:html('a b c d e f g h')");
+// that take the width of their cells one row after the other as a load sizes them. The pages are split over three
+// tests, each of which a build with sanitizers runs well within its time: the table of 100 rows of 20 cells alone,
+// the other large tables, and the rest.
+class HtmlTableRunsPassedOverTest : public HtmlTableTest {
+protected:
+    static constexpr size_t pageCount = 41;
 
-    const auto [running, reusing] = runningAndReusing([&] {
-        std::vector<std::string> rects;
-        for (size_t index = 0; index < pages.size(); ++index) {
-            openAndSettle(pages[index]);
-            rects.push_back(allRects());
-            lua.run(changes[index % changes.size()]);
-            settleAll();
-            rects.back() += " / " + allRects();
-            // From the engine's side, which makes no script call: only the column rules read these boxes.
-            for (const UIWidgetPtr& box : find("t")->querySelectorAll("i"))
-                box->setWidth("77");
-            settleAll();
-            rects.back() += " / " + allRects();
+    void expectRunsPassedOverLeaveEveryRect(size_t first, size_t end)
+    {
+        std::vector<std::string> pages = fixedPages();
+        pages.push_back("<div id=p><table id=t style='width: 244'>" +
+                        repeated("<tr><td>Guild member</td><td style='width: 40; text-align: right'>7</td></tr>", 40) +
+                        "</table></div>");
+        pages.push_back(
+            "<div id=p style='width: 300'><table id=t style='width: 90%'>" +
+            repeated("<tr><td><div><b><i style='width: 7; height: 4'></i></b></div></td><td>x y</td></tr>", 8) +
+            "</table></div>");
+        // Boxes right in the cells, which only the stamps of their rows reach.
+        pages.push_back("<div id=p><table id=t style='width: 200'>" +
+                        repeated("<tr><td><i style='width: 7; height: 4'></i></td><td>x y</td></tr>", 6) +
+                        "</table></div>");
+        for (uint64_t seed = 0; pages.size() < pageCount; ++seed)
+            pages.push_back(makePage(seed));
+        std::vector<const char*> changes(std::begin(cellChanges), std::end(cellChanges));
+        changes.insert(changes.end(), std::begin(laterChanges) + 1, std::end(laterChanges));
+        changes.push_back("for _, box in ipairs(t:querySelectorAll('i')) do box:setWidth('61') end");
+        changes.push_back("local cells = t:querySelectorAll('td') cells[1]:html('<div><b><i style=\"width: 140; "
+                          "height: 3\"></i></b></div>')");
+        changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
+        // Texts put into one cell: one of the size that the cell has, and one that wraps and makes its row taller.
+        changes.push_back("local cells = t:querySelectorAll('td') cells[#cells]:html('12345')");
+        changes.push_back(
+            "local cells = t:querySelectorAll('td') cells[math.ceil(#cells / 2)]:html('a b c d e f g h')");
+
+        const auto [running, reusing] = runningAndReusing([&] {
+            std::vector<std::string> rects;
+            for (size_t index = first; index < end; ++index) {
+                openAndSettle(pages[index]);
+                rects.push_back(allRects());
+                lua.run(changes[index % changes.size()]);
+                settleAll();
+                rects.back() += " / " + allRects();
+                // From the engine's side, which makes no script call: only the column rules read these boxes.
+                for (const UIWidgetPtr& box : find("t")->querySelectorAll("i"))
+                    box->setWidth("77");
+                settleAll();
+                rects.back() += " / " + allRects();
+            }
+            return rects;
+        });
+        for (size_t index = first; index < end; ++index) {
+            EXPECT_EQ(reusing[index - first], running[index - first])
+                << pages[index] << "\nchanged by " << changes[index % changes.size()];
         }
-        return rects;
-    });
-    for (size_t index = 0; index < pages.size(); ++index)
-        EXPECT_EQ(reusing[index], running[index]) << pages[index] << "\nchanged by " << changes[index % changes.size()];
+    }
+};
+
+TEST_F(HtmlTableRunsPassedOverTest, LeaveEveryRectAsRunningThemDoesInATableOf100RowsOf20Cells)
+{
+    expectRunsPassedOverLeaveEveryRect(0, 1);
+}
+
+TEST_F(HtmlTableRunsPassedOverTest, LeaveEveryRectAsRunningThemDoesInTheOtherLargeTables)
+{
+    expectRunsPassedOverLeaveEveryRect(1, 4);
+}
+
+TEST_F(HtmlTableRunsPassedOverTest, LeaveEveryRectAsRunningThemDoesInTheSmallTables)
+{
+    expectRunsPassedOverLeaveEveryRect(4, pageCount);
 }
 
 // A change of one cell's text in a long ledger places the rows again one by one, each with its own pass of the table's
