@@ -30,17 +30,20 @@ std::optional<FontFace> parseFontName(std::string_view name)
     return FontFace{std::string(name.substr(0, separator)), static_cast<int>(size)};
 }
 
-bool isTextNode(const UIWidget& widget)
+/// A text node of a page, which takes its wrap options from its parent.
+bool isTextNodeInParent(const UIWidget& widget)
 {
     return widget.isOnHtml() && widget.getParent() && widget.getHtmlHooks()->isTextNode();
 }
 
-/// A text node, or an element that holds its node's text as its own in place of a text child: the page lays both out
-/// as texts, and the boxes around them hold the lines they wrap into.
+/// A text of a page that stands in it: the boxes around it hold the lines that it wraps into. An element that holds
+/// its text as its own counts only while it has no children, whose texts then stand for it.
 bool isTextOfPage(const UIWidget& widget)
 {
-    return isTextNode(widget) || (widget.isOnHtml() && widget.getParent() && !widget.hasChildren() &&
-                                  widget.getHtmlHooks()->getStyleValue("inherit-text") == "true");
+    if (!widget.isOnHtml() || !widget.getParent())
+        return false;
+    const HtmlHooks& hooks = *widget.getHtmlHooks();
+    return hooks.isTextNode() || (!widget.hasChildren() && hooks.isPageText());
 }
 
 bool isOneListener(WidgetEvents events)
@@ -234,7 +237,7 @@ void UIWidget::setTextOverflowCharacter(std::string_view mark)
 
 TextWrapOptions& UIWidget::getEffectiveWrapOptions()
 {
-    return isTextNode(*this) ? m_parent->m_text.wrapOptions : m_text.wrapOptions;
+    return isTextNodeInParent(*this) ? m_parent->m_text.wrapOptions : m_text.wrapOptions;
 }
 
 void UIWidget::updateStyledText()

@@ -68,6 +68,7 @@ struct BareNode : HtmlHooks {
     void recordSize(std::string_view, std::string_view) override {}
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout&) override { return nullptr; }
     bool isTextNode() const override { return false; }
+    bool isPageText() const override { return false; }
     std::string getStyleValue(std::string_view) const override { return {}; }
     bool hasInlineNeighbour(Neighbour) const override { return false; }
     std::string inheritText() override { return {}; }

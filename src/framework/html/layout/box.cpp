@@ -314,7 +314,7 @@ bool isTextNode(const UIWidget& widget)
 
 bool isPageText(const UIWidget& widget)
 {
-    return isTextNode(widget) || styleOf(widget, "inherit-text") == "true";
+    return widget.isOnHtml() && widget.getHtmlHooks()->isPageText();
 }
 
 bool hasText(const UIWidget& widget)

@@ -139,8 +139,7 @@ Axis mainAxisOf(const UIWidget& flexContainer);
 /// A flex row that breaks its items into lines, and has a width to break them at.
 bool isWrappingRow(const UIWidget& flexContainer);
 bool isTextNode(const UIWidget& widget);
-/// A text node, or an element that holds its node's text as its own in place of a text child: both are sized by their
-/// text, which wraps in the room that their parent gives.
+/// See `HtmlHooks::isPageText`; false for a widget that was not built from HTML.
 bool isPageText(const UIWidget& widget);
 bool hasText(const UIWidget& widget);
 /// Empty for a widget that was not built from HTML.
