@@ -1,6 +1,7 @@
 #include "framework/ui/layout/anchor_layout.h"
 
 #include "framework/core/logger.h"
+#include "framework/ui/child_list_keeper.h"
 #include "framework/ui/html_hooks.h"
 #include "framework/ui/widget.h"
 
@@ -193,20 +194,23 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     const uint64_t groupChanges = m_groupChanges;
     const size_t leading = keepLeadingRun(parent, chain);
     size_t groupsMet = leading;
-    const UIWidgetList& children = parent->getChildren();
-    for (const UIWidgetPtr& child :
-         UIWidgetList(children.begin() + static_cast<std::ptrdiff_t>(leading), children.end())) {
+    // The pass goes over the children as they were when it began, though placing one runs scripts, which may change
+    // them; the keeper copies the list only if it changes.
+    const ChildListKeeper children(*parent);
+    for (size_t index = leading; index < children.getChildren().size(); ++index) {
         if (groupsMet == m_groups.size() && m_groupChanges == groupChanges)
             break;
-        UIAnchorGroup* group = findGroup(child.get());
+        UIAnchorGroup* group = findGroup(children.getChildren()[index].get());
         if (!group)
             continue;
         ++groupsMet;
         // Most children of a long list stay where they are; those need no walk through their targets.
-        if (!visited(*group) && isSettledAfterItsTargets(*group, *parent))
+        if (!visited(*group) && isSettledAfterItsTargets(*group, *parent)) {
             group->visitedInPass = m_pass;
-        else
+        } else {
+            const UIWidgetPtr child = children.getChildren()[index];
             updateWidget(child, parent, chain);
+        }
     }
     const uint64_t checkedAt = m_leadingCheckedAt;
     extendLeadingRun(*parent);
