@@ -239,7 +239,18 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
     if (quiet)
         std::ranges::sort(changed);
     auto nextChanged = changed.begin();
-    for (size_t index = 0; index < m_leading.size(); ++index) {
+    // Otherwise the look at each child begins at the first child of the run that moved, or whose anchors changed,
+    // since the last pass took the place of the first child that moved: every child of the run before it stands as
+    // the run has it, since a child's move, and nothing else, changes what the run kept of it, and a child whose
+    // placement did not settle left the run in that pass.
+    size_t first = parent->takeFirstPlacedChild();
+    if (!g_passesOverQuietRuns)
+        first = 0;
+    for (const size_t place : changed) {
+        if (place < m_leading.size() && m_leading[place].anchorsChanged)
+            first = std::min(first, place);
+    }
+    for (size_t index = quiet ? 0 : std::min(first, m_leading.size()); index < m_leading.size(); ++index) {
         if (quiet) {
             nextChanged = std::find_if(nextChanged, changed.end(), [&](size_t place) {
                 return place >= index && place < m_leading.size() && m_leading[place].anchorsChanged;
