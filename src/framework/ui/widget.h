@@ -533,6 +533,9 @@ public:
     const HtmlHooksPtr& getHtmlHooks() const { return m_html; }
     /// Where the page layouts' inputs in and below this widget last changed.
     const LayoutStamps& getLayoutStamps() const { return m_layoutStamps; }
+    /// The place of the first child whose own stamp moved since the last call, as far as any did, and forgets it: the
+    /// anchor layout looks at its settled children from there on. Past the end of the list when none moved.
+    size_t takeFirstPlacedChild() { return std::exchange(m_firstPlacedChild, SIZE_MAX); }
     /// Records a change of what the page layouts read of this widget, which its ancestors' layouts see too.
     void noteLayoutChange()
     {
@@ -716,8 +719,11 @@ private:
     }
     void stampParentPlacement()
     {
-        if (m_parent)
+        if (m_parent) {
             m_parent->m_layoutStamps.childPlaced = m_layoutStamps.own;
+            m_parent->m_firstPlacedChild =
+                std::min(m_parent->m_firstPlacedChild, static_cast<size_t>(std::max(m_childIndex, 1) - 1));
+        }
     }
     bool requireChild(const UIWidgetPtr& child) const;
     /// The widget's own CSS state, made from the shared default on the first write.
@@ -809,4 +815,5 @@ private:
     OnDemand<Extras> m_extras;
     HtmlHooksPtr m_html;
     LayoutStamps m_layoutStamps;
+    size_t m_firstPlacedChild = SIZE_MAX; ///< See `takeFirstPlacedChild`.
 };

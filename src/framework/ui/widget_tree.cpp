@@ -1,5 +1,6 @@
 #include "framework/core/logger.h"
 #include "framework/script/lua_events.h"
+#include "framework/ui/child_list_keeper.h"
 #include "framework/ui/layout/anchor_layout.h"
 #include "framework/ui/layout_revision.h"
 #include "framework/ui/ui_manager.h"
@@ -215,6 +216,7 @@ void UIWidget::reorderChildren(const UIWidgetList& children)
         return g_logger.error("Invalid parameter for reorderChildren");
 
     const UIWidgetPtr self = asUIWidget();
+    ChildListKeeper::beforeChange(*this);
     m_children = children;
     renumberChildren(0, m_children.size());
     if (const HtmlHooksPtr node = m_html) {
@@ -281,6 +283,7 @@ bool UIWidget::takeFromParent(const UIWidgetPtr& child)
 
 void UIWidget::linkChild(size_t position, const UIWidgetPtr& child)
 {
+    ChildListKeeper::beforeChange(*this);
     m_children.insert(m_children.begin() + static_cast<ptrdiff_t>(position), child);
     m_childrenById[child->m_id] = child;
     child->m_parent = asUIWidget();
@@ -294,6 +297,7 @@ void UIWidget::linkChild(size_t position, const UIWidgetPtr& child)
 void UIWidget::unlinkChild(const UIWidgetPtr& child)
 {
     const int position = child->m_childIndex - 1;
+    ChildListKeeper::beforeChange(*this);
     m_children.erase(m_children.begin() + position);
     renumberChildren(static_cast<size_t>(position), m_children.size());
     forgetChildId(*child);
@@ -315,6 +319,7 @@ UIWidgetList UIWidget::unlinkChildren()
         child->m_parent = nullptr;
         child->m_childIndex = -1;
     }
+    ChildListKeeper::beforeChange(*this);
     return std::exchange(m_children, {});
 }
 
@@ -323,6 +328,7 @@ void UIWidget::shiftChild(const UIWidgetPtr& child, size_t position)
     const UIWidgetPtr self = asUIWidget();
     const UIWidgetPtr widget = child->asUIWidget();
     const auto former = static_cast<size_t>(widget->m_childIndex - 1);
+    ChildListKeeper::beforeChange(*this);
     m_children.erase(m_children.begin() + static_cast<ptrdiff_t>(former));
     m_children.insert(m_children.begin() + static_cast<ptrdiff_t>(position), widget);
     renumberChildren(std::min(former, position), std::max(former, position) + 1);

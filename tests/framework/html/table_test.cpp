@@ -623,17 +623,19 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
     EXPECT_EQ(faults, std::vector<std::string>());
 }
 
-/// The rects that `layOut` gives with every table run running and every anchor pass looking at each child of its
-/// settled run, then with the runs that would change nothing and the quiet children of the runs passed over; both
-/// are on again afterwards.
+/// The rects that `layOut` gives with every table run running, every anchor pass looking at each child of its settled
+/// run and the cells' minimums summed over set-up columns, then with the runs that would change nothing and the quiet
+/// children of the runs passed over, and minimums looked for first; all are on again afterwards.
 template<typename LayOut>
 std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(const LayOut& layOut)
 {
     html_layout::setTableRunReuse(false);
     UIAnchorLayout::setQuietRunShortcut(false);
+    html_layout::setMinimumsLookedForFirst(false);
     std::vector<std::string> running = layOut();
     html_layout::setTableRunReuse(true);
     UIAnchorLayout::setQuietRunShortcut(true);
+    html_layout::setMinimumsLookedForFirst(true);
     return {std::move(running), layOut()};
 }
 
@@ -645,7 +647,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(
 // the other large tables, and the rest.
 class HtmlTableRunsPassedOverTest : public HtmlTableTest {
 protected:
-    static constexpr size_t pageCount = 41;
+    static constexpr size_t pageCount = 43;
 
     void expectRunsPassedOverLeaveEveryRect(size_t first, size_t end)
     {
@@ -661,6 +663,12 @@ protected:
         pages.push_back("<div id=p><table id=t style='width: 200'>" +
                         repeated("<tr><td><i style='width: 7; height: 4'></i></td><td>x y</td></tr>", 6) +
                         "</table></div>");
+        // Minimum widths of cells, which a table of stated width widens to hold, alone and with a span.
+        pages.push_back("<div id=p><table id=t style='width: 100'>" +
+                        repeated("<tr><td style='min-width: 60'>a</td><td style='min-width: 50'>b</td></tr>", 5) +
+                        "</table></div>");
+        pages.push_back("<div id=p><table id=t style='width: 120'><tr><td colspan=2 style='min-width: 150'>a</td>"
+                        "<td>b</td></tr><tr><td>c</td><td>d</td><td style='min-width: 30'>e</td></tr></table></div>");
         for (uint64_t seed = 0; pages.size() < pageCount; ++seed)
             pages.push_back(makePage(seed));
         std::vector<const char*> changes(std::begin(cellChanges), std::end(cellChanges));
@@ -669,6 +677,9 @@ protected:
         changes.push_back("local cells = t:querySelectorAll('td') cells[1]:html('<div><b><i style=\"width: 140; "
                           "height: 3\"></i></b></div>')");
         changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:html('w') end");
+        // A minimum given to a cell of a table that had none, and one taken back.
+        changes.push_back("t:querySelectorAll('td')[1]:setMinWidth(260)");
+        changes.push_back("for _, cell in ipairs(t:querySelectorAll('td')) do cell:setMinWidth(0) end");
         // Texts put into one cell: one of the size that the cell has, and one that wraps and makes its row taller.
         changes.push_back("local cells = t:querySelectorAll('td') cells[#cells]:html('12345')");
         changes.push_back(

@@ -350,6 +350,86 @@ TEST_F(LayoutTest, AQuietRunPlacesItsChildrenAsLookingAtEachOneDoes)
     EXPECT_THAT(log.texts(), ElementsAre());
 }
 
+// Placing a child runs scripts, which may change the parent's list of children in the middle of a pass. The pass goes
+// on over the children as they were when it began: the ones taken away are still met, alive, and the ones added wait
+// for the next pass. The rects and geometry events right after the disturbed pass, and after the turn settled, were
+// recorded with a pass that copied the list before it began.
+TEST_F(LayoutTest, APassOverChildrenThatAScriptChangesGoesOnOverTheListAsItBegan)
+{
+    struct Case {
+        const char* change; ///< Run once, from c2's layout update in the middle of the pass.
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"c4:destroy()",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c6 0 47 20 10, c7 0 56 20 10, '' / "
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c6 0 47 20 10, c7 0 56 20 10, 'c0 "
+         "0 0,c1 11 9,c2 20 18,c3 29 27,c5 38 45,c6 47 54,c7 56 63' / "},
+        {"box:removeChild(c5)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c6 0 47 20 10, c7 0 56 20 10, '' / "
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c6 0 47 20 10, c7 0 56 20 10, 'c0 "
+         "0 0,c1 11 9,c2 20 18,c3 29 27,c4 38 36,c6 47 54,c7 56 63' / "},
+        {"local n = g_ui.createWidget('UIWidget', box) n:setId('n') n:resize(20, 10) n:addAnchor(1, 'prev', 2)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c5 0 47 20 10, c6 0 56 20 10, c7 0 "
+         "65 20 10, n 0 0 20 10, '' / c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c5 0 "
+         "47 20 10, c6 0 56 20 10, c7 0 65 20 10, n 0 74 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 29 27,c4 38 36,c5 47 45,c6 "
+         "56 54,c7 65 63' / "},
+        {"local n = g_ui.createWidget('UIWidget') n:setId('n') n:resize(20, 10) box:insertChild(4, n) "
+         "n:addAnchor(1, 'prev', 2)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, n 0 29 20 10, c3 0 38 20 10, c4 0 47 20 10, c5 0 56 20 10, c6 0 "
+         "65 20 10, c7 0 74 20 10, '' / c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, n 0 29 20 10, c3 0 38 20 10, c4 0 "
+         "47 20 10, c5 0 56 20 10, c6 0 65 20 10, c7 0 74 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 38 27,c4 47 36,c5 56 "
+         "45,c6 65 54,c7 74 63' / "},
+        {"box:moveChildToIndex(c6, 1)",
+         "c6 0 54 20 10, c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c5 0 47 20 10, c7 0 "
+         "56 20 10, '' / c6 0 54 20 10, c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c5 0 "
+         "47 20 10, c7 0 56 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 29 27,c4 38 36,c5 47 45,c7 56 63' / "},
+        {"box:reorderChildren({c7, c6, c5, c4, c3, c2, c1, c0})",
+         "c7 0 63 20 10, c6 0 72 20 10, c5 0 81 20 10, c4 0 90 20 10, c3 0 99 20 10, c2 0 20 20 10, c1 0 11 20 10, c0 "
+         "0 0 20 12, '' / c7 0 63 20 10, c6 0 72 20 10, c5 0 81 20 10, c4 0 90 20 10, c3 0 99 20 10, c2 0 108 20 10, "
+         "c1 0 117 20 10, c0 0 0 20 12, 'c0 0 0,c1 117 9,c2 108 18,c6 72 54,c5 81 45,c4 90 36,c3 99 27' / "},
+        {"c3:destroy() c6:destroy() box:moveChildToIndex(c7, 4)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c7 0 29 20 10, c4 0 38 20 10, c5 0 47 20 10, '' / c0 0 0 20 12, "
+         "c1 0 11 20 10, c2 0 20 20 10, c7 0 29 20 10, c4 0 38 20 10, c5 0 47 20 10, 'c0 0 0,c1 11 9,c2 20 18,c7 29 "
+         "63,c4 38 36,c5 47 45' / "},
+        {"c4:destroy() box:getLayout():update() box:removeChild(c6)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c7 0 47 20 10, '' / c0 0 0 20 12, "
+         "c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c7 0 47 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 29 "
+         "27,c5 38 45,c7 47 63' / "},
+        {"box:destroyChildren()", "'' / '' / "},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.change);
+        g_ui.getRootWidget()->destroyChildren();
+        std::string list = "UIWidget\n  id: box\n  size: 100 200\n";
+        for (int index = 0; index < 8; ++index) {
+            list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
+            list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
+        }
+        load(list);
+        lua.run(fmt::format("geometryLog = {{}} for i = 0, 7 do local c = box:getChildById('c' .. i) _G['c' .. i] = c "
+                            "c.onGeometryChange = function(self, new, old) table.insert(geometryLog, string.format("
+                            "'%s %d %d', self:getId(), new.y, old.y)) end end "
+                            "settle() disturb = false "
+                            "c2:setLayout(UIAnchorLayout.create(c2)) "
+                            "c2.onLayoutUpdate = function() if disturb then disturb = false {} end end",
+                            item.change));
+        lua.run("disturb = true c0:setHeight(12) box:getLayout():update()");
+        std::string rects;
+        const auto note = [&] {
+            for (const UIWidgetPtr& child : find("box")->getChildren())
+                rects += child->getId() + " " + stdext::to_string(child->getRect()) + ", ";
+            rects += lua.eval("table.concat(geometryLog, ',')") + " / ";
+            lua.run("geometryLog = {}");
+        };
+        note();
+        settle();
+        note();
+        EXPECT_EQ(rects, item.rects);
+    }
+    EXPECT_THAT(log.texts(), ElementsAre());
+}
+
 // A parent that only gets taller or shorter leaves in place the children that follow none of its lower edges, and
 // must still move every other widget, with every layout update and geometry event in the order that the layout
 // gave them before it learned to pass over such children; the logs were recorded then.

@@ -13,6 +13,8 @@ namespace html_layout {
 
 namespace {
 
+bool g_looksForMinimumsFirst = true;
+
 /// Visits each child of the table, and after a row group the rows in it, in their order.
 template<typename Visit>
 void forEachRowOf(const UIWidget& table, Visit&& visit)
@@ -377,8 +379,26 @@ void computeAndApplyTableColumns(UIWidget& table)
 
 Pixels leastWidthOfColumns(const UIWidget& table)
 {
+    // Most tables state no minimum for any cell, and a table of stated width asks for this before each of its layouts:
+    // a look at the rows' children, which allocates nothing, tells that the sum is 0 without setting the columns up.
+    if (g_looksForMinimumsFirst) {
+        bool statesAny = false;
+        forEachRowOf(table, [&](const UIWidget& row) {
+            statesAny = statesAny || (row.getDisplay() == DisplayType::TableRow &&
+                                      std::ranges::any_of(row.getChildren(), [](const UIWidgetPtr& cell) {
+                                          return TableColumns::leastWidthOf(*cell) > 0;
+                                      }));
+        });
+        if (!statesAny)
+            return 0;
+    }
     TableColumns columns(table);
     return columns.sumOfMinimums();
+}
+
+void setMinimumsLookedForFirst(bool looks)
+{
+    g_looksForMinimumsFirst = looks;
 }
 
 CellWidths planTableColumns(const UIWidget& table)

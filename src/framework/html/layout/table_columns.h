@@ -24,6 +24,9 @@ void computeAndApplyTableColumns(UIWidget& table);
 /// a cell that spans columns asks them, in equal parts, for what their own minimums leave it short of. 0 when no cell
 /// states a minimum.
 Pixels leastWidthOfColumns(const UIWidget& table);
+/// On (the default), `leastWidthOfColumns` gives 0 at once when no child of a row states a minimum width; off, it sets
+/// the columns up and sums them in any case. For tests, which set the two ways beside each other.
+void setMinimumsLookedForFirst(bool looks);
 
 using CellWidths = std::unordered_map<const UIWidget*, Pixels>;
 CellWidths planTableColumns(const UIWidget& table);

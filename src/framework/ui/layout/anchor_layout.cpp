@@ -1,6 +1,7 @@
 #include "framework/ui/layout/anchor_layout.h"
 
 #include "framework/core/logger.h"
+#include "framework/ui/child_list_keeper.h"
 #include "framework/ui/html_hooks.h"
 #include "framework/ui/widget.h"
 
@@ -193,20 +194,23 @@ void UIAnchorLayout::internalUpdate(const UIWidgetPtr& parent)
     const uint64_t groupChanges = m_groupChanges;
     const size_t leading = keepLeadingRun(parent, chain);
     size_t groupsMet = leading;
-    const UIWidgetList& children = parent->getChildren();
-    for (const UIWidgetPtr& child :
-         UIWidgetList(children.begin() + static_cast<std::ptrdiff_t>(leading), children.end())) {
+    // The pass goes over the children as they were when it began, though placing one runs scripts, which may change
+    // them; the keeper copies the list only if it changes.
+    const ChildListKeeper children(*parent);
+    for (size_t index = leading; index < children.getChildren().size(); ++index) {
         if (groupsMet == m_groups.size() && m_groupChanges == groupChanges)
             break;
-        UIAnchorGroup* group = findGroup(child.get());
+        UIAnchorGroup* group = findGroup(children.getChildren()[index].get());
         if (!group)
             continue;
         ++groupsMet;
         // Most children of a long list stay where they are; those need no walk through their targets.
-        if (!visited(*group) && isSettledAfterItsTargets(*group, *parent))
+        if (!visited(*group) && isSettledAfterItsTargets(*group, *parent)) {
             group->visitedInPass = m_pass;
-        else
+        } else {
+            const UIWidgetPtr child = children.getChildren()[index];
             updateWidget(child, parent, chain);
+        }
     }
     const uint64_t checkedAt = m_leadingCheckedAt;
     extendLeadingRun(*parent);
@@ -235,7 +239,18 @@ size_t UIAnchorLayout::keepLeadingRun(const UIWidgetPtr& parent, std::vector<Lin
     if (quiet)
         std::ranges::sort(changed);
     auto nextChanged = changed.begin();
-    for (size_t index = 0; index < m_leading.size(); ++index) {
+    // Otherwise the look at each child begins at the first child of the run that moved, or whose anchors changed,
+    // since the last pass took the place of the first child that moved: every child of the run before it stands as
+    // the run has it, since a child's move, and nothing else, changes what the run kept of it, and a child whose
+    // placement did not settle left the run in that pass.
+    size_t first = parent->takeFirstPlacedChild();
+    if (!g_passesOverQuietRuns)
+        first = 0;
+    for (const size_t place : changed) {
+        if (place < m_leading.size() && m_leading[place].anchorsChanged)
+            first = std::min(first, place);
+    }
+    for (size_t index = quiet ? 0 : std::min(first, m_leading.size()); index < m_leading.size(); ++index) {
         if (quiet) {
             nextChanged = std::find_if(nextChanged, changed.end(), [&](size_t place) {
                 return place >= index && place < m_leading.size() && m_leading[place].anchorsChanged;

@@ -32,8 +32,9 @@ public:
     bool isUIAnchorLayout() const override { return true; }
 
     /// Off, every pass looks at each child of the settled run of first children, as it always did; on (the default),
-    /// a pass looks only at those whose anchors changed while no child of the parent moved since the run was checked.
-    /// Both place every widget alike; the switch lets tests set the two side by side.
+    /// a pass looks only at those whose anchors changed while no child of the parent moved since the run was checked,
+    /// and otherwise begins its look at the first child that moved or whose anchors changed. Both place every widget
+    /// alike; the switch lets tests set the two side by side.
     static void setQuietRunShortcut(bool passesOver);
 
 protected:
