@@ -322,9 +322,10 @@ bool hasText(const UIWidget& widget)
     return !widget.getText().empty();
 }
 
-std::string styleOf(const UIWidget& widget, std::string_view property)
+const std::string& styleOf(const UIWidget& widget, std::string_view property)
 {
-    return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : std::string();
+    static const std::string none;
+    return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : none;
 }
 
 UIWidgetPtr getPositionParent(const UIWidget& widget)
