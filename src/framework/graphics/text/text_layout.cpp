@@ -11,8 +11,6 @@ using stdext::wrapping_sub;
 
 namespace {
 
-constexpr size_t leastPositionsCapacity = 1024;
-
 bool isControl(uint8_t byte)
 {
     return byte < 32;
@@ -100,8 +98,8 @@ void forEachVisibleGlyph(const BitmapFont& font, std::string_view text, Size box
 void BitmapFont::calculateGlyphsPositions(std::string_view text, Fw::AlignmentFlag align, std::vector<Point>& positions,
                                           Size* textBoxSize) const
 {
-    if (positions.capacity() < text.size())
-        positions.reserve(std::max(leastPositionsCapacity, text.size()));
+    // Grown only as far as the text needs: every text of a page keeps its own positions, and a floor of a thousand
+    // would give each label of a few letters some 8 KiB, half of what a large table of them takes.
     if (positions.size() < text.size())
         positions.resize(text.size());
 
