@@ -11,6 +11,8 @@ using stdext::wrapping_sub;
 
 namespace {
 
+constexpr size_t leastPositionsCapacity = 32;
+
 bool isControl(uint8_t byte)
 {
     return byte < 32;
@@ -98,8 +100,11 @@ void forEachVisibleGlyph(const BitmapFont& font, std::string_view text, Size box
 void BitmapFont::calculateGlyphsPositions(std::string_view text, Fw::AlignmentFlag align, std::vector<Point>& positions,
                                           Size* textBoxSize) const
 {
-    // Grown only as far as the text needs: every text of a page keeps its own positions, and a floor of a thousand
-    // would give each label of a few letters some 8 KiB, half of what a large table of them takes.
+    // Every text of a page keeps its own positions: room for a short label's, so that the widths that a text is laid
+    // out in before it settles do not move it, and no more. A floor of a thousand gave each label of a few letters
+    // some 8 KiB, half of what a large table of them takes.
+    if (positions.capacity() < text.size())
+        positions.reserve(std::max(leastPositionsCapacity, text.size()));
     if (positions.size() < text.size())
         positions.resize(text.size());
 
