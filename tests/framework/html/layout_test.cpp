@@ -74,10 +74,13 @@ protected:
 TEST(HtmlLayoutRoundingTest, AnEdgeRoundsAsTheLibraryRoundsIt)
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
-    std::vector<double> lengths = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
-                                   -0.49999999999999994, 1e-300, 7.4999999, 1e9 + 0.5, 2147483646.5, 2147483646.9,
-                                   2147483647.0, 2147483647.5, -2147483647.0, -2147483647.5, -2147483648.5, 4.5e15 + 0.5,
-                                   3e9, -3e9, infinity, -infinity, std::numeric_limits<double>::quiet_NaN()};
+    std::vector<double> lengths = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 7.4999999, 1e-300};
+    // The largest doubles below a half, which a half added and then floored would round up.
+    lengths.insert(lengths.end(), {0.49999999999999994, -0.49999999999999994});
+    // The ends of the range of an int, and past them.
+    lengths.insert(lengths.end(), {1e9 + 0.5, 2147483646.5, 2147483646.9, 2147483647.0, 2147483647.5, -2147483647.0});
+    lengths.insert(lengths.end(), {-2147483647.5, -2147483648.5, 4.5e15 + 0.5, 3e9, -3e9});
+    lengths.insert(lengths.end(), {infinity, -infinity, std::numeric_limits<double>::quiet_NaN()});
     std::mt19937_64 random(40);
     for (int index = 0; index < 20'000; ++index) {
         const double scale = std::ldexp(1.0, static_cast<int>(random() % 40) - 4);

@@ -388,7 +388,8 @@ public:
             layOutAgain(moved);
         }
         // The list is copied only where there is an absolute child to size, as sizing it may change the list.
-        if (std::ranges::none_of(m_container.getChildren(), [](const UIWidgetPtr& child) { return isAbsolute(*child); }))
+        if (std::ranges::none_of(m_container.getChildren(),
+                                 [](const UIWidgetPtr& child) { return isAbsolute(*child); }))
             return;
         for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
             if (isAbsolute(*child))
