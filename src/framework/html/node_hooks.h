@@ -36,7 +36,7 @@ public:
 
     bool isTextNode() const override { return m_node->isText(); }
     bool isPageText() const override { return m_node->isText() || m_node->getStyle("inherit-text") == "true"; }
-    std::string getStyleValue(std::string_view property) const override { return m_node->getStyle(property); }
+    const std::string& getStyleValue(std::string_view property) const override { return m_node->getStyle(property); }
     bool hasInlineNeighbour(Neighbour neighbour) const override;
     std::string inheritText() override;
 

@@ -59,8 +59,8 @@ public:
     /// A text node, or an element that holds its node's text as its own in place of a text child ("inherit-text"):
     /// the page lays both out as texts, sized by the room that their parent gives.
     virtual bool isPageText() const = 0;
-    /// The node's value of a CSS property; empty when it has none.
-    virtual std::string getStyleValue(std::string_view property) const = 0;
+    /// The node's value of a CSS property; empty when it has none. Valid until the node's styles change.
+    virtual const std::string& getStyleValue(std::string_view property) const = 0;
     /// Whether that sibling node is text, or an element that has no display or an inline one.
     virtual bool hasInlineNeighbour(Neighbour neighbour) const = 0;
     /// For the style key "inherit-text": gives the node's text content, and ties a bound text to the widget.

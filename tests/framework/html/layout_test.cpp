@@ -1,9 +1,14 @@
 #include "framework/graphics/text/font_manager.h"
+#include "framework/html/layout/box.h"
 #include "framework/html/layout/task_queue.h"
 #include "support/core/log_capture.h"
 #include "support/graphics/image_files.h"
 #include "support/graphics/test_font.h"
 #include "support/html/html_fixture.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -63,6 +68,28 @@ protected:
 };
 
 } // namespace
+
+// The layout rounds its edges by hand within the range of an int; each must come out as the library's rounding,
+// saturated to an int, would give it.
+TEST(HtmlLayoutRoundingTest, AnEdgeRoundsAsTheLibraryRoundsIt)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> lengths = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 7.4999999, 1e-300};
+    // The largest doubles below a half, which a half added and then floored would round up.
+    lengths.insert(lengths.end(), {0.49999999999999994, -0.49999999999999994});
+    // The ends of the range of an int, and past them.
+    lengths.insert(lengths.end(), {1e9 + 0.5, 2147483646.5, 2147483646.9, 2147483647.0, 2147483647.5, -2147483647.0});
+    lengths.insert(lengths.end(), {-2147483647.5, -2147483648.5, 4.5e15 + 0.5, 3e9, -3e9});
+    lengths.insert(lengths.end(), {infinity, -infinity, std::numeric_limits<double>::quiet_NaN()});
+    std::mt19937_64 random(40);
+    for (int index = 0; index < 20'000; ++index) {
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 40) - 4);
+        lengths.push_back((static_cast<double>(random() % 2'000'001) / 1'000'000 - 1) * scale);
+        lengths.push_back(static_cast<double>(static_cast<int64_t>(random() % 20'001) - 10'000) / 2);
+    }
+    for (const double length : lengths)
+        EXPECT_EQ(html_layout::nearest(length), stdext::saturate_cast<int>(std::round(length))) << length;
+}
 
 TEST_F(HtmlLayoutTest, BlocksStackAndTakeTheirSizesFromParentOrContent)
 {

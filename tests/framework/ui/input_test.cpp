@@ -69,7 +69,11 @@ struct BareNode : HtmlHooks {
     std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout&) override { return nullptr; }
     bool isTextNode() const override { return false; }
     bool isPageText() const override { return false; }
-    std::string getStyleValue(std::string_view) const override { return {}; }
+    const std::string& getStyleValue(std::string_view) const override
+    {
+        static const std::string none;
+        return none;
+    }
     bool hasInlineNeighbour(Neighbour) const override { return false; }
     std::string inheritText() override { return {}; }
     std::string getHtmlId() const override { return {}; }

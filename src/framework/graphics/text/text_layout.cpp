@@ -11,7 +11,7 @@ using stdext::wrapping_sub;
 
 namespace {
 
-constexpr size_t leastPositionsCapacity = 1024;
+constexpr size_t leastPositionsCapacity = 32;
 
 bool isControl(uint8_t byte)
 {
@@ -100,6 +100,9 @@ void forEachVisibleGlyph(const BitmapFont& font, std::string_view text, Size box
 void BitmapFont::calculateGlyphsPositions(std::string_view text, Fw::AlignmentFlag align, std::vector<Point>& positions,
                                           Size* textBoxSize) const
 {
+    // Every text of a page keeps its own positions: room for a short label's, so that the widths that a text is laid
+    // out in before it settles do not move it, and no more. A floor of a thousand gave each label of a few letters
+    // some 8 KiB, half of what a large table of them takes.
     if (positions.capacity() < text.size())
         positions.reserve(std::max(leastPositionsCapacity, text.size()));
     if (positions.size() < text.size())

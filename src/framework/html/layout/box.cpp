@@ -19,6 +19,14 @@ Sides sidesOf(const Edges<int>& edges, Axis axis)
 
 int nearest(double length)
 {
+    // Within the range of an int, the half is rounded away from zero here as `std::round` does, without its call: the
+    // fraction cut off a double of less than 2^31 is exact. The layout rounds each edge of every box it places.
+    constexpr double range = 2147483647.0;
+    if (length > -range && length < range) {
+        const auto whole = static_cast<int>(length);
+        const double fraction = length - whole;
+        return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+    }
     return stdext::saturate_cast<int>(std::round(length));
 }
 
@@ -322,9 +330,10 @@ bool hasText(const UIWidget& widget)
     return !widget.getText().empty();
 }
 
-std::string styleOf(const UIWidget& widget, std::string_view property)
+const std::string& styleOf(const UIWidget& widget, std::string_view property)
 {
-    return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : std::string();
+    static const std::string none;
+    return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : none;
 }
 
 UIWidgetPtr getPositionParent(const UIWidget& widget)

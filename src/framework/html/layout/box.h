@@ -142,8 +142,8 @@ bool isTextNode(const UIWidget& widget);
 /// See `HtmlHooks::isPageText`; false for a widget that was not built from HTML.
 bool isPageText(const UIWidget& widget);
 bool hasText(const UIWidget& widget);
-/// Empty for a widget that was not built from HTML.
-std::string styleOf(const UIWidget& widget, std::string_view property);
+/// Empty for a widget that was not built from HTML. Valid until the node's styles change.
+const std::string& styleOf(const UIWidget& widget, std::string_view property);
 
 /// The parent; for an absolute widget the nearest positioned ancestor, or else the outermost one.
 UIWidgetPtr getPositionParent(const UIWidget& widget);

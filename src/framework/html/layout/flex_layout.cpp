@@ -217,7 +217,7 @@ Limits limitsOf(const UIWidget& widget, Axis axis, Pixels inset = 0)
 
 bool isLeftAutomaticByPage(const UIWidget& widget, Axis axis)
 {
-    const std::string value = styleOf(widget, axis == Horizontal ? "width" : "height");
+    const std::string& value = styleOf(widget, axis == Horizontal ? "width" : "height");
     return value.empty() || value == "auto";
 }
 
@@ -387,6 +387,10 @@ public:
             fitContainer();
             layOutAgain(moved);
         }
+        // The list is copied only where there is an absolute child to size, as sizing it may change the list.
+        if (std::ranges::none_of(m_container.getChildren(),
+                                 [](const UIWidgetPtr& child) { return isAbsolute(*child); }))
+            return;
         for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
             if (isAbsolute(*child))
                 updateHtmlSize(*child);
@@ -514,7 +518,9 @@ bool FlexLayout::followsContent(Axis axis) const
 
 void FlexLayout::collectItems()
 {
-    for (const UIWidgetPtr& child : UIWidgetList(m_container.getChildren())) {
+    const UIWidgetList children(m_container.getChildren());
+    m_items.reserve(children.size());
+    for (const UIWidgetPtr& child : children) {
         if (!m_container.hasChild(child) || !takesPartInFlex(*child))
             continue;
         const Pixels widthBefore = child->getWidth();
@@ -548,7 +554,11 @@ void FlexLayout::collectItems()
         m_items.back().fromContent = fromContent;
         m_items.back().widthBefore = widthBefore;
     }
-    std::ranges::stable_sort(m_items, {}, [](const FlexItem& item) { return item.style.order; });
+    // Sorting keeps equal orders as they stand, so items already in order, as nearly all are, stay as they are: the
+    // sort is passed over, with the buffer that it takes.
+    const auto order = [](const FlexItem& item) { return item.style.order; };
+    if (!std::ranges::is_sorted(m_items, {}, order))
+        std::ranges::stable_sort(m_items, {}, order);
 }
 
 /// The height of an item depends on the width that it is going to get. `measureHeight` measures its height too, in
@@ -676,6 +686,7 @@ void FlexLayout::layOutMainAxis()
         double length = m_mainSpace;
         if (m_mainAuto) {
             std::vector<double> bases;
+            bases.reserve(line.getItems().size());
             for (const FlexItem& item : line.getItems())
                 bases.push_back(item.main.size);
             line.growToContent();
@@ -701,6 +712,7 @@ void FlexLayout::layOutMainAxis()
 std::vector<double> FlexLayout::sizesOf(const FlexLine& line, Axis axis) const
 {
     std::vector<double> sizes;
+    sizes.reserve(line.getItems().size());
     for (const FlexItem& item : line.getItems())
         sizes.push_back(axis == m_main ? std::max(item.main.size, item.measuredMainSize) : item.cross.size);
     return sizes;
@@ -744,6 +756,7 @@ void FlexLayout::recordGrants(const FlexLine& line, Axis axis, const std::vector
 void FlexLayout::remeasureHeights()
 {
     std::vector<std::pair<FlexItem*, bool>> pending;
+    pending.reserve(m_items.size());
     for (FlexItem& item : m_items) {
         // An item whose percentage height counts as automatic is as tall as its content in the width that it got: a
         // column as its items, a wrapping row as the lines that they wrap into there, a block as its lines.

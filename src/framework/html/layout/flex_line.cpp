@@ -117,11 +117,15 @@ void FlexLine::flex(double freeSpace)
         return grows ? item->style.grow : item->style.shrink * item->baseSize;
     };
 
+    double left = std::abs(freeSpace);
+    // A line that its items fill, as most lines of boxes of stated sizes are, has nothing to share out.
+    if (left <= negligible)
+        return;
     std::vector<FlexItem*> flexible;
+    flexible.reserve(m_items.size());
     for (FlexItem& item : m_items)
         flexible.push_back(&item);
 
-    double left = std::abs(freeSpace);
     for (bool again = true; again && left > negligible;) {
         double weights = 0;
         for (const FlexItem* item : flexible)
