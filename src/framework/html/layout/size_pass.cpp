@@ -144,11 +144,15 @@ Pixels heightWithinLimits(const UIWidget& box, Pixels height)
     return height;
 }
 
-/// What a flex item asks for: in a row, whose layout gave it its width, the height of its text or its content in that
-/// width. An item of a column has the width of the column's last run, which may not be the one that the column offers
-/// now; it counts as that run left it, without the room that the run gave it.
+/// What a flex item asks for: a stated height within its limits, whatever its line stretched or cut it to, and in a
+/// row, whose layout gave it its width, the height of its text or its content in that width. An item of a column has
+/// the width of the column's last run, which may not be the one that the column offers now; it counts as that run left
+/// it, without the room that the run gave it.
 Pixels askedHeight(UIWidget& item, bool inRow)
 {
+    const SizeSpec& spec = specOf(item, Vertical);
+    if (!isTextNode(item) && isFixedLength(spec.unit) && spec.resolved >= 0)
+        return heightWithinLimits(item, spec.value);
     if (!inRow || isFlexContainer(item) || isTablePart(item) || item.getDisplay() == DisplayType::Table ||
         !sizesToContent(item, Vertical))
         return ownSize(item, Vertical);
