@@ -627,6 +627,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // as the size that it had asked for then.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {13571, 42529});
+    // Pages whose column measured a container among its items by the heights that a former layout had left the
+    // container's items of a stated height at, not by the heights that they state.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {11195, 18547});
     // A page whose text, shrunk by less than a pixel in a row, asked for the width that its line had left it.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {36510});

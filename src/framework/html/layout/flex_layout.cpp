@@ -70,9 +70,10 @@ void queueRewrappedBoxes()
                 g_htmlTasks.schedule(*box.first, HtmlSizeTask);
                 // The row that holds such a box took its height while the text still had its former lines; where
                 // the row's width is its own, nothing else that it hears of tells it of the new ones. Once a flush:
-                // a layout that wraps the text otherwise on every cycle would be measured anew on every one.
+                // a layout that wraps the text otherwise on every cycle would be measured anew on every one. A
+                // column that holds the box measures what the box's content asks for itself.
                 NodeHooks* hooks = NodeHooks::of(*box.first);
-                if (hooks && isFlexItem(*box.first) &&
+                if (hooks && isFlexItem(*box.first) && mainAxisOf(*box.first->getParent()) == Horizontal &&
                     std::exchange(hooks->getLayoutState().textRewrappedIn, g_htmlTasks.getGeneration()) !=
                         g_htmlTasks.getGeneration())
                     hooks->getLayoutState().textRewrapped = true;
@@ -655,12 +656,8 @@ void FlexLayout::breakIntoLines()
 {
     const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    // A column measures a row by its height, which the column gave it from what its items asked for before: where a
-    // text in the row has wrapped into other lines since, the row asks for those lines once.
-    const bool measuredForText =
-        contentMeasure.item == &m_container && contentMeasure.axis == m_cross && takeTextRewrapped(m_container);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
-                                              &m_container == measuredRow || m_crossMeasured || measuredForText);
+                                              &m_container == measuredRow || m_crossMeasured);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());

@@ -69,9 +69,9 @@ struct HtmlLayoutState {
     /// The main size of its content that its own size pass measured last while its flex container held it at another
     /// size; -1 for none.
     int heldContent = -1;
-    /// Of a flex item: a text in it came out of the last outermost flex layout at another height than it went in
-    /// with. The next run that measures the item's height, of the row around it or of the item itself, reads that
-    /// height from the item's content once, in the width that the item has, and clears the mark.
+    /// Of an item of a flex row: a text in it came out of the last outermost flex layout at another height than it
+    /// went in with. The next run of the row that measures the item's height reads that height from the item's
+    /// content once, in the width that the item has, and clears the mark.
     bool textRewrapped = false;
     /// The task flush in which that mark was last given.
     uint32_t textRewrappedIn = 0;

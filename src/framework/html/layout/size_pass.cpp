@@ -134,9 +134,43 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     }
 }
 
-/// From the heights that its items have now, but for a wrapping row, which is laid out for the height of its lines,
-/// and a column that holds one, whose height it measures the same way. Taken as it stands, that row would keep the
-/// height of the lines that it had when it was last laid out in another width, or was shrunk to by its column.
+/// The maximum wins over the minimum, as in a flex line. Limits below 1 do not count.
+Pixels heightWithinLimits(const UIWidget& box, Pixels height)
+{
+    if (const Pixels minimum = along(box.getMinSize(), Vertical); minimum > 0)
+        height = std::max(height, minimum);
+    if (const Pixels maximum = along(box.getMaxSize(), Vertical); maximum > 0)
+        height = std::min(height, maximum);
+    return height;
+}
+
+/// What a flex item asks for: a stated height within its limits, whatever its line stretched or cut it to, and in a
+/// row, whose layout gave it its width, the height of its text or its content in that width. An item of a column has
+/// the width of the column's last run, which may not be the one that the column offers now; it counts as that run left
+/// it, without the room that the run gave it.
+Pixels askedHeight(UIWidget& item, bool inRow)
+{
+    const SizeSpec& spec = specOf(item, Vertical);
+    if (!isTextNode(item) && isFixedLength(spec.unit) && spec.resolved >= 0)
+        return heightWithinLimits(item, spec.value);
+    if (!inRow || isFlexContainer(item) || isTablePart(item) || item.getDisplay() == DisplayType::Table ||
+        !sizesToContent(item, Vertical))
+        return ownSize(item, Vertical);
+    if (isTextNode(item)) {
+        wrapFlexText(item);
+        return atLeastZero(item.getHeight());
+    }
+    if (!item.hasChildren() && !hasText(item))
+        return heightWithinLimits(item, paddings(item, Vertical).sum());
+    return heightWithinLimits(item, atLeastZero(measureFitContent(item).height + paddings(item, Vertical).sum()));
+}
+
+/// From what its items ask for: a row from the tallest of them, a column from their sum. A wrapping row is laid out for
+/// the height of its lines, and so is a column that holds one, whose height it measures the same way: taken as it
+/// stands, that row would keep the height of the lines that it had when it was last laid out in another width, or was
+/// shrunk to by its column. Nor is the height that a row's last layout left its item a measure of it: the item's text
+/// may have wrapped into other lines in the width that the row gave it only after the row read its height, and the
+/// column would hold the row at the one line that it had then.
 Pixels measureFlexHeight(UIWidget& container)
 {
     const bool row = mainAxisOf(container) == Horizontal;
@@ -149,7 +183,7 @@ Pixels measureFlexHeight(UIWidget& container)
             continue;
         const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
                               (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
-        const Pixels own = measured ? measureFlexHeight(*child) : ownSize(*child, Vertical);
+        const Pixels own = measured ? measureFlexHeight(*child) : askedHeight(*child, row);
         const Pixels outer = atLeastZero(own) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
