@@ -134,6 +134,16 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     }
 }
 
+/// The height that the box's content asks for in the width that it has. The box keeps the size that its container
+/// gave it, which a measure that wrote its content's size into it would take from it; only its texts wrap in its
+/// width, as its own layout wraps them.
+Pixels contentHeightOf(UIWidget& box)
+{
+    const stdext::scoped_value keepsWidth(editSpec(box, Horizontal).dirty, false);
+    const stdext::scoped_value keepsHeight(editSpec(box, Vertical).dirty, false);
+    return atLeastZero(measureFitContent(box).height + paddings(box, Vertical).sum());
+}
+
 /// From the heights that its items have now, but for a wrapping row, which is laid out for the height of its lines,
 /// and a column that holds one, whose height it measures the same way. Taken as it stands, that row would keep the
 /// height of the lines that it had when it was last laid out in another width, or was shrunk to by its column.
@@ -149,7 +159,17 @@ Pixels measureFlexHeight(UIWidget& container)
             continue;
         const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
                               (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
-        const Pixels own = measured ? measureFlexHeight(*child) : ownSize(*child, Vertical);
+        // A column hands its items shares of the height that it was last given. An item that grew or was cut to its
+        // share asks for its content's height all the same: read as the share, the column would measure as what it
+        // handed out, and be handed less on the next run, and less again on the one after. The content is read where
+        // the item stands across the whole column, as its line gives it; an item that a measure left at another
+        // width would be read at a width that it does not keep.
+        const bool asksForContent =
+            !row && !measured && !isFlexContainer(*child) && !isTextNode(*child) && sizesToContent(*child, Vertical) &&
+            child->getWidth() + margins(*child, Horizontal).sum() == contentSize(container, Horizontal);
+        const Pixels own = measured         ? measureFlexHeight(*child)
+                           : asksForContent ? contentHeightOf(*child)
+                                            : ownSize(*child, Vertical);
         const Pixels outer = atLeastZero(own) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
