@@ -333,6 +333,11 @@ TEST_F(HtmlRestingPagesTest, AColumnIsMeasuredByWhatItsItemsAskForAndNotByTheSha
         "column-reverse'><div style='height: 30; flex-grow: 2'></div><p style='display: block; width: 40; height: 20; "
         "flex: 1'></p><div style='flex-grow: 2'><p style='display: block; width: 40; height: 20'></p>some longer words "
         "to wrap</div></div></div><p style='display: block; width: 40; height: 20'></p></div></div></div>",
+        // An item that takes no share is read as it stands. Its content read anew, the block that fits its text would
+        // count the text unwrapped, one line where the column has it on three, and the two columns would take turns.
+        "<div><div style='display: flex; flex-direction: column; width: 60'><div style='display: flex; "
+        "flex-direction: column; width: fit-content'><div style='flex-grow: 2'></div><div style='width: "
+        "fit-content'>aaa bb cccc</div><div style='flex: 1'>hello world</div></div></div></div>",
     };
     for (const char* page : pages) {
         SCOPED_TRACE(page);

@@ -159,13 +159,18 @@ Pixels measureFlexHeight(UIWidget& container)
             continue;
         const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
                               (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
-        // A column hands its items shares of the height that it was last given. An item that grew or was cut to its
-        // share asks for its content's height all the same: read as the share, the column would measure as what it
-        // handed out, and be handed less on the next run, and less again on the one after. The content is read where
-        // the item stands across the whole column, as its line gives it; an item that a measure left at another
-        // width would be read at a width that it does not keep.
+        // A column hands its items shares of the height that it was last given. An item that takes one, by growing
+        // or by a basis other than its content, asks for its content's height all the same: read as the share, the
+        // column would measure as what it handed out, and be handed less on the next run, and less again on the one
+        // after. An item that takes none keeps the height that its content gave it, and is read as it stands. The
+        // content is read where the item stands across the whole column, as its line gives it; an item that a
+        // measure left at another width would be read at a width that it does not keep.
+        const FlexStyle& style = child->getCss().flex;
+        const bool takesShare =
+            style.grow > 0 || (style.basis.kind != FlexBasisKind::Auto && style.basis.kind != FlexBasisKind::Content);
         const bool asksForContent =
-            !row && !measured && !isFlexContainer(*child) && !isTextNode(*child) && sizesToContent(*child, Vertical) &&
+            takesShare && !row && !measured && !isFlexContainer(*child) && !isTextNode(*child) &&
+            sizesToContent(*child, Vertical) &&
             child->getWidth() + margins(*child, Horizontal).sum() == contentSize(container, Horizontal);
         const Pixels own = measured         ? measureFlexHeight(*child)
                            : asksForContent ? contentHeightOf(*child)
