@@ -315,6 +315,36 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresCountsItsItemsContentAndNo
     expectEachRestsAt(cases);
 }
 
+// A column measures a column inside it by what the inner one's items ask for, not by the shares of its height that the
+// inner one handed them: read so, the inner column measured as half of what it had, the items got halves of that, and
+// the flush was cut short. Only the rest is pinned: the items keep widths that a measure at another width left them,
+// where a browser stretches them across their column and wraps their texts there.
+TEST_F(HtmlRestingPagesTest, AColumnIsMeasuredByWhatItsItemsAskForAndNotByTheSharesThatItHandedThem)
+{
+    const char* const pages[] = {
+        // The text's item of basis 0 and the empty one that grows share the inner column's height.
+        "<div style='width: 60'><div style='display: flex; flex-direction: column; height: 50%'><div style='display: "
+        "flex; flex-wrap: wrap; height: 50%'><div style='display: flex; flex-direction: column; height: 50%'><div "
+        "style='display: flex; flex-direction: column; height: 50%'><div style='flex: 1'>hello world</div><div "
+        "style='flex-grow: 1'></div></div></div></div></div></div>",
+        // Three items that grow, one of a stated height, share it.
+        "<div><div style='display: flex; flex-direction: column; width: 60'><div style='display: flex; flex-wrap: "
+        "wrap'><div style='display: flex; flex-direction: column'><div style='display: flex; flex-direction: "
+        "column-reverse'><div style='height: 30; flex-grow: 2'></div><p style='display: block; width: 40; height: 20; "
+        "flex: 1'></p><div style='flex-grow: 2'><p style='display: block; width: 40; height: 20'></p>some longer words "
+        "to wrap</div></div></div><p style='display: block; width: 40; height: 20'></p></div></div></div>",
+        // An item that takes no share is read as it stands. Its content read anew, the block that fits its text would
+        // count the text unwrapped, one line where the column has it on three, and the two columns would take turns.
+        "<div><div style='display: flex; flex-direction: column; width: 60'><div style='display: flex; "
+        "flex-direction: column; width: fit-content'><div style='flex-grow: 2'></div><div style='width: "
+        "fit-content'>aaa bb cccc</div><div style='flex: 1'>hello world</div></div></div></div>",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    }
+}
+
 // The wrapping row measures the column by its content, which leaves the column's items at their content's widths; the
 // column must lay them out again in the width that the row gives it, also where that is the width that it had.
 TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresLaysItsItemsOutAgainInTheWidthThatTheRowGivesIt)
@@ -619,6 +649,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose row measured a row inside it by the room that the inner row's growing items had last been given.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {9354});
+    // Pages whose column measured a column inside it by the shares of its height that the inner one had handed out.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {18990, 33545, 39387});
     // Pages whose layouts asked for each other without end, a turn after another.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {11366, 11958, 13244, 13526, 14415, 15202, 15214, 19159, 20814, 22074, 22954, 23955,

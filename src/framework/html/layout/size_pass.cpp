@@ -134,6 +134,16 @@ void applyPercentSizes(UIWidget& widget, Extent available)
     }
 }
 
+/// The height that the box's content asks for in the width that it has. The box keeps the size that its container
+/// gave it, which a measure that wrote its content's size into it would take from it; only its texts wrap in its
+/// width, as its own layout wraps them.
+Pixels contentHeightOf(UIWidget& box)
+{
+    const stdext::scoped_value keepsWidth(editSpec(box, Horizontal).dirty, false);
+    const stdext::scoped_value keepsHeight(editSpec(box, Vertical).dirty, false);
+    return atLeastZero(measureFitContent(box).height + paddings(box, Vertical).sum());
+}
+
 /// The maximum wins over the minimum, as in a flex line. Limits below 1 do not count.
 Pixels heightWithinLimits(const UIWidget& box, Pixels height)
 {
@@ -183,7 +193,22 @@ Pixels measureFlexHeight(UIWidget& container)
             continue;
         const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
                               (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
-        const Pixels own = measured ? measureFlexHeight(*child) : askedHeight(*child, row);
+        // A column hands its items shares of the height that it was last given. An item that takes one, by growing
+        // or by a basis other than its content, asks for its content's height all the same: read as the share, the
+        // column would measure as what it handed out, and be handed less on the next run, and less again on the one
+        // after. An item that takes none keeps the height that its content gave it, and is read as it stands. The
+        // content is read where the item stands across the whole column, as its line gives it; an item that a
+        // measure left at another width would be read at a width that it does not keep.
+        const FlexStyle& style = child->getCss().flex;
+        const bool takesShare =
+            style.grow > 0 || (style.basis.kind != FlexBasisKind::Auto && style.basis.kind != FlexBasisKind::Content);
+        const bool asksForContent =
+            takesShare && !row && !measured && !isFlexContainer(*child) && !isTextNode(*child) &&
+            sizesToContent(*child, Vertical) &&
+            child->getWidth() + margins(*child, Horizontal).sum() == contentSize(container, Horizontal);
+        const Pixels own = measured         ? measureFlexHeight(*child)
+                           : asksForContent ? contentHeightOf(*child)
+                                            : askedHeight(*child, row);
         const Pixels outer = atLeastZero(own) + margins(*child, Vertical).sum();
         const Pixels gap = std::exchange(first, false) ? 0 : flexGap(container, Vertical);
         height = row ? std::max(height, outer) : height + gap + outer;
