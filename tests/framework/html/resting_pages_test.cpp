@@ -526,7 +526,8 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsRowLeavesNoRoomKeepsNoneInARunOfItsOwn
 // A column that its row leaves no width holds its items in none: its line gives them nothing across, and a row that
 // fits its content in such a column has no room of its own either, whichever layout runs it. Laid out on its own, the
 // row read past the column to the width of a box further out: w wrapped its text there, 26 or 80 wide, and the column
-// then laid it out in nothing again, where the text took other lines, until the flush was cut short.
+// then laid it out in nothing again, where the text took other lines, until the flush was cut short. The second
+// page's row r is left out: the block's measure of its content leaves it 190 wide, where it should fill the 60 of p.
 TEST_F(HtmlRestingPagesTest, ARowInAColumnThatItsRowLeavesNoWidthHasNoRoomInARunOfItsOwn)
 {
     const PinnedPage pages[] = {
