@@ -553,6 +553,37 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsRowLeavesNoRoomKeepsNoneInARunOfItsOwn
     EXPECT_EQ(rectsOf("o f g n"), "o: 0 0 40 12, f: 0 0 0 12, g: 0 0 0 12, n: 0 0 0 12");
 }
 
+// A column that its row leaves no width holds its items in none: its line gives them nothing across, and a row that
+// fits its content in such a column has no room of its own either, whichever layout runs it. Laid out on its own, the
+// row read past the column to the width of a box further out: w wrapped its text there, 26 or 80 wide, and the column
+// then laid it out in nothing again, where the text took other lines, until the flush was cut short. The second
+// page's row r is left out: the block's measure of its content leaves it 190 wide, where it should fill the 60 of p.
+TEST_F(HtmlRestingPagesTest, ARowInAColumnThatItsRowLeavesNoWidthHasNoRoomInARunOfItsOwn)
+{
+    const PinnedPage pages[] = {
+        {"beside texts that do not leave the column any width",
+         "<div id=p style='width: 60px'><div id=o style='display: flex; gap: 4px'>cccc<div id=r style='display: "
+         "flex'><div id=c style='display: flex; flex-direction: column; flex: 1'><div id=w style='display: flex; "
+         "flex-wrap: wrap; width: fit-content'>world</div></div><div id=g style='flex-grow: 2'><p style='display: "
+         "block; width: 40px'></p></div></div>world</div></div>",
+         "c: 16 0 0 60, w: 16 0 0 12"},
+        {"in a column of its own, of fit-content width, inside the column",
+         "<div id=p style='width: 60px'><div id=r style='display: flex; align-items: center'><div id=a "
+         "style='display: flex; flex-direction: column; align-items: center'><div id=b style='display: flex; "
+         "flex-direction: column-reverse; align-items: center; width: fit-content'><div id=w style='display: flex; "
+         "flex-wrap: wrap; width: fit-content; flex: none; align-items: center'>to wrapa</div><div id=c "
+         "style='display: flex; flex-direction: column; align-items: center; width: 40px; flex: none'><div "
+         "style='width: fit-content; flex: none'>to wrap</div></div></div></div><div id=e style='flex-shrink: 0'>"
+         "hello world</div></div></div>",
+         "a: 0 0 0 24, b: 0 0 0 24, w: 0 12 0 12, c: 0 0 0 12, e: 0 6 110 12"},
+    };
+    for (const PinnedPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 // An item of automatic width in a wrapping column is as wide as its content, but no wider than the column, and as tall
 // as its content in that width: the column breaks its lines by those heights. Sized to its unwrapped content instead,
 // b counted one row of its two boxes, 12 pixels, where the column gives it room for one box a row, 24.
@@ -674,6 +705,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose text the toolkit's placement and the flex layout moved back and forth within every turn.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {112719});
+    // A page whose row, in a column that its row left no width, took the width of a box further out in a run of its
+    // own, and none when the column laid it out.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {800966});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
     const std::vector<uint64_t> stillCutShort = {8749, 11958, 41643, 45054};

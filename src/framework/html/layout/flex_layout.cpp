@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace html_layout {
@@ -309,15 +310,32 @@ void sizeToContent(UIWidget& widget, Axis axis)
         grant = {};
 }
 
-/// The narrowest content box around the widget, up to the first one whose width is stated.
-Pixels containingBlockWidth(const UIWidget& widget)
+/// Whether the flex item's container has given it its size along the axis: a positive one, or nothing at all where the
+/// container shrank it to that. Sized by its content whenever it is laid out on its own, an item shrunk to nothing
+/// would take its content's size back, and have its container shrink it once more, on every turn.
+bool isSizedByContainer(const UIWidget& item, Axis axis)
 {
-    Pixels width = 0;
+    if (sizeOf(item, axis) > 0)
+        return true;
+    NodeHooks* hooks = NodeHooks::of(item);
+    return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
+}
+
+/// The narrowest content box around the widget, up to the first one whose width is stated; none where no box around
+/// has a width yet.
+std::optional<Pixels> containingBlockWidth(const UIWidget& widget)
+{
+    std::optional<Pixels> width;
     for (const UIWidget* box = widget.getParent().get(); box; box = box->getParent().get()) {
         const Pixels content = contentSize(*box, Horizontal);
+        // A flex item that its container has left no room holds what it holds in none: read past it, an item of a
+        // column that its row shrank to nothing would lay its own items out, in a run of its own, in the width of
+        // that row, and in none when the column lays it out, and the two runs would take turns.
+        if (content == 0 && isFlexItem(*box) && isSizedByContainer(*box, Horizontal))
+            return width.value_or(0);
         if (content == 0)
             continue;
-        width = width > 0 ? std::min(width, content) : content;
+        width = width ? std::min(*width, content) : content;
         // A flex item's width is its container's to give, whatever the item's content asks: an item that does not
         // shrink may be wider than the boxes around it, and what it holds lays out in the width that it was given.
         // A cell's width is its own or its table's, however a measure of the row around it takes it for the while:
@@ -343,17 +361,6 @@ bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
     if (axis == Vertical ? !hasDefiniteHeight(container) : specOf(container, axis).unit != SizeUnit::Px)
         return false;
     return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
-}
-
-/// Whether the flex item's container has given it its size along the axis: a positive one, or nothing at all where the
-/// container shrank it to that. Sized by its content whenever it is laid out on its own, an item shrunk to nothing
-/// would take its content's size back, and have its container shrink it once more, on every turn.
-bool isSizedByContainer(const UIWidget& item, Axis axis)
-{
-    if (sizeOf(item, axis) > 0)
-        return true;
-    NodeHooks* hooks = NodeHooks::of(item);
-    return hooks && hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)].given == 0;
 }
 
 /// Whether boxes stand side by side on lines that the widget's width breaks: its own, or those of a block in it whose
@@ -450,9 +457,9 @@ private:
     bool m_crossAuto = false;
     double m_mainSpace;
     double m_crossSpace;
-    /// The room of a wrapping row that fits its content, 0 for any other container: the row is no wider than that
+    /// The room of a wrapping row that fits its content, none for any other container: the row is no wider than that
     /// unless an item that does not shrink is. Wider, its next run would break its lines at that width.
-    double m_room = 0;
+    std::optional<double> m_room;
     /// A column whose row measures its width by its content, or a row whose row measures its height so: the size
     /// that it has is what its line last gave it, no measure of that content.
     bool m_crossMeasured;
@@ -499,10 +506,12 @@ FlexLayout::FlexLayout(UIWidget& container)
     const bool fitsRoom = m_main == Horizontal && m_mainAuto && (m_wraps || offeredByColumn);
     if (fillsLine || (m_main == Horizontal && m_wraps && m_mainSpace <= 0) || fitsRoom) {
         const Sides margin = margins(container, Horizontal);
-        const Pixels width = containingBlockWidth(container) - atLeastZero(margin.start) - atLeastZero(margin.end);
+        const std::optional<Pixels> held = containingBlockWidth(container);
+        const Pixels width = held.value_or(0) - atLeastZero(margin.start) - atLeastZero(margin.end);
         const Pixels space = atLeastZero(width) - paddings(container, Horizontal).sum();
-        if (space > 0 && fitsRoom)
-            m_room = real(space);
+        // Held in a box of no width, the row has no room either, as when that box lays it out.
+        if ((space > 0 || held == 0) && fitsRoom)
+            m_room = real(atLeastZero(space));
         if (space > 0 && (fillsLine || m_mainSpace <= 0))
             m_mainSpace = real(space);
     }
@@ -690,11 +699,11 @@ void FlexLayout::layOutMainAxis()
             length = contentLimits(m_main).apply(line.getLength());
             // A line that its content makes wider than the room is laid out in the room from the items' bases, as
             // any line of that width is: an item that grows from nothing does not keep its content's width.
-            if (m_room > 0 && length > m_room) {
+            if (m_room && length > *m_room) {
                 const auto first = static_cast<size_t>(line.getItems().data() - m_items.data());
                 for (size_t index = 0; index < bases.size(); ++index)
                     m_items[first + index].main.size = bases[index];
-                length = contentLimits(m_main).apply(m_room);
+                length = contentLimits(m_main).apply(*m_room);
             }
         }
         const std::vector<double> own = sizesOf(line, m_main);
