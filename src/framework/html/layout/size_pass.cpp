@@ -50,8 +50,11 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     // A cell, a box whose maximum width holds it narrower than its text, or an absolute box stretched between its
     // left and right offsets, wraps the text in the width that it has.
     const Edges<SizeSpec>& offsets = parent.getCss().offsets;
+    // So does a box that fits its content but that its row has shrunk below it: the row's line gives the box its
+    // width, and the text wraps in that.
+    const bool cutByRow = isFlexItem(parent) && mainAxisOf(*parent.getParent()) == Horizontal;
     const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0 ||
-                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right));
+                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right)) || cutByRow;
     const bool wraps = held && room > 0 && room < natural;
 
     Pixels width = parent.getWidth();
