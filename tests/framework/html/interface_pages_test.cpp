@@ -390,6 +390,50 @@ TEST_F(HtmlInterfacePagesTest, ABoxThatFitsItsTextFollowsTheWidthThatAScriptGive
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
 
+// An inline block that no style gives a size is as tall as its text, whatever the alignment of its line; its width
+// stays the pixel width of none that every box starts with. Centred, as lines are unless a style says otherwise, the
+// block was 0 tall, and so were its cell and table: only an alignment that a style set laid out the block's own empty
+// text, whose line gave it its height.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnIsAsTallAsItsText)
+{
+    constexpr const char* span = "span { display: inline-block }";
+    check({
+        {"in a cell", span, "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1</span></td></tr></table>",
+         "t: 0 0 100 10, c: 0 0 100 10, s: 0 0 0 10"},
+        {"in a cell aligned left", span,
+         "<table id='t' style='width: 100px'><tr><td id='c' style='text-align: left'><span id='s'>1</span></td></tr>"
+         "</table>",
+         "t: 0 0 100 10, c: 0 0 100 10, s: 0 0 0 10"},
+        {"in a cell, with paddings", "span { display: inline-block; padding: 2px }",
+         "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1</span></td></tr></table>",
+         "t: 0 0 100 14, c: 0 0 100 14"},
+        {"in two rows", span,
+         "<table id='t' style='width: 100px'><tr><td id='c'><span>1</span></td></tr><tr><td id='d'><span>22</span>"
+         "</td></tr></table>",
+         "t: 0 0 100 20, c: 0 0 100 10, d: 0 10 100 10"},
+        {"in a block", span, "<div id='o' style='width: 100px'><span id='s'>1</span></div><div id='u'></div>",
+         "o: 0 0 100 10, s: 49 0 0 10, u: 0 10 400 0"},
+    });
+}
+
+// The same block, whose text a script changes, comes out as a fresh load of the changed page.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnFollowsTheTextThatAScriptGivesIt)
+{
+    constexpr const char* page = "<style>span {{ display: inline-block }}</style><html><table id='t' style='width: "
+                                 "100px'><tr><td id='c'><span id='s'>{}</span></td></tr></table></html>";
+    for (const char* text : {"22", "1"}) {
+        SCOPED_TRACE(text);
+        open(fmt::format(page, "1"));
+        lua.run(fmt::format("s:getChildByIndex(1):setText('{}')", text));
+        settle();
+        const std::string changed = allRects();
+        EXPECT_EQ(rectsOf("t s"), "t: 0 0 100 10, s: 0 0 0 10");
+        open(fmt::format(page, text));
+        EXPECT_EQ(changed, allRects());
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
 TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
 {
     // The head row states less than its cell takes once its text wraps in the table's width.
