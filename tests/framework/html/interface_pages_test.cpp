@@ -328,6 +328,112 @@ TEST_F(HtmlInterfacePagesTest, AFlexItemSizedByItsLineHoldsTheInlineBlocksThatWr
     });
 }
 
+// A box that fits its width to its text, and that its row shrinks below that text, wraps the text in the width that
+// the row leaves it, and is as tall as the lines. It was as tall as the one line that the text kept, which ran past
+// the box, and so was the row. Where the row leaves it the room for its text, it keeps the text on one line.
+TEST_F(HtmlInterfacePagesTest, ABoxThatFitsItsTextWrapsItInTheWidthThatItsRowShrinksItTo)
+{
+    constexpr const char* fits = ".f { width: fit-content }";
+    check({
+        {"in a wrapping row in a column", fits,
+         "<div id='c' style='display: flex; flex-direction: column; width: 100px'><div id='r' style='display: flex; "
+         "flex-wrap: wrap'><div id='f' class='f'>some longer words</div><div id='g' style='width: 40px; height: "
+         "10px'></div></div></div>",
+         "c: 0 0 100 30, r: 0 0 100 30, f: 0 0 100 20, g: 0 20 40 10"},
+        {"in a wrapping row", fits,
+         "<div id='r' style='display: flex; flex-wrap: wrap; width: 100px'><div id='f' class='f'>some longer words"
+         "</div><div id='g' style='width: 40px; height: 10px'></div></div>",
+         "r: 0 0 100 30, f: 0 0 100 20, g: 0 20 40 10"},
+        {"in a row", fits,
+         "<div id='r' style='display: flex; width: 100px'><div id='f' class='f'>some longer words"
+         "</div></div>",
+         "r: 0 0 100 20, f: 0 0 100 20"},
+        {"at the start of its line", fits,
+         "<div id='r' style='display: flex; width: 100px; align-items: flex-start'><div id='f' class='f'>some "
+         "longer words</div></div>",
+         "r: 0 0 100 20, f: 0 0 100 20"},
+        {"with paddings", ".f { width: fit-content; padding: 0 4px }",
+         "<div id='r' style='display: flex; width: 104px'><div id='f' class='f'>some longer words</div></div>",
+         "r: 0 0 104 20, f: 0 0 104 20"},
+        {"two sharing the row", fits,
+         "<div id='r' style='display: flex; width: 100px'><div id='f' class='f'>aaaa bbbb</div><div id='h' "
+         "class='f'>cccc dddd</div></div>",
+         "r: 0 0 100 20, f: 0 0 50 20, h: 50 0 50 20"},
+        {"with room for its text", fits,
+         "<div id='r' style='display: flex; width: 200px'><div id='f' class='f'>some longer words</div></div>",
+         "r: 0 0 200 10, f: 0 0 136 10"},
+    });
+}
+
+// The same box, in a row that a script narrows and widens again, comes out as a fresh load of each width.
+TEST_F(HtmlInterfacePagesTest, ABoxThatFitsItsTextFollowsTheWidthThatAScriptGivesItsRow)
+{
+    constexpr const char* page = "<style>div {{ display: block; width: auto; height: auto }}</style><html><div id='r' "
+                                 "style='display: flex; flex-wrap: wrap; width: {}px'><div id='f' style='width: "
+                                 "fit-content'>some longer words</div><div id='g' style='width: 40px; height: 10px'>"
+                                 "</div></div></html>";
+    const std::vector<int> widths = {100, 200, 60, 100};
+    for (size_t changes = 1; changes <= widths.size(); ++changes) {
+        const int width = widths[changes - 1];
+        SCOPED_TRACE(fmt::format("after {} changes, {} wide", changes, width));
+        open(fmt::format(page, 200));
+        for (size_t index = 0; index < changes; ++index) {
+            lua.run(fmt::format("r:setWidth('{}')", widths[index]));
+            settle();
+        }
+        const std::string changed = allRects();
+        if (width == 100)
+            EXPECT_EQ(rectsOf("r f g"), "r: 0 0 100 30, f: 0 0 100 20, g: 0 20 40 10");
+        open(fmt::format(page, width));
+        EXPECT_EQ(changed, allRects());
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
+// An inline block that no style gives a size is as tall as its text, whatever the alignment of its line; its width
+// stays the pixel width of none that every box starts with. Centred, as lines are unless a style says otherwise, the
+// block was 0 tall, and so were its cell and table: only an alignment that a style set laid out the block's own empty
+// text, whose line gave it its height.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnIsAsTallAsItsText)
+{
+    constexpr const char* span = "span { display: inline-block }";
+    check({
+        {"in a cell", span, "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1</span></td></tr></table>",
+         "t: 0 0 100 10, c: 0 0 100 10, s: 0 0 0 10"},
+        {"in a cell aligned left", span,
+         "<table id='t' style='width: 100px'><tr><td id='c' style='text-align: left'><span id='s'>1</span></td></tr>"
+         "</table>",
+         "t: 0 0 100 10, c: 0 0 100 10, s: 0 0 0 10"},
+        {"in a cell, with paddings", "span { display: inline-block; padding: 2px }",
+         "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1</span></td></tr></table>",
+         "t: 0 0 100 14, c: 0 0 100 14"},
+        {"in two rows", span,
+         "<table id='t' style='width: 100px'><tr><td id='c'><span>1</span></td></tr><tr><td id='d'><span>22</span>"
+         "</td></tr></table>",
+         "t: 0 0 100 20, c: 0 0 100 10, d: 0 10 100 10"},
+        {"in a block", span, "<div id='o' style='width: 100px'><span id='s'>1</span></div><div id='u'></div>",
+         "o: 0 0 100 10, s: 49 0 0 10, u: 0 10 400 0"},
+    });
+}
+
+// The same block, whose text a script changes, comes out as a fresh load of the changed page.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnFollowsTheTextThatAScriptGivesIt)
+{
+    constexpr const char* page = "<style>span {{ display: inline-block }}</style><html><table id='t' style='width: "
+                                 "100px'><tr><td id='c'><span id='s'>{}</span></td></tr></table></html>";
+    for (const char* text : {"22", "1"}) {
+        SCOPED_TRACE(text);
+        open(fmt::format(page, "1"));
+        lua.run(fmt::format("s:getChildByIndex(1):setText('{}')", text));
+        settle();
+        const std::string changed = allRects();
+        EXPECT_EQ(rectsOf("t s"), "t: 0 0 100 10, s: 0 0 0 10");
+        open(fmt::format(page, text));
+        EXPECT_EQ(changed, allRects());
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
 TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
 {
     // The head row states less than its cell takes once its text wraps in the table's width.

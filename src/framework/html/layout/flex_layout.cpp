@@ -363,6 +363,14 @@ bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
     return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
 }
 
+/// Whether the box fits its width to its content and holds a text of its own, which wraps in the width that a line
+/// cuts the box to.
+bool holdsTextToFit(const UIWidget& box)
+{
+    return specOf(box, Horizontal).unit == SizeUnit::FitContent &&
+           std::ranges::any_of(box.getChildren(), [](const UIWidgetPtr& child) { return isTextNode(*child); });
+}
+
 /// Whether boxes stand side by side on lines that the widget's width breaks: its own, or those of a block in it whose
 /// width follows the widget's, automatic or a percentage of it, as a wrapper around a panel's inline blocks is.
 bool holdsInlineBoxes(const UIWidget& widget)
@@ -812,9 +820,11 @@ void FlexLayout::remeasureHeights()
             // row's width, which the row took from that item's content; the line then gives it what its flex basis
             // makes, where its text wraps onto other lines. Kept at the measured height, it had the row around lay
             // this row out again, and measure it in the share once more, on every cycle.
-            const bool rewrapsBoxes =
-                (resized && (holdsInlineBoxes(child) || specOf(child, Horizontal).unit == SizeUnit::Percent)) ||
-                textRewrapped;
+            // So is a box that fits its content and holds a text: the line that shrinks it below the text's width
+            // has the text wrap in what is left, which the height measured with the box's width was not.
+            const bool rewrapsBoxes = (resized && (holdsInlineBoxes(child) || holdsTextToFit(child) ||
+                                                   specOf(child, Horizontal).unit == SizeUnit::Percent)) ||
+                                      textRewrapped;
             if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
                 !isTextNode(child))
                 resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));

@@ -42,7 +42,26 @@ bool isInsideTable(const UIWidget& widget)
     return false;
 }
 
-void sizeText(UIWidget& widget, const UIWidget& parent)
+/// An inline block that no style gives a size keeps the pixel sizes of none that every box starts with, which are no
+/// sizes of its own. Its width stays none, but it is as tall as the text that it holds: left at none, the line or cell
+/// that counts it would be empty, or as tall as the line that an empty text of the box's own takes when a style
+/// happens to lay that text out. Its texts tell it of every new height that they take.
+bool takesContentHeight(const UIWidget& widget)
+{
+    const auto holdsOnlyText = [&] {
+        return std::ranges::all_of(widget.getChildren(), [](const UIWidgetPtr& child) { return isTextNode(*child); });
+    };
+    return widget.getDisplay() == DisplayType::InlineBlock && widget.hasChildren() && isInNormalFlow(widget) &&
+           !isFlexItem(widget) && holdsOnlyText() && std::ranges::all_of(bothAxes, [&](Axis axis) {
+               return specOf(widget, axis).unit == SizeUnit::Px &&
+                      styleOf(widget, axis == Horizontal ? "width" : "height").empty();
+           });
+}
+
+/// The box whose height `takesContentHeight` is measuring: the texts that the measure sizes are what it counts.
+thread_local const UIWidget* measuringHeightOf = nullptr;
+
+void sizeText(UIWidget& widget, UIWidget& parent)
 {
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
     const Pixels natural = naturalTextSize(widget, Horizontal);
@@ -50,8 +69,11 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
     // A cell, a box whose maximum width holds it narrower than its text, or an absolute box stretched between its
     // left and right offsets, wraps the text in the width that it has.
     const Edges<SizeSpec>& offsets = parent.getCss().offsets;
+    // So does a box that fits its content but that its row has shrunk below it: the row's line gives the box its
+    // width, and the text wraps in that.
+    const bool cutByRow = isFlexItem(parent) && mainAxisOf(*parent.getParent()) == Horizontal;
     const bool held = parent.getDisplay() == DisplayType::TableCell || along(parent.getMaxSize(), Horizontal) > 0 ||
-                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right));
+                      (isAbsolute(parent) && isSet(offsets.left) && isSet(offsets.right)) || cutByRow;
     const bool wraps = held && room > 0 && room < natural;
 
     Pixels width = parent.getWidth();
@@ -76,7 +98,12 @@ void sizeText(UIWidget& widget, const UIWidget& parent)
                 invalidateFitContentHeight(widget);
         }
     }
+    const Pixels heightBefore = widget.getHeight();
     widget.updateText();
+    // Nothing else tells such a box that what it holds came to another height, nor one that has none yet of it.
+    if (takesContentHeight(parent) && measuringHeightOf != &parent &&
+        (widget.getHeight() != heightBefore || parent.getHeight() <= 0))
+        g_htmlTasks.schedule(parent, HtmlSizeTask);
 }
 
 /// Marks what of a child depends on the size of a parent that has just changed along `axis`, so that the child follows
@@ -409,9 +436,15 @@ void sizeContent(UIWidget& widget, bool laidOut)
         return clearDirtyMarks(widget);
     }
 
-    if (measured) {
+    const bool contentHeight = !measured && takesContentHeight(widget);
+    if (measured || contentHeight) {
         const Pixels heightBefore = sizeOf(widget, Vertical);
-        if (const std::optional<HeldSize> held = heldByContainer(widget))
+        if (contentHeight) {
+            const stdext::scoped_value measuring(measuringHeightOf, &widget);
+            const Pixels height = atLeastZero(measureFitContent(widget).height + paddings(widget, Vertical).sum());
+            if (height != heightBefore)
+                resize(widget, Vertical, height);
+        } else if (const std::optional<HeldSize> held = heldByContainer(widget))
             measureHeldItem(widget, *held);
         else
             measureFitContent(widget);
