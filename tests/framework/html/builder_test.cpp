@@ -1,12 +1,15 @@
+#include "framework/html/builder/style_application.h"
 #include "framework/html/dom/html_node.h"
 #include "framework/script/lua_events.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
+#include "framework/util/strings.h"
 #include "support/html/html_fixture.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <regex>
 
 using Events = std::vector<std::string>;
 
@@ -313,6 +316,90 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
         EXPECT_NE(seen[0].find("n3"), std::string::npos);
     }
     EXPECT_EQ(log.errors(), Events());
+}
+
+// A widget whose node's declarations equal those of one styled before in the same build takes the style node made
+// then: every widget must come out as it does with a node made for it alone, on load and after scripts restyle it,
+// disable it, rebuild its content or add to the page, whether the sheets reach nodes by structure, siblings or
+// attributes or not, and whether scripts watch the styles arrive.
+TEST_F(HtmlBuilderTest, WidgetsOfLikeDeclarationsComeOutAsWithAStyleNodeOfTheirOwn)
+{
+    const auto rows = [](std::string_view row, int count) {
+        std::string markup;
+        for (int index = 0; index < count; ++index)
+            markup += fmt::format(fmt::runtime(row), index, index * 7 % 100);
+        return markup;
+    };
+    const std::string pages[] = {
+        // The ledger's rows, with a hover block, a disabled block, a QVML variable and one that is not defined.
+        "<style>#t{width:244px} .q{width:40px;text-align:right;color:$accent} .q:hover{color:#ff0000} "
+        "td{padding:1px} .r:disabled{color:#0000ff} .u{color:$undefined}</style><table id=t>" +
+            rows("<tr class=r id=r{0}><td id=n{0}>Member {0}</td><td class=q id=q{0}>{1}</td></tr>", 6) +
+            "<tr><td class=u id=u>lost</td><td class=q style='width:50px;color:#445566' id=s>own</td></tr></table>",
+        // Rules that tell like rows apart by their place, their siblings and their attributes.
+        "<style>tr:nth-child(2n) td{color:#ff0000} td + td{padding:2px} td[title]{height:20px} "
+        "tr:first-child td{width:50px} tr:last-child > td:first-child{text-align:right}</style><table id=t>" +
+            rows("<tr id=r{0}><td id=n{0}>Member {0}</td><td id=q{0} title=t{0}>{1}</td><td>x</td></tr>", 5) +
+            "</table>",
+        // Inherited values that come from different ancestors to like nodes, and a list of flex rows.
+        "<style>.f{display:flex;gap:4px;color:#00ff00;text-align:right} div > div{line-height:12px} "
+        ".f > div:hover{color:#111111} .w{color:#222222}</style><div id=l>" +
+            rows("<div class=f id=r{0}><div id=n{0}>Item {0}</div><div id=q{0}>{1} gold</div></div>", 5) +
+            "<div class=w><div class=f id=w><div id=a>Item</div><div class='Blue' id=b>9 gold</div></div></div></div>",
+    };
+    const std::pair<const char*, const char*> scripts[] = {
+        {"no script", ""},
+        {"a handler of styles added to the class between widgets",
+         "function UIWidget.onIdChange(w, id) if id == 'q2' then UIWidget.onStyleApply = function(v, name, node) "
+         "note('style', v, tostring(node.color), tostring(node.width)) end elseif id == 'n4' then "
+         "UIWidget.onStyleApply = nil end "
+         "end"},
+        {"styles changed between widgets",
+         "function UIWidget.onIdChange(w, id) if id == 'q1' then w:getParent():setStyle('Blue') elseif id == 'n3' then "
+         "w:mergeStyle({color = '#ff0000'}) end end"},
+    };
+    const char* change = "q1:mergeStyle({color = '#123456', width = '30'}) r2:setEnabled(false) "
+                         "q3:html('<b class=q id=bq>7</b><b class=q>8</b>') "
+                         "r4:append('<div class=q id=add1>new</div><div class=q id=add2>new</div>')";
+    const auto values = [this] {
+        std::string text;
+        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren()) {
+            const std::string& id = widget->getId();
+            text += fmt::format("{} {} {} {} {} {} {}\n", id.starts_with("widget") ? "-" : id,
+                                stdext::to_string(widget->getRect()), stdext::to_string(widget->getColor()),
+                                widget->getPaddingLeft(), static_cast<int>(widget->getTextAlign()), widget->getText(),
+                                widget->getStyle() ? widget->getStyle()->emit() : "");
+        }
+        text += lua.eval("table.concat(heard, ', ')") + stdext::join(log.errors(), "; ");
+        // The numbers of the generated ids run on from one load to the next.
+        return std::regex_replace(text, std::regex("widget[0-9]+"), "widget");
+    };
+    for (const std::string& page : pages) {
+        for (const auto& [name, script] : scripts) {
+            SCOPED_TRACE(name + ("\n" + page));
+            std::string seen[2];
+            for (const bool shares : {false, true}) {
+                StyleNodeShelf::setEnabled(shares);
+                open("<div></div>");
+                log.clear();
+                lua.run("heard = {} function note(event, w, ...) local id = w:getId() table.insert(heard, "
+                        "table.concat({event, id:find('^widget') and '-' or id, ...}, ' ')) end");
+                lua.run(script);
+                open(page);
+                seen[shares] = values();
+                lua.run("UIWidget.onIdChange = nil UIWidget.onStyleApply = nil");
+                for (const std::string id : {"q1", "q3", "r2", "r4"})
+                    lua.set(id, find(id));
+                lua.run(change);
+                for (int turn = 0; turn < 10; ++turn)
+                    settle();
+                seen[shares] += "/\n" + values();
+            }
+            StyleNodeShelf::setEnabled(true);
+            EXPECT_EQ(seen[1], seen[0]);
+            EXPECT_NE(seen[0].find("q4"), std::string::npos);
+        }
+    }
 }
 
 /// A widget names the script line that made it, which the stack under its constructor tells; made without the call of

@@ -2,6 +2,7 @@
 
 #include "framework/html/css/cascade.h"
 #include "framework/html/node_hooks.h"
+#include "framework/qvml/qvml_syntax.h"
 #include "framework/qvml/qvml_variables.h"
 #include "framework/script/lua_events.h"
 #include "framework/script/lua_exception.h"
@@ -11,6 +12,7 @@
 #include "framework/util/strings.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -46,6 +48,70 @@ std::map<std::string, std::string> findOrigins(const PropertyMap<StyleEntry>& de
     return origins;
 }
 
+size_t mixHash(size_t seed, size_t value)
+{
+    constexpr size_t spread = 0x9e3779b97f4a7c15U;
+    return seed ^ (value + spread + (seed << 6U) + (seed >> 2U));
+}
+
+/// Calls `visit` (kind, name, value) for each thing that a style node made from these declarations holds, in the order
+/// in which the node holds them, until it returns false.
+template<class Visit>
+void visitOutline(const NodeStyles& styles, Visit&& visit)
+{
+    using Kind = StyleNodeShelf::Item::Kind;
+    static const PropertyMap<StyleEntry> noDeclarations;
+    const PropertyMap<StyleEntry>* plain = &noDeclarations;
+    for (const auto& [state, properties] : styles.stateStyles) {
+        if (state == plainStyleState) {
+            plain = &properties;
+            continue;
+        }
+        if (!visit(Kind::StateBlock, state, std::string_view()))
+            return;
+        for (const auto& [property, entry] : properties) {
+            if (!visit(Kind::Key, property, entry.value))
+                return;
+        }
+    }
+    if (!visit(Kind::PlainKeys, std::string_view(), std::string_view()))
+        return;
+    // The node's own declarations replace the cascaded ones of the same name; the keys stay in name order.
+    auto cascaded = plain->begin();
+    auto own = styles.inlineStyles.begin();
+    while (cascaded != plain->end() || own != styles.inlineStyles.end()) {
+        if (own == styles.inlineStyles.end() || (cascaded != plain->end() && cascaded->first < own->first)) {
+            if (!visit(Kind::Key, cascaded->first, cascaded->second.value))
+                return;
+            ++cascaded;
+            continue;
+        }
+        if (cascaded != plain->end() && cascaded->first == own->first)
+            ++cascaded;
+        if (!visit(Kind::Key, own->first, own->second))
+            return;
+        ++own;
+    }
+}
+
+size_t hashOf(size_t seed, StyleNodeShelf::Item::Kind kind, std::string_view name, std::string_view value)
+{
+    const std::hash<std::string_view> hash;
+    return mixHash(mixHash(mixHash(seed, static_cast<size_t>(kind)), hash(name)), hash(value));
+}
+
+/// Applying a style resolves the QVML variables that its values name and runs the script of some keys, each of which
+/// can tell one application from another or change the node.
+bool isSharedSafely(StyleNodeShelf::Item::Kind kind, std::string_view name, std::string_view value)
+{
+    if (kind != StyleNodeShelf::Item::Kind::Key)
+        return true;
+    return !name.starts_with('&') && !name.starts_with('!') && !name.starts_with('@') &&
+           value.find(qvml::referenceMark) == std::string_view::npos;
+}
+
+bool sharesStyleNodes = true;
+
 UIWidgetPtr createRadioGroup()
 {
     try {
@@ -57,8 +123,69 @@ UIWidgetPtr createRadioGroup()
 
 } // namespace
 
-StyleApplication::StyleApplication(HtmlDocument& document, UIWidgetPtr widget, HtmlNodePtr node)
-    : m_document(document), m_widget(std::move(widget)), m_node(std::move(node))
+void StyleNodeShelf::setEnabled(bool enabled)
+{
+    sharesStyleNodes = enabled;
+}
+
+bool StyleNodeShelf::isEnabled()
+{
+    return sharesStyleNodes;
+}
+
+std::optional<StyleNodeShelf::Outline> StyleNodeShelf::outline(const NodeStyles& styles)
+{
+    Outline outline;
+    bool safe = true;
+    visitOutline(styles, [&](Item::Kind kind, std::string_view name, std::string_view value) {
+        safe = isSharedSafely(kind, name, value);
+        outline.hash = hashOf(outline.hash, kind, name, value);
+        outline.items.push_back({kind, std::string(name), std::string(value)});
+        return safe;
+    });
+    if (!safe)
+        return std::nullopt;
+    return outline;
+}
+
+QVMLNodePtr StyleNodeShelf::find(const NodeStyles& styles) const
+{
+    if (m_kept.empty())
+        return nullptr;
+    size_t hash = 0;
+    visitOutline(styles, [&](Item::Kind kind, std::string_view name, std::string_view value) {
+        hash = hashOf(hash, kind, name, value);
+        return true;
+    });
+    const auto [first, last] = m_kept.equal_range(hash);
+    for (auto kept = first; kept != last; ++kept) {
+        const std::vector<Item>& items = kept->second.items;
+        size_t next = 0;
+        bool same = true;
+        visitOutline(styles, [&](Item::Kind kind, std::string_view name, std::string_view value) {
+            same = next < items.size() && items[next].kind == kind && items[next].name == name &&
+                   items[next].value == value;
+            ++next;
+            return same;
+        });
+        if (same && next == items.size())
+            return kept->second.node;
+    }
+    return nullptr;
+}
+
+void StyleNodeShelf::keep(Outline outline, QVMLNodePtr node)
+{
+    m_kept.emplace(outline.hash, Kept{.items = std::move(outline.items), .node = std::move(node)});
+}
+
+void StyleNodeShelf::forget(const QVMLNodePtr& node)
+{
+    std::erase_if(m_kept, [&](const auto& kept) { return kept.second.node == node; });
+}
+
+StyleApplication::StyleApplication(HtmlDocument& document, UIWidgetPtr widget, HtmlNodePtr node, StyleNodeShelf& shelf)
+    : m_document(document), m_widget(std::move(widget)), m_node(std::move(node)), m_shelf(shelf)
 {
 }
 
@@ -67,7 +194,7 @@ void StyleApplication::run()
     readOwnDeclarations();
     if (!m_node->getText().empty())
         m_widget->setText(m_node->getText());
-    const PropertyMap<StyleEntry> declarations = mergeDeclarations();
+    const std::map<std::string, std::string> origins = mergeDeclarations();
 
     if (m_node->getTag() == "input" && m_node->getAttribute("type") == "radio" && !m_widget->isDestroyed())
         joinRadioGroup();
@@ -76,7 +203,7 @@ void StyleApplication::run()
             applyAttribute(attribute);
     }
     if (!m_widget->isDestroyed() && !luaevents::lacksHandler(*m_widget, "__onHtmlProcessFinished"))
-        m_widget->callLuaField("__onHtmlProcessFinished", findOrigins(declarations));
+        m_widget->callLuaField("__onHtmlProcessFinished", origins);
     m_node->styles.stylesApplied = true;
     if (NodeHooks* hooks = NodeHooks::of(*m_widget))
         hooks->getLayoutState().textLaidOutByStyles = m_widget->getTextState().size.width() >= 0;
@@ -96,10 +223,44 @@ void StyleApplication::readOwnDeclarations()
     m_consumedAttributes = collectPresentationalStyles(*m_node);
 }
 
-PropertyMap<StyleEntry> StyleApplication::mergeDeclarations() const
+std::map<std::string, std::string> StyleApplication::mergeDeclarations() const
+{
+    if (!sharesStyleNodes()) {
+        PropertyMap<StyleEntry> plain;
+        m_widget->mergeStyle(makeStyleNode(plain));
+        return findOrigins(plain);
+    }
+
+    std::map<std::string, std::string> origins;
+    for (const auto& [state, properties] : m_node->styles.stateStyles) {
+        if (state != plainStyleState)
+            continue;
+        for (const auto& [property, entry] : properties) {
+            if (!entry.inheritedFrom.empty() && isInheritedProperty(property) &&
+                !m_node->styles.inlineStyles.contains(property))
+                origins[property] = entry.inheritedFrom;
+        }
+    }
+
+    if (const QVMLNodePtr shared = m_shelf.find(m_node->styles)) {
+        m_widget->mergeStyle(shared);
+        if (!sharesStyleNodes())
+            m_shelf.forget(shared);
+        return origins;
+    }
+    // Outlined before the node reaches the widget, whose handlers may change the declarations.
+    std::optional<StyleNodeShelf::Outline> outline = StyleNodeShelf::outline(m_node->styles);
+    PropertyMap<StyleEntry> plain;
+    const QVMLNodePtr style = makeStyleNode(plain);
+    m_widget->mergeStyle(style);
+    if (outline && sharesStyleNodes())
+        m_shelf.keep(std::move(*outline), style);
+    return origins;
+}
+
+QVMLNodePtr StyleApplication::makeStyleNode(PropertyMap<StyleEntry>& plain) const
 {
     const QVMLNodePtr style = QVMLNode::create();
-    PropertyMap<StyleEntry> plain;
     for (const auto& [state, properties] : m_node->styles.stateStyles) {
         if (state == plainStyleState) {
             plain = properties;
@@ -114,8 +275,14 @@ PropertyMap<StyleEntry> StyleApplication::mergeDeclarations() const
     addKeys(*style, plain);
 
     applyVariables(*style, g_ui.getVariables());
-    m_widget->mergeStyle(style);
-    return plain;
+    return style;
+}
+
+/// A node that reaches nothing but the base keys of a plain widget is only read.
+bool StyleApplication::sharesStyleNodes() const
+{
+    return StyleNodeShelf::isEnabled() && !m_widget->isDestroyed() && typeid(*m_widget) == typeid(UIWidget) &&
+           luaevents::lacksHandler(*m_widget, "onStyleApply");
 }
 
 void StyleApplication::joinRadioGroup() const

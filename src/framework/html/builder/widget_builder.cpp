@@ -192,8 +192,9 @@ void WidgetBuilder::styleCreatedWidgets()
     for (const css::StyleSheet& sheet : m_document.styleSheets)
         applyStyleSheet(m_document.root, sheet);
 
+    StyleNodeShelf shelf;
     for (const UIWidgetPtr& widget : m_created) {
         if (const NodeHooks* hooks = NodeHooks::of(*widget))
-            StyleApplication(m_document, widget, hooks->getNode()).run();
+            StyleApplication(m_document, widget, hooks->getNode(), shelf).run();
     }
 }
