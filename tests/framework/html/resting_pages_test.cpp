@@ -601,6 +601,46 @@ TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
               "");
 }
 
+// A box of a percentage width in a box whose width a measure knows is measured in its share of that width: c is half
+// of b's content, and what it holds wraps there, so the column's item b is as tall as c. Fitted to its content, c
+// took the width of its boxes on one line, b counted one line, and c's own pass then gave it its share and two lines
+// that overflowed b; with a text in c, the two took turns until the flush was cut short. The rects of a, b, c, d and
+// f are those that Chromium gives; an inline block that stands alone on a line here is centred in it, which is not
+// what is tested.
+TEST_F(HtmlRestingPagesTest, AShareOfAWidthThatAMeasureKnowsIsMeasuredInThatShare)
+{
+    constexpr PinnedPage pages[] = {
+        {"a block in a column's padded item, holding a wrapping row",
+         "<div id=a style='display: flex; flex-direction: column; width: 120px'><div id=b style='padding: 4px'><div "
+         "id=c style='width: 50%'><div id=d style='display: flex; flex-wrap: wrap'><div style='width: 40px; height: "
+         "10px'></div><div id=f style='width: 40px; height: 10px'></div></div></div></div></div>",
+         "a: 0 0 120 28, b: 0 0 120 28, c: 4 4 56 20, d: 4 4 56 20, f: 4 14 40 10"},
+        {"a block in a column's item of margins and paddings, holding inline blocks",
+         "<div id=a style='display: flex; flex-direction: column; width: 120px'><div id=b style='padding: 4px; "
+         "margin: 3px'><div id=c style='width: 50%; line-height: 0px'><span style='display: inline-block; width: "
+         "40px; height: 10px'></span><span style='display: inline-block; width: 40px; height: 10px'></span></div>"
+         "</div></div>",
+         "a: 0 0 120 34, b: 3 3 114 28, c: 7 7 53 20"},
+        {"an inline block of a share, in a block of a share, after another inline block",
+         "<div id=a style='width: 200px'><div id=b style='display: flex; flex-direction: column'><div style='height: "
+         "100%'><div id=c style='width: 50%; line-height: 0px'><span style='display: inline-block; width: 10px; "
+         "height: 10px'></span><span id=f style='display: inline-block; width: 100%; height: 10px'></span></div>"
+         "</div></div></div>",
+         "a: 0 0 200 20, b: 0 0 200 20, c: 0 0 100 20, f: 0 10 100 10"},
+        // The text wraps onto three lines of the harness's 12 pixels in c's 53.
+        {"a text in a row in a block of a share, in a column's item",
+         "<div id=a style='width: 120px'><div style='display: flex; flex-direction: column'><div id=b style='padding: "
+         "4px; margin: 3px'><div id=c style='width: 50%'><div id=d style='display: flex'><div>Mana Potion</div></div>"
+         "</div></div></div></div>",
+         "a: 0 0 120 50, b: 3 3 114 44, c: 7 7 53 36, d: 7 7 53 36"},
+    };
+    for (const PinnedPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);

@@ -54,6 +54,9 @@ bool hasStyledPixelWidth(const UIWidget& box)
 /// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
 thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
 
+/// The boxes that a measure lays out in their share of a width that is known while it measures them, innermost last.
+thread_local std::vector<const UIWidget*> sharesOfKnownWidths;
+
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
 Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 {
@@ -67,14 +70,30 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // So does a row whose width is a share of its parent's pixel width, which no content of the row moves: it is
     // measured in that share. Fitted to its content instead, it laid its items out in their unwrapped widths, and the
     // box around it measured the heights of lines that the row never has, until the row's own pass gave it the share
-    // again and queued the box once more. Other boxes of such a share are still fitted to their content here; a
-    // column measured in its share set nested wrapping columns in it taking turns with this measure.
+    // again and queued the box once more. Other rows and columns of such a share are still fitted to their content
+    // here; a column measured in its share set nested wrapping columns in it taking turns with this measure.
+    //
+    // Any other box of a percentage width in a parent whose width is known while it is measured, a pixel width or a
+    // share measured so, asks for that share of the parent's content box, as its own pass gives it: a block in a
+    // column's item, whose width the column lends the item as it measures its height. Fitted to its content, a share
+    // took its text's unwrapped width, wider than its parent, or counted its inline blocks on a line that they share
+    // in no layout; its own pass then gave it the share back and queued the item again, on every cycle, or the
+    // layout that gives the item its width left the share at its content's width, since the item kept its own.
     const UIWidgetPtr& parent = child.getParent();
-    const bool shareOfStated = specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) &&
-                               !isAbsolute(child) && !isFlexItem(child) && isFlexContainer(child) &&
-                               mainAxisOf(child) == Horizontal && hasStyledPixelWidth(*parent);
-    if (shareOfStated)
+    const bool share = specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) &&
+                       !isAbsolute(child) && !isFlexItem(child);
+    const bool shareOfStated =
+        share && (isFlexContainer(child) ? mainAxisOf(child) == Horizontal && hasStyledPixelWidth(*parent)
+                                         : specOf(*parent, Horizontal).unit == SizeUnit::Px ||
+                                               std::ranges::count(sharesOfKnownWidths, parent.get()) > 0);
+    if (shareOfStated) {
         resolveSize(child, Horizontal, percentOf(specOf(child, Horizontal).value, contentSize(*parent, Horizontal)));
+        sharesOfKnownWidths.push_back(&child);
+    }
+    const stdext::scope_exit measuredInShare([shareOfStated] {
+        if (shareOfStated)
+            sharesOfKnownWidths.pop_back();
+    });
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
