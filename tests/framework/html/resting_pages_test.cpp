@@ -603,11 +603,11 @@ TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
 
 // A box of a percentage width in a box whose width a measure knows is measured in its share of that width: c, a block,
 // an inline block, a row or a column, is a share of b's content, and what it holds wraps there, so the column's item b
-// is as tall as c. Fitted to its content, c
-// took the width of its boxes on one line, b counted one line, and c's own pass then gave it its share and two lines
-// that overflowed b; with a text in c, the two took turns until the flush was cut short. The rects of a, b, c, d and
-// f are those that Chromium gives; an inline block that stands alone on a line here is centred in it, which is not
-// what is tested.
+// is as tall as c. Fitted to its content, c took the width of its boxes on one line, b counted one line, and c's own
+// pass then gave it its share and two lines that overflowed b; with a text in c, the two took turns until the flush
+// was cut short. On the pages of boxes of stated sizes, the rects named are those that Chromium gives (an inline block
+// that stands alone on a line is centred in it here, which is not what is tested); on those with texts, they are the
+// harness font's, with c's width as Chromium gives it.
 TEST_F(HtmlRestingPagesTest, AShareOfAWidthThatAMeasureKnowsIsMeasuredInThatShare)
 {
     constexpr PinnedPage pages[] = {
