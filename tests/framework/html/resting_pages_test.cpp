@@ -662,6 +662,71 @@ TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
               "");
 }
 
+// A box of a percentage width in a box whose width a measure knows is measured in its share of that width: c, a block,
+// an inline block, a row or a column, is a share of b's content, and what it holds wraps there, so the column's item b
+// is as tall as c. Fitted to its content, c took the width of its boxes on one line, b counted one line, and c's own
+// pass then gave it its share and two lines that overflowed b; with a text in c, the two took turns until the flush
+// was cut short. On the pages of boxes of stated sizes, the rects named are those that Chromium gives (an inline block
+// that stands alone on a line is centred in it here, which is not what is tested); on those with texts, they are the
+// harness font's, with c's width as Chromium gives it.
+TEST_F(HtmlRestingPagesTest, AShareOfAWidthThatAMeasureKnowsIsMeasuredInThatShare)
+{
+    constexpr PinnedPage pages[] = {
+        {"a block in a column's padded item, holding a wrapping row",
+         "<div id=a style='display: flex; flex-direction: column; width: 120px'><div id=b style='padding: 4px'><div "
+         "id=c style='width: 50%'><div id=d style='display: flex; flex-wrap: wrap'><div style='width: 40px; height: "
+         "10px'></div><div id=f style='width: 40px; height: 10px'></div></div></div></div></div>",
+         "a: 0 0 120 28, b: 0 0 120 28, c: 4 4 56 20, d: 4 4 56 20, f: 4 14 40 10"},
+        {"a block in a column's item of margins and paddings, holding inline blocks",
+         "<div id=a style='display: flex; flex-direction: column; width: 120px'><div id=b style='padding: 4px; "
+         "margin: 3px'><div id=c style='width: 50%; line-height: 0px'><span style='display: inline-block; width: "
+         "40px; height: 10px'></span><span style='display: inline-block; width: 40px; height: 10px'></span></div>"
+         "</div></div>",
+         "a: 0 0 120 34, b: 3 3 114 28, c: 7 7 53 20"},
+        {"an inline block of a share, in a block of a share, after another inline block",
+         "<div id=a style='width: 200px'><div id=b style='display: flex; flex-direction: column'><div style='height: "
+         "100%'><div id=c style='width: 50%; line-height: 0px'><span style='display: inline-block; width: 10px; "
+         "height: 10px'></span><span id=f style='display: inline-block; width: 100%; height: 10px'></span></div>"
+         "</div></div></div>",
+         "a: 0 0 200 20, b: 0 0 200 20, c: 0 0 100 20, f: 0 10 100 10"},
+        // The text wraps onto three lines of the harness's 12 pixels in c's 53.
+        {"a text in a row in a block of a share, in a column's item",
+         "<div id=a style='width: 120px'><div style='display: flex; flex-direction: column'><div id=b style='padding: "
+         "4px; margin: 3px'><div id=c style='width: 50%'><div id=d style='display: flex'><div>Mana Potion</div></div>"
+         "</div></div></div></div>",
+         "a: 0 0 120 50, b: 3 3 114 44, c: 7 7 53 36, d: 7 7 53 36"},
+        // Rows and columns of a share, measured in it: their items' rows wrap there.
+        {"a row of a share in a column's item, beside an item that does not shrink",
+         "<div id=a style='width: 200px'><div style='display: flex; flex-direction: column'><div id=b><div id=c "
+         "style='display: flex; width: 50%'><div style='width: 30px; height: 10px; flex-shrink: 0'></div><div id=d "
+         "style='flex: 1 1 0px'><div style='display: flex; flex-wrap: wrap'><div style='width: 40px; height: 10px'>"
+         "</div><div id=f style='width: 40px; height: 10px'></div></div></div></div></div></div></div>",
+         "a: 0 0 200 20, b: 0 0 200 20, c: 0 0 100 20, d: 30 0 70 20, f: 30 10 40 10"},
+        {"a row of a share in a column's item, shrinking a padded item of a stated width",
+         "<div id=a style='width: 240px'><div style='display: flex; flex-direction: column'><div id=b><div id=c "
+         "style='display: flex; width: 50%'><div style='width: 20px; height: 10px'></div><div id=d style='width: "
+         "120px; padding: 4px'><div style='display: flex; flex-wrap: wrap'><div style='width: 60px; height: 10px'>"
+         "</div><div id=f style='width: 60px; height: 10px'></div></div></div></div></div></div></div>",
+         "a: 0 0 240 28, b: 0 0 240 28, c: 0 0 120 28, d: 16 0 104 28, f: 20 14 60 10"},
+        {"a column of a share in a column's item of a share",
+         "<div id=a><div style='display: flex; flex-direction: column'><div id=b style='width: 50%'><div id=c "
+         "style='display: flex; flex-direction: column; width: 50%'><div id=d style='display: flex; flex-wrap: "
+         "wrap'><div style='width: 60px; height: 10px'></div><div id=f style='width: 60px; height: 10px'></div>"
+         "</div></div></div></div></div>",
+         "a: 0 0 400 20, b: 0 0 200 20, c: 0 0 100 20, d: 0 0 100 20, f: 0 10 60 10"},
+        {"a column of a share holding a text, in a column's item of a share",
+         "<div id=a><div style='display: flex; flex-direction: column'><div id=b style='width: 50%'><div id=c "
+         "style='display: flex; flex-direction: column; width: 50%'><div style='width: 120'>hello world</div>"
+         "<div>a</div></div></div></div></div>",
+         "a: 0 0 400 36, b: 0 0 200 36, c: 0 0 100 36"},
+    };
+    for (const PinnedPage& page : pages) {
+        SCOPED_TRACE(page.what);
+        EXPECT_EQ(unrest(page.html, RestsFrom::LoadTurn), "");
+        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+    }
+}
+
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
 {
     std::vector<uint64_t> seeds = seedsOf(0, 600);

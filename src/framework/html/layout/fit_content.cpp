@@ -4,7 +4,6 @@
 #include "framework/html/layout/size_pass.h"
 #include "framework/html/layout/task_queue.h"
 #include "framework/html/node_hooks.h"
-#include "framework/ui/style/keywords.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/util/scope_exit.h"
 
@@ -42,17 +41,11 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
-/// Whether the box's style gives it a width in pixels: a layout lends a box of another width the pixels that it is
-/// measuring it in for a while, which a share of that width is no share of.
-bool hasStyledPixelWidth(const UIWidget& box)
-{
-    const NodeHooks* hooks = NodeHooks::of(box);
-    return specOf(box, Horizontal).unit == SizeUnit::Px && hooks &&
-           parseLength(normalisedWord(hooks->getStyleValue("width"))).unit == SizeUnit::Px;
-}
-
 /// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
 thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
+
+/// The boxes that a measure lays out in their share of a width that is known while it measures them, innermost last.
+thread_local std::vector<const UIWidget*> sharesOfKnownWidths;
 
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
 Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
@@ -64,23 +57,35 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // Measured as fitting its content, a box of a pixel width takes its content's width for a while; kept, that width
     // would lay its content out anew, and wrap its texts otherwise, until its own pass gives the pixel width back.
     const bool statedWidth = isFixedLength(specOf(child, Horizontal).unit);
-    // So does a row whose width is a share of its parent's pixel width, which no content of the row moves: it is
-    // measured in that share. Fitted to its content instead, it laid its items out in their unwrapped widths, and the
-    // box around it measured the heights of lines that the row never has, until the row's own pass gave it the share
-    // again and queued the box once more. Other boxes of such a share are still fitted to their content here; a
-    // column measured in its share set nested wrapping columns in it taking turns with this measure.
+    // So does a box whose width is a percentage of a parent whose width is known while it is measured: a pixel
+    // width, one that the measure lends the parent (a column lends its item the width that it is going to give it), or
+    // a share measured so. It asks for that share of the parent's content box, as its own pass gives it, and what it
+    // holds is laid out there. Fitted to its content, a share took its text's unwrapped width, wider than its parent,
+    // or counted its inline blocks, or a row its items, on a line that they share in no layout; its own pass then gave
+    // it the share back and queued what holds it again, on every cycle, or the layout that gives the item its width
+    // left the share at its content's width, since the item kept its own. A wrapping column is still fitted to its
+    // content here: measured in its share, it set nested wrapping columns in it taking turns with this measure.
     const UIWidgetPtr& parent = child.getParent();
-    const bool shareOfStated = specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) &&
-                               !isAbsolute(child) && !isFlexItem(child) && isFlexContainer(child) &&
-                               mainAxisOf(child) == Horizontal && hasStyledPixelWidth(*parent);
-    if (shareOfStated)
+    const bool wrappingColumn =
+        isFlexContainer(child) && mainAxisOf(child) == Vertical && child.getCss().flex.wrap != FlexWrap::NoWrap;
+    const bool shareOfKnownWidth =
+        specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) && !isAbsolute(child) &&
+        !isFlexItem(child) && !wrappingColumn &&
+        (specOf(*parent, Horizontal).unit == SizeUnit::Px || std::ranges::count(sharesOfKnownWidths, parent.get()) > 0);
+    if (shareOfKnownWidth) {
         resolveSize(child, Horizontal, percentOf(specOf(child, Horizontal).value, contentSize(*parent, Horizontal)));
+        sharesOfKnownWidths.push_back(&child);
+    }
+    const stdext::scope_exit measuredInShare([shareOfKnownWidth] {
+        if (shareOfKnownWidth)
+            sharesOfKnownWidths.pop_back();
+    });
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
     const bool givenWidth = (statedWidth && specOf(child, Horizontal).resolved >= 0 &&
                              (child.getDisplay() == DisplayType::Table || !isTablePart(child))) ||
-                            shareOfStated;
+                            shareOfKnownWidth;
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
@@ -105,7 +110,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         // Without its own width, the child's width is a percentage of the container that this measure sizes, so it
         // keeps the width that it has meanwhile. Given its content's width here, it would lay its content out in a
         // width that its own pass takes back, and the two would measure each other again on every turn.
-        if (!ownWidthCounts || shareOfStated)
+        if (!ownWidthCounts || shareOfKnownWidth)
             width.dirty = false;
         content = measureFitContent(child, available);
     }
@@ -114,7 +119,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // row's content again, smaller, on the next cycle.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
-    if (((statedWidth || shareOfStated) && child.getWidth() != widthBefore) ||
+    if (((statedWidth || shareOfKnownWidth) && child.getWidth() != widthBefore) ||
         (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
     // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
