@@ -312,6 +312,13 @@ TEST_F(LayoutTest, AQuietRunPlacesItsChildrenAsLookingAtEachOneDoes)
         "c4.onLayoutUpdate = function() c6:setMarginTop(4) end c4:setLayout(UIAnchorLayout.create(c4)) "
         "c4:addAnchor(1, 'c1', 2)",
         "c5:move(0, 90) c6:addAnchor(1, 'c3', 2)",
+        // A child that moved, and then a change of the list that leaves the place where it moved stale.
+        "c5:move(0, 90) box:removeChild(c2)",
+        "c6:setMarginTop(3) c1:destroy() update() c4:move(0, 90)",
+        "c4:move(0, 90) box:moveChildToIndex(c7, 1)",
+        "c5:move(0, 90) box:reorderChildren({c7, c6, c5, c4, c3, c2, c1, c0})",
+        "c6:move(0, 90) update() local n = g_ui.createWidget('UIWidget') n:resize(20, 10) box:insertChild(2, n) "
+        "n:addAnchor(1, 'prev', 2) c3:move(0, 90)",
     };
     const auto placeAll = [&](bool passesOver) {
         UIAnchorLayout::setQuietRunShortcut(passesOver);
@@ -396,6 +403,16 @@ TEST_F(LayoutTest, APassOverChildrenThatAScriptChangesGoesOnOverTheListAsItBegan
          "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c7 0 47 20 10, '' / c0 0 0 20 12, "
          "c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c5 0 38 20 10, c7 0 47 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 29 "
          "27,c5 38 45,c7 47 63' / "},
+        // Children that leave for another parent, the root or the sibling whose update changes the list, are met where
+        // the pass found them; the rects equal those of a pass over a copy of the list.
+        {"g_ui.getRootWidget():addChild(c5) g_ui.getRootWidget():addChild(c3)",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c4 0 29 20 10, c6 0 38 20 10, c7 0 47 20 10, '' / c0 0 0 20 12, "
+         "c1 0 11 20 10, c2 0 20 20 10, c4 0 29 20 10, c6 0 38 20 10, c7 0 47 20 10, 'c0 0 0,c1 11 9,c2 20 18,c4 29 "
+         "36,c6 38 54,c7 47 63' / "},
+        {"c5:setParent(c2) c6:destroy()",
+         "c0 0 0 20 12, c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c7 0 47 20 10, '' / c0 0 0 20 12, "
+         "c1 0 11 20 10, c2 0 20 20 10, c3 0 29 20 10, c4 0 38 20 10, c7 0 47 20 10, 'c0 0 0,c1 11 9,c2 20 18,c3 29 "
+         "27,c4 38 36,c7 47 63,c5 20 45' / "},
         {"box:destroyChildren()", "'' / '' / "},
     };
     for (const Case& item : cases) {
