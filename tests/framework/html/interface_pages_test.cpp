@@ -382,8 +382,9 @@ TEST_F(HtmlInterfacePagesTest, ABoxThatFitsItsTextFollowsTheWidthThatAScriptGive
             settle();
         }
         const std::string changed = allRects();
-        if (width == 100)
+        if (width == 100) {
             EXPECT_EQ(rectsOf("r f g"), "r: 0 0 100 30, f: 0 0 100 20, g: 0 20 40 10");
+        }
         open(fmt::format(page, width));
         EXPECT_EQ(changed, allRects());
     }
