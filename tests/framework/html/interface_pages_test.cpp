@@ -391,11 +391,11 @@ TEST_F(HtmlInterfacePagesTest, ABoxThatFitsItsTextFollowsTheWidthThatAScriptGive
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
 
-// An inline block that no style gives a size is as tall as its text, whatever the alignment of its line; its width
-// stays the pixel width of none that every box starts with. Centred, as lines are unless a style says otherwise, the
-// block was 0 tall, and so were its cell and table: only an alignment that a style set laid out the block's own empty
-// text, whose line gave it its height.
-TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnIsAsTallAsItsText)
+// An inline block that no style gives a height is as tall as its text, whatever the alignment of its line; without a
+// width of its own it stays at the pixel width of none that every box starts with. Centred, as lines are unless a
+// style says otherwise, the block was 0 tall, and so were its cell and table: only an alignment that a style set laid
+// out the block's own empty text, whose line gave it its height.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoHeightOfItsOwnIsAsTallAsItsText)
 {
     constexpr const char* span = "span { display: inline-block }";
     check({
@@ -414,22 +414,46 @@ TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnIsAsTallAsItsText)
          "t: 0 0 100 20, c: 0 0 100 10, d: 0 10 100 10"},
         {"in a block", span, "<div id='o' style='width: 100px'><span id='s'>1</span></div><div id='u'></div>",
          "o: 0 0 100 10, s: 49 0 0 10, u: 0 10 400 0"},
+        // A width of its own, in pixels, leaves it no height of its own all the same: its text wraps in that width,
+        // into the four lines that a block of that width breaks it into.
+        {"of a stated width, in a cell", "span { display: inline-block; width: 30px }",
+         "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1</span></td></tr></table>",
+         "t: 0 0 100 10, c: 0 0 100 10, s: 0 0 30 10"},
+        {"of a stated width, wrapping its text, in a cell", "span { display: inline-block; width: 24px }",
+         "<table id='t' style='width: 100px'><tr><td id='c'><span id='s'>1 2 3 4 5</span></td></tr></table>",
+         "t: 0 0 100 40, c: 0 0 100 40, s: 0 0 24 40"},
+        {"of a stated width, in a block", "span { display: inline-block; width: 30px }",
+         "<div id='o' style='width: 100px'><span id='s'>1</span></div><div id='u'></div>",
+         "o: 0 0 100 10, s: 35 0 30 10, u: 0 10 400 0"},
     });
 }
 
-// The same block, whose text a script changes, comes out as a fresh load of the changed page.
-TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoSizeOfItsOwnFollowsTheTextThatAScriptGivesIt)
+// The same block, whose text a script changes, comes out as a fresh load of the changed page, also where a width of its
+// own wraps the new text onto more lines or fewer.
+TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoHeightOfItsOwnFollowsTheTextThatAScriptGivesIt)
 {
-    constexpr const char* page = "<style>span {{ display: inline-block }}</style><html><table id='t' style='width: "
+    constexpr const char* page = "<style>span {{ display: inline-block; {} }}</style><html><table id='t' style='width: "
                                  "100px'><tr><td id='c'><span id='s'>{}</span></td></tr></table></html>";
-    for (const char* text : {"22", "1"}) {
-        SCOPED_TRACE(text);
-        open(fmt::format(page, "1"));
-        lua.run(fmt::format("s:getChildByIndex(1):setText('{}')", text));
+    struct Case {
+        const char* style;
+        const char* loaded;
+        const char* text;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"", "1", "22", "t: 0 0 100 10, s: 0 0 0 10"},
+        {"", "1", "1", "t: 0 0 100 10, s: 0 0 0 10"},
+        {"width: 24px", "1", "1 2 3 4 5", "t: 0 0 100 40, s: 0 0 24 40"},
+        {"width: 24px", "1 2 3 4 5", "1", "t: 0 0 100 10, s: 0 0 24 10"},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", change.style, change.text));
+        open(fmt::format(page, change.style, change.loaded));
+        lua.run(fmt::format("s:getChildByIndex(1):setText('{}')", change.text));
         settle();
         const std::string changed = allRects();
-        EXPECT_EQ(rectsOf("t s"), "t: 0 0 100 10, s: 0 0 0 10");
-        open(fmt::format(page, text));
+        EXPECT_EQ(rectsOf("t s"), change.rects);
+        open(fmt::format(page, change.style, change.text));
         EXPECT_EQ(changed, allRects());
     }
     EXPECT_EQ(log.texts(), std::vector<std::string>());

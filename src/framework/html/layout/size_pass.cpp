@@ -42,20 +42,19 @@ bool isInsideTable(const UIWidget& widget)
     return false;
 }
 
-/// An inline block that no style gives a size keeps the pixel sizes of none that every box starts with, which are no
-/// sizes of its own. Its width stays none, but it is as tall as the text that it holds: left at none, the line or cell
-/// that counts it would be empty, or as tall as the line that an empty text of the box's own takes when a style
-/// happens to lay that text out. Its texts tell it of every new height that they take.
+/// An inline block that no style gives a height keeps the pixel height of none that every box starts with, which is no
+/// height of its own. It is as tall as the text that it holds, wrapped in the width in pixels that it has, a stated one
+/// or the none that it starts with: left at none, the line or cell that counts it would be empty, or as tall as the
+/// line that an empty text of the box's own takes when a style happens to lay that text out. Its texts tell it of
+/// every new height that they take.
 bool takesContentHeight(const UIWidget& widget)
 {
     const auto holdsOnlyText = [&] {
         return std::ranges::all_of(widget.getChildren(), [](const UIWidgetPtr& child) { return isTextNode(*child); });
     };
     return widget.getDisplay() == DisplayType::InlineBlock && widget.hasChildren() && isInNormalFlow(widget) &&
-           !isFlexItem(widget) && holdsOnlyText() && std::ranges::all_of(bothAxes, [&](Axis axis) {
-               return specOf(widget, axis).unit == SizeUnit::Px &&
-                      styleOf(widget, axis == Horizontal ? "width" : "height").empty();
-           });
+           !isFlexItem(widget) && holdsOnlyText() && specOf(widget, Horizontal).unit == SizeUnit::Px &&
+           specOf(widget, Vertical).unit == SizeUnit::Px && styleOf(widget, "height").empty();
 }
 
 /// The box whose height `takesContentHeight` is measuring: the texts that the measure sizes are what it counts.
