@@ -438,6 +438,22 @@ TEST_F(HtmlRestingPagesTest, ATextInABoxOfNoWidthOverflowsItAtItsOwnWidth)
     }
 }
 
+// An overfull row shrinks its items by their bases, paddings included: a asks for its text's 100 pixels and b for its
+// block's 100 and its paddings' 8, so the 192 pixels too many leave a 7.7 and b 8.3, which holds no content, and t's
+// text overflows t at its own width. Measured through the 0 that the last run cut t to, b asked for its paddings
+// alone, was shrunk to 1 pixel, below them, and a widened to 15; in that 1 pixel t took its text's width back, and b
+// asked for 108 again, on every cycle until the flush was cut short. The empty p is the item that has the row measure
+// its items again. A browser weighs the shrink by the content alone and gives a 4 and b 12; the row and p agree.
+TEST_F(HtmlRestingPagesTest, AnItemShrunkToItsPaddingsAsksForItsContentAndNotForTheNothingThatItsLineLeftIt)
+{
+    constexpr const char* page =
+        "<div id=c style='width: 30px; display: flex; gap: 4px'><p id=p></p><div id=a>Iron Sword</div><div id=b "
+        "style='padding: 4px; margin: 3px'><div id=t>Iron Sword</div></div></div>";
+    EXPECT_EQ(unrest(page), "");
+    EXPECT_EQ(rectsOf("c p a b t"), "c: 0 0 30 132, p: 0 0 0 132, a: 4 0 8 132, b: 19 3 8 126, t: 23 7 0 12");
+    EXPECT_EQ(lua.eval("t:getFirstChild():getWidth()"), "100");
+}
+
 // A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
 // measured: fitted to its content for the measure, the box gave the row the room of that narrower box, its item's
 // text wrapped in it, and then again in the box's own width, on every cycle.

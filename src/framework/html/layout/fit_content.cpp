@@ -202,8 +202,12 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
             extent[axis] = sizeOf(child, Vertical);
         // Its limits bound its rect whatever its content asks: a box held narrower than its inline boxes breaks them
         // into lines in that width, and what holds it fits the box, not the one line that they would make.
+        // A size that waits to be resolved again is what a former layout cut the box to, not what it asks for: a
+        // block that its shrunk item left no room keeps a resolved 0, and read so, the item asked for its paddings
+        // alone, was shrunk below them, and its text then took its own width back on the next run.
         else if (extent[axis] < 1)
-            extent[axis] = resolved >= 0 ? resolved : withinLimits(child, axis, content[axis]);
+            extent[axis] =
+                resolved >= 0 && !waitsForSize(child, axis) ? resolved : withinLimits(child, axis, content[axis]);
         else if (!hasStatedSize(child, axis))
             extent[axis] = withinLimits(child, axis, std::max(extent[axis], content[axis]));
     }
