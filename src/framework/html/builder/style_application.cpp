@@ -260,7 +260,7 @@ std::map<std::string, std::string> StyleApplication::mergeDeclarations() const
 
 QVMLNodePtr StyleApplication::makeStyleNode(PropertyMap<StyleEntry>& plain) const
 {
-    const QVMLNodePtr style = QVMLNode::create();
+    QVMLNodePtr style = QVMLNode::create();
     for (const auto& [state, properties] : m_node->styles.stateStyles) {
         if (state == plainStyleState) {
             plain = properties;
@@ -281,8 +281,9 @@ QVMLNodePtr StyleApplication::makeStyleNode(PropertyMap<StyleEntry>& plain) cons
 /// A node that reaches nothing but the base keys of a plain widget is only read.
 bool StyleApplication::sharesStyleNodes() const
 {
-    return StyleNodeShelf::isEnabled() && !m_widget->isDestroyed() && typeid(*m_widget) == typeid(UIWidget) &&
-           luaevents::lacksHandler(*m_widget, "onStyleApply");
+    UIWidget& widget = *m_widget;
+    return StyleNodeShelf::isEnabled() && !widget.isDestroyed() && typeid(widget) == typeid(UIWidget) &&
+           luaevents::lacksHandler(widget, "onStyleApply");
 }
 
 void StyleApplication::joinRadioGroup() const
