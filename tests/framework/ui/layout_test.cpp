@@ -9,6 +9,17 @@ using testing::HasSubstr;
 
 namespace {
 
+/// A box of `height` holding `count` children of 20 x 10, c0 at its top and each next one below the one before.
+std::string anchoredList(int count, int height)
+{
+    std::string list = fmt::format("UIWidget\n  id: box\n  size: 100 {}\n", height);
+    for (int index = 0; index < count; ++index) {
+        list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
+        list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
+    }
+    return list;
+}
+
 /// Keys of a parent at "100 100 100 100" and of its children a and b, both 20 x 10, with the rects that they give.
 struct LayoutCase {
     const char* name;
@@ -279,12 +290,7 @@ TEST_F(LayoutTest, TheSettledFirstChildrenOfAListAreSeenToChange)
     for (const Case& item : cases) {
         SCOPED_TRACE(item.change);
         g_ui.getRootWidget()->destroyChildren();
-        std::string list = "UIWidget\n  id: box\n  size: 100 100\n";
-        for (int index = 0; index < 6; ++index) {
-            list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
-            list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
-        }
-        load(list);
+        load(anchoredList(6, 100));
         lua.run("for i = 0, 5 do _G['c' .. i] = box:getChildById('c' .. i) end "
                 "function update() box:getLayout():update() end update() settle() update() update()");
         lua.run(item.change);
@@ -325,12 +331,7 @@ TEST_F(LayoutTest, AQuietRunPlacesItsChildrenAsLookingAtEachOneDoes)
         std::vector<std::string> found;
         for (const char* change : changes) {
             g_ui.getRootWidget()->destroyChildren();
-            std::string list = "UIWidget\n  id: box\n  size: 100 200\n";
-            for (int index = 0; index < 8; ++index) {
-                list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
-                list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
-            }
-            load(list);
+            load(anchoredList(8, 200));
             lua.run("geometryLog = {} for i = 0, 7 do local c = box:getChildById('c' .. i) _G['c' .. i] = c "
                     "c.onGeometryChange = function(self, new, old) table.insert(geometryLog, string.format("
                     "'%s %d %d %d %d<%d %d', self:getId(), new.x, new.y, new.width, new.height, old.x, old.y)) end end "
@@ -418,12 +419,7 @@ TEST_F(LayoutTest, APassOverChildrenThatAScriptChangesGoesOnOverTheListAsItBegan
     for (const Case& item : cases) {
         SCOPED_TRACE(item.change);
         g_ui.getRootWidget()->destroyChildren();
-        std::string list = "UIWidget\n  id: box\n  size: 100 200\n";
-        for (int index = 0; index < 8; ++index) {
-            list += fmt::format("  UIWidget\n    id: c{}\n    size: 20 10\n    anchors.left: parent.left\n", index);
-            list += index == 0 ? "    anchors.top: parent.top\n" : "    anchors.top: prev.bottom\n";
-        }
-        load(list);
+        load(anchoredList(8, 200));
         lua.run(fmt::format("geometryLog = {{}} for i = 0, 7 do local c = box:getChildById('c' .. i) _G['c' .. i] = c "
                             "c.onGeometryChange = function(self, new, old) table.insert(geometryLog, string.format("
                             "'%s %d %d', self:getId(), new.y, old.y)) end end "
