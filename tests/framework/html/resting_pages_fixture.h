@@ -289,11 +289,11 @@ protected:
     };
 
     /// Each page rests from a few turns after its load on, at the rects that it names.
-    void expectEachRestsAt(std::span<const PinnedPage> pages)
+    void expectEachRestsAt(std::span<const PinnedPage> pages, RestsFrom from = RestsFrom::FewTurns)
     {
         for (const PinnedPage& page : pages) {
             SCOPED_TRACE(page.what);
-            EXPECT_EQ(unrest(page.html), "");
+            EXPECT_EQ(unrest(page.html, from), "");
             EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
         }
     }

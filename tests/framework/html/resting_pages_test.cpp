@@ -593,11 +593,7 @@ TEST_F(HtmlRestingPagesTest, ARowInAColumnThatItsRowLeavesNoWidthHasNoRoomInARun
          "hello world</div></div></div>",
          "a: 0 0 0 24, b: 0 0 0 24, w: 0 12 0 12, c: 0 0 0 12, e: 0 6 110 12"},
     };
-    for (const PinnedPage& page : pages) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html, RestsFrom::LoadTurn), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
 }
 
 // An item of automatic width in a wrapping column is as wide as its content, but no wider than the column, and as tall
@@ -736,11 +732,7 @@ TEST_F(HtmlRestingPagesTest, AShareOfAWidthThatAMeasureKnowsIsMeasuredInThatShar
          "<div>a</div></div></div></div></div>",
          "a: 0 0 400 36, b: 0 0 200 36, c: 0 0 100 36"},
     };
-    for (const PinnedPage& page : pages) {
-        SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html, RestsFrom::LoadTurn), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
-    }
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
 }
 
 TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
