@@ -289,12 +289,18 @@ protected:
     };
 
     /// Each page rests from a few turns after its load on, at the rects that it names.
+    /// The page comes to rest, and the boxes that `rects` names stand where it says.
+    void expectRestsAt(std::string_view html, std::string_view rects, RestsFrom from = RestsFrom::FewTurns)
+    {
+        EXPECT_EQ(unrest(html, from), "");
+        EXPECT_EQ(rectsNamedIn(rects), rects);
+    }
+
     void expectEachRestsAt(std::span<const PinnedPage> pages, RestsFrom from = RestsFrom::FewTurns)
     {
         for (const PinnedPage& page : pages) {
             SCOPED_TRACE(page.what);
-            EXPECT_EQ(unrest(page.html, from), "");
-            EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+            expectRestsAt(page.html, page.rects, from);
         }
     }
 

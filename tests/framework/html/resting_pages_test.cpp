@@ -548,8 +548,7 @@ TEST_F(HtmlRestingPagesTest, AShrunkTextAsksForItsUnwrappedWidth)
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        expectRestsAt(page.html, page.rects);
         EXPECT_EQ(lua.eval("n:getLastChild():getWidth()"), "9");
     }
 }
@@ -621,8 +620,7 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColu
             "<div id=b style='align-self: {}'><div id=t style='display: flex; flex-wrap: wrap'><div style='width: "
             "20px; height: 12px'></div><div style='width: 20px; height: 12px'></div></div></div></div></div>",
             page.column, page.before, *page.before ? "stretch" : "flex-start");
-        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        expectRestsAt(html, page.rects, RestsFrom::LoadTurn);
     }
     // On a column as tall as its items where the second one's text is unwrapped, and not where it wraps in the column's
     // width, the column broke its lines one way and then the other on every run, each time measuring that item in the
@@ -662,8 +660,7 @@ TEST_F(HtmlRestingPagesTest, ARowOfAShareOfAPixelWidthIsMeasuredInThatShare)
             "width: 50%'>{}<div id=i><div id=t style='display: flex; flex-wrap: wrap'><div style='width: 40px; "
             "height: 12px'></div><div style='width: 40px; height: 12px'></div></div></div></div></div></div>",
             page.outer, page.row, page.before);
-        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        expectRestsAt(html, page.rects, RestsFrom::LoadTurn);
     }
     // The row's texts wrapped in their unwrapped widths in the measure of the block around the column, and in the
     // share in the row's own pass, and each queued the other, until the flush was cut short.
@@ -1499,8 +1496,7 @@ TEST_F(HtmlRestingPagesTest, ARowOfItsOwnWidthTakesTheHeightOfTheLinesThatItsIte
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
-        EXPECT_EQ(unrest(page.html), "");
-        EXPECT_EQ(rectsNamedIn(page.rects), page.rects);
+        expectRestsAt(page.html, page.rects);
         EXPECT_EQ(lua.eval("i:getFirstChild():getWidth() .. 'x' .. i:getFirstChild():getHeight()"), "'60x24'");
         // A text that a script lengthens until it wraps lays out as the load of it.
         const std::string loaded = rectsOf("o r i");
