@@ -30,6 +30,14 @@ void forEachRowOf(const UIWidget& table, Visit&& visit)
 
 using enum Axis;
 
+/// The part of `missing` that the column at `index` of `count` takes when they share it equally: the first columns take
+/// one more each until the whole is made up.
+Pixels equalPartOf(Pixels missing, size_t count, size_t index)
+{
+    const auto parts = static_cast<Pixels>(count);
+    return missing / parts + (static_cast<Pixels>(index) < missing % parts ? 1 : 0);
+}
+
 /// The columns that a cell covers, of the `open` ones left in its row, with `cellsAfter` cells of the row still to
 /// place. The rules have a column for each cell of the longest row, whatever the table's width, and a span gives way
 /// to the cells after it: each of them keeps a column of its own. Past the last column a cell would get no width from
@@ -251,9 +259,8 @@ Pixels TableColumns::sumOfMinimums()
         const Pixels missing = span.least - held;
         if (missing <= 0)
             continue;
-        const auto count = static_cast<Pixels>(covered.size());
         for (size_t index = 0; index < covered.size(); ++index)
-            covered[index] += missing / count + (static_cast<Pixels>(index) < missing % count ? 1 : 0);
+            covered[index] += equalPartOf(missing, covered.size(), index);
     }
     Pixels sum = 0;
     for (const Pixels width : least)
@@ -280,10 +287,8 @@ bool TableColumns::raiseShortSpans()
         const Pixels missing = span.least - widthOf(columns);
         if (missing <= 0)
             continue;
-        // Equal parts, the first columns one more each until what is missing is made up.
-        const auto count = static_cast<Pixels>(columns.size());
         const auto raisedFloor = [&](size_t index) {
-            return columns[index].width + missing / count + (static_cast<Pixels>(index) < missing % count ? 1 : 0);
+            return columns[index].width + equalPartOf(missing, columns.size(), index);
         };
         Pixels raise = 0;
         for (size_t index = 0; index < columns.size(); ++index)
