@@ -302,6 +302,11 @@ Extent LineStack::finish()
     return m_total;
 }
 
+Pixels measureContentHeight(UIWidget& widget)
+{
+    return atLeastZero(measureFitContent(widget).height + paddings(widget, Axis::Vertical).sum());
+}
+
 Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth)
 {
     Extent content = measureChildren(widget, availableWidth);

@@ -827,7 +827,7 @@ void FlexLayout::remeasureHeights()
                                       textRewrapped;
             if ((m_crossMeasured || measuredByLines || rewrapsBoxes) && sizesToContent(child, Vertical) &&
                 !isTextNode(child))
-                resize(child, Vertical, atLeastZero(measureFitContent(child).height + paddings(child, Vertical).sum()));
+                resize(child, Vertical, measureContentHeight(child));
         }
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
     }

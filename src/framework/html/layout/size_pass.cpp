@@ -167,7 +167,7 @@ Pixels contentHeightOf(UIWidget& box)
 {
     const stdext::scoped_value keepsWidth(editSpec(box, Horizontal).dirty, false);
     const stdext::scoped_value keepsHeight(editSpec(box, Vertical).dirty, false);
-    return atLeastZero(measureFitContent(box).height + paddings(box, Vertical).sum());
+    return measureContentHeight(box);
 }
 
 /// The maximum wins over the minimum, as in a flex line. Limits below 1 do not count.
@@ -198,7 +198,7 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     }
     if (!item.hasChildren() && !hasText(item))
         return heightWithinLimits(item, paddings(item, Vertical).sum());
-    return heightWithinLimits(item, atLeastZero(measureFitContent(item).height + paddings(item, Vertical).sum()));
+    return heightWithinLimits(item, measureContentHeight(item));
 }
 
 /// From what its items ask for: a row from the tallest of them, a column from their sum. A wrapping row is laid out for
@@ -440,7 +440,7 @@ void sizeContent(UIWidget& widget, bool laidOut)
         const Pixels heightBefore = sizeOf(widget, Vertical);
         if (contentHeight) {
             const stdext::scoped_value measuring(measuringHeightOf, &widget);
-            const Pixels height = atLeastZero(measureFitContent(widget).height + paddings(widget, Vertical).sum());
+            const Pixels height = measureContentHeight(widget);
             if (height != heightBefore)
                 resize(widget, Vertical, height);
         } else if (const std::optional<HeldSize> held = heldByContainer(widget))
