@@ -358,6 +358,60 @@ TEST_F(HtmlRestingPagesTest, AColumnThatItsRowMeasuresLaysItsItemsOutAgainInTheW
               "");
 }
 
+// A wrapping row that fits its content breaks its lines at the room that the boxes around it leave, not at the width
+// that it has: that is what its last run or a measure of its content left it, its items unwrapped on one line. Broken
+// there, the items stood on one line that the room then shrank, the text kept the two lines that it wrapped into in a
+// trial width, and the next run broke them otherwise.
+TEST_F(HtmlRestingPagesTest, AWrappingRowThatFitsItsContentBreaksItsLinesAtItsRoom)
+{
+    struct Case {
+        PinnedPage page;
+        /// Of the text, one line, stretched to its line where nothing centres it.
+        const char* textHeight;
+    };
+    // The text and the paragraph fill the first line, the column starts the second, and the row is as wide as its
+    // longest line (a browser widens a box that fits its content to the whole room once its lines wrap: 300).
+    constexpr Case cases[] = {
+        {{"centred on its lines",
+          "<div style='width: 300'><div id=r style='display: flex; flex-wrap: wrap; width: fit-content; align-items: "
+          "center'>some longer words to wrap<p id=q style='display: block; width: 40; height: 20'></p><div id=c "
+          "style='display: flex; flex-direction: column'><div id=n style='width: fit-content'>Name</div></div></div>"
+          "</div>",
+          "r: 0 0 290 32, q: 250 0 40 20, c: 0 20 40 12, n: 0 20 40 12"},
+         "12"},
+        // The paddings and the gap fill the room to the pixel.
+        {{"padded, with gaps",
+          "<div style='width: 300'><div id=r style='display: flex; flex-wrap: wrap; width: fit-content; padding: 3; "
+          "gap: 4'>some longer words to wrap<p id=q style='display: block; width: 40; height: 20'></p><div id=c "
+          "style='display: flex; flex-direction: column'><div id=n style='width: fit-content'>Name</div></div></div>"
+          "</div>",
+          "r: 0 0 300 42, q: 257 3 40 20, c: 3 27 40 12, n: 3 27 40 12"},
+         "20"},
+    };
+    for (const Case& form : cases) {
+        SCOPED_TRACE(form.page.what);
+        expectRestsAt(form.page.html, form.page.rects, RestsFrom::LoadTurn);
+        EXPECT_EQ(lua.eval("r:getFirstChild():getHeight()"), form.textHeight);
+    }
+}
+
+// A wrapping column is fitted to its content while the block around measures it, and gets its share of the block back
+// afterwards: left at its content's width, it laid its items out there, and lent that width to a wrapping row in it as
+// the room that the row breaks its lines at, until its own pass gave the share back and the block measured it again.
+TEST_F(HtmlRestingPagesTest, AWrappingColumnOfAShareOfABlocksWidthKeepsItsShareWhileTheBlockMeasuresIt)
+{
+    EXPECT_EQ(unrest("<style>.f { display: flex; width: 50% } .c { flex-direction: column } .w { flex-wrap: wrap }"
+                     "</style><div style='width: 60'><div id=c class='f c w'><div class='f w' style='width: "
+                     "fit-content'><div class=f style='width: fit-content; flex-shrink: 0'><div class='f w' "
+                     "style='width: auto'><div style='flex-grow: 1'><p></p></div><div style='flex: 1'></div></div>"
+                     "<div class=f style='width: 40'></div></div><div>hello world</div></div><div class=f "
+                     "style='width: 40'><div class='f' style='flex-direction: column-reverse'><div>x yy</div></div>"
+                     "</div></div></div>",
+                     RestsFrom::LoadTurn),
+              "");
+    EXPECT_EQ(lua.eval("c:getWidth()"), "30");
+}
+
 // Each row but the first is stretched across the column around it, and each column is nine tenths of its row. The
 // first row is a block's: it fills the block, however narrow the block's measure finds its content, which is a
 // share of the row itself.
@@ -779,6 +833,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // own, and none when the column laid it out.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {800966});
+    // A page whose wrapping row that fits its content broke its lines at the width that a measure had left it, and
+    // one whose wrapping column kept the width that a measure had fitted it to.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {11386, 77499});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
     const std::vector<uint64_t> stillCutShort = {8749, 11958, 41643, 45054};

@@ -119,7 +119,13 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // row's content again, smaller, on the next cycle.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
-    if (((statedWidth || shareOfKnownWidth) && child.getWidth() != widthBefore) ||
+    // A wrapping column of a share of a pixel width is fitted to its content while it is measured, but keeps its share
+    // afterwards: left at its content's width, it would lay its items out in that width, and lend them its room, until
+    // its own pass gave the share back.
+    const bool keepsShare = wrappingColumn && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
+                            specOf(*parent, Horizontal).unit == SizeUnit::Px && !isTablePart(child) &&
+                            !isAbsolute(child) && !isFlexItem(child) && widthBefore > 0;
+    if (((statedWidth || shareOfKnownWidth || keepsShare) && child.getWidth() != widthBefore) ||
         (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
     // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it

@@ -671,7 +671,13 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 
 void FlexLayout::breakIntoLines()
 {
-    const double breakAt = !m_wraps ? 0 : m_breaksAtMaximum ? contentLimits(m_main).maximum : m_mainSpace;
+    // A wrapping row that fits its content breaks its lines at its room. The width that it has is what its last run,
+    // or a measure of its content, left it: broken there, its lines would make the width that the next run breaks
+    // them at, and a measure that found the row as wide as its items unwrapped would leave them on one line.
+    const double breakAt = !m_wraps            ? 0
+                           : m_breaksAtMaximum ? contentLimits(m_main).maximum
+                           : m_room            ? contentLimits(m_main).apply(*m_room)
+                                               : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
                                               &m_container == measuredRow || m_crossMeasured);
