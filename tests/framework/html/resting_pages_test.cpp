@@ -508,6 +508,28 @@ TEST_F(HtmlRestingPagesTest, AnItemShrunkToItsPaddingsAsksForItsContentAndNotFor
     EXPECT_EQ(lua.eval("t:getFirstChild():getWidth()"), "100");
 }
 
+// A box asks for what it holds with its paddings around it, whatever its rect held when it was last laid out. The
+// padded cell's text wraps onto a second line only once its table lays the cell out: a load measured the cell by that
+// content alone, short of its paddings, and a change that found the table laid out measured it in full, so that the
+// changed page stood 4 pixels taller than a fresh load of it.
+TEST_F(HtmlRestingPagesTest, APaddedBoxIsMeasuredByItsContentWithItsPaddings)
+{
+    const auto page = [](std::string_view last) {
+        return fmt::format("<div id=o style='width: 200'>hello world<span><table id=t><tr><td style='padding: 2'><div>"
+                           "Mana Potion</div></td></tr><tr><td><div></div></td></tr></table></span><div>Two swords of "
+                           "the old kingdom</div><div id=z>{}</div></div>",
+                           last);
+    };
+    // The text's line, the table's 28 (two lines of the cell and its paddings), two lines and one.
+    expectRestsAt(page("a"), "o: 0 0 200 76", RestsFrom::LoadTurn);
+    EXPECT_EQ(lua.eval("t:getHeight()"), "28");
+    lua.run("z:html('Gold')");
+    turns(3);
+    const std::string changed = allRects();
+    open(page("Gold"));
+    EXPECT_EQ(changed, allRects());
+}
+
 // A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
 // measured: fitted to its content for the measure, the box gave the row the room of that narrower box, its item's
 // text wrapped in it, and then again in the box's own width, on every cycle.

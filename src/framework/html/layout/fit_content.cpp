@@ -132,9 +132,17 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // finds meanwhile, its items would wrap there, and then again in the share, on every cycle.
     if (isFlexContainer(child) && ownWidthCounts)
         layoutFlex(child);
+    // What the child holds stands inside its paddings, and its rect around them, so the content counts with the
+    // paddings when the two are held against each other. Without them, a cell whose text had wrapped onto more lines
+    // since its table last laid it out asked for that content alone, short of its paddings, on a load, and in full
+    // once a later change found the cell laid out: the changed page stood taller than a fresh load of it. A flex
+    // container's rect is what its own layout, which follows every measure of it, gave it around its lines.
+    const bool laidOutHere = isFlexContainer(child);
     for (const Axis axis : bothAxes) {
-        if (axis == Vertical || ownWidthCounts)
-            content[axis] = std::max(content[axis], sizeOf(child, axis));
+        if (axis == Vertical || ownWidthCounts) {
+            const Pixels padded = content[axis] + (axis == Vertical && !laidOutHere ? paddings(child, axis).sum() : 0);
+            content[axis] = std::max(padded, sizeOf(child, axis));
+        }
     }
     return content;
 }
