@@ -459,6 +459,58 @@ TEST_F(HtmlInterfacePagesTest, AnInlineBlockOfNoHeightOfItsOwnFollowsTheTextThat
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
 
+// A text that a script empties takes no room, as in a fresh load of the changed page, which makes no text there: the
+// box that held it, and a flex item around it, keep no line for it, and the boxes beside it on a line close up. It
+// kept the height of one line, which the font gives even an empty text.
+TEST_F(HtmlInterfacePagesTest, ATextThatAScriptEmptiesTakesNoRoom)
+{
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* text;
+        const char* after;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"in a block of a stated width", "<div id='o' style='width: 100px'>hello world</div><div id='u'></div>",
+         "o:getChildByIndex(1)", "<div id='o' style='width: 100px'></div><div id='u'></div>",
+         "o: 0 0 100 0, u: 0 0 400 0"},
+        {"in a block that fits it", "<div id='o' style='width: fit-content'>hello world</div><div id='u'></div>",
+         "o:getChildByIndex(1)", "<div id='o' style='width: fit-content'></div><div id='u'></div>",
+         "o: 0 0 0 0, u: 0 0 400 0"},
+        {"in a flex item", "<div id='o' style='display: flex'><div id='i'>hello world</div></div><div id='u'></div>",
+         "i:getChildByIndex(1)", "<div id='o' style='display: flex'><div id='i'></div></div><div id='u'></div>",
+         "o: 0 0 400 0, i: 0 0 0 0, u: 0 0 400 0"},
+        {"as a flex item", "<div id='o' style='display: flex'>hello world</div><div id='u'></div>",
+         "o:getChildByIndex(1)", "<div id='o' style='display: flex'></div><div id='u'></div>",
+         "o: 0 0 400 0, u: 0 0 400 0"},
+        {"between inline blocks",
+         "<div id='o' style='width: 100px' class='left'><span id='a' class='box' style='width: 40px; height: 10px'>"
+         "</span>hello world<span id='b' class='box' style='width: 40px; height: 10px'></span></div>",
+         "o:getChildByIndex(2)",
+         "<div id='o' style='width: 100px' class='left'><span id='a' class='box' style='width: 40px; height: 10px'>"
+         "</span><span id='b' class='box' style='width: 40px; height: 10px'></span></div>",
+         "o: 0 0 100 10, a: 0 0 40 10, b: 40 0 40 10"},
+    };
+    constexpr const char* page = "<style>div {{ display: block; width: auto; height: auto }}</style><html>{}</html>";
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        open(fmt::format(page, change.before));
+        lua.run(fmt::format("{}:setText('')", change.text));
+        settle();
+        EXPECT_EQ(rectsNamedIn(change.rects), change.rects);
+        // Given its text back, it lays out as it loaded.
+        lua.run(fmt::format("{}:setText('hello world')", change.text));
+        settle();
+        const std::string refilled = allRects();
+        open(fmt::format(page, change.after));
+        EXPECT_EQ(rectsNamedIn(change.rects), change.rects);
+        open(fmt::format(page, change.before));
+        EXPECT_EQ(refilled, allRects());
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
 TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
 {
     // The head row states less than its cell takes once its text wraps in the table's width.

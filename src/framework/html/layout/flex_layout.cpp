@@ -814,8 +814,11 @@ void FlexLayout::remeasureHeights()
             const stdext::scoped_value measured(contentMeasure, ContentMeasure{&child, Vertical});
             layoutFlex(child);
         } else if (stale) {
-            // An empty box has no line to wrap; laid out as text, it would take the height of an empty line.
-            if (hasText(child) || isTextNode(child) || child.hasChildren())
+            // An empty box has no line to wrap; laid out as text, it would take the height of an empty line. A box
+            // whose texts a script emptied is as empty as a load of it, which makes no texts there.
+            const bool holdsSomething = std::ranges::any_of(
+                child.getChildren(), [](const UIWidgetPtr& inner) { return !isTextNode(*inner) || hasText(*inner); });
+            if (hasText(child) || isTextNode(child) || holdsSomething)
                 wrapFlexText(child);
             sizeChildren(child);
             // The row around reads this row's height from its lines: a block among them is as tall as its content in
@@ -1011,7 +1014,9 @@ void noteHeightChange(const UIWidget& widget)
 
 bool takesPartInFlex(const UIWidget& child)
 {
-    return isDisplayed(child) && !isAbsolute(child) && child.getCss().inFlow;
+    // A text that a script emptied is no item, as a load of the page makes none of it.
+    const bool emptiedText = isTextNode(child) && !hasText(child);
+    return isDisplayed(child) && !isAbsolute(child) && child.getCss().inFlow && !emptiedText;
 }
 
 Pixels ownSize(const UIWidget& item, Axis axis)

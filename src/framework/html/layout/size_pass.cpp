@@ -60,8 +60,28 @@ bool takesContentHeight(const UIWidget& widget)
 /// The box whose height `takesContentHeight` is measuring: the texts that the measure sizes are what it counts.
 thread_local const UIWidget* measuringHeightOf = nullptr;
 
+/// A text that a script emptied stands where a load of the page makes no text at all: it takes no room, neither on a
+/// line nor as a flex item, and is not laid out again as its box changes, since the font gives even an empty text the
+/// height of a line.
+void sizeEmptiedText(UIWidget& widget, UIWidget& parent)
+{
+    widget.editTextState().wrap = false;
+    widget.editTextState().verticalAutoResize = false;
+    widget.editTextState().horizontalAutoResize = false;
+    if (widget.getWidth() == 0 && widget.getHeight() == 0)
+        return;
+    const Pixels heightBefore = widget.getHeight();
+    widget.resize(0, 0);
+    if (hasInlineSiblings(widget))
+        g_htmlTasks.scheduleChildPositions(parent);
+    if (heightBefore != 0)
+        invalidateFitContentHeight(widget);
+}
+
 void sizeText(UIWidget& widget, UIWidget& parent)
 {
+    if (isTextNode(widget) && !hasText(widget))
+        return sizeEmptiedText(widget, parent);
     const bool parentFits = specOf(parent, Horizontal).unit == SizeUnit::FitContent;
     const Pixels natural = naturalTextSize(widget, Horizontal);
     const Pixels room = contentSize(parent, Horizontal);
@@ -490,6 +510,8 @@ void updateHtmlSize(UIWidget& widget)
     const UIWidgetPtr parent = widget.getParent();
     if (!parent || !widget.getCss().inFlow)
         return;
+    if (isTextNode(widget) && !hasText(widget))
+        return sizeEmptiedText(widget, *parent);
     if (isTextNode(widget) && isFlexItem(widget))
         return sizeFlexText(widget, *parent);
     if (isPageText(widget))
