@@ -511,6 +511,47 @@ TEST_F(HtmlInterfacePagesTest, ATextThatAScriptEmptiesTakesNoRoom)
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
 
+// A column of automatic width in a block holds a row whose wrapping item takes a line of its own for a box of text. The
+// column is measured by what its row asks for, the height of the wrapping row's lines in the width that the row gives
+// it, not by the height that the row's last layout left it: the block's measure lays the column out at other widths,
+// and the column read the row at a line short, 20 (or 30 for 70 with more lines), while the lines below overflowed it.
+TEST_F(HtmlInterfacePagesTest, AColumnIsAsTallAsTheLinesOfTheWrappingRowInItsRow)
+{
+    constexpr const char* style = "p { display: block; width: 40px; height: 20px }";
+    constexpr const char* page =
+        "<div id='o' style='width: 60px'><div id='col' style='display: flex; flex-direction: column'><div id='row' "
+        "style='display: flex'><p id='q'></p><div id='wr' style='flex-grow: 2; display: flex; flex-wrap: wrap'><div "
+        "id='a' style='flex: none'>some longer words to wrap</div>{}<div id='tx'>{}</div></div></div></div></div>";
+    const std::string oneLine = fmt::format(page, "", "aaaa bbbb");
+    // "aaa bb cccc" takes three lines in 54 pixels, its second a space that does not fit, where a browser takes two.
+    const std::string moreLines = fmt::format(
+        page, "<div id='b' style='flex: 1'><p></p>a</div><div id='c' style='flex-grow: 1'>x yy</div>", "aaa bb cccc");
+    check({
+        {"with a box of text below a long line", style, oneLine.c_str(),
+         "o: 0 0 60 30, col: 0 0 60 30, row: 0 0 60 30, q: 0 0 8 20, wr: 8 0 52 30, a: 8 0 200 10, tx: 8 10 52 20"},
+        {"with the box on a third line", style, moreLines.c_str(),
+         "o: 0 0 60 70, col: 0 0 60 70, row: 0 0 60 70, wr: 6 0 54 70, b: 6 10 11 30, c: 17 10 43 30, tx: 6 40 54 30"},
+    });
+    for (const std::string& body : {oneLine, moreLines}) {
+        open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>", style,
+                         body));
+        const std::string loaded = allRects();
+        for (int turn = 0; turn < 60; ++turn)
+            settle();
+        EXPECT_EQ(loaded, allRects());
+    }
+    // A script that gives the box its text comes to the same page as a load of it.
+    open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>", style,
+                     fmt::format(page, "", "x")));
+    lua.run("tx:getChildByIndex(1):setText('aaaa bbbb')");
+    settle();
+    const std::string changed = allRects();
+    open(fmt::format("<style>div {{ display: block; width: auto; height: auto }} {}</style><html>{}</html>", style,
+                     oneLine));
+    EXPECT_EQ(changed, allRects());
+    EXPECT_EQ(log.texts(), std::vector<std::string>());
+}
+
 TEST_F(HtmlInterfacePagesTest, WhatHoldsATableHoldsARowThatGrewPastItsStatedHeight)
 {
     // The head row states less than its cell takes once its text wraps in the table's width.

@@ -222,11 +222,12 @@ Pixels askedHeight(UIWidget& item, bool inRow)
 }
 
 /// From what its items ask for: a row from the tallest of them, a column from their sum. A wrapping row is laid out for
-/// the height of its lines, and so is a column that holds one, whose height it measures the same way: taken as it
-/// stands, that row would keep the height of the lines that it had when it was last laid out in another width, or was
-/// shrunk to by its column. Nor is the height that a row's last layout left its item a measure of it: the item's text
-/// may have wrapped into other lines in the width that the row gave it only after the row read its height, and the
-/// column would hold the row at the one line that it had then.
+/// the height of its lines, and so is a column or a row in a column that holds one, whose height it measures the same
+/// way: taken as it stands, that row would keep the height of the lines that it had when it was last laid out in
+/// another width, or was shrunk to by its column. Nor is the height that a row's last layout left its item a measure
+/// of it: the item's text may have wrapped into other lines in the width that the row gave it only after the row read
+/// its height, and the column would hold the row at the one line that it had then. A block that measures the column
+/// lays it out at other widths, so that the row that it read last had the lines of one of those.
 Pixels measureFlexHeight(UIWidget& container)
 {
     const bool row = mainAxisOf(container) == Horizontal;
@@ -237,8 +238,14 @@ Pixels measureFlexHeight(UIWidget& container)
     for (const UIWidgetPtr& child : container.getChildren()) {
         if (!takesPartInFlex(*child))
             continue;
-        const bool measured = !row && isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
-                              (isWrappingRow(*child) || mainAxisOf(*child) == Vertical);
+        const auto holdsWrappingRow = [&child] {
+            return std::ranges::any_of(child->getChildren(), [](const UIWidgetPtr& inner) {
+                return takesPartInFlex(*inner) && isWrappingRow(*inner);
+            });
+        };
+        const bool measured =
+            isFlexContainer(*child) && sizesToContent(*child, Vertical) &&
+            (isWrappingRow(*child) || (!row && (mainAxisOf(*child) == Vertical || holdsWrappingRow())));
         // A column hands its items shares of the height that it was last given. An item that takes one, by growing
         // or by a basis other than its content, asks for its content's height all the same: read as the share, the
         // column would measure as what it handed out, and be handed less on the next run, and less again on the one
