@@ -2,7 +2,6 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/logger.h"
-#include "framework/util/scope_exit.h"
 
 #include <utility>
 
@@ -28,16 +27,25 @@ bool TurnLimit::admit(std::string_view task, std::string_view widgetId, int limi
     return false;
 }
 
-void TurnLimit::defer(EventCallback work)
+int TurnLimit::nextRound()
 {
-    const int round = t_round + 1;
-    if (round <= maxRounds) {
-        g_dispatcher.deferEvent([round, work = std::move(work)] {
-            const stdext::scoped_value running(t_round, round);
-            work();
-        });
-        return;
-    }
+    return t_round + 1;
+}
+
+TurnLimit::RoundScope::RoundScope(int round) : m_outer(std::exchange(t_round, round)) {}
+
+TurnLimit::RoundScope::~RoundScope()
+{
+    t_round = m_outer;
+}
+
+void TurnLimit::deferRound(EventCallback work)
+{
+    g_dispatcher.deferEvent(std::move(work));
+}
+
+void TurnLimit::postpone(EventCallback work)
+{
     const uint64_t turn = g_dispatcher.getTurn();
     if (std::exchange(s_postponedTurn, turn) != turn)
         g_logger.warning("Widget work deferred {} rounds deep in one turn, the rest waits for the next; a handler "

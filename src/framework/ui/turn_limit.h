@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 /// Deferred work runs until none is left, so rules that contradict each other would never let a dispatcher turn end.
 /// A task that can set itself off again asks its limit before it works.
@@ -23,9 +24,38 @@ public:
     /// Defers the toolkit's work to the end of the turn, one round after the deferred work that asks. Beyond
     /// `maxRounds` it waits for the next turn instead, with one warning a turn: handlers that make a new widget on
     /// every round reach no single widget's limit, yet must not keep the turn going.
-    static void defer(EventCallback work);
+    ///
+    /// The work and its round go into one callback: a load defers tens of thousands of these, and wrapping a callback
+    /// in another made each of them cost a block or two more.
+    template<class Work>
+    static void defer(Work&& work)
+    {
+        const int round = nextRound();
+        if (round > maxRounds)
+            return postpone(EventCallback(std::forward<Work>(work)));
+        deferRound(EventCallback([round, work = std::forward<Work>(work)]() mutable {
+            const RoundScope running(round);
+            work();
+        }));
+    }
 
 private:
+    /// Marks the deferred work of one round as running, for the work that it defers in turn.
+    class RoundScope {
+    public:
+        explicit RoundScope(int round);
+        ~RoundScope();
+        RoundScope(const RoundScope&) = delete;
+        RoundScope& operator=(const RoundScope&) = delete;
+
+    private:
+        int m_outer;
+    };
+
+    static int nextRound();
+    static void deferRound(EventCallback work);
+    static void postpone(EventCallback work);
+
     uint64_t m_turn = 0;
     int m_runs = 0;
 };

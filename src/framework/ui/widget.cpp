@@ -128,16 +128,6 @@ CensusWidget::Description UIWidget::describeForCensus() const
     return description;
 }
 
-void UIWidget::deferOnce(bool Pending::*pending, std::function<void()> work)
-{
-    if (std::exchange(m_pending.*pending, true))
-        return;
-    TurnLimit::defer([self = asUIWidget(), pending, work = std::move(work)] {
-        self->m_pending.*pending = false;
-        work();
-    });
-}
-
 /// Asked by each deferred task whose handlers could request it again, on this widget or by way of another.
 bool UIWidget::admitFollowUp()
 {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 /// A node of the interface. This header is an index: each section names the file that holds its operations.
 ///
@@ -693,8 +694,18 @@ private:
     };
 
     void internalDestroy();
-    /// Runs the work at the end of the turn, unless `pending` says that it is waiting already.
-    void deferOnce(bool Pending::*pending, std::function<void()> work);
+    /// Runs the work at the end of the turn, unless `pending` says that it is waiting already. The work goes into the
+    /// deferred callback as it is, so that one block holds it.
+    template<class Work>
+    void deferOnce(bool Pending::*pending, Work&& work)
+    {
+        if (std::exchange(m_pending.*pending, true))
+            return;
+        TurnLimit::defer([self = asUIWidget(), pending, work = std::forward<Work>(work)]() mutable {
+            self->m_pending.*pending = false;
+            work();
+        });
+    }
     void deferGeometryChange(const Rect& oldRect);
     bool admitFollowUp();
 
