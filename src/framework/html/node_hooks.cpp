@@ -25,7 +25,7 @@ void NodeHooks::attach(const UIWidgetPtr& widget, const HtmlNodePtr& node, uint3
 {
     const auto hooks = std::make_shared<NodeHooks>(node, documentId);
     node->widget = widget;
-    node->htmlId = fmt::format("html_{}", ++htmlIdCounter);
+    node->htmlId = "html_" + std::to_string(++htmlIdCounter);
     widget->setHtmlHooks(hooks);
     if (NodeHooks* parent = widget->getParent() ? of(*widget->getParent()) : nullptr)
         parent->m_layoutState.childrenQueuedAt.reset();

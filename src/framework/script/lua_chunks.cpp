@@ -121,5 +121,9 @@ std::string LuaInterface::sourceLineAt(int level)
     lua_Debug frame{};
     if (m_state && lua_getstack(m_state, level, &frame) != 0)
         lua_getinfo(m_state, "Sl", &frame);
-    return fmt::format("{}:{}", static_cast<const char*>(frame.short_src), frame.currentline);
+    // Every widget asks this when it is made, so it is put together without a format.
+    std::string line(static_cast<const char*>(frame.short_src));
+    line += ':';
+    line += std::to_string(frame.currentline);
+    return line;
 }

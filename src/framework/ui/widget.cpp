@@ -41,7 +41,7 @@ std::string findCreatingScript()
 
 } // namespace
 
-UIWidget::UIWidget() : m_id(fmt::format("widget{}", ++createdWidgets)), m_source(findCreatingScript())
+UIWidget::UIWidget() : m_id("widget" + std::to_string(++createdWidgets)), m_source(findCreatingScript())
 {
     m_text.font = g_fonts.getDefaultWidgetFont();
 }

@@ -32,6 +32,10 @@ public:
     std::vector<std::string_view> collect()
     {
         const std::string& tag = m_node.getTag();
+        // These always looked for their plain declarations, which made the set of them; the set stays as it was
+        // whether or not an attribute is there to declare anything.
+        if (isAmong(tag, {"table", "tr", "td", "th", "img"}))
+            m_node.styles.stateStyles[plainStyleState];
         if (tag == "table")
             readTable();
         else if (tag == "tr")
@@ -112,13 +116,15 @@ private:
 
     std::string read(std::string_view attribute) const
     {
-        return stdext::lowercase(stdext::trimmed(m_node.getAttribute(attribute)));
+        return m_node.hasAttribute(attribute) ? stdext::lowercase(stdext::trimmed(m_node.getAttribute(attribute)))
+                                              : std::string();
     }
 
     std::string take(std::string_view attribute)
     {
-        if (m_node.hasAttribute(attribute))
-            m_consumed.push_back(attribute);
+        if (!m_node.hasAttribute(attribute))
+            return {};
+        m_consumed.push_back(attribute);
         return read(attribute);
     }
 
@@ -130,18 +136,24 @@ private:
 
     void declareLength(Names properties, std::string_view length)
     {
+        // Most elements have none of these attributes: an empty length declares nothing.
+        if (stdext::trimmed(length).empty())
+            return;
         for (const std::string_view property : properties)
-            declare(std::string(property), appendPxIfNumeric(length));
+            declare(property, appendPxIfNumeric(length));
     }
 
-    void declare(const std::string& property, const std::string& value)
+    void declare(std::string_view property, std::string_view value)
     {
+        if (value.empty())
+            return;
         const auto& cascaded = m_node.styles.stateStyles[plainStyleState];
         const auto held = cascaded.find(property);
-        if (value.empty() || (held != cascaded.end() && held->second.isFirm()))
+        if (held != cascaded.end() && held->second.isFirm())
             return;
-        if (m_node.styles.inlineStyles.try_emplace(property, value).second && isInheritedProperty(property))
-            propagateInheritedStyle(m_node.htmlId, m_node, plainStyleState, property, value);
+        const auto [declared, fresh] = m_node.styles.inlineStyles.try_emplace(std::string(property), value);
+        if (fresh && isInheritedProperty(property))
+            propagateInheritedStyle(m_node.htmlId, m_node, plainStyleState, declared->first, declared->second);
     }
 
     HtmlNode& m_node;
