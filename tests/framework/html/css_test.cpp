@@ -173,6 +173,10 @@ TEST(Cascade, OwnDeclarationsComeFromStyleAndPresentationalAttributes)
              {"<img id=x align=center width=80 height=x hspace=2>",
               "margin-left=2px margin-right=2px width=80px -align -hspace"},
              {"<span id=x align=left>", ""},
+             // Present but blank: used up, and nothing declared.
+             {"<table><tr id=x height='' bgcolor=' ' align=middle valign=Top>",
+              "vertical-align=top -height -bgcolor -align -valign"},
+             {"<table cellpadding=' 3 '><td id=x width=' ' height=' 7 '>", "height=7px padding=3px -width -height"},
          }) {
         const HtmlNodePtr root = styled(html, "td { background-color: blue } * { height: 9 }");
         HtmlNode& node = *querySelector(root, "#x");
