@@ -34,14 +34,23 @@ std::vector<std::string> statesOf(const css::Rule& rule)
     return states;
 }
 
-void applyDeclaration(HtmlNode& node, std::string_view state, const css::Declaration& declaration, bool universal)
+/// What a rule applies to each node it matches, worked out once for the rule.
+struct RuleDeclaration {
+    const css::Declaration& declaration;
+    bool inherited; ///< Its property passes from a node to its descendants.
+};
+
+void applyDeclaration(HtmlNode& node, PropertyMap<StyleEntry>& held, std::string_view state,
+                      const RuleDeclaration& applied, bool universal)
 {
-    const StyleEntry next{.value = declaration.value, .important = declaration.important, .fromUniversal = universal};
-    const auto [held, isNew] = node.styles.stateStyles[state].try_emplace(declaration.property);
-    if (!isNew && !replaces(next, held->second))
+    const css::Declaration& declaration = applied.declaration;
+    const auto [entry, isNew] = held.try_emplace(declaration.property);
+    const StyleEntry next{.important = declaration.important, .fromUniversal = universal};
+    if (!isNew && !replaces(next, entry->second))
         return;
-    held->second = next;
-    if (!universal && isInheritedProperty(declaration.property))
+    entry->second = next;
+    entry->second.value = declaration.value;
+    if (!universal && applied.inherited)
         propagateInheritedStyle(node.htmlId, node, state, declaration.property, declaration.value);
 }
 
@@ -49,15 +58,25 @@ void applyDeclaration(HtmlNode& node, std::string_view state, const css::Declara
 
 void applyStyleSheet(const HtmlNodePtr& root, const css::StyleSheet& sheet)
 {
+    std::vector<RuleDeclaration> declarations;
     for (const css::Rule& rule : sheet.rules) {
+        // A rule without declarations records nothing, not even an empty set for its state.
+        if (rule.declarations.empty())
+            continue;
         const std::string selectors = stdext::join(rule.selectors, ",");
+        const bool universal = selectors == "*";
         const std::vector<std::string> states = statesOf(rule);
+        declarations.clear();
+        for (const css::Declaration& declaration : rule.declarations)
+            declarations.push_back({declaration, isInheritedProperty(declaration.property)});
         for (const HtmlNodePtr& node : querySelectorAll(root, selectors)) {
             if (node->htmlId.empty() || node->styles.stylesApplied)
                 continue;
             for (const std::string& state : states) {
-                for (const css::Declaration& declaration : rule.declarations)
-                    applyDeclaration(*node, state, declaration, selectors == "*");
+                // Passing a value down writes the descendants' maps, never this node's, so the reference holds.
+                PropertyMap<StyleEntry>& held = node->styles.stateStyles[state];
+                for (const RuleDeclaration& declaration : declarations)
+                    applyDeclaration(*node, held, state, declaration, universal);
             }
         }
     }

@@ -2,6 +2,8 @@
 #include "framework/ui/style/widget_keys.h"
 #include "framework/util/strings.h"
 
+#include <algorithm>
+
 namespace {
 
 /// What script errors show in place of a file name.
@@ -14,8 +16,12 @@ std::string chunkNameOf(const QVMLNode& key)
 
 void evaluateScriptKeys(QVMLNode& style)
 {
+    const auto isScript = [](const QVMLNodePtr& key) { return key->tag().starts_with('!'); };
+    // Few styles hold script; the walk below, which the scripts may change the node under, needs a snapshot.
+    if (std::ranges::none_of(style.allChildren(), isScript))
+        return;
     for (const QVMLNodePtr& key : style.childrenSnapshot()) {
-        if (!key->tag().starts_with('!'))
+        if (!isScript(key))
             continue;
         g_lua.evalExpression("tostring(" + key->value() + ")", chunkNameOf(*key));
         key->setValue(g_lua.popText());

@@ -66,10 +66,27 @@ bool applyStyleKey(const StyleKey<Target> (&table)[N], std::type_identity_t<Targ
     return false;
 }
 
+/// Whether the table has a row for any key of the node, null ones included.
+template<class Target, size_t N>
+bool readsAnyKeyOf(const StyleKey<Target> (&table)[N], const QVMLNode& style)
+{
+    for (const QVMLNodePtr& key : style.allChildren()) {
+        const std::string_view tag = key->tag();
+        for (const StyleKey<Target>& row : table) {
+            if (row.tag == tag)
+                return true;
+        }
+    }
+    return false;
+}
+
 /// Applies the node's keys in order and passes over unknown ones. Callbacks may change the node meanwhile.
 template<class Target, size_t N>
 void applyStyleKeys(const StyleKey<Target> (&table)[N], std::type_identity_t<Target>& target, const QVMLNode& style)
 {
+    // Most styles hold none of a table's keys. Nothing is applied then, so the walk needs no snapshot to guard it.
+    if (!readsAnyKeyOf(table, style))
+        return;
     for (const QVMLNodePtr& key : style.childrenSnapshot())
         applyStyleKey(table, target, *key);
 }

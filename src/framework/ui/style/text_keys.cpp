@@ -99,6 +99,8 @@ void parseTextStyle(UIWidget& widget, const QVMLNode& style)
         widget.setTTFFont(font.file, font.size, font.strokeWidth, stroke);
     }
 
+    if (!readsAnyKeyOf(textKeys, style))
+        return;
     for (const QVMLNodePtr& key : style.childrenSnapshot()) {
         if (font.file.empty() || key->tag() != "font")
             applyStyleKey(textKeys, widget, *key);
