@@ -122,7 +122,15 @@ void NodeHooks::noteTextHeightChange(int formerHeight)
 
 void NodeHooks::recordSize(std::string_view property, std::string_view value)
 {
-    m_node->styles.stateStyles[plainStyleState][std::string(property)] = {.value = std::string(value)};
+    PropertyMap<StyleEntry>& plain = m_node->styles.stateStyles[plainStyleState];
+    // A style applies the value that its node's own declaration holds: most records find it there already.
+    if (const auto held = plain.find(property); held != plain.end()) {
+        const StyleEntry& entry = held->second;
+        if (entry.value != value || !entry.inheritedFrom.empty() || entry.important || entry.fromUniversal)
+            held->second = {.value = std::string(value)};
+    } else {
+        plain.emplace(std::string(property), StyleEntry{.value = std::string(value)});
+    }
     // The element's own declaration would take the place of the script's one whenever its styles are read again.
     if (const auto own = m_node->styles.inlineStyles.find(property); own != m_node->styles.inlineStyles.end())
         m_node->styles.inlineStyles.erase(own);

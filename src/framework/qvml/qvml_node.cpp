@@ -229,7 +229,14 @@ void QVMLNode::merge(const QVMLNodePtr& other)
 {
     setTag(other->m_tag);
     m_source = other->m_source;
-    // A copy, because the other node may be this one or one of its children.
+    // Adding to this node changes no other node's list, so only a merge of the node into itself walks a copy. The
+    // other node is held here: the reference may name one of this node's children, which an addition replaces.
+    if (other.get() != this) {
+        const QVMLNodePtr held = other;
+        for (const QVMLNodePtr& child : held->m_children)
+            addChild(child->clone());
+        return;
+    }
     const QVMLNodeList additions = other->m_children;
     for (const QVMLNodePtr& child : additions)
         addChild(child->clone());
