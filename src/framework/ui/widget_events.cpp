@@ -1,6 +1,7 @@
 #include "framework/core/clock.h"
 #include "framework/script/lua_events.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/ui/child_list_keeper.h"
 #include "framework/ui/widget.h"
 
 namespace {
@@ -105,7 +106,10 @@ void UIWidget::onGeometryChange(const Rect& oldRect, const Rect& newRect)
 {
     if (m_text.wrap && (oldRect.size() != newRect.size() || m_text.layoutWidth != newRect.width()))
         updateText();
-    for (const UIWidgetPtr& child : UIWidgetList(m_children)) {
+    // Binding a child runs its handlers, which may change the list; the keeper holds the list as it began.
+    const ChildListKeeper children(*this);
+    for (size_t index = 0; index < children.getChildren().size(); ++index) {
+        const UIWidgetPtr& child = children.getChildren()[index];
         if (child->isVisible() && isKeptInsideParent(*child))
             child->bindRectToParent();
     }

@@ -1,5 +1,6 @@
 #include "framework/platform/platform.h"
 #include "framework/script/lua_events.h"
+#include "framework/ui/child_list_keeper.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/widget.h"
 #include "framework/util/scope_exit.h"
@@ -97,8 +98,10 @@ void UIWidget::updateState(Fw::WidgetState state, bool htmlValue)
 
     const UIWidgetPtr self = asUIWidget();
     if (isInherited(state)) {
-        for (const UIWidgetPtr& child : UIWidgetList(m_children))
-            child->updateState(state);
+        // The children's handlers may change the list; the keeper holds it as it began.
+        const ChildListKeeper children(*this);
+        for (size_t index = 0; index < children.getChildren().size(); ++index)
+            children.getChildren()[index]->updateState(state);
     }
     // The children's handlers may have changed the answer.
     const bool on = computeState(state, htmlValue).value_or(wasOn);

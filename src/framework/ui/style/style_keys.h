@@ -52,13 +52,24 @@ inline constexpr auto setter = [](auto& target, const QVMLNode& key) {
 template<auto Method, auto Translate>
 inline constexpr auto translated = [](auto& target, const QVMLNode& key) { (target.*Method)(Translate(key.value())); };
 
+namespace detail {
+
+/// Most keys share their length with some row of a table; their first letters tell them apart without a comparison
+/// of the whole text.
+inline bool isTagOf(std::string_view row, std::string_view tag)
+{
+    return row.size() == tag.size() && (row.empty() || row.front() == tag.front()) && row == tag;
+}
+
+} // namespace detail
+
 /// False when the table has no row for the key.
 template<class Target, size_t N>
 bool applyStyleKey(const StyleKey<Target> (&table)[N], std::type_identity_t<Target>& target, const QVMLNode& key)
 {
     const std::string_view tag = key.tag();
     for (const StyleKey<Target>& row : table) {
-        if (row.tag == tag) {
+        if (detail::isTagOf(row.tag, tag)) {
             row.apply(target, key);
             return true;
         }
@@ -73,7 +84,7 @@ bool readsAnyKeyOf(const StyleKey<Target> (&table)[N], const QVMLNode& style)
     for (const QVMLNodePtr& key : style.allChildren()) {
         const std::string_view tag = key->tag();
         for (const StyleKey<Target>& row : table) {
-            if (row.tag == tag)
+            if (detail::isTagOf(row.tag, tag))
                 return true;
         }
     }
