@@ -117,6 +117,25 @@ TEST_F(WidgetTest, FocusAndVisibilityEventsComeInOrder)
                                  "a.onVisibilityChange b.onVisibilityChange parent.onVisibilityChange '");
 }
 
+TEST_F(WidgetTest, AStateThatPassesToTheChildrenReachesEachOneThoughAHandlerTakesAnEarlierOneAway)
+{
+    loadFamily();
+    lua.run(R"(
+        heard = ''
+        for _, widget in ipairs({parent, a, b, leaf}) do
+            widget.onVisibilityChange = function(self) heard = heard .. self:getId() .. ' ' end
+        end
+        function a.onVisibilityChange(self)
+            heard = heard .. 'a '
+            parent:removeChild(self)
+        end
+        parent:hide())");
+    EXPECT_EQ(lua.eval("heard"), "'leaf a leaf a b parent '"); // Taken away, a shows again.
+    EXPECT_EQ(lua.eval("b:isHidden()"), "true");
+    EXPECT_EQ(lua.eval("a:getParent()"), "nil");
+    lua.run("a:destroy()");
+}
+
 TEST_F(WidgetTest, HandlersMayTearTheTreeDownAtAnyMoment)
 {
     constexpr const char* events[] = {"onFocusChange", "onChildFocusChange", "onVisibilityChange", "onEnabled",
