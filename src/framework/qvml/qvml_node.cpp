@@ -233,6 +233,10 @@ void QVMLNode::merge(const QVMLNodePtr& other)
     // other node is held here: the reference may name one of this node's children, which an addition replaces.
     if (other.get() != this) {
         const QVMLNodePtr held = other;
+        // Room for every key at once, of which some may replace keys held; growing as appending would, so that many
+        // small merges into one node stay linear.
+        if (const size_t needed = m_children.size() + held->m_children.size(); needed > m_children.capacity())
+            m_children.reserve(std::max(needed, 2 * m_children.capacity()));
         for (const QVMLNodePtr& child : held->m_children)
             addChild(child->clone());
         return;
