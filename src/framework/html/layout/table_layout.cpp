@@ -853,6 +853,8 @@ bool keepsChildrenSince(const UIWidget& widget, uint64_t revision)
 UIWidgetList cellsOf(const UIWidget& row)
 {
     UIWidgetList cells;
+    // Nearly every child of a row is a cell: one block for the list, where growing it took one for each of the first.
+    cells.reserve(row.getChildren().size());
     for (const UIWidgetPtr& child : row.getChildren()) {
         // A scroll bar has the display of the widget that it serves.
         if (child->getDisplay() == DisplayType::TableCell && child->getCss().inFlow)
