@@ -102,11 +102,25 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
          "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
          "r a t b c", "r: 0 0 60 132, a: 0 0 14 132, t: 0 0 14 132, b: 14 0 32 132, c: 46 0 14 132"},
+        // The row stretches the column to its line, which the texts make 132 tall; a run of the column's own keeps
+        // that height, as the row's runs do.
         {"a column that its row shrank measures the items that it cut at their own widths",
          "<div id=r style='display: flex; width: 60'><div id=a>hello world</div>"
          "<div id=c style='display: flex; flex-direction: column'><div id=i style='width: 40'>x yy</div></div>"
          "<div id=b>some longer words to wrap</div></div>",
-         "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 60, i: 17 0 6 60, b: 23 0 38 132"},
+         "r a c i b", "r: 0 0 60 132, a: 0 0 17 132, c: 17 0 6 132, i: 17 0 6 60, b: 23 0 38 132"},
+        // The grid of six squares takes two lines in its column and that of five three; the row stretches both
+        // columns to the taller, and neither shrinks back to its content in a run of its own.
+        {"columns of wrapping grids that their row stretches to the taller",
+         "<style>.tc { display: flex; flex-direction: column; flex-grow: 1 } .tg { display: flex; flex-wrap: wrap } "
+         ".sq { width: 32; height: 32 }</style><div id=tw style='display: flex; flex-direction: column; width: 200'>"
+         "<div id=cols style='display: flex; column-gap: 8'><div id=c1 class=tc><div style='height: 10'></div><div "
+         "id=g1 class=tg><div class=sq></div><div class=sq></div><div class=sq></div><div class=sq></div><div "
+         "class=sq></div><div class=sq></div></div></div><div id=c2 class=tc><div style='height: 10'></div><div "
+         "id=g2 class=tg><div class=sq></div><div class=sq></div><div class=sq></div><div class=sq></div><div "
+         "class=sq></div></div></div></div><div style='height: 20'>Accept</div></div>",
+         "tw cols c1 g1 c2 g2",
+         "tw: 0 0 200 126, cols: 0 0 200 106, c1: 0 0 105 106, g1: 0 10 105 64, c2: 113 0 87 106, g2: 113 10 87 96"},
         // The row shrinks the column from 75 to 50 and the text from 150 to 100; in 50 pixels "hello world" takes
         // three lines, "hello", the space that does not fit and "world", and the column's height follows them.
         {"a percentage of a height that is no more definite when its box is laid out again at a stated size",

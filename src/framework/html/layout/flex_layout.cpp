@@ -363,6 +363,28 @@ bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
     return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
 }
 
+/// Whether the item's row stretches it along `axis`, its cross axis, beyond what its content asks for: the line's
+/// height is the row's to give, from its tallest item. Shrunk to its content in a run of its own, the item would have
+/// the row stretch it again on the next run, and the row's container lay it all out once more. Only where no item of
+/// its own grows: laid out in the stretched height, those would take the room that the line added, and the row would
+/// read them, and measure its line, otherwise on every run.
+bool isStretchedByItsLine(const UIWidget& item, Axis axis)
+{
+    if (axis != Vertical || !isFlexItem(item) || sizeOf(item, axis) <= 0)
+        return false;
+    if (std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
+            return takesPartInFlex(*child) && child->getCss().flex.grow > 0;
+        }))
+        return false;
+    const UIWidget& container = *item.getParent();
+    if (mainAxisOf(container) == axis || container.getCss().flex.wrap != FlexWrap::NoWrap ||
+        resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) != AlignSelf::Stretch)
+        return false;
+    NodeHooks* hooks = NodeHooks::of(item);
+    const FlexGrant& grant = hooks ? hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] : FlexGrant{};
+    return grant.given == sizeOf(item, axis) && grant.given > grant.own;
+}
+
 /// Whether the box fits its width to its content and holds a text of its own, which wraps in the width that a line
 /// cuts the box to.
 bool holdsTextToFit(const UIWidget& box)
@@ -490,7 +512,7 @@ FlexLayout::FlexLayout(UIWidget& container)
     // have the parent stretch it again, and queue the boxes around its texts.
     const bool sizedByParent = (isFlexItem(container) && isSizedByContainer(container, m_main) &&
                                 mainAxisOf(*container.getParent()) == m_main) ||
-                               isStretchedToStatedLine(container, m_main);
+                               isStretchedToStatedLine(container, m_main) || isStretchedByItsLine(container, m_main);
     const bool fillsLine = m_main == Horizontal && container.getDisplay() == DisplayType::Flex &&
                            !isFlexItem(container) && isLeftAutomaticByPage(container, Horizontal);
     // A column that the column around it measures by its content lays its items out at the heights that they ask
