@@ -44,8 +44,20 @@ bool needsMeasuring(const UIWidget& child, Extent current)
 /// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
 thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
 
-/// The boxes that a measure lays out in their share of a width that is known while it measures them, innermost last.
-thread_local std::vector<const UIWidget*> sharesOfKnownWidths;
+/// Whether the box's width is a percentage of a parent whose width is known before any content of the box is
+/// measured: a pixel width, or a share of one known so. A measure lays such a share out in that width. A wrapping
+/// column is still fitted to its content: measured in its share, it set nested wrapping columns in it taking turns
+/// with the measure. A flex item's share is its container's to give, and a table part's its table's.
+bool isShareOfKnownWidth(const UIWidget& box)
+{
+    const UIWidgetPtr& parent = box.getParent();
+    const bool wrappingColumn =
+        isFlexContainer(box) && mainAxisOf(box) == Vertical && box.getCss().flex.wrap != FlexWrap::NoWrap;
+    if (specOf(box, Horizontal).unit != SizeUnit::Percent || !parent || isTablePart(box) || isAbsolute(box) ||
+        isFlexItem(box) || wrappingColumn)
+        return false;
+    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent);
+}
 
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
 Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
@@ -63,23 +75,11 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // holds is laid out there. Fitted to its content, a share took its text's unwrapped width, wider than its parent,
     // or counted its inline blocks, or a row its items, on a line that they share in no layout; its own pass then gave
     // it the share back and queued what holds it again, on every cycle, or the layout that gives the item its width
-    // left the share at its content's width, since the item kept its own. A wrapping column is still fitted to its
-    // content here: measured in its share, it set nested wrapping columns in it taking turns with this measure.
-    const UIWidgetPtr& parent = child.getParent();
-    const bool wrappingColumn =
-        isFlexContainer(child) && mainAxisOf(child) == Vertical && child.getCss().flex.wrap != FlexWrap::NoWrap;
-    const bool shareOfKnownWidth =
-        specOf(child, Horizontal).unit == SizeUnit::Percent && parent && !isTablePart(child) && !isAbsolute(child) &&
-        !isFlexItem(child) && !wrappingColumn &&
-        (specOf(*parent, Horizontal).unit == SizeUnit::Px || std::ranges::count(sharesOfKnownWidths, parent.get()) > 0);
-    if (shareOfKnownWidth) {
-        resolveSize(child, Horizontal, percentOf(specOf(child, Horizontal).value, contentSize(*parent, Horizontal)));
-        sharesOfKnownWidths.push_back(&child);
-    }
-    const stdext::scope_exit measuredInShare([shareOfKnownWidth] {
-        if (shareOfKnownWidth)
-            sharesOfKnownWidths.pop_back();
-    });
+    // left the share at its content's width, since the item kept its own.
+    const bool shareOfKnownWidth = isShareOfKnownWidth(child);
+    if (shareOfKnownWidth)
+        resolveSize(child, Horizontal,
+                    percentOf(specOf(child, Horizontal).value, contentSize(*child.getParent(), Horizontal)));
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
