@@ -57,9 +57,6 @@ bool takesContentHeight(const UIWidget& widget)
            specOf(widget, Vertical).unit == SizeUnit::Px && styleOf(widget, "height").empty();
 }
 
-/// The box whose height `takesContentHeight` is measuring: the texts that the measure sizes are what it counts.
-thread_local const UIWidget* measuringHeightOf = nullptr;
-
 /// A text that a script emptied stands where a load of the page makes no text at all: it takes no room, neither on a
 /// line nor as a flex item, and is not laid out again as its box changes, since the font gives even an empty text the
 /// height of a line.
@@ -119,9 +116,10 @@ void sizeText(UIWidget& widget, UIWidget& parent)
     }
     const Pixels heightBefore = widget.getHeight();
     widget.updateText();
-    // Nothing else tells such a box that what it holds came to another height, nor one that has none yet of it.
-    if (takesContentHeight(parent) && measuringHeightOf != &parent &&
-        (widget.getHeight() != heightBefore || parent.getHeight() <= 0))
+    // Nothing else tells such a box that what it holds came to another height, nor one that has none yet of it while
+    // its text has some. Told while it measures itself, the box measures once more and finds what it has.
+    if (takesContentHeight(parent) &&
+        (widget.getHeight() != heightBefore || (parent.getHeight() <= 0 && widget.getHeight() > 0)))
         g_htmlTasks.schedule(parent, HtmlSizeTask);
 }
 
@@ -466,7 +464,6 @@ void sizeContent(UIWidget& widget, bool laidOut)
     if (measured || contentHeight) {
         const Pixels heightBefore = sizeOf(widget, Vertical);
         if (contentHeight) {
-            const stdext::scoped_value measuring(measuringHeightOf, &widget);
             const Pixels height = measureContentHeight(widget);
             if (height != heightBefore)
                 resize(widget, Vertical, height);
