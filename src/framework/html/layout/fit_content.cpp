@@ -41,9 +41,6 @@ bool needsMeasuring(const UIWidget& child, Extent current)
     });
 }
 
-/// The boxes of automatic width that a measure has taken as fitting their content for a while, innermost last.
-thread_local std::vector<const UIWidget*> measuredAutomaticBoxes;
-
 /// Whether the box's width is a percentage of a parent whose width is known before any content of the box is
 /// measured: a pixel width, or a share of one known so. A measure lays such a share out in that width. A wrapping
 /// column is still fitted to its content: measured in its share, it set nested wrapping columns in it taking turns
@@ -95,13 +92,6 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         // The layouts must see the width come back.
         const stdext::scope_exit restoredSeen([&child] { child.noteLayoutChange(); });
         const stdext::scoped_value restored(width, SizeSpec(width));
-        const bool automatic = width.unit == SizeUnit::Auto;
-        if (automatic)
-            measuredAutomaticBoxes.push_back(&child);
-        const stdext::scope_exit measured([automatic] {
-            if (automatic)
-                measuredAutomaticBoxes.pop_back();
-        });
         // A box of a stated width lays its content out in that width, however it is measured: fitted to its content
         // for a while, it would lay out in the room of the nearest box around it of a width of its own, and its rows
         // would wrap their texts in that room, and then again in its own width, on every cycle.
@@ -292,7 +282,15 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
 
 bool hasAutomaticWidth(const UIWidget& box)
 {
-    return specOf(box, Horizontal).unit == SizeUnit::Auto || std::ranges::count(measuredAutomaticBoxes, &box) > 0;
+    const SizeUnit unit = specOf(box, Horizontal).unit;
+    if (unit == SizeUnit::Auto)
+        return true;
+    // An automatic width is kept as such only where the box fills its line, as a block in flow does; elsewhere it is
+    // kept as fitting the content. So a block in flow that fits its content by a width that its page left automatic
+    // is being measured, for the while, as fitting it.
+    const std::string& stated = styleOf(box, "width");
+    return unit == SizeUnit::FitContent && isBlockLevelDisplay(box.getDisplay()) && !isAbsolute(box) &&
+           (stated.empty() || stated == "auto");
 }
 
 void LineStack::addInline(Extent box)
