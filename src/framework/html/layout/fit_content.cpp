@@ -155,8 +155,25 @@ Pixels withinLimits(const UIWidget& child, Axis axis, Pixels length)
     return length;
 }
 
-/// How many shares of a width that is being measured are being measured by their content, innermost last.
-thread_local int sharesMeasured = 0;
+/// Whether the box's width is a percentage, also while a measure takes it as fitting its content: a measure of what
+/// holds it measures such a share by its content.
+bool hasPercentWidth(const UIWidget& box)
+{
+    const SizeUnit unit = specOf(box, Horizontal).unit;
+    return unit == SizeUnit::Percent || (unit == SizeUnit::FitContent && styleOf(box, "width").ends_with('%'));
+}
+
+/// Whether the box is, or lies in, a share of a width that fits its content, which a measure takes by the share's
+/// content. The parts of a table take theirs by the table's column rules.
+bool liesInShareOfContent(const UIWidget& box)
+{
+    for (const UIWidget* inner = &box; inner->getParent(); inner = inner->getParent().get()) {
+        if (hasPercentWidth(*inner) && specOf(*inner->getParent(), Horizontal).unit == SizeUnit::FitContent &&
+            !isTextNode(*inner) && !isTablePart(*inner))
+            return true;
+    }
+    return false;
+}
 
 /// With the margins.
 Extent measureChild(UIWidget& child, const UIWidget& container)
@@ -174,16 +191,14 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     const bool heightWaited = waitsForSize(child, Vertical) && !isTablePart(child);
     // In a share measured by its content, a block of automatic width fills the share, which is a part of the width
     // being measured: its width counts with its content alone, as the share's does.
-    const bool fillsShare = sharesMeasured > 0 && !percentOfContent &&
-                            specOf(child, Horizontal).unit == SizeUnit::Auto && isBlockBox(child) &&
-                            !isTablePart(child) && !isTextNode(child);
+    const bool fillsShare = !percentOfContent && specOf(child, Horizontal).unit == SizeUnit::Auto &&
+                            isBlockBox(child) && !isTablePart(child) && !isTextNode(child) &&
+                            liesInShareOfContent(container);
     Extent content;
     bool measured = true;
     if (fillsShare) {
         content = measureContentOf(child, false);
     } else if (percentOfContent) {
-        ++sharesMeasured;
-        const stdext::scope_exit measuredShare([] { --sharesMeasured; });
         content = measureContentOf(child, false);
         // It resolves again against the width that its container gets. A flex container's layout, which follows
         // every measure of it, gives its item that share itself; queued as well, the item would have its container
