@@ -182,8 +182,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     // Beyond the runs: pages whose flex items were laid out again after a change, as a page followed where it stands
     // lays them out, for a text of another width, though they were laid out from the start, and whose measures took
     // turns with those layouts.
+    // And a page whose blocks stand in a percentage row of a box that fits its content until a script gives that box
+    // a width in pixels: the measures that reach those blocks count them by their content whichever comes first.
     if (!seedsFromEnvironment())
-        seeds.insert(seeds.end(), {22466, 38441});
+        seeds.insert(seeds.end(), {22466, 38441, 24536});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);
