@@ -45,13 +45,16 @@ bool needsMeasuring(const UIWidget& child, Extent current)
 /// measured: a pixel width, or a share of one known so. A measure lays such a share out in that width. A wrapping
 /// column is still fitted to its content: measured in its share, it set nested wrapping columns in it taking turns
 /// with the measure. A flex item's share is its container's to give, and a table part's its table's.
+bool isWrappingColumn(const UIWidget& box)
+{
+    return isFlexContainer(box) && mainAxisOf(box) == Vertical && box.getCss().flex.wrap != FlexWrap::NoWrap;
+}
+
 bool isShareOfKnownWidth(const UIWidget& box)
 {
     const UIWidgetPtr& parent = box.getParent();
-    const bool wrappingColumn =
-        isFlexContainer(box) && mainAxisOf(box) == Vertical && box.getCss().flex.wrap != FlexWrap::NoWrap;
     if (specOf(box, Horizontal).unit != SizeUnit::Percent || !parent || isTablePart(box) || isAbsolute(box) ||
-        isFlexItem(box) || wrappingColumn)
+        isFlexItem(box) || isWrappingColumn(box))
         return false;
     return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent);
 }
@@ -112,7 +115,8 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // A wrapping column of a share of a pixel width is fitted to its content while it is measured, but keeps its share
     // afterwards: left at its content's width, it would lay its items out in that width, and lend them its room, until
     // its own pass gave the share back.
-    const bool keepsShare = wrappingColumn && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
+    const UIWidgetPtr& parent = child.getParent();
+    const bool keepsShare = isWrappingColumn(child) && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
                             specOf(*parent, Horizontal).unit == SizeUnit::Px && !isTablePart(child) &&
                             !isAbsolute(child) && !isFlexItem(child) && widthBefore > 0;
     if (((statedWidth || shareOfKnownWidth || keepsShare) && child.getWidth() != widthBefore) ||
