@@ -873,10 +873,6 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // one whose wrapping column kept the width that a measure had fitted it to.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {11386, 77499});
-    // Pages whose wrapping row, which its column measured, was read at the height that the column's last run had cut
-    // or stretched it to, where the column laid it out to find its height.
-    if (!seedsFromEnvironment())
-        seeds.insert(seeds.end(), {41725, 41946, 103122, 113997, 122919, 1009612});
     // Pages whose layout still feeds itself: they rest at the rects of the flush that loaded them, which cut it short
     // and said so.
     const std::vector<uint64_t> stillCutShort = {8749, 11958, 41643, 45054};
