@@ -44,6 +44,8 @@ thread_local std::vector<Rewrap> rewrapped;
 /// column of a thousand rows, whose rows then run as outermost layouts of their own, would pay for its thousands of
 /// buckets in each of them.
 thread_local std::unordered_map<const UIWidget*, Pixels> heightsBefore;
+/// The wrapping row whose height its column is measuring.
+thread_local const UIWidget* measuredRow = nullptr;
 /// The item that its container is measuring by its content along `axis`. The container reads the size that the
 /// item's own layout comes to as soon as that layout ends.
 struct ContentMeasure {
@@ -100,17 +102,6 @@ Pixels heightBefore(const UIWidget& box)
 {
     const auto found = heightsBefore.find(&box);
     return found != heightsBefore.end() ? found->second : box.getHeight();
-}
-
-/// Whether the container is a wrapping row whose running column is finding the row's height: that height is what the
-/// lines that its width breaks make, whatever a former run of the column cut or stretched it to. Laid out again in
-/// the height that the column has just given it, the row keeps that height, which the column lends it as a stated
-/// one.
-bool takesHeightOfLines(const UIWidget& container)
-{
-    return isWrappingRow(container) && isFlexItem(container) && mainAxisOf(*container.getParent()) == Vertical &&
-           sizesToContent(container, Vertical) && specOf(container, Vertical).dirty &&
-           container.getParent()->getCss().flexLayoutActive;
 }
 
 void requeue(UIWidget& widget)
@@ -711,7 +702,7 @@ void FlexLayout::breakIntoLines()
                                                : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
     m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
-                                              takesHeightOfLines(m_container) || m_crossMeasured);
+                                              &m_container == measuredRow || m_crossMeasured);
     measureLines();
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
@@ -833,7 +824,7 @@ void FlexLayout::remeasureHeights()
         // cut it: its height is that of the lines that it wraps into in the width that it has.
         // Measured by its lines, the row reads what its items' content asks for, not the height of the line that
         // its last run cut or stretched them to.
-        const bool measuredByLines = takesHeightOfLines(m_container) && sizesToContent(child, Vertical);
+        const bool measuredByLines = &m_container == measuredRow && sizesToContent(child, Vertical);
         // A text in the item wrapped into other lines after the row last read the item's height. A row whose height
         // is its container's to give takes none from the item; the run that measures the row reads it.
         const bool textRewrapped = m_crossAuto && takeTextRewrapped(child);
@@ -1015,8 +1006,7 @@ void layoutFlex(UIWidget& container)
 
 Pixels measureRowHeight(UIWidget& row)
 {
-    // A height that a measure is finding waits to be resolved, whichever measure asks for it.
-    const stdext::scoped_value measured(editSpec(row, Vertical).dirty, true);
+    const stdext::scoped_value measured(measuredRow, &row);
     layoutFlex(row);
     return atLeastZero(row.getHeight());
 }
