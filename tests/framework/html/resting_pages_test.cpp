@@ -1631,3 +1631,16 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
         "");
     EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 64, r: 0 0 120 64");
 }
+
+// A row whose height its lines make is as tall as they are once its items have their widths. The item is first sized
+// to its share, half of the row, where its text takes three lines, and the row took its height from them; its line
+// then gives it the row's whole width (its basis is 0 and it grows), where the text takes two. The row kept the height
+// of three and stretched the item back to it, the block around measured the row taller than its text, and the two
+// heights took turns on every cycle.
+TEST_F(HtmlRestingPagesTest, ARowOfLinesThatItsItemsWidthsShortenedStretchesThemToNoMoreThanTheyNowTake)
+{
+    expectRestsAt("<div id=o style='display: flex; width: 50%'><div id=r style='flex-grow: 1'><div id=w "
+                  "style='display: flex; width: 50%'><div id=a style='width: 50%; flex: 1'>hello world</div></div>"
+                  "</div></div>",
+                  "o: 0 0 200 24, r: 0 0 200 24, w: 0 0 100 24, a: 0 0 100 24", RestsFrom::LoadTurn);
+}

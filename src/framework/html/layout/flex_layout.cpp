@@ -863,6 +863,13 @@ void FlexLayout::remeasureHeights()
         item->cross.size = item->cross.limits.apply(withBorders(child, Vertical));
     }
     measureLines();
+    // A row of one line whose height that line makes is as tall as its items are in the widths that the line has
+    // just given them; the height that it took before is what they asked for in the widths that they had. Kept at
+    // that height, the row would stretch them back to it, and a measure around would find them taller than their
+    // content, lay them out again in the other widths, and read that height once more, on every cycle.
+    const bool resized = std::ranges::any_of(pending, [](const auto& entry) { return entry.second; });
+    if (m_crossAuto && resized && m_lines.size() == 1)
+        m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
 }
 
 void FlexLayout::layOutCrossAxis()
