@@ -160,6 +160,14 @@ TEST(Cascade, OneStatePutsTheWholeRuleUnderIt)
     EXPECT_EQ(querySelector(root, "b")->getStyle("color"), "y");
 }
 
+TEST(Cascade, ARuleWithoutDeclarationsLeavesNoStateBehind)
+{
+    // An empty state would reach the widget as a block of its own in its style.
+    const HtmlNodePtr root = styled("<b/>", "b:hover {} b {} b:not(:focus) { }");
+    const NodeStyles& b = querySelector(root, "b")->styles;
+    EXPECT_EQ(b.stateStyles.begin(), b.stateStyles.end());
+}
+
 TEST(Cascade, OwnDeclarationsComeFromStyleAndPresentationalAttributes)
 {
     for (const auto& [html, expected] : Cases{

@@ -62,6 +62,14 @@ TEST(QVMLNode, CanBeGivenItselfOrItsOwnChildren)
     EXPECT_EQ(tree->emit(), "a: 1\n- x\n");
 }
 
+TEST(QVMLNode, MergesOneOfItsOwnChildrenThatTheMergeReplaces)
+{
+    // The merged node is named by a reference into the list that the merge grows and whose slot it takes.
+    const QVMLNodePtr tree = parse("a: 1\n  a: 5\n  b: 6\nc: 7\n");
+    tree->merge(tree->allChildren().front());
+    EXPECT_EQ(tree->emit(), "a: 5\nc: 7\nb: 6\n");
+}
+
 TEST(QVMLNode, NullChildrenAreCountedButNotSeen)
 {
     const QVMLNodePtr tree = parse("a: ~");

@@ -136,6 +136,24 @@ TEST_F(WidgetTest, AStateThatPassesToTheChildrenReachesEachOneThoughAHandlerTake
     lua.run("a:destroy()");
 }
 
+TEST_F(WidgetTest, AParentThatShrinksKeepsEveryChildInsideThoughAHandlerTakesAnEarlierOneAway)
+{
+    // a's layout runs while a is kept inside, before b's turn: a leaving the list, or going behind b, must not make
+    // the walk pass b by.
+    for (const char* deed : {"parent:removeChild(a)", "a:raise()", "a:destroy()"}) {
+        SCOPED_TRACE(deed);
+        loadFamily();
+        lua.run(fmt::format(R"(
+            done = false
+            function a.onLayoutUpdate() if not done then done = true {} end end
+            parent:resize(25, 25) settle())",
+                            deed));
+        EXPECT_EQ(lua.eval("done"), "true");
+        EXPECT_EQ(lua.eval("b:getRect()"), "{height=20, width=20, x=5, y=5}");
+        lua.run("if not a:isDestroyed() then a:destroy() end");
+    }
+}
+
 TEST_F(WidgetTest, HandlersMayTearTheTreeDownAtAnyMoment)
 {
     constexpr const char* events[] = {"onFocusChange", "onChildFocusChange", "onVisibilityChange", "onEnabled",
