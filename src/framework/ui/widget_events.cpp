@@ -106,12 +106,15 @@ void UIWidget::onGeometryChange(const Rect& oldRect, const Rect& newRect)
 {
     if (m_text.wrap && (oldRect.size() != newRect.size() || m_text.layoutWidth != newRect.width()))
         updateText();
-    // Binding a child runs its handlers, which may change the list; the keeper holds the list as it began.
-    const ChildListKeeper children(*this);
-    for (size_t index = 0; index < children.getChildren().size(); ++index) {
-        const UIWidgetPtr& child = children.getChildren()[index];
-        if (child->isVisible() && isKeptInsideParent(*child))
-            child->bindRectToParent();
+    {
+        // Binding a child runs its handlers, which may change the list; the keeper holds the list as it began, and
+        // only for the walk: what the handler below takes away is released there.
+        const ChildListKeeper children(*this);
+        for (size_t index = 0; index < children.getChildren().size(); ++index) {
+            const UIWidgetPtr& child = children.getChildren()[index];
+            if (child->isVisible() && isKeptInsideParent(*child))
+                child->bindRectToParent();
+        }
     }
     callLuaField("onGeometryChange", newRect, oldRect);
     repaint();

@@ -1,3 +1,4 @@
+#include "framework/script/lua_binder.h"
 #include "framework/script/module_manager.h"
 #include "framework/ui/layout/anchor_layout.h"
 #include "support/ui/ui_fixture.h"
@@ -152,6 +153,24 @@ TEST_F(WidgetTest, AParentThatShrinksKeepsEveryChildInsideThoughAHandlerTakesAnE
         EXPECT_EQ(lua.eval("b:getRect()"), "{height=20, width=20, x=5, y=5}");
         lua.run("if not a:isDestroyed() then a:destroy() end");
     }
+}
+
+TEST_F(WidgetTest, AChildThatAGeometryHandlerTakesAwayIsReleasedThere)
+{
+    // The walk that keeps the children inside holds them only while it runs, not through the handler after it.
+    loadFamily();
+    lua.run("c = UIWidget.create() c:setParent(parent) c:setRect({x = 1, y = 1, width = 2, height = 2}) settle()");
+    const std::weak_ptr<UIWidget> watched = find("parent")->getChildren().back();
+    g_lua.bindGlobals().function("released", [&watched] { return watched.expired(); });
+    lua.run(R"(
+        function parent.onGeometryChange()
+            parent:removeChild(c)
+            c = nil
+            collectgarbage() collectgarbage()
+            gone = released()
+        end
+        parent:resize(25, 25) settle())");
+    EXPECT_EQ(lua.eval("gone"), "true");
 }
 
 TEST_F(WidgetTest, HandlersMayTearTheTreeDownAtAnyMoment)
