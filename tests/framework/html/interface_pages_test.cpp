@@ -110,6 +110,26 @@ TEST_F(HtmlInterfacePagesTest, AStatedSizeIsTheChildsSizeWhateverItsContent)
     });
 }
 
+// A box that holds nothing is as large as its paddings wherever its size follows its content, and what holds it counts
+// that much. Its own pass gives it its paddings only after the box around has measured it, so that box held it as
+// nothing, and the paddings stood out below it.
+TEST_F(HtmlInterfacePagesTest, AnEmptyBoxCountsWithItsPaddings)
+{
+    check({
+        {"in a block of a stated width", "#w { width: 100px; padding: 4px } #i { padding: 3px }",
+         "<div id='w'><div id='i'></div></div><div id='u'></div>", "w: 0 0 108 14, i: 4 4 100 6, u: 0 14 400 0"},
+        {"in a block that fits it",
+         "#w { width: fit-content; padding: 4px } #i { padding: 3px } #j { padding: 1px 5px }",
+         "<div id='w'><div id='i'></div><div id='j'></div></div>", "w: 0 0 18 16, i: 4 4 10 6, j: 4 10 10 2"},
+        {"in a column", "#c { display: flex; flex-direction: column; width: 50px } #e { padding: 3px }",
+         "<div id='c'><div id='e'></div><div id='f' style='height: 5px'></div></div>",
+         "c: 0 0 50 11, e: 0 0 50 6, f: 0 6 50 5"},
+        {"in a row that fits it", "#r { display: flex; width: fit-content } #g { padding: 3px 4px }",
+         "<div id='r'><div id='g'></div><div id='h' style='width: 5px; height: 2px'></div></div>",
+         "r: 0 0 13 6, g: 0 0 8 6, h: 8 0 5 2"},
+    });
+}
+
 TEST_F(HtmlInterfacePagesTest, ABoxSizedByItsTextHoldsItsPaddingsAndLimits)
 {
     const char* frame = "#a { position: relative; width: 400px; height: 100px } ";
@@ -484,6 +504,23 @@ TEST_F(HtmlInterfacePagesTest, ATextThatAScriptEmptiesTakesNoRoom)
         {"as a flex item", "<div id='o' style='display: flex'>hello world</div><div id='u'></div>",
          "o:getChildByIndex(1)", "<div id='o' style='display: flex'></div><div id='u'></div>",
          "o: 0 0 400 0, u: 0 0 400 0"},
+        {"in a padded box",
+         "<div id='w' style='width: 100px; padding: 4px'><div id='i' style='padding: 3px'>hello world"
+         "</div></div><div id='u'></div>",
+         "i:getChildByIndex(1)",
+         "<div id='w' style='width: 100px; padding: 4px'><div id='i' style='padding: 3px'></div></div><div "
+         "id='u'></div>",
+         "w: 0 0 108 14, i: 4 4 100 6, u: 0 14 400 0"},
+        // The measure of a row that fits its items counts no gap beside the emptied text, as its layout makes none.
+        {"between the items of a row of gaps that fits them",
+         "<div id='w' style='width: fit-content'><div id='o' style='display: flex; column-gap: 10px'>"
+         "<div id='a' style='width: 20px; height: 5px'></div>hello world<div id='b' style='width: 20px; height: 5px'>"
+         "</div></div></div>",
+         "o:getChildByIndex(2)",
+         "<div id='w' style='width: fit-content'><div id='o' style='display: flex; column-gap: 10px'>"
+         "<div id='a' style='width: 20px; height: 5px'></div><div id='b' style='width: 20px; height: 5px'></div>"
+         "</div></div>",
+         "w: 0 0 50 5, o: 0 0 50 5, a: 0 0 20 5, b: 30 0 20 5"},
         {"between inline blocks",
          "<div id='o' style='width: 100px' class='left'><span id='a' class='box' style='width: 40px; height: 10px'>"
          "</span>hello world<span id='b' class='box' style='width: 40px; height: 10px'></span></div>",

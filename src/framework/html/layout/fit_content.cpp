@@ -216,6 +216,7 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     } else {
         measured = false;
     }
+    const bool emptyBox = !child.hasChildren() && !hasText(child) && !isTextNode(child) && !isTablePart(child);
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
         // Its content is what its children take; its own paddings stand beside them in what it asks for.
@@ -233,6 +234,10 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
                 resolved >= 0 && !waitsForSize(child, axis) ? resolved : withinLimits(child, axis, content[axis]);
         else if (!hasStatedSize(child, axis))
             extent[axis] = withinLimits(child, axis, std::max(extent[axis], content[axis]));
+        // A box that holds nothing is as large as its paddings where its size follows its content. Its own pass
+        // gives it them only after this measure, which read it as nothing, and nothing measures it again.
+        if (emptyBox && sizesToContent(child, axis))
+            extent[axis] = std::max(extent[axis], paddings(child, axis).sum());
     }
     if (isFlexContainer(container) && takesPartInFlex(child)) {
         for (const Axis axis : bothAxes) {
@@ -277,7 +282,8 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
     // as they are placed.
     const UIWidget* stackedAbove = nullptr;
     for (const UIWidgetPtr& child : UIWidgetList(widget.getChildren())) {
-        if (!takesRoomInFlow(*child))
+        // What a flex layout makes no item of, a text that a script emptied among them, takes no gap either.
+        if (!takesRoomInFlow(*child) || (flex && !takesPartInFlex(*child)))
             continue;
         Extent box = measureChild(*child, widget);
         if (!std::exchange(first, false) && flex)
