@@ -548,6 +548,39 @@ TEST_F(HtmlInterfacePagesTest, ATextThatAScriptEmptiesTakesNoRoom)
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
 
+// A wrapping row that its column does not stretch is as wide as its items on one line, cut to the column's width, and
+// as tall as the lines that they break into there. Its height was measured at its items' width on one line, one line
+// tall, while the lines below it stood out of the row and the column, over what follows.
+TEST_F(HtmlInterfacePagesTest, AWrappingRowThatItsColumnDoesNotStretchHoldsItsLines)
+{
+    constexpr const char* style = ".b { width: 60px; height: 10px }";
+    const std::string items = repeated("<div class='b'></div>", 3);
+    const std::string fourItems =
+        fmt::format("<div id='r' style='display: flex; flex-wrap: wrap; column-gap: 10px'>{}<div id='d' "
+                    "class='b'></div></div>",
+                    items);
+    const std::string sevenItems =
+        fmt::format("<div id='r' style='display: flex; flex-wrap: wrap'>{}<div id='d' class='b'></div>{}</div>", items,
+                    repeated("<div class='b'></div>", 2) + "<div id='g' class='b'></div>");
+    check({
+        {"narrower than the column", style,
+         "<div id='o' style='width: 200px; display: flex; flex-direction: column; align-items: flex-start'><div "
+         "id='r' style='display: flex; flex-wrap: wrap'><div class='b'></div><div class='b'></div></div></div>",
+         "o: 0 0 200 10, r: 0 0 120 10"},
+        {"centred, with a box below", style,
+         ("<div id='o' style='width: 200px; display: flex; flex-direction: column; align-items: center'>" + fourItems +
+          "<div id='n' style='width: 30px; height: 5px'></div></div>")
+             .c_str(),
+         "o: 0 0 200 25, r: 0 0 200 20, d: 0 10 60 10, n: 85 20 30 5"},
+        {"on three lines, in a column of automatic width", style,
+         ("<div id='o' style='width: 200px'><div id='c' style='display: flex; flex-direction: column; align-items: "
+          "flex-end'>" +
+          sevenItems + "</div></div>")
+             .c_str(),
+         "o: 0 0 200 30, c: 0 0 200 30, r: 0 0 200 30, d: 0 10 60 10, g: 0 20 60 10"},
+    });
+}
+
 // A column of automatic width in a block holds a row whose wrapping item takes a line of its own for a box of text. The
 // column is measured by what its row asks for, the height of the wrapping row's lines in the width that the row gives
 // it, not by the height that the row's last layout left it: the block's measure lays the column out at other widths,

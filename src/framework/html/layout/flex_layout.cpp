@@ -627,8 +627,13 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
             sizeToContent(child, Horizontal);
         if (held && sizeOf(child, Horizontal) > width)
             measureInWidth(child, width, measureHeight);
-        else if (measureHeight)
+        else if (measureHeight) {
             sizeToContent(child, Vertical);
+            // Measured for its height, a wrapping row takes the width of its items on one line, and its height there.
+            // Wider than the column, it is cut to the column's width, where its items break into more lines.
+            if (held && isWrappingRow(child) && sizeOf(child, Horizontal) > width)
+                measureInWidth(child, width, true);
+        }
         return;
     }
     measureInWidth(child, width, measureHeight);
