@@ -232,7 +232,7 @@ void QVMLNode::merge(const QVMLNodePtr& other)
     // Adding to this node changes no other node's list, so only a merge of the node into itself walks a copy. The
     // other node is held here: the reference may name one of this node's children, which an addition replaces.
     if (other.get() != this) {
-        const QVMLNodePtr held = other;
+        const QVMLNodePtr held = other; // NOLINT(performance-unnecessary-copy-initialization): keeps it alive
         // Room for every key at once, of which some may replace keys held; growing as appending would, so that many
         // small merges into one node stay linear.
         if (const size_t needed = m_children.size() + held->m_children.size(); needed > m_children.capacity())
