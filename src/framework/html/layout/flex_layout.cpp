@@ -349,18 +349,25 @@ std::optional<Pixels> containingBlockWidth(const UIWidget& widget)
     return width;
 }
 
-/// Whether the item's container stretches it along `axis`, its cross axis, to a line of the container's own stated
-/// size: that size is the container's to give, and no content of the item's moves it.
-bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
+/// Whether the item has a size along `axis` that its line, in a container that does not wrap and whose cross axis
+/// `axis` is, stretches it across.
+bool isStretchedAcrossItsLine(const UIWidget& item, Axis axis)
 {
     if (!isFlexItem(item) || sizeOf(item, axis) <= 0)
         return false;
     const UIWidget& container = *item.getParent();
-    if (mainAxisOf(container) == axis || container.getCss().flex.wrap != FlexWrap::NoWrap)
+    return mainAxisOf(container) != axis && container.getCss().flex.wrap == FlexWrap::NoWrap &&
+           resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
+}
+
+/// Whether the item's container stretches it along `axis`, its cross axis, to a line of the container's own stated
+/// size: that size is the container's to give, and no content of the item's moves it.
+bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
+{
+    if (!isStretchedAcrossItsLine(item, axis))
         return false;
-    if (axis == Vertical ? !hasDefiniteHeight(container) : specOf(container, axis).unit != SizeUnit::Px)
-        return false;
-    return resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) == AlignSelf::Stretch;
+    const UIWidget& container = *item.getParent();
+    return axis == Vertical ? hasDefiniteHeight(container) : specOf(container, axis).unit == SizeUnit::Px;
 }
 
 /// Whether the item's row stretches it along `axis`, its cross axis, beyond what its content asks for: the line's
@@ -370,15 +377,11 @@ bool isStretchedToStatedLine(const UIWidget& item, Axis axis)
 /// read them, and measure its line, otherwise on every run.
 bool isStretchedByItsLine(const UIWidget& item, Axis axis)
 {
-    if (axis != Vertical || !isFlexItem(item) || sizeOf(item, axis) <= 0)
+    if (axis != Vertical || !isStretchedAcrossItsLine(item, axis))
         return false;
     if (std::ranges::any_of(item.getChildren(), [](const UIWidgetPtr& child) {
             return takesPartInFlex(*child) && child->getCss().flex.grow > 0;
         }))
-        return false;
-    const UIWidget& container = *item.getParent();
-    if (mainAxisOf(container) == axis || container.getCss().flex.wrap != FlexWrap::NoWrap ||
-        resolveAlignment(item.getCss().flex.alignSelf, container.getCss().flex.alignItems) != AlignSelf::Stretch)
         return false;
     NodeHooks* hooks = NodeHooks::of(item);
     const FlexGrant& grant = hooks ? hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)] : FlexGrant{};
