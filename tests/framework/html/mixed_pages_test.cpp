@@ -186,6 +186,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     // a width in pixels: the measures that reach those blocks count them by their content whichever comes first.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {22466, 38441, 24536});
+    // Pages whose columns of automatic width, in blocks of pixel widths, kept the width of their items' unwrapped
+    // texts after a measure of the block; the second holds a row whose line grows an item as well.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {34513, 51705});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);

@@ -612,6 +612,38 @@ TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatAFormer
     expectEachRestsAt(cases);
 }
 
+// A column of automatic width fills the block of 60 pixels that holds it, whatever its items ask for: the unwrapped
+// "hello world" asks for 110, and wraps onto two lines in the column's 60. Left at its items' width after the centred
+// column a measured b, c laid its items out on one line each, and b stood shorter than the column in it; deeper
+// columns in c then unwrapped and wrapped their texts in turn for as long as the flush let them. In the last form, a
+// row whose line grows its last item stands beside b, and changes what the centred column measures of its items.
+TEST_F(HtmlRestingPagesTest, AColumnOfAutomaticWidthFillsItsBlockHoweverWideItsItemsMeasure)
+{
+    constexpr PinnedPage cases[] = {
+        {"a column in a block of a stated width, in a centred column",
+         "<div id=a style='display: flex; flex-direction: column; align-items: center'><div id=b style='width: 60'>"
+         "<div id=c style='display: flex; flex-direction: column'><div id=d>Mana Potion</div>hello world</div></div>"
+         "</div>",
+         "a: 0 0 400 48, b: 170 0 60 48, c: 170 0 60 48, d: 170 0 60 24"},
+        {"the column holds a column of shares",
+         "<div id=o><div id=a style='display: flex; flex-direction: column-reverse; align-items: center'><div id=b "
+         "style='width: 60'><div id=c style='display: flex; flex-direction: column-reverse'><div id=d>Mana Potion"
+         "</div><div id=e style='display: flex; flex-direction: column'><div id=f style='flex: 1 1 0px'>hello world"
+         "</div><div id=g style='flex: 1 1 0px'></div></div>hello world</div></div></div></div>",
+         "o: 0 0 400 72, a: 0 0 400 72, b: 170 0 60 72, c: 170 0 60 72, d: 170 48 60 24, e: 170 24 60 24, "
+         "f: 170 24 60 24, g: 170 48 60 0"},
+        {"beside a row whose line grows its last item",
+         "<div id=o><div id=a style='display: flex; flex-direction: column; align-items: center'><div id=b "
+         "style='width: 60'><div id=c style='display: flex; flex-direction: column-reverse'><div id=d>Mana Potion"
+         "</div><div id=e style='display: flex; flex-direction: column'><div id=f style='flex: 1 1 0px'>hello world"
+         "</div><div id=g style='flex: 1 1 0px'></div></div>hello world</div></div><div id=r style='display: flex; "
+         "padding: 3'><div id=i style='padding: 3; flex: 1 1 0px'>Two swords of the old kingdom</div><div id=j "
+         "style='flex-grow: 1'>Iron Sword</div></div></div></div>",
+         "b: 170 0 60 72, c: 170 0 60 72, d: 170 48 60 24, e: 170 24 60 24, f: 170 24 60 24, g: 170 48 60 0"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

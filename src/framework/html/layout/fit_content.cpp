@@ -112,14 +112,23 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // row's content again, smaller, on the next cycle.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
+    // A column of automatic width that stands in a block of a width of its own fills that block, however wide its
+    // items measure: what they ask for is what the block's measure reads, and the column's width stays the block's.
+    // Left at its items' width, it laid them out unwrapped there; the block's own pass then gave it the block's width
+    // back, and the block kept the height of the unwrapped lines, shorter than the column in it, or the texts of the
+    // columns that it holds wrapped and unwrapped in turn on every cycle.
+    const UIWidgetPtr& parent = child.getParent();
+    const bool columnFillsBlock = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Vertical &&
+                                  !isFlexItem(child) && !isAbsolute(child) &&
+                                  specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0 && parent &&
+                                  !fitsContent(*parent, Horizontal) && !isTablePart(*parent);
     // A wrapping column of a share of a pixel width is fitted to its content while it is measured, but keeps its share
     // afterwards: left at its content's width, it would lay its items out in that width, and lend them its room, until
     // its own pass gave the share back.
-    const UIWidgetPtr& parent = child.getParent();
     const bool keepsShare = isWrappingColumn(child) && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
                             specOf(*parent, Horizontal).unit == SizeUnit::Px && !isTablePart(child) &&
                             !isAbsolute(child) && !isFlexItem(child) && widthBefore > 0;
-    if (((statedWidth || shareOfKnownWidth || keepsShare) && child.getWidth() != widthBefore) ||
+    if (((statedWidth || shareOfKnownWidth || keepsShare || columnFillsBlock) && child.getWidth() != widthBefore) ||
         (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
     // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
