@@ -193,24 +193,39 @@ LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
 
 bool LuaObjectFields::isKnownMissing(EventId event) const
 {
+    if (event < bitEvents)
+        return m_missingGeneration == generation && (m_missingBits >> event & 1) != 0;
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     return found != m_events.end() && found->generation == generation;
 }
 
 void LuaObjectFields::markMissing(EventId event)
 {
+    if (event < bitEvents) {
+        const uint64_t bit = uint64_t{1} << event;
+        if ((m_presentBits & bit) != 0)
+            return;
+        if (m_missingGeneration != generation)
+            m_missingBits = 0;
+        m_missingGeneration = generation;
+        m_missingBits |= bit;
+        return;
+    }
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
-    if (found == m_events.end()) {
-        // A new widget is told of about a dozen different events in its first turn; one block spares the list's growth.
-        if (m_events.empty())
-            m_events.reserve(16);
+    if (found == m_events.end())
         m_events.push_back({event, generation});
-    } else if (found->generation != present)
+    else if (found->generation != present)
         found->generation = generation;
 }
 
 void LuaObjectFields::markPresent(EventId event)
 {
+    if (event < bitEvents) {
+        const uint64_t bit = uint64_t{1} << event;
+        m_presentBits |= bit;
+        m_missingBits &= ~bit;
+        return;
+    }
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     if (found == m_events.end())
         m_events.push_back({event, present});

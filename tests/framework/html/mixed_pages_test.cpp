@@ -208,6 +208,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
 {
     const auto run = [this](uint64_t seed, bool fast) {
+        luaevents::answersMissesByClass = fast;
         luaevents::createsWithoutScripts = fast;
         luaevents::answersMissesBeforeArguments = fast;
         MixedPage page(seed);
@@ -224,6 +225,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
             turns(2);
             seen += "\n" + change + "\n" + allRects() + lua.eval("table.concat(moves, ',')");
         }
+        luaevents::answersMissesByClass = true;
         luaevents::createsWithoutScripts = true;
         luaevents::answersMissesBeforeArguments = true;
         return seen;
