@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,22 @@ bool pushRawField(const LuaObject& object, std::string_view key)
     lua_rawget(g_lua.state(), -2);
     lua_remove(g_lua.state(), -2);
     return true;
+}
+
+/// The names of events are mostly 8 to 16 bytes long; two overlapping words compare them whole without a call.
+bool sameText(std::string_view known, std::string_view text)
+{
+    const size_t size = text.size();
+    if (known.size() != size)
+        return false;
+    if (size < 8 || size > 16)
+        return known == text;
+    const auto word = [](const char* at) {
+        uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    return word(known.data()) == word(text.data()) && word(known.data() + size - 8) == word(text.data() + size - 8);
 }
 
 } // namespace
@@ -182,7 +199,7 @@ LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
     // since other text may stand at that address later.
     static std::array<const Names::value_type*, 64> recent{};
     const Names::value_type*& slot = recent[(reinterpret_cast<uintptr_t>(event.data()) >> 3) % recent.size()];
-    if (slot && slot->first == event)
+    if (slot && sameText(slot->first, event))
         return slot->second;
     auto found = names.find(event);
     if (found == names.end())
