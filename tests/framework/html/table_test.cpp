@@ -1,6 +1,7 @@
 #include "framework/graphics/text/font_manager.h"
 #include "framework/html/dom/html_node.h"
 #include "framework/html/layout/box.h"
+#include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
@@ -629,18 +630,22 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
 }
 
 /// The rects that `layOut` gives with every table run running, every anchor pass looking at each child of its settled
-/// run and the cells' minimums summed over set-up columns, then with the runs that would change nothing and the quiet
-/// children of the runs passed over, and minimums looked for first; all are on again afterwards.
+/// run, the cells' minimums summed over set-up columns and every box that fits its content given its length again
+/// after each change inside it, then with the runs that would change nothing and the quiet children of the runs passed
+/// over, minimums looked for first and lengths that wait for their measure left as they are; all are on again
+/// afterwards.
 template<typename LayOut>
 std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(const LayOut& layOut)
 {
     html_layout::setTableRunReuse(false);
     UIAnchorLayout::setQuietRunShortcut(false);
     html_layout::setMinimumsLookedForFirst(false);
+    html_layout::setWaitingSizesLeftAsTheyAre(false);
     std::vector<std::string> running = layOut();
     html_layout::setTableRunReuse(true);
     UIAnchorLayout::setQuietRunShortcut(true);
     html_layout::setMinimumsLookedForFirst(true);
+    html_layout::setWaitingSizesLeftAsTheyAre(true);
     return {std::move(running), layOut()};
 }
 
