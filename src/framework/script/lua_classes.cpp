@@ -547,6 +547,27 @@ bool luainternal::surelyLacksField(lua_State* state, const LuaObject& object, st
     return lacks;
 }
 
+bool luainternal::classLacksField(const LuaObject& object, uint32_t event)
+{
+    if (const LuaObjectFields* fields = LuaObjectFields::find(object); fields && fields->hasTable())
+        return false;
+    // The events of a page come in runs for widgets of one class; ids stay, where the map's entries may move.
+    static const std::type_info* lastType = nullptr;
+    static size_t lastId = 0;
+    const std::type_info& type = typeid(object);
+    if (&type != lastType) {
+        const ScriptClass* scriptClass = findClass(type);
+        if (!scriptClass)
+            return false;
+        lastType = &type;
+        lastId = scriptClass->id;
+    }
+    const ClassSlots& slots = slotsByClass[lastId];
+    // The record is made only while the class's objects use the metatable and index handler that it read through.
+    return slots.metatable != LUA_NOREF && slots.indexHandler != LUA_NOREF && event < slots.lacksAt.size() &&
+           slots.lacksAt[event] == g_lua.getTableEpoch() + 1;
+}
+
 bool luainternal::pushesWithoutScripts(lua_State* state, const std::type_info& type)
 {
     const ScriptClass* scriptClass = findClass(type);

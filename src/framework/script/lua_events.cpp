@@ -100,6 +100,19 @@ Results callHandlerOf(LuaObject& object, std::string_view field, LuaObjectFields
     return Results(count);
 }
 
+/// Whether the class's recent answer tells the miss, which the call would then find the same way, timing nothing and
+/// warning of nothing; the miss is recorded as the call records it. Most widgets hear each of a dozen events once or
+/// twice, so most events are the first of their kind for their widget.
+bool missesByClass(LuaObject& object, LuaObjectFields::EventId event, Cache cache)
+{
+    if (!luaevents::answersMissesByClass || !classLacksField(object, event) || !g_stats.isPaused() ||
+        object.weak_from_this().expired())
+        return false;
+    if (cache == Cache::Use)
+        LuaObjectFields::of(object).markMissing(event);
+    return true;
+}
+
 Results callObject(LuaObject& object, std::string_view field, LuaArguments arguments, Cache cache)
 {
     if (!stateOpen)
@@ -111,6 +124,8 @@ Results callObject(LuaObject& object, std::string_view field, LuaArguments argum
     const LuaObjectFields::EventId event = LuaObjectFields::eventId(field);
     const LuaObjectFields* fields = LuaObjectFields::find(object);
     if (cache == Cache::Use && fields && fields->isKnownMissing(event))
+        return {};
+    if (missesByClass(object, event, cache))
         return {};
     return callHandlerOf(object, field, event, arguments, cache);
 }
@@ -147,7 +162,7 @@ bool luaevents::lacksHandler(LuaObject& object, std::string_view field)
         return false;
     const LuaObjectFields::EventId event = LuaObjectFields::eventId(field);
     const LuaObjectFields* fields = LuaObjectFields::find(object);
-    if (fields && fields->isKnownMissing(event))
+    if ((fields && fields->isKnownMissing(event)) || missesByClass(object, event, Cache::Use))
         return true;
     if (object.weak_from_this().expired() || !surelyLacksField(g_lua.state(), object, field, event))
         return false;

@@ -55,6 +55,9 @@ void setField(LuaObject& object, std::string_view key, const LuaArgument& value)
 bool lacksHandler(LuaObject& object, std::string_view field);
 /// Whether lacksHandler() may answer true; off, it never does, so that tests can compare both roads.
 inline bool answersMissesBeforeArguments = true;
+/// Whether a miss that the class's tables answered lately is told from that answer before the call's own checks;
+/// off, the call always makes them, so that tests can compare both roads.
+inline bool answersMissesByClass = true;
 
 } // namespace luaevents
 

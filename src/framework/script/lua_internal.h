@@ -42,6 +42,10 @@ int pushIndexHandler(lua_State* state, int metatable);
 /// needs no protected call: past the first use of a field's name it allocates nothing in the engine. `event` is the
 /// field's LuaObjectFields::eventId().
 bool surelyLacksField(lua_State* state, const LuaObject& object, std::string_view field, uint32_t event);
+/// surelyLacksField() as far as the answer that its class's tables gave lately tells: true only when the object has
+/// no fields of its own and the class's tables, unchanged since, were found to lack the field. False says nothing.
+/// Reads nothing of the engine.
+bool classLacksField(const LuaObject& object, uint32_t event);
 /// True when pushing a new object of the class runs no script: the class's objects have settled on a metatable, which
 /// is a table.
 bool pushesWithoutScripts(lua_State* state, const std::type_info& type);

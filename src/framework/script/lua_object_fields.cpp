@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,22 @@ bool pushRawField(const LuaObject& object, std::string_view key)
     lua_rawget(g_lua.state(), -2);
     lua_remove(g_lua.state(), -2);
     return true;
+}
+
+/// The names of events are mostly 8 to 16 bytes long; two overlapping words compare them whole without a call.
+bool sameText(std::string_view known, std::string_view text)
+{
+    const size_t size = text.size();
+    if (known.size() != size)
+        return false;
+    if (size < 8 || size > 16)
+        return known == text;
+    const auto word = [](const char* at) {
+        uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    return word(known.data()) == word(text.data()) && word(known.data() + size - 8) == word(text.data() + size - 8);
 }
 
 } // namespace
@@ -182,7 +199,7 @@ LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
     // since other text may stand at that address later.
     static std::array<const Names::value_type*, 64> recent{};
     const Names::value_type*& slot = recent[(reinterpret_cast<uintptr_t>(event.data()) >> 3) % recent.size()];
-    if (slot && slot->first == event)
+    if (slot && sameText(slot->first, event))
         return slot->second;
     auto found = names.find(event);
     if (found == names.end())
@@ -193,24 +210,39 @@ LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
 
 bool LuaObjectFields::isKnownMissing(EventId event) const
 {
+    if (event < bitEvents)
+        return m_missingGeneration == generation && (m_missingBits >> event & 1) != 0;
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     return found != m_events.end() && found->generation == generation;
 }
 
 void LuaObjectFields::markMissing(EventId event)
 {
+    if (event < bitEvents) {
+        const uint64_t bit = uint64_t{1} << event;
+        if ((m_presentBits & bit) != 0)
+            return;
+        if (m_missingGeneration != generation)
+            m_missingBits = 0;
+        m_missingGeneration = generation;
+        m_missingBits |= bit;
+        return;
+    }
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
-    if (found == m_events.end()) {
-        // A new widget is told of about a dozen different events in its first turn; one block spares the list's growth.
-        if (m_events.empty())
-            m_events.reserve(16);
+    if (found == m_events.end())
         m_events.push_back({event, generation});
-    } else if (found->generation != present)
+    else if (found->generation != present)
         found->generation = generation;
 }
 
 void LuaObjectFields::markPresent(EventId event)
 {
+    if (event < bitEvents) {
+        const uint64_t bit = uint64_t{1} << event;
+        m_presentBits |= bit;
+        m_missingBits &= ~bit;
+        return;
+    }
     const auto found = std::ranges::find(m_events, event, &EventRecord::event);
     if (found == m_events.end())
         m_events.push_back({event, present});

@@ -48,8 +48,14 @@ private:
         EventId event;
         uint32_t generation;
     };
-    /// The generation in which each event was found missing, or `present`. An object hears a few dozen events at
-    /// most, and each new widget some twelve within its first turn, so a list is quicker to search and to grow than a
-    /// map of names.
+    /// The events with the first ids, which are those that native code names and every widget hears, as bits: those
+    /// found missing in `m_missingGeneration`, and those present once. A record of those found missing in an earlier
+    /// generation says nothing, so a new generation clears them all.
+    static constexpr EventId bitEvents = 64;
+    uint64_t m_missingBits = 0;
+    uint64_t m_presentBits = 0;
+    uint32_t m_missingGeneration = 0;
+    /// The others: the generation in which each was found missing, or `present`. An object hears a few dozen events
+    /// at most, so a list is quicker to search and to grow than a map of names.
     std::vector<EventRecord> m_events;
 };

@@ -45,6 +45,13 @@ struct LayoutStamps {
     uint64_t childList = 0;     ///< Which children it has, in which order.
     uint64_t children = 0;      ///< The latest change of any of its children, or of their child lists.
     uint64_t grandchildren = 0; ///< The same, one generation further down.
+    /// The same, one generation further down again, and the child below which that latest change was made: a widget of
+    /// many children, such as a table of its rows, tells which of them saw such a change without reading each one's
+    /// stamps. The address is compared, never followed.
+    uint64_t greatGrandchildren = 0;
+    const void* greatGrandchildrenBelow = nullptr;
+    /// At least the latest such change below any other child than that one.
+    uint64_t greatGrandchildrenElsewhere = 0;
     /// A placement count: the latest change of any child itself, its place included (the latest `own` of them all).
     uint64_t childPlaced = 0;
 };

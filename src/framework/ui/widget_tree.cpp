@@ -378,8 +378,17 @@ uint64_t UIWidget::stampAncestors(uint64_t stamp)
 {
     if (m_parent) {
         m_parent->m_layoutStamps.children = stamp;
-        if (m_parent->m_parent)
-            m_parent->m_parent->m_layoutStamps.grandchildren = stamp;
+        if (UIWidget* grandparent = m_parent->m_parent.get()) {
+            grandparent->m_layoutStamps.grandchildren = stamp;
+            if (grandparent->m_parent) {
+                LayoutStamps& above = grandparent->m_parent->m_layoutStamps;
+                if (above.greatGrandchildrenBelow != grandparent) {
+                    above.greatGrandchildrenElsewhere = above.greatGrandchildren;
+                    above.greatGrandchildrenBelow = grandparent;
+                }
+                above.greatGrandchildren = stamp;
+            }
+        }
     }
     return stamp;
 }

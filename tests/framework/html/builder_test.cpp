@@ -293,12 +293,13 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
     };
     for (const auto& [name, script] : cases) {
         SCOPED_TRACE(name);
-        // The plain road, then widgets made without the call, then also the builder's hooks answered before their
-        // arguments are made.
-        std::string seen[3];
-        for (const int road : {0, 1, 2}) {
-            luaevents::createsWithoutScripts = road >= 1;
-            luaevents::answersMissesBeforeArguments = road >= 2;
+        // The plain road, then misses told by their class's answer, then also widgets made without the call, then
+        // also the builder's hooks answered before their arguments are made.
+        std::string seen[4];
+        for (const int road : {0, 1, 2, 3}) {
+            luaevents::answersMissesByClass = road >= 1;
+            luaevents::createsWithoutScripts = road >= 2;
+            luaevents::answersMissesBeforeArguments = road >= 3;
             open("<div></div>");
             lua.run(note);
             lua.run(script);
@@ -309,10 +310,12 @@ TEST_F(HtmlBuilderTest, WidgetsMadeWithoutCallingCreateAreThoseThatTheCallMakes)
                 "UIWidget.onCreateByHTML = nil UIWidget.__applyOrBindHtmlAttribute = nil "
                 "UIWidget.__onHtmlProcessFinished = nil UIHTML = html UIHTML.create = original");
         }
+        luaevents::answersMissesByClass = true;
         luaevents::createsWithoutScripts = true;
         luaevents::answersMissesBeforeArguments = true;
         EXPECT_EQ(seen[1], seen[0]);
         EXPECT_EQ(seen[2], seen[0]);
+        EXPECT_EQ(seen[3], seen[0]);
         EXPECT_NE(seen[0].find("n3"), std::string::npos);
     }
     EXPECT_EQ(log.errors(), Events());

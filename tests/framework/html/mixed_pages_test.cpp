@@ -1,5 +1,6 @@
 #include "resting_pages_fixture.h"
 
+#include "framework/html/layout/fit_content.h"
 #include "framework/script/lua_events.h"
 
 namespace {
@@ -207,13 +208,17 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
 }
 
 // Generated pages and the changes that scripts make to them lay out alike whether widgets are made by calling their
-// class's "create" through scripts and every hook of the builder is called, or made without the call and the hooks
-// answered as missing first. A script notes the moves, which run through the geometry events in their order.
+// class's "create" through scripts, every hook of the builder is called and every box that fits its content is given
+// its length again after each change inside it, or made without the call, the hooks answered as missing first and
+// lengths that wait for their measure left as they are. A script notes the moves, which run through the geometry events
+// in their order.
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
 {
     const auto run = [this](uint64_t seed, bool fast) {
+        luaevents::answersMissesByClass = fast;
         luaevents::createsWithoutScripts = fast;
         luaevents::answersMissesBeforeArguments = fast;
+        html_layout::setWaitingSizesLeftAsTheyAre(fast);
         MixedPage page(seed);
         open(page.html());
         // Widgets without an id of the page are named by a count of every widget made so far.
@@ -228,8 +233,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
             turns(2);
             seen += "\n" + change + "\n" + allRects() + lua.eval("table.concat(moves, ',')");
         }
+        luaevents::answersMissesByClass = true;
         luaevents::createsWithoutScripts = true;
         luaevents::answersMissesBeforeArguments = true;
+        html_layout::setWaitingSizesLeftAsTheyAre(true);
         return seen;
     };
     for (const uint64_t seed : seedsOf(0, 300)) {

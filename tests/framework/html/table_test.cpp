@@ -1,6 +1,7 @@
 #include "framework/graphics/text/font_manager.h"
 #include "framework/html/dom/html_node.h"
 #include "framework/html/layout/box.h"
+#include "framework/html/layout/fit_content.h"
 #include "framework/html/layout/table_columns.h"
 #include "framework/html/layout/table_layout.h"
 #include "framework/html/layout/task_queue.h"
@@ -629,18 +630,22 @@ TEST_F(HtmlTableTest, TablesThatAScriptChangedLayOutAsAFreshLoadOfTheirMarkup)
 }
 
 /// The rects that `layOut` gives with every table run running, every anchor pass looking at each child of its settled
-/// run and the cells' minimums summed over set-up columns, then with the runs that would change nothing and the quiet
-/// children of the runs passed over, and minimums looked for first; all are on again afterwards.
+/// run, the cells' minimums summed over set-up columns and every box that fits its content given its length again
+/// after each change inside it, then with the runs that would change nothing and the quiet children of the runs passed
+/// over, minimums looked for first and lengths that wait for their measure left as they are; all are on again
+/// afterwards.
 template<typename LayOut>
 std::pair<std::vector<std::string>, std::vector<std::string>> runningAndReusing(const LayOut& layOut)
 {
     html_layout::setTableRunReuse(false);
     UIAnchorLayout::setQuietRunShortcut(false);
     html_layout::setMinimumsLookedForFirst(false);
+    html_layout::setWaitingSizesLeftAsTheyAre(false);
     std::vector<std::string> running = layOut();
     html_layout::setTableRunReuse(true);
     UIAnchorLayout::setQuietRunShortcut(true);
     html_layout::setMinimumsLookedForFirst(true);
+    html_layout::setWaitingSizesLeftAsTheyAre(true);
     return {std::move(running), layOut()};
 }
 
@@ -771,6 +776,58 @@ TEST_F(HtmlTableTest, PassesOverQuietRowsLeaveEveryRectAndEventAsLookingAtEachRo
     // The changes reach the page: each one leaves something told.
     for (const std::string& log : reusing)
         EXPECT_THAT(log, testing::Not(testing::EndsWith(" / ")));
+}
+
+// The texts of several rows' cells take new heights, as their size passes give them, between two layouts of their
+// table in one flush, the first of which changed nothing: the check that a second run would change nothing either
+// must read each of those rows, though the stamps of what holds them name only the last. One row grows and the last
+// one changed measures as before, in the table's own rows, in a group's and across two groups. The rects right after
+// the second layout are those that running every layout gives, and those that reading every row's stamps gives.
+TEST_F(HtmlTableTest, TextsOfSeveralRowsSizedBetweenTwoLayoutsOfTheTableReachEachRow)
+{
+    const std::string rows = repeated("<tr><td>a</td><td>x</td></tr>", 6);
+    const std::string pages[] = {
+        "<div id=p><table id=t style='width: 200'>" + rows + "</table></div>",
+        "<div id=p><table id=t style='width: 200'><tbody>" + rows + "</tbody></table></div>",
+        "<div id=p><table id=t style='width: 200'><thead>" + rows + "</thead><tbody>" + rows + "</tbody></table></div>",
+    };
+    // The first cells' texts by their row among the table's, with the height that each gets in turn; 12 is that of a
+    // line. A text that gets another height and its own back leaves its row as the last run measured it.
+    const std::vector<std::vector<std::pair<size_t, int>>> changes = {
+        {{0, 30}, {4, 20}, {4, 12}},
+        {{5, 20}, {1, 25}, {1, 12}},
+        {{2, 25}, {3, 30}, {3, 12}, {0, 20}, {0, 12}},
+        {{8, 33}, {2, 20}, {2, 12}},
+        {{1, 40}, {9, 20}, {9, 12}},
+        {{3, 20}},
+        {{4, 30}, {4, 12}, {5, 20}, {5, 12}},
+    };
+    for (const std::string& page : pages) {
+        std::vector<std::string> seen[3];
+        for (const int way : {0, 1, 2}) {
+            html_layout::setTableRunReuse(way >= 1);
+            html_layout::setChangedRowsFoundByStamps(way >= 2);
+            for (const auto& change : changes) {
+                openAndSettle(page);
+                UIWidgetList texts;
+                for (const UIWidgetPtr& row : find("t")->querySelectorAll("tr"))
+                    texts.push_back(row->getChildren().front()->getChildren().front());
+                if (std::ranges::any_of(change, [&](const auto& text) { return text.first >= texts.size(); }))
+                    continue;
+                // The first run marks the sizes resolved in this flush; the second changes nothing.
+                html_layout::layoutTable(*find("t"));
+                html_layout::layoutTable(*find("t"));
+                for (const auto& [row, height] : change)
+                    html_layout::resolveSize(*texts[row], html_layout::Axis::Vertical, height);
+                html_layout::layoutTable(*find("t"));
+                seen[way].push_back(allRects());
+            }
+        }
+        html_layout::setTableRunReuse(true);
+        html_layout::setChangedRowsFoundByStamps(true);
+        EXPECT_EQ(seen[1], seen[0]) << page;
+        EXPECT_EQ(seen[2], seen[0]) << page;
+    }
 }
 
 // Each change below reaches what the passing over compares in its own way: a cell's width alone, the cell's own box,

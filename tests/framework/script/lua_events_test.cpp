@@ -180,6 +180,40 @@ TEST_F(MissedEvents, AreFoundOnceNativeCodeStoresAHandler)
     EXPECT_TRUE(reachesHandler());
 }
 
+/// A miss that the class's earlier answer tells is recorded on the object as the call's own look records it: the
+/// object misses a handler set on its class later until the cache is invalidated, as it does when every miss is
+/// looked for, while a new object and one that gets a handler of its own hear theirs at once.
+TEST_F(Events, AMissToldByTheClassIsRecordedAsTheCallsOwnLookRecordsIt)
+{
+    lua.run("heard = {} function note() heard[#heard + 1] = 'class' end");
+    std::vector<std::string> seen;
+    for (const bool byClass : {false, true}) {
+        luaevents::answersMissesByClass = byClass;
+        const std::string event = byClass ? "onLateByClass" : "onLate";
+        const auto fire = [&](const std::shared_ptr<Square>& object) { object->callLuaField(event); };
+        lua.run("heard = {}");
+        const auto first = std::make_shared<Square>();
+        const auto second = std::make_shared<Square>();
+        const auto third = std::make_shared<Square>();
+        fire(first);
+        fire(second);
+        fire(third);
+        lua.run("Square." + event + " = note");
+        fire(second);
+        second->callLuaFieldUncached(event);
+        fire(std::make_shared<Square>());
+        lua.set("it", third);
+        lua.run("it." + event + " = function() heard[#heard + 1] = 'own' end it = nil");
+        fire(third);
+        lua.run("invalidateEventCache()");
+        fire(first);
+        seen.push_back(lua.eval("table.concat(heard, ' ')"));
+    }
+    luaevents::answersMissesByClass = true;
+    EXPECT_EQ(seen[0], "'class class own class'");
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
 TEST_F(Events, DuringConstructionWarnAndRecordNothing)
 {
     struct Eager : LuaObject {

@@ -16,6 +16,27 @@ namespace {
 
 using enum Axis;
 
+bool g_leavesWaitingSizes = true;
+
+/// Whether giving the box the length that it states again, as `UIWidget::applySize` gives it, would leave everything
+/// as it is: the box holds that length as the call would store it, unresolved, and waits already for the size task
+/// that the call asks for. Every style key of every child of a long table gives the rows and the table their lengths
+/// again while they wait for their first measure.
+bool givesNothingNew(const UIWidget& box, Axis axis)
+{
+    const SizeSpec& spec = specOf(box, axis);
+    if (!g_leavesWaitingSizes || isFixedLength(spec.unit) || spec.resolved != -1 || spec.resolvedGeneration != 0)
+        return false;
+    const CssStyle& css = box.getCss();
+    const bool fillsLine =
+        axis == Horizontal && isBlockLevelDisplay(css.display) && css.positionType != PositionType::Absolute;
+    if (spec.unit == SizeUnit::Auto && !fillsLine)
+        return false;
+    const bool dirty = spec.unit == SizeUnit::Percent ? css.display != DisplayType::Inline
+                                                      : spec.unit == SizeUnit::FitContent || box.getParent();
+    return spec.dirty == dirty && (!dirty || g_htmlTasks.waitsWith(box, HtmlSizeTask));
+}
+
 bool waitsForSize(const UIWidget& widget, Axis axis)
 {
     return needsResolution(specOf(widget, axis)) && isRelative(specOf(widget, axis));
@@ -397,11 +418,18 @@ void updateAfterContentChange(UIWidget& container, bool schedulePositions)
             if (fitsContent(*box, axis))
                 outermost = box;
         }
-        if (outermost)
+        if (outermost && givesNothingNew(*outermost, axis))
+            outermost->updateFitContentAncestors(true);
+        else if (outermost)
             outermost->applySize(axis == Horizontal, specOf(*outermost, axis).unit, specOf(*outermost, axis).value);
     }
     if (schedulePositions)
         placeContentAgain(container);
+}
+
+void setWaitingSizesLeftAsTheyAre(bool leaves)
+{
+    g_leavesWaitingSizes = leaves;
 }
 
 void remeasureFlexItems(UIWidget& widget)

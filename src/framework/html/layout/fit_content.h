@@ -40,6 +40,10 @@ bool wrapTextsInWidth(UIWidget& widget);
 
 /// Has the outermost fit-content box of each axis, from `container` upward, measured again.
 void updateAfterContentChange(UIWidget& container, bool schedulePositions);
+/// On (the default), a box that `updateAfterContentChange` has measured again, which waits for that already with the
+/// length that it states, is not given that length once more; what its own change sets off above it still runs. Off,
+/// it is given it each time. For tests, which set the two ways beside each other.
+void setWaitingSizesLeftAsTheyAre(bool leaves);
 /// Has every flex container that takes a size of the widget, or of an ancestor whose size follows it, from its
 /// content lay its items out again. Nothing else measures an item whose size a layout has settled, so without this
 /// the item would keep the size of its former content.

@@ -20,6 +20,7 @@ using enum Axis;
 
 bool g_reusesRuns = true;
 bool g_wrapsTextsWithCells = true;
+bool g_findsChangedRowsByStamps = true;
 
 /// Gives a part of the table, a row, a row group, a caption or a cell, the size that the table's rules give it. One
 /// that has that size and nothing marked for a new one keeps it as it is: resolved again in a later flush, it would
@@ -203,6 +204,8 @@ struct TablePlan {
     bool shrinksFixedCells = false;
     bool demandsByContent = false;      ///< The table's width is automatic.
     html_layout::ColumnPlan cellWidths; ///< What the column rules give the cells.
+    /// Where the last row found by its holder's stamps stood, where the next one is looked for first.
+    size_t lastRowFound = 0;
 };
 
 namespace html_layout {
@@ -737,6 +740,46 @@ void TableLayout::sizeTableHeight()
 
 namespace {
 
+/// The plan's rows in which a change was made below the cells since the revision, by index and in order, as the
+/// stamps of the widgets that hold the rows tell them: each holder knows the one child below which its latest such
+/// change was made, and how late the latest one below any other child was. False when they cannot tell; then each
+/// row's own stamps are read. The plan's groups and rows must still be the table's.
+bool findRowsChangedBelow(const UIWidget& table, TablePlan& plan, uint64_t since, std::vector<size_t>& found)
+{
+    if (!g_findsChangedRowsByStamps)
+        return false;
+    const auto findRow = [&](const void* below) -> std::optional<size_t> {
+        // A change in a cell of a group stands in the table's stamps below the group.
+        if (std::ranges::find(plan.groups, below) != plan.groups.end())
+            return std::nullopt;
+        // Changes come row after row, so the next row is nearly always the one.
+        for (const size_t guess : {plan.lastRowFound, plan.lastRowFound + 1}) {
+            if (guess < plan.rows.size() && plan.rows[guess].identity == below)
+                return guess;
+        }
+        const auto row = std::ranges::find(plan.rows, below, &TablePlan::Row::identity);
+        if (row == plan.rows.end())
+            return std::nullopt;
+        return static_cast<size_t>(row - plan.rows.begin());
+    };
+    const auto look = [&](const UIWidget& holder) {
+        const LayoutStamps& stamps = holder.getLayoutStamps();
+        if (stamps.greatGrandchildren <= since)
+            return true;
+        if (stamps.greatGrandchildrenElsewhere > since)
+            return false;
+        if (const std::optional<size_t> row = findRow(stamps.greatGrandchildrenBelow)) {
+            plan.lastRowFound = *row;
+            found.push_back(*row);
+        }
+        return true;
+    };
+    if (!look(table) || !std::ranges::all_of(plan.groups, [&](const UIWidget* group) { return look(*group); }))
+        return false;
+    std::ranges::sort(found);
+    return true;
+}
+
 /// Whether a run now would read what the last run, which changed nothing, read, and so change nothing either; then
 /// the plan takes the count of now, as that run would have given it. Any change of the table, its parent, its row
 /// groups, rows or cells themselves, or of their lists, fails it, as a node edit does: only the boxes in the cells may
@@ -767,11 +810,11 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
             return false;
     }
     std::vector<const UIWidget*> moved;
-    for (const TablePlan::Row& row : plan.rows) {
+    const auto readsAsPlanned = [&](const TablePlan::Row& row) {
         const UIWidget& widget = *row.identity;
         const LayoutStamps& stamps = widget.getLayoutStamps();
         if (stamps.grandchildren <= since)
-            continue;
+            return true;
         moved.push_back(&widget);
         if (std::max(stamps.childList, stamps.children) > since)
             return false;
@@ -785,6 +828,16 @@ bool readsAsLastRun(const UIWidget& table, const TableRun& last)
                 measureCellHeight(*cells[position]) != cell.outerHeight)
                 return false;
         }
+        return true;
+    };
+    // A long table is checked before each of the layouts that its rows ask for as they grow one by one; reading every
+    // row's stamps each time would grow with the square of the rows.
+    std::vector<size_t> changed;
+    if (findRowsChangedBelow(table, plan, since, changed)) {
+        if (!std::ranges::all_of(changed, [&](size_t index) { return readsAsPlanned(plan.rows[index]); }))
+            return false;
+    } else if (!std::ranges::all_of(plan.rows, readsAsPlanned)) {
+        return false;
     }
     if (!plan.cellWidths.updateUnchanged(table, since, moved))
         return false;
@@ -802,6 +855,11 @@ void setTableRunReuse(bool reuses)
 void setCellTextWrapping(bool wraps)
 {
     g_wrapsTextsWithCells = wraps;
+}
+
+void setChangedRowsFoundByStamps(bool finds)
+{
+    g_findsChangedRowsByStamps = finds;
 }
 
 void layoutTable(UIWidget& table)

@@ -20,6 +20,11 @@ void setTableRunReuse(bool reuses);
 /// each in a run of the table of its own. For tests, which set the two ways beside each other.
 void setCellTextWrapping(bool wraps);
 
+/// On (the default), the check before a table's layout that a run would change nothing finds the rows that changed
+/// from the stamps of the table and its row groups; off, it reads every row's. For tests, which set the two ways
+/// beside each other.
+void setChangedRowsFoundByStamps(bool finds);
+
 /// From 1 to 1000.
 size_t columnSpanOf(const UIWidget& cell);
 UIWidgetList cellsOf(const UIWidget& row);

@@ -59,6 +59,14 @@ uint8_t HtmlTaskQueue::addTasks(UIWidget& widget, uint8_t bits)
     return static_cast<uint8_t>(bits & ~former);
 }
 
+bool HtmlTaskQueue::waitsWith(const UIWidget& widget, HtmlTask task) const
+{
+    NodeHooks* hooks = NodeHooks::of(widget);
+    if (!hooks || !m_flushPosted || (hooks->getLayoutState().tasks & task) == 0)
+        return false;
+    return m_flushing || LuaNativeCall::depth() == 0 || !m_laidOut.contains(hooks->getDocumentId());
+}
+
 void HtmlTaskQueue::scheduleChildPositions(const UIWidget& parent)
 {
     // Nearly every style key of every child asks for this; they all stay queued until a task runs.

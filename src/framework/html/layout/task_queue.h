@@ -27,6 +27,9 @@ public:
     /// Leaves the tasks that `schedule` gave the widget.
     static void withdraw(const UIWidget& widget);
     void scheduleChildPositions(const UIWidget& parent);
+    /// Whether scheduling the task now would do nothing: the widget waits with it already, and the change is none that
+    /// a script makes to a page laid out before, of which the queue takes note.
+    bool waitsWith(const UIWidget& widget, HtmlTask task) const;
     /// Drops what the queue knows of a document that is destroyed.
     void forgetDocument(uint32_t documentId);
     void clear();
