@@ -556,6 +556,22 @@ TEST_F(HtmlRestingPagesTest, ARowInABoxOfAStatedWidthLaysOutInThatWidthWhileWhat
     EXPECT_EQ(rectsOf("o b r i"), "o: 0 0 80 12, b: 0 0 120 12, r: 0 0 120 12, i: 0 0 120 12");
 }
 
+// A block of automatic width in a box of a stated width fills the box, also while a column around it measures its
+// height: fitted to its content for the measure, w took the width of its row's items on one line, 400 pixels in a box
+// of 113, and the row laid its lines out there. w's own pass then filled the box again and queued the column, whose
+// measure widened w once more, on every cycle until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, ABlockInABoxOfAStatedWidthFillsItWhileAColumnMeasuresTheBox)
+{
+    constexpr const char* page =
+        "<style>p { display: block; width: 30; height: 10 }</style><div id=o style='padding-right: 8; width: 60%; "
+        "padding: 2 6'><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=b style='width: "
+        "120; padding: 4'><div id=k style='display: flex; flex-direction: column-reverse'><div>hello world</div>"
+        "</div><div id=w style='padding-right: 8'><div id=r style='display: flex; flex-wrap: wrap; gap: 4'>Two "
+        "swords of the old kingdom<p></p><div style='flex: 1'>a</div>A map</div></div></div></div></div>";
+    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    EXPECT_EQ(rectsOf("k w r"), "k: 10 6 105 24, w: 10 30 105 88, r: 10 30 97 88");
+}
+
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
 // grows in it: the width that the page would give the row when it had no width of its own is not the row's to hand out.
 TEST_F(HtmlRestingPagesTest, ARowAsWideAsItsEmptyContentGrowsItsItemInNoWidth)

@@ -149,6 +149,17 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     const bool keepsShare = isWrappingColumn(child) && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
                             specOf(*parent, Horizontal).unit == SizeUnit::Px && !isTablePart(child) &&
                             !isAbsolute(child) && !isFlexItem(child) && widthBefore > 0;
+    // An automatic block in flow fills the content box of a parent whose width does not follow its content, as its
+    // own pass gives it: the measure fits it to its content only to read what that content asks for. Left at its
+    // content's width, a block in a box of a stated width stood wider than the box, and its rows laid their lines out
+    // there, until its own pass filled the box again and queued what holds it, whose measure widened the block once
+    // more, on every cycle.
+    const bool fillsParent = specOf(child, Horizontal).unit == SizeUnit::Auto &&
+                             isBlockLevelDisplay(child.getDisplay()) && !isFlexContainer(child) &&
+                             isInNormalFlow(child) && !isFlexItem(child) && parent && !isTablePart(*parent) &&
+                             parent->getWidth() > 0 && specOf(*parent, Horizontal).unit != SizeUnit::FitContent;
+    if (fillsParent && child.getWidth() != contentSize(*parent, Horizontal))
+        resize(child, Horizontal, contentSize(*parent, Horizontal));
     if (((statedWidth || shareOfKnownWidth || keepsShare || columnFillsBlock) && child.getWidth() != widthBefore) ||
         (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);
