@@ -289,6 +289,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "style='display: flex; flex-wrap: wrap; width: fit-content'><div id=a>some longer words to wrap</div><div "
          "id=b style='flex: none'>aaa bb cccc</div></div></div></div>",
          "o f a b", "o: 0 0 60 84, f: 0 0 60 84, a: 0 0 60 72, b: 0 72 110 12"},
+        // Measured by its content, the inner row lays its text out on one line, 250 wide, and stretches the text's
+        // box to the height that the row had: four lines in its 100 pixels. Laid out at 100, the box holds those
+        // four lines, as tall as the height that the measure's line gave it, which is no longer that line's.
+        {"a row measured at its content's width and then shrunk holds the lines that its text wraps into",
+         "<div id=o style='display: flex; width: 100'><div id=r style='display: flex'><div id=t style='width: "
+         "100%'>some longer words to wrap</div></div></div>",
+         "o r t", "o: 0 0 100 48, r: 0 0 100 48, t: 0 0 100 48", "t:setWidth('100%')"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -1290,6 +1297,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     // it stands lays them out, for a text of another width, and whose measures took turns with those layouts.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {802596});
+    // Pages on the way through whose changes a text kept the height that a measure at its unwrapped width stretched
+    // it to, as one line in its own width, and its rows took turns between the two heights until the flush stopped.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {36609, 92492});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
