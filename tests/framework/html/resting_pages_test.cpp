@@ -1,6 +1,10 @@
 #include "resting_pages_fixture.h"
 #include "scripted_page.h"
 
+#include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/table_layout.h"
+#include "framework/script/lua_events.h"
+
 #include <map>
 
 namespace {
@@ -1312,6 +1316,47 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
             faults.push_back(fmt::format("{} too large in its fresh load: {}", seed, oversize));
     }
     expectNoFaults("changing", faults);
+}
+
+// Generated pages and the changes that scripts make to them, tables among them, lay out alike, and tell scripts of the
+// same moves in the same order, whichever way each cheap road is taken: misses told by their class's answer or looked
+// for, widgets made with or without calling "create", a table's changed rows found from what holds them or by reading
+// every row, and boxes that fit their content given their lengths again or left as they wait.
+TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheCheapRoadsAndThePlainOnes)
+{
+    const auto takeRoads = [](bool cheap) {
+        luaevents::answersMissesByClass = cheap;
+        luaevents::createsWithoutScripts = cheap;
+        luaevents::answersMissesBeforeArguments = cheap;
+        html_layout::setChangedRowsFoundByStamps(cheap);
+        html_layout::setWaitingSizesLeftAsTheyAre(cheap);
+    };
+    const auto run = [&](uint64_t seed, bool cheap) {
+        takeRoads(cheap);
+        ChangingPage page(seed);
+        open(page.html());
+        // Widgets without an id of the page are named by a count of every widget made so far.
+        lua.run("moves = {} for _, widget in ipairs(root:recursiveGetChildren()) do "
+                "widget.onGeometryChange = function(self, new) local id = self:getId() table.insert(moves, "
+                "(id:find('^widget') and '-' or id) .. ' ' .. new.x .. ' ' .. new.y .. ' ' .. new.width .. ' ' .. "
+                "new.height) end end");
+        std::string seen = allRects();
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int changes = 0; changes < 3; ++changes) {
+                const std::string script = page.change();
+                lua.run(script);
+                seen += "\n" + script;
+            }
+            turns(2);
+            seen += "\n" + allRects() + lua.eval("table.concat(moves, ',')");
+        }
+        takeRoads(true);
+        return seen;
+    };
+    for (const uint64_t seed : seedsOf(0, 200)) {
+        const std::string plain = run(seed, false);
+        EXPECT_EQ(run(seed, true), plain) << "seed " << seed;
+    }
 }
 
 // A script's change lays the page out again from the start; a change that changes nothing must then give the first
