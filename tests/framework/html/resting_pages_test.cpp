@@ -1335,11 +1335,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheChe
         takeRoads(cheap);
         ChangingPage page(seed);
         open(page.html());
-        // Widgets without an id of the page are named by a count of every widget made so far.
-        lua.run("moves = {} for _, widget in ipairs(root:recursiveGetChildren()) do "
-                "widget.onGeometryChange = function(self, new) local id = self:getId() table.insert(moves, "
-                "(id:find('^widget') and '-' or id) .. ' ' .. new.x .. ' ' .. new.y .. ' ' .. new.width .. ' ' .. "
-                "new.height) end end");
+        recordMovesByPageIds();
         std::string seen = allRects();
         for (int turn = 0; turn < 4; ++turn) {
             for (int changes = 0; changes < 3; ++changes) {
