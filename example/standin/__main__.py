@@ -7,7 +7,7 @@ from pathlib import Path
 import art
 import asset_files
 import keys
-from server import serve
+from server import PLAYER_SPEED, serve
 
 GENERATED = Path(__file__).resolve().parent.parent / "generated"
 FONTS = Path("/usr/share/fonts/truetype/dejavu")
@@ -35,17 +35,23 @@ def prepare():
 
 
 def main():
-    # The port belongs to serve, and the README writes it after that word.
-    parser = argparse.ArgumentParser(description=__doc__, usage="%(prog)s [-h] {prepare,serve} [--port PORT]",
-                                     epilog=PLAYS)
+    # The port and the speed belong to serve, and the README writes them after that word.
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     usage="%(prog)s [-h] {prepare,serve} [--port PORT] [--speed SPEED]", epilog=PLAYS)
     parser.add_argument("action", choices=["prepare", "serve"])
     parser.add_argument("--port", type=int, default=7272, help="0 picks a free one")
+    parser.add_argument("--speed", type=int, default=PLAYER_SPEED,
+                        help=f"the players' speed, from 1 to 65535 ({PLAYER_SPEED} unless given): a straight step "
+                             "lasts the ground's speed, 150 on grass, divided by it, in seconds")
     arguments = parser.parse_args()
+    # The client reads the speed as 16 bits, and a step at speed 0 would never end.
+    if not 1 <= arguments.speed <= 0xFFFF:
+        parser.error(f"the speed must be from 1 to 65535, not {arguments.speed}")
     if arguments.action == "prepare":
         prepare()
         return
     try:
-        asyncio.run(serve(arguments.port, keys.PrivateKey.load(GENERATED)))
+        asyncio.run(serve(arguments.port, keys.PrivateKey.load(GENERATED), arguments.speed))
     except OSError as error:
         parser.exit(1, f"The example's server cannot start: {error}\n")
     except KeyboardInterrupt:

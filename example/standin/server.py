@@ -14,12 +14,13 @@ from world import PLAYER, Creature, World
 KEY_STEPS = {0x65: 0, 0x66: 1, 0x67: 2, 0x68: 3, 0x6A: 4, 0x6B: 5, 0x6C: 6, 0x6D: 7}
 PATH_STEPS = {3: 0, 1: 1, 7: 2, 5: 3, 2: 4, 8: 5, 6: 6, 4: 7}
 LOGIN, LOGOUT, PING, WALK_PATH, STOP, TALK, MODES = 0x0A, 0x14, 0x1D, 0x64, 0x69, 0x96, 0xA0
+PLAYER_SPEED = 500  # 0.3 seconds a step on grass
 
 
 class Session:
-    def __init__(self, link, world, name):
+    def __init__(self, link, world, name, speed):
         self.link, self.world, self.steps = link, world, asyncio.Queue()
-        self.player = Creature(PLAYER, name, things.VILLAGER, world.free_place_near(village.START), speed=500,
+        self.player = Creature(PLAYER, name, things.VILLAGER, world.free_place_near(village.START), speed=speed,
                                colours=(78, 69, 58, 114), light=3)
         self.view = View(link, world, self.player)
 
@@ -75,8 +76,8 @@ class Session:
 
 
 class Server:
-    def __init__(self, key):
-        self.key, self.world = key, World()
+    def __init__(self, key, speed):
+        self.key, self.world, self.speed = key, World(), speed
         self.salt, self.passwords = secrets.token_bytes(16), {}
 
     async def read_login(self, link):
@@ -123,7 +124,7 @@ class Server:
                 print("Refused a login:", reason, flush=True)
                 await link.receive()
             else:
-                await Session(link, self.world, name).play()
+                await Session(link, self.world, name, self.speed).play()
         except ProtocolError as error:
             print("Dropped a client:", error, flush=True)
         except (asyncio.IncompleteReadError, ConnectionError):
@@ -132,8 +133,8 @@ class Server:
             writer.close()
 
 
-async def serve(port, key):
-    server = Server(key)
+async def serve(port, key, speed):
+    server = Server(key, speed)
     async with await asyncio.start_server(server.on_connection, "127.0.0.1", port) as listener:
         print("Listening on port", listener.sockets[0].getsockname()[1], flush=True)
         await server.world.run()

@@ -88,6 +88,8 @@ protected:
 
     /// Before the example is prepared and started.
     virtual void addToWork() {}
+    /// What the server is started with besides its port.
+    virtual std::vector<std::string> serverOptions() const { return {}; }
 
     void TearDown() override
     {
@@ -98,7 +100,10 @@ protected:
     /// The first server takes a free port, and later ones take the same.
     void startServer()
     {
-        m_server.emplace(m_work.path(), "python3", std::vector<std::string>{"standin", "serve", "--port", m_port});
+        std::vector<std::string> arguments{"standin", "serve", "--port", m_port};
+        for (std::string& option : serverOptions())
+            arguments.push_back(std::move(option));
+        m_server.emplace(m_work.path(), "python3", std::move(arguments));
         ASSERT_TRUE(m_server->waitForOutput("\n"));
         const std::string greeting = m_server->output();
         ASSERT_THAT(greeting, HasSubstr("Listening on port "));
@@ -274,21 +279,6 @@ TEST_P(Example, ModulesReloadedDuringAGameKeepItGoing)
     closeCleanly();
 }
 
-TEST_P(Example, AnArrowKeyEndsTheWalkOfAClick)
-{
-    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
-    const Point target = tilePoint(-7, -2);
-    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1", m_window, target.x, target.y));
-    // Before the first step, the key might only call off the search for the path.
-    ASSERT_TRUE(waitUntil([&] {
-        const std::string heard = m_server->output();
-        return heard.find("Ada is at") != heard.rfind("Ada is at");
-    }));
-    m_display.xdotool("key Down");
-    EXPECT_TRUE(m_server->waitForOutput("Ada stops"));
-    closeCleanly();
-}
-
 TEST_P(Example, TheAtlasesHoldLittleMoreThanTheVillageDrewFromThem)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
@@ -309,6 +299,29 @@ TEST_P(Example, TheAtlasesHoldLittleMoreThanTheVillageDrewFromThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientVersion, Example, testing::Values(860, 1412), testing::PrintToStringParamName());
+
+/// The example with a player so slow that each step lasts two minutes or more. The server takes the first step of a
+/// path as soon as it has it, and the next one long after any wait of a test has given up, so that what the client does
+/// in the middle of a walk is seen without a race against the server's walk.
+class SlowExample : public Example {
+protected:
+    std::vector<std::string> serverOptions() const override { return {"--speed", "1"}; }
+};
+
+TEST_P(SlowExample, AnArrowKeyEndsTheWalkOfAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn("Ada\thunter2"));
+    // Along the road to the west, where no sheep grazes: a creature on the tile clicked would leave no way there.
+    const Point target = tilePoint(-7, 0);
+    m_display.xdotool(fmt::format("mousemove --window {} {} {} click 1", m_window, target.x, target.y));
+    // Before the first step, the key might only call off the search for the path.
+    ASSERT_TRUE(serverLastSaid("Ada is at 101,101,7"));
+    m_display.xdotool("key Down");
+    EXPECT_TRUE(m_server->waitForOutput("Ada stops"));
+    closeCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientVersion, SlowExample, testing::Values(860, 1412), testing::PrintToStringParamName());
 
 /// The example with one more module, which reloads the others, each many times and one turn apart, and says how many
 /// widgets live before and after: offline at the start, and again once a game has started. The engine's check of
