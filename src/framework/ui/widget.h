@@ -220,6 +220,9 @@ public:
     /// On (the default), a state change that leaves no state block to apply or take back keeps no node of them; off,
     /// an empty node is made and kept each time. Tests turn it off to compare the two.
     static inline bool skipsEmptyStateStyles = true;
+    /// On (the default), a style that holds only the keys naming its class, as a bare class's does, is not walked by
+    /// the key readers, none of which reads them; off, every reader walks it. Tests turn it off to compare the two.
+    static inline bool skipsReadersOfRegistryKeys = true;
     void setMarginTop(int margin) { setMarginOf(TopSide, margin); }
     void setMarginRight(int margin) { setMarginOf(RightSide, margin); }
     void setMarginBottom(int margin) { setMarginOf(BottomSide, margin); }

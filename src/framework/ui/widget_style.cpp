@@ -19,6 +19,15 @@ bool matchesStates(const UIWidget& widget, std::string_view tag)
            });
 }
 
+/// The registry gives the style of every class keys that name the class ("__class", "__unique"), and no reader has a
+/// row for a key of that form. The style of a widget made from a bare class holds nothing else, so the readers, which
+/// only set what a key of theirs names, would each walk it for nothing.
+bool holdsOnlyRegistryKeys(const QVMLNode& style)
+{
+    return std::ranges::all_of(style.allChildren(),
+                               [](const QVMLNodePtr& key) { return key && key->tag().starts_with("__"); });
+}
+
 } // namespace
 
 void UIWidget::setStyle(std::string_view styleName)
@@ -63,9 +72,11 @@ void UIWidget::onStyleApply(std::string_view /*styleName*/, const QVMLNodePtr& s
         return;
     if (const QVMLNodePtr id = styleNode->findChild("id"))
         setId(id->value());
-    parseBaseStyle(*this, *styleNode);
-    parseImageStyle(*this, *styleNode);
-    parseTextStyle(*this, *styleNode);
+    if (!skipsReadersOfRegistryKeys || !holdsOnlyRegistryKeys(*styleNode)) {
+        parseBaseStyle(*this, *styleNode);
+        parseImageStyle(*this, *styleNode);
+        parseTextStyle(*this, *styleNode);
+    }
     if (!isDestroyed())
         parseCustomStyle(styleNode);
     repaint();

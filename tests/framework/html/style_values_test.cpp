@@ -44,7 +44,8 @@ protected:
             Veiled < UIWidget
               color: #102030
               $on:
-                color: ~)");
+                color: ~
+            Bare < UIWidget)");
         // What a module hears of its widgets, in the order in which it hears it.
         lua.run(R"(
             heard = {}
@@ -63,6 +64,7 @@ protected:
     {
         UIWidget::skipsUnchangedBoxValues = true;
         UIWidget::skipsEmptyStateStyles = true;
+        UIWidget::skipsReadersOfRegistryKeys = true;
     }
 
     /// Every widget's box values, size lengths and rect, in tree order.
@@ -238,4 +240,39 @@ TEST_F(UnchangedBoxValuesTest, StateChangesThatApplyNoBlockKeepWhatAnEmptyBlockK
         for (size_t step = 0; step < runs[0].size(); ++step)
             EXPECT_EQ(runs[1][step], runs[0][step]) << page.html << "\nstep " << step;
     }
+}
+
+TEST_F(UnchangedBoxValuesTest, StylesThatOnlyNameTheirClassLeaveEveryValueAndEventAsTheReadersLeaveThem)
+{
+    // Every widget of the pages is made from a bare class; the changes give widgets styles of bare classes, of a class
+    // that declares nothing, of classes whose keys stand beside the key that names their class and of classes with
+    // state blocks, and merge nodes of keys into them.
+    const std::string blocks = "<div id=o style='width:200px'><div id=i class=Bare>text</div>"
+                               "<div id=u class=Padded>padded</div><span id=s>inline</span></div>";
+    struct Case {
+        std::string html;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {ledger(8),
+         {"q3:setStyle('UIWidget')", "q4:setStyle('Padded')", "n5:setStyle('Bare') n5:setOn(true)",
+          "q6:setStyle('Glow') q6:focus() q6:setStyle('UIWidget')", "n2:mergeStyle({padding = 5})",
+          "q1:setStyle('Bare') q1:mergeStyle({color = '#123456'})"}},
+        {blocks,
+         {"i:setStyle('Padded')", "u:setStyle('Bare')", "s:setStyle('Padded') s:setOn(true)", "o:setStyle('UIWidget')",
+          "i:setStyle('Glow') i:focus() u:focus()"}},
+    };
+    for (const Case& page : cases) {
+        std::vector<std::string> runs[2];
+        for (const bool skips : {false, true}) {
+            UIWidget::skipsReadersOfRegistryKeys = skips;
+            runs[skips] = run(true, page.html, page.changes);
+        }
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        for (size_t step = 0; step < runs[0].size(); ++step)
+            EXPECT_EQ(runs[1][step], runs[0][step]) << page.html << "\nstep " << step;
+    }
+    // A class's own keys still reach the widget beside the key that names the class.
+    open(blocks);
+    EXPECT_EQ(find("u")->getPaddingLeft(), 4);
 }
