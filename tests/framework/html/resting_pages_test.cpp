@@ -671,6 +671,30 @@ TEST_F(HtmlRestingPagesTest, AColumnOfAutomaticWidthFillsItsBlockHoweverWideItsI
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
 
+// So does a block of automatic width, and a block in it: in b's 60 pixels "hello world" wraps onto two lines. After
+// the column around b measured it, c kept the unwrapped 110 of its text, ran past b, and nothing gave it b's width
+// back; a text in a second block stayed on one line as well. Two inline blocks of 40 share no line in 60 pixels, and
+// b is as tall as the two lines, not as the one that their measure at 80 made.
+TEST_F(HtmlRestingPagesTest, ABlockOfAutomaticWidthFillsItsBlockHoweverWideItsContentMeasures)
+{
+    constexpr PinnedPage cases[] = {
+        {"a block in a block of a stated width, in a centred column",
+         "<div id=a style='display: flex; flex-direction: column; align-items: center'><div id=b style='width: 60'>"
+         "<div id=c><div id=d>hello world</div></div></div></div>",
+         "a: 0 0 400 24, b: 170 0 60 24, c: 170 0 60 24, d: 170 0 60 24"},
+        {"two blocks deep, in a column that stretches its items",
+         "<div id=a style='display: flex; flex-direction: column'><div id=b style='width: 60'><div id=c><div id=e>"
+         "<div id=d>hello world</div></div></div></div></div>",
+         "a: 0 0 400 24, b: 0 0 60 24, c: 0 0 60 24, e: 0 0 60 24, d: 0 0 60 24"},
+        {"inline blocks that take two lines",
+         "<div id=a style='display: flex; flex-direction: column; align-items: center'><div id=b style='width: 60'>"
+         "<div id=c><div style='display: inline-block; width: 40; height: 10'></div><div style='display: "
+         "inline-block; width: 40; height: 10'></div></div></div></div>",
+         "a: 0 0 400 20, b: 170 0 60 20, c: 170 0 60 20"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

@@ -80,6 +80,21 @@ bool isShareOfKnownWidth(const UIWidget& box)
     return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent);
 }
 
+/// Whether the box is a block of automatic width that fills a parent whose width is known before any content of the
+/// box is measured: a pixel width, a share of a width known so, or a block that fills one. A table's parts take their
+/// widths by the table's rules, and a flex item its container's.
+bool fillsKnownWidth(const UIWidget& box)
+{
+    const UIWidgetPtr& parent = box.getParent();
+    if (!parent || isFlexContainer(box) || !isBlockLevelDisplay(box.getDisplay()) ||
+        specOf(box, Horizontal).unit != SizeUnit::Auto || isFlexItem(box) || isAbsolute(box) || isFloating(box) ||
+        isTablePart(*parent) || !parent->isOnHtml())
+        return false;
+    const SizeSpec& width = specOf(*parent, Horizontal);
+    return (isFixedLength(width.unit) && width.resolved >= 0) || isShareOfKnownWidth(*parent) ||
+           fillsKnownWidth(*parent);
+}
+
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
 Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 {
@@ -104,9 +119,16 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
+    // So is a block that fills such a width: it gets the width that its own pass gives it, and what it holds is
+    // measured there. Fitted to its content, it kept its text's unwrapped width after the measure, past the block
+    // around it, and nothing gave it the block's width back once its own pass had run; the block kept the height of
+    // the unwrapped lines.
+    const bool fillsKnown = fillsKnownWidth(child);
+    if (fillsKnown)
+        resolveSize(child, Horizontal, contentSize(*child.getParent(), Horizontal));
     const bool givenWidth = (statedWidth && specOf(child, Horizontal).resolved >= 0 &&
                              (child.getDisplay() == DisplayType::Table || !isTablePart(child))) ||
-                            shareOfKnownWidth;
+                            shareOfKnownWidth || fillsKnown;
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
