@@ -71,13 +71,15 @@ bool isWrappingColumn(const UIWidget& box)
     return isFlexContainer(box) && mainAxisOf(box) == Vertical && box.getCss().flex.wrap != FlexWrap::NoWrap;
 }
 
+bool fillsKnownWidth(const UIWidget& box);
+
 bool isShareOfKnownWidth(const UIWidget& box)
 {
     const UIWidgetPtr& parent = box.getParent();
     if (specOf(box, Horizontal).unit != SizeUnit::Percent || !parent || isTablePart(box) || isAbsolute(box) ||
         isFlexItem(box) || isWrappingColumn(box))
         return false;
-    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent);
+    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent) || fillsKnownWidth(*parent);
 }
 
 /// Whether the box is a block of automatic width that fills a parent whose width is known before any content of the
