@@ -545,9 +545,10 @@ TEST_F(HtmlRestingPagesTest, APaddedBoxIsMeasuredByItsContentWithItsPaddings)
                            "the old kingdom</div><div id=z>{}</div></div>",
                            last);
     };
-    // The text's line, the table's 16 (one line of the cell and its paddings, as it measures when o is measured), two
-    // lines and one. The table grows to 28 later, when it lays its cell out narrower than the cell's text; that growth
-    // is a fault of its own, and o heard of it only when an unrelated box happened to ask for a measure afterwards.
+    // The text's line, the table's 16 as o's measure finds it (one line of the cell and its paddings), two lines and
+    // one. The table then lays its cell out narrower than the cell's text and grows to 28, which o is not told of:
+    // that is a fault of the table's, not of o's measure, which read 28 only when another box asked for a measure
+    // later.
     expectRestsAt(page("a"), "o: 0 0 200 64", RestsFrom::LoadTurn);
     EXPECT_EQ(lua.eval("t:getHeight()"), "28");
     lua.run("z:html('Gold')");
