@@ -677,7 +677,8 @@ TEST_F(HtmlRestingPagesTest, AColumnOfAutomaticWidthFillsItsBlockHoweverWideItsI
 // So does a block of automatic width, and a block in it: in b's 60 pixels "hello world" wraps onto two lines. After
 // the column around b measured it, c got b's width back, but d in it kept the unwrapped 110 of its text and ran past
 // b, and nothing gave it b's width; a block one level deeper kept it too. Two inline blocks of 40 share no line in 60
-// pixels, and b is as tall as the two lines, not as the one that their measure at 80 made.
+// pixels, and b is as tall as the two lines, not as the one that their measure at 80 made. A row in c fills c too,
+// though its item's text measures 110.
 TEST_F(HtmlRestingPagesTest, ABlockOfAutomaticWidthFillsItsBlockHoweverWideItsContentMeasures)
 {
     constexpr PinnedPage cases[] = {
@@ -694,6 +695,10 @@ TEST_F(HtmlRestingPagesTest, ABlockOfAutomaticWidthFillsItsBlockHoweverWideItsCo
          "<div id=c><div style='display: inline-block; width: 40; height: 10'></div><div style='display: "
          "inline-block; width: 40; height: 10'></div></div></div></div>",
          "a: 0 0 400 20, b: 170 0 60 20, c: 170 0 60 20"},
+        {"a row in a block in a block of a stated width",
+         "<div id=a style='display: flex; flex-direction: column; align-items: center'><div id=b style='width: 60'>"
+         "<div id=c><div id=r style='display: flex'><div id=i>hello world</div></div></div></div></div>",
+         "a: 0 0 400 24, b: 170 0 60 24, c: 170 0 60 24, r: 170 0 60 24, i: 170 0 60 24"},
     };
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
