@@ -532,12 +532,12 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     // whose maximum a script set and lifted again. The box given 70 px has the same rects and geometry events as when
     // it was recorded, with two layout updates fewer: the second since a measure lays its share of 50 % out in that
     // share of its parent's 200 pixels, where it fitted the share to its text first. The three pages of a block in a
-    // block of 200 pixels have the same rects, geometry events and layout updates as when they were recorded, the
-    // updates in another order, since a measure gives such a block its parent's width back at once.
+    // block of 200 pixels have the same rects and geometry events as when they were recorded, with five, four and one
+    // layout updates fewer, since a measure lays such a block out in its parent's width from the start.
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0xa366daff5711c4d5, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
-        0x615b61f998c94d5f, 0x446471efc21ce216, 0x205c6d1919a732ed, 0xed3a637c597daa7d,
-        0x958181a0841f886c, 0x427a704206b1b51f, 0xc09b90985b6567e7,
+        0x615b61f998c94d5f, 0xe80bee26e9ed7806, 0x7b5a953d09ff8e56, 0xed3a637c597daa7d,
+        0x958181a0841f886c, 0x427a704206b1b51f, 0x413458d9e23e0f5c,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {

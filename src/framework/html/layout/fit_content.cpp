@@ -71,13 +71,40 @@ bool isWrappingColumn(const UIWidget& box)
     return isFlexContainer(box) && mainAxisOf(box) == Vertical && box.getCss().flex.wrap != FlexWrap::NoWrap;
 }
 
+bool fillsKnownWidth(const UIWidget& box);
+
 bool isShareOfKnownWidth(const UIWidget& box)
 {
     const UIWidgetPtr& parent = box.getParent();
     if (specOf(box, Horizontal).unit != SizeUnit::Percent || !parent || isTablePart(box) || isAbsolute(box) ||
         isFlexItem(box) || isWrappingColumn(box))
         return false;
-    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent);
+    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent) || fillsKnownWidth(*parent);
+}
+
+/// Whether the box's pixel width is one that a flex layout lends its item of an automatic width while it measures or
+/// lays it out, and takes back afterwards. A column lends its item the width of its line, which a row around the column
+/// may have cut; what the item's blocks ask for is measured by their content, not in that width, or the cut fed back
+/// into what the column asks for and the row cut it otherwise on every cycle.
+bool isLentWidth(const UIWidget& box)
+{
+    const std::string& stated = styleOf(box, "width");
+    return isFlexItem(box) && (stated.empty() || !isFixedLength(parseSizeUnit(stated)));
+}
+
+/// Whether the box is a block of automatic width that fills a parent whose width is known before any content of the
+/// box is measured: a pixel width of its own, a share of a width known so, or a block that fills one. A table's parts
+/// take their widths by the table's rules, and a flex item its container's.
+bool fillsKnownWidth(const UIWidget& box)
+{
+    const UIWidgetPtr& parent = box.getParent();
+    if (!parent || isFlexContainer(box) || !isBlockLevelDisplay(box.getDisplay()) ||
+        specOf(box, Horizontal).unit != SizeUnit::Auto || isFlexItem(box) || isAbsolute(box) || isFloating(box) ||
+        isTablePart(*parent) || !parent->isOnHtml())
+        return false;
+    const SizeSpec& width = specOf(*parent, Horizontal);
+    return (isFixedLength(width.unit) && width.resolved >= 0 && !isLentWidth(*parent)) ||
+           isShareOfKnownWidth(*parent) || fillsKnownWidth(*parent);
 }
 
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
@@ -104,9 +131,16 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // A width that a style gave, not the pixels of none that a box has until one does, is measured as it stands, a
     // table's among them. A row, a cell or a group takes its width by its table's rules, from what its content asks
     // for.
+    // So is a block that fills such a width: it gets the width that its own pass gives it, and what it holds is
+    // measured there. Fitted to its content, it kept its text's unwrapped width after the measure, past the block
+    // around it, and nothing gave it the block's width back once its own pass had run; the block kept the height of
+    // the unwrapped lines.
+    const bool fillsKnown = fillsKnownWidth(child);
+    if (fillsKnown)
+        resolveSize(child, Horizontal, contentSize(*child.getParent(), Horizontal));
     const bool givenWidth = (statedWidth && specOf(child, Horizontal).resolved >= 0 &&
                              (child.getDisplay() == DisplayType::Table || !isTablePart(child))) ||
-                            shareOfKnownWidth;
+                            shareOfKnownWidth || fillsKnown;
     const Pixels widthBefore = child.getWidth();
     {
         SizeSpec& width = editSpec(child, Horizontal);
@@ -130,7 +164,9 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     }
     // A row of automatic width that stands in a block fills it, however narrow its content measures: left at its
     // content's width, it would lay its items' percentages out as shares of that, and the block would measure the
-    // row's content again, smaller, on the next cycle.
+    // row's content again, smaller, on the next cycle. In a block measured in a width that it fills, it fills that
+    // width however wide its content measures too: the block keeps its width through the measure, so nothing else
+    // gives the row its width back, and the row laid its lines out at its content's width, past the block.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
     const UIWidgetPtr& parent = child.getParent();
@@ -155,7 +191,7 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
         child.getWidth() != contentSize(*parent, Horizontal))
         resize(child, Horizontal, contentSize(*parent, Horizontal));
     if (((statedWidth || shareOfKnownWidth || keepsShare || columnFillsBlock) && child.getWidth() != widthBefore) ||
-        (fillsLine && child.getWidth() < widthBefore))
+        (fillsLine && (child.getWidth() < widthBefore || (parent && fillsKnownWidth(*parent)))))
         resize(child, Horizontal, widthBefore);
     // A share of the width being measured is laid out once that width is known: laid out now, in whatever room it
     // finds meanwhile, its items would wrap there, and then again in the share, on every cycle.
