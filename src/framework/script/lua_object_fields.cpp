@@ -197,8 +197,11 @@ LuaObjectFields::EventId LuaObjectFields::eventId(std::string_view event)
     // Native code names its events with literals, so the same few texts come again and again from the same
     // addresses. A slot chosen by the address answers without hashing the name; it compares the name all the same,
     // since other text may stand at that address later.
-    static std::array<const Names::value_type*, 64> recent{};
-    const Names::value_type*& slot = recent[(reinterpret_cast<uintptr_t>(event.data()) >> 3) % recent.size()];
+    // The literals lie side by side over some kilobytes, so the slot is chosen by bits from above the first kilobyte
+    // as well: with the low bits alone, names a kilobyte apart kept taking each other's slot.
+    static std::array<const Names::value_type*, 256> recent{};
+    const auto address = reinterpret_cast<uintptr_t>(event.data());
+    const Names::value_type*& slot = recent[((address >> 3) ^ (address >> 11)) % recent.size()];
     if (slot && sameText(slot->first, event))
         return slot->second;
     auto found = names.find(event);

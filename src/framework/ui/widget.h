@@ -223,6 +223,10 @@ public:
     /// On (the default), a style that holds only the keys naming its class, as a bare class's does, is not walked by
     /// the key readers, none of which reads them; off, every reader walks it. Tests turn it off to compare the two.
     static inline bool skipsReadersOfRegistryKeys = true;
+    /// On (the default), `updateStates` reads every computed state in one walk up the tree and updates only those
+    /// whose bit would change; off, each state is computed and compared on its own. Tests turn it off to compare the
+    /// two.
+    static inline bool readsStatesInOneWalk = true;
     void setMarginTop(int margin) { setMarginOf(TopSide, margin); }
     void setMarginRight(int margin) { setMarginOf(RightSide, margin); }
     void setMarginBottom(int margin) { setMarginOf(BottomSide, margin); }
@@ -749,6 +753,10 @@ private:
     void enableLockHolder();
 
     std::optional<bool> computeState(Fw::WidgetState state, bool htmlValue) const;
+    int computeStates() const;
+    /// Counts the style applications begun by any widget: the only road by which updating a state that is not
+    /// inherited runs other code.
+    static inline uint64_t appliedStyles = 0;
     bool setState(Fw::WidgetState state, bool on);
     void updateChildrenIndexStates();
 

@@ -115,8 +115,63 @@ void UIWidget::updateState(Fw::WidgetState state, bool htmlValue)
 
 void UIWidget::updateStates()
 {
-    for (int state = Fw::ActiveState; state <= Fw::MobileState; state *= 2)
+    if (!readsStatesInOneWalk) {
+        for (int state = Fw::ActiveState; state <= Fw::MobileState; state *= 2)
+            updateState(static_cast<Fw::WidgetState>(state));
+        return;
+    }
+    // A state whose bit would stay returns from `updateState` before doing anything, so it is passed over. The others
+    // are updated in the same order as one by one. Updating an inherited state runs the children's updates, and any
+    // state's update may apply a style whose handlers change any state: after either, every state is read again.
+    // Otherwise only the updated bit has changed, and no value that the others are computed from.
+    int changing = computeStates() ^ m_states;
+    for (int state = Fw::ActiveState; state <= Fw::MobileState && changing != 0; state *= 2) {
+        if ((changing & state) == 0)
+            continue;
+        const uint64_t appliedBefore = appliedStyles;
         updateState(static_cast<Fw::WidgetState>(state));
+        if (isDestroyed())
+            return;
+        const int later = ~((state << 1) - 1);
+        const bool mayHaveRunHandlers =
+            isInherited(static_cast<Fw::WidgetState>(state)) || appliedStyles != appliedBefore;
+        changing = (mayHaveRunHandlers ? computeStates() ^ m_states : changing) & later;
+    }
+}
+
+/// Every bit as `computeState` gives it with no HTML value, in one walk up the tree; the bits of the states that are
+/// set directly are the widget's own.
+int UIWidget::computeStates() const
+{
+    bool enabledUp = true;
+    bool visibleUp = true;
+    bool activeUp = true;
+    for (const UIWidget* widget = this; widget && (enabledUp || visibleUp || activeUp);) {
+        const UIWidget* parent = widget->m_parent.get();
+        enabledUp = enabledUp && widget->isExplicitlyEnabled();
+        visibleUp = visibleUp && widget->isExplicitlyVisible();
+        activeUp = activeUp && widget->isExplicitlyEnabled() && (!parent || parent->m_focusedChild.get() == widget);
+        widget = parent;
+    }
+    const bool first = m_childIndex == 1;
+    const bool last = m_parent && m_childIndex == m_parent->getChildCount();
+    const auto bit = [](bool on, Fw::WidgetState state) { return on ? static_cast<int>(state) : 0; };
+    int states = m_states & (Fw::CheckedState | Fw::OnState);
+    states |= bit(activeUp, Fw::ActiveState);
+    states |= bit(m_parent && m_parent->m_focusedChild.get() == this, Fw::FocusState);
+    if (!m_html) {
+        states |= bit(g_ui.getHoveredWidget().get() == this && isEnabled(), Fw::HoverState);
+        states |= bit(g_ui.getPressedWidget().get() == this, Fw::PressedState);
+    }
+    states |= bit(!enabledUp, Fw::DisabledState);
+    states |= bit(first, Fw::FirstState);
+    states |= bit(!first && !last, Fw::MiddleState);
+    states |= bit(last, Fw::LastState);
+    states |= bit(m_childIndex % 2 == 1, Fw::AlternateState);
+    states |= bit(g_ui.getDraggingWidget().get() == this, Fw::DraggingState);
+    states |= bit(!visibleUp, Fw::HiddenState);
+    states |= bit(g_platform.isMobile(), Fw::MobileState);
+    return states;
 }
 
 /// Nothing for the states that are set directly.

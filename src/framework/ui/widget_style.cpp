@@ -48,6 +48,7 @@ void UIWidget::setStyleFromNode(const QVMLNodePtr& styleNode)
 
 void UIWidget::applyStyle(const QVMLNodePtr& styleNode)
 {
+    ++appliedStyles;
     if (isDestroyed() || !styleNode || !styleNode->hasChildren())
         return;
     const UIWidgetPtr self = asUIWidget();

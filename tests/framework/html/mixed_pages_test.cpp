@@ -210,9 +210,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
 // Generated pages and the changes that scripts make to them lay out alike whether widgets are made by calling their
 // class's "create" through scripts, every hook of the builder is called and every box that fits its content is given
 // its length again after each change inside it, or made without the call, the hooks answered as missing first and
-// lengths that wait for their measure left as they are; and whether the key readers walk a style that only names its
-// class or pass it over. A script notes the moves, which run through the geometry events
-// in their order.
+// lengths that wait for their measure left as they are; whether the key readers walk a style that only names its
+// class or pass it over; and whether a widget's states are read in one walk or each on its own. A script notes the
+// moves, which run through the geometry events in their order.
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
 {
     const auto run = [this](uint64_t seed, bool fast) {
@@ -221,6 +221,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         luaevents::answersMissesBeforeArguments = fast;
         html_layout::setWaitingSizesLeftAsTheyAre(fast);
         UIWidget::skipsReadersOfRegistryKeys = fast;
+        UIWidget::readsStatesInOneWalk = fast;
         MixedPage page(seed);
         open(page.html());
         recordMovesByPageIds();
@@ -236,6 +237,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         luaevents::answersMissesBeforeArguments = true;
         html_layout::setWaitingSizesLeftAsTheyAre(true);
         UIWidget::skipsReadersOfRegistryKeys = true;
+        UIWidget::readsStatesInOneWalk = true;
         return seen;
     };
     for (const uint64_t seed : seedsOf(0, 300)) {

@@ -1376,8 +1376,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 // Generated pages and the changes that scripts make to them, tables among them, lay out alike, and tell scripts of the
 // same moves in the same order, whichever way each cheap road is taken: misses told by their class's answer or looked
 // for, widgets made with or without calling "create", a table's changed rows found from what holds them or by reading
-// every row, boxes that fit their content given their lengths again or left as they wait, and styles that only name
-// their class walked by the key readers or passed over.
+// every row, boxes that fit their content given their lengths again or left as they wait, styles that only name
+// their class walked by the key readers or passed over, and a widget's states read in one walk or each on its own.
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheCheapRoadsAndThePlainOnes)
 {
     const auto takeRoads = [](bool cheap) {
@@ -1387,6 +1387,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheChe
         html_layout::setChangedRowsFoundByStamps(cheap);
         html_layout::setWaitingSizesLeftAsTheyAre(cheap);
         UIWidget::skipsReadersOfRegistryKeys = cheap;
+        UIWidget::readsStatesInOneWalk = cheap;
     };
     const auto run = [&](uint64_t seed, bool cheap) {
         takeRoads(cheap);

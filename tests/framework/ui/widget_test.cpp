@@ -137,6 +137,90 @@ TEST_F(WidgetTest, AStateThatPassesToTheChildrenReachesEachOneThoughAHandlerTake
     lua.run("a:destroy()");
 }
 
+// Moving a styled widget among parents that are disabled, hidden, focused and hovered recomputes its states the
+// same, and applies its state blocks with their handlers in the same order, whether `updateStates` reads every state
+// in one walk or each on its own. The last move's handler moves the widget again while its first state is applied, so
+// the states after it must be read anew, not taken from the walk before it.
+TEST_F(WidgetTest, MovedWidgetsTakeTheSameStatesInTheSameOrderWhicheverWayTheyAreRead)
+{
+    const auto run = [this](bool oneWalk) {
+        UIWidget::readsStatesInOneWalk = oneWalk;
+        load(R"(
+            UIWidget
+              id: top
+              rect: 0 0 300 300
+              UIWidget
+                id: home
+                rect: 0 0 100 100
+                UIWidget
+                  id: mate
+                UIWidget
+                  id: w
+                  rect: 10 10 20 20
+                  $first:
+                    opacity: 0.9
+                  $middle:
+                    opacity: 0.8
+                  $last:
+                    opacity: 0.7
+                  $alternate:
+                    text: odd
+                  $focus:
+                    text: focused
+                  $hover:
+                    text: hovered
+                  $disabled:
+                    text: disabled
+                  $hidden:
+                    text: hidden
+              UIWidget
+                id: off
+                enabled: false
+                UIWidget
+              UIWidget
+                id: gone
+                visible: false
+                UIWidget
+                UIWidget
+        )");
+        moveMouse({15, 15});
+        lua.run(R"(
+            local function states(widget)
+                local names = ''
+                for _, name in ipairs({'Active', 'Focused', 'Hovered', 'Disabled', 'First', 'Middle', 'Last',
+                                       'Alternate', 'Hidden'}) do
+                    if widget['is' .. name](widget) then names = names .. name .. ' ' end
+                end
+                return names
+            end
+            heard = ''
+            function w.onStyleApply(self) heard = heard .. '[' .. states(self) .. self:getOpacity() .. '] ' end
+            function w.onVisibilityChange(self, visible) heard = heard .. 'visible ' .. tostring(visible) .. ' ' end
+            for _, move in ipairs({
+                function() top:addChild(w) end, function() off:insertChild(1, w) end,
+                function() gone:insertChild(-1, w) end, function() home:insertChild(2, w) end,
+                function() home:focusChild(w) top:insertChild(1, w) end, function() top:removeChild(w) end}) do
+                move()
+                heard = heard .. '| ' .. states(w) .. '\n'
+            end
+            function w.onStyleApply(self)
+                heard = heard .. '[' .. states(self) .. '] '
+                if self:isFirst() and not moved then moved = true self:getParent():moveChildToIndex(self, 2) end
+            end
+            home:insertChild(1, w)
+            heard = heard .. '| ' .. states(w))");
+        UIWidget::readsStatesInOneWalk = true;
+        const std::string heard = lua.eval("heard");
+        lua.run("top:destroy() moved = nil");
+        return heard;
+    };
+    const std::string plain = run(false);
+    EXPECT_EQ(run(true), plain);
+    EXPECT_THAT(plain, HasSubstr("visible false"));
+    EXPECT_THAT(plain, HasSubstr("Disabled First"));
+    EXPECT_THAT(plain, testing::EndsWith("[Hovered First Last ] | Hovered First Last '"));
+}
+
 TEST_F(WidgetTest, AParentThatShrinksKeepsEveryChildInsideThoughAHandlerTakesAnEarlierOneAway)
 {
     // a's layout runs while a is kept inside, before b's turn: a leaving the list, or going behind b, must not make
