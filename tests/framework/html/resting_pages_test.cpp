@@ -671,6 +671,39 @@ TEST_F(HtmlRestingPagesTest, AColumnOfAutomaticWidthFillsItsBlockHoweverWideItsI
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
 
+// A table of automatic width is as wide as its columns, and a cell that states 60 pixels holds its column to them,
+// also while a column around the table's block measures that block: "hello world" wraps onto two lines in the cell.
+// The measure read the cell by its text's unwrapped 110 pixels and left the table and its row that wide around a cell
+// of 60, and nothing laid the table out again. Next to a cell of automatic width, the table is the two columns' 70.
+TEST_F(HtmlRestingPagesTest, ACellOfAStatedWidthHoldsItsTableToItsColumnsWhileABoxAroundIsMeasured)
+{
+    constexpr PinnedPage cases[] = {
+        {"in a column in a row",
+         "<div style='display: flex'><div id=k style='display: flex; flex-direction: column'><div id=b style='width: "
+         "60'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td></tr></table></div></div></div>",
+         "k: 0 0 60 24, b: 0 0 60 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24"},
+        {"in a column in a column",
+         "<div style='display: flex; flex-direction: column'><div id=k style='display: flex; flex-direction: "
+         "column'><div id=b style='width: 60'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td></tr>"
+         "</table></div></div></div>",
+         "k: 0 0 400 24, b: 0 0 60 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24"},
+        {"beside a cell of automatic width",
+         "<div style='display: flex'><div id=k style='display: flex; flex-direction: column'><div id=b style='width: "
+         "100'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td><td>a</td></tr></table></div></div>"
+         "</div>",
+         "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 70 24, r: 0 0 70 24, c: 0 0 60 24"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+
+    const std::string page = cases[0].html;
+    const std::string changed = rectsAfter(page, "b:setWidth('100')", "k b t r c");
+    std::string wider = page;
+    stdext::replace_all(wider, "width: 60'><table", "width: 100'><table");
+    open(wider);
+    EXPECT_EQ(changed, rectsOf("k b t r c"));
+    EXPECT_EQ(changed, "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24");
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

@@ -178,9 +178,13 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 
 /// A size in pixels, or a percentage of a size that is known first, is the box's size however much content overflows
 /// it: a clipping list of many rows is as tall as it says. A text's pixel size is only the one that its text gave it,
-/// and a table's parts grow to their content by the table's rules.
+/// and a table's parts grow to their content by the table's rules, which hold a column to the pixel width that a cell
+/// of it states: read by its text's unwrapped width instead, such a cell widened the table around it past its
+/// columns while a box around the table was measured, and nothing gave the table its columns' width back.
 bool hasStatedSize(const UIWidget& child, Axis axis)
 {
+    if (child.getDisplay() == DisplayType::TableCell)
+        return axis == Horizontal && specOf(child, Horizontal).unit == SizeUnit::Px;
     return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
 }
 
