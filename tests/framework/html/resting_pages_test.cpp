@@ -555,6 +555,46 @@ TEST_F(HtmlRestingPagesTest, APaddedBoxIsMeasuredByItsContentWithItsPaddings)
     EXPECT_EQ(changed, allRects());
 }
 
+// A span that no style gives a height keeps the pixel height of none that every box starts with, and the block that
+// holds it measures the span's content through it: here a table whose cell wraps "Mana Potion" onto two lines once the
+// table gives the cell its width. The cell's text told the boxes around it of its new height only up to the span, so
+// the block kept the height of the one line that it had measured before, shorter than the table in it, and a change
+// that made the table taller left the block as it was.
+TEST_F(HtmlRestingPagesTest, ABlockIsToldOfATableThatGrewInASpanOfNoHeight)
+{
+    constexpr PinnedPage cases[] = {
+        {"a table of a stated width",
+         "<div id=o style='width: 200'><span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr></table>"
+         "</span></div>",
+         "o: 0 0 200 24"},
+        {"a cell of a stated width",
+         "<div id=o style='width: 200'><span><table id=t><tr><td style='width: 100'>Mana Potion</td></tr></table>"
+         "</span></div>",
+         "o: 0 0 200 24"},
+        {"after a line of text",
+         "<div id=o style='width: 200'>hello world<span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr>"
+         "</table></span></div>",
+         "o: 0 0 200 36"},
+        {"in a span in another inline box",
+         "<div id=o style='width: 200'><b><span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr></table>"
+         "</span></b></div>",
+         "o: 0 0 200 24"},
+    };
+    for (const PinnedPage& page : cases) {
+        SCOPED_TRACE(page.what);
+        expectRestsAt(page.html, page.rects, RestsFrom::LoadTurn);
+        EXPECT_EQ(lua.eval("t:getWidth() .. ' ' .. t:getHeight()"), "'100 24'");
+    }
+
+    // "Potion" is broken in 50 pixels: three lines.
+    const std::string changed = rectsAfter(cases[0].html, "t:setWidth('50')", "o t");
+    std::string narrower = cases[0].html;
+    stdext::replace_all(narrower, "width: 100", "width: 50");
+    open(narrower);
+    EXPECT_EQ(changed, rectsOf("o t"));
+    EXPECT_EQ(lua.eval("o:getHeight() .. ' ' .. t:getHeight()"), "'36 36'");
+}
+
 // A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
 // measured: fitted to its content for the measure, the box gave the row the room of that narrower box, its item's
 // text wrapped in it, and then again in the box's own width, on every cycle.
