@@ -545,17 +545,56 @@ TEST_F(HtmlRestingPagesTest, APaddedBoxIsMeasuredByItsContentWithItsPaddings)
                            "the old kingdom</div><div id=z>{}</div></div>",
                            last);
     };
-    // The text's line, the table's 16 as o's measure finds it (one line of the cell and its paddings), two lines and
-    // one. The table then lays its cell out narrower than the cell's text and grows to 28, which o is not told of:
-    // that is a fault of the table's, not of o's measure, which read 28 only when another box asked for a measure
-    // later.
-    expectRestsAt(page("a"), "o: 0 0 200 64", RestsFrom::LoadTurn);
+    // The text's line, the table's 28, two lines and one. The table lays its cell out in its column less the cell's
+    // paddings, narrower than "Mana Potion", which wraps onto a second line; o measured the table at the 16 of one
+    // line first, and is told through the span, whose height no style gives, once the table grows.
+    expectRestsAt(page("a"), "o: 0 0 200 76", RestsFrom::LoadTurn);
     EXPECT_EQ(lua.eval("t:getHeight()"), "28");
     lua.run("z:html('Gold')");
     turns(3);
     const std::string changed = allRects();
     open(page("Gold"));
     EXPECT_EQ(changed, allRects());
+}
+
+// A span that no style gives a height keeps the pixel height of none that every box starts with, and the block that
+// holds it measures the span's content through it: here a table whose cell wraps "Mana Potion" onto two lines once the
+// table gives the cell its width. The cell's text told the boxes around it of its new height only up to the span, so
+// the block kept the height of the one line that it had measured before, shorter than the table in it, and a change
+// that made the table taller left the block as it was.
+TEST_F(HtmlRestingPagesTest, ABlockIsToldOfATableThatGrewInASpanOfNoHeight)
+{
+    constexpr PinnedPage cases[] = {
+        {"a table of a stated width",
+         "<div id=o style='width: 200'><span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr></table>"
+         "</span></div>",
+         "o: 0 0 200 24"},
+        {"a cell of a stated width",
+         "<div id=o style='width: 200'><span><table id=t><tr><td style='width: 100'>Mana Potion</td></tr></table>"
+         "</span></div>",
+         "o: 0 0 200 24"},
+        {"after a line of text",
+         "<div id=o style='width: 200'>hello world<span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr>"
+         "</table></span></div>",
+         "o: 0 0 200 36"},
+        {"in a span in another inline box",
+         "<div id=o style='width: 200'><b><span><table id=t style='width: 100'><tr><td>Mana Potion</td></tr></table>"
+         "</span></b></div>",
+         "o: 0 0 200 24"},
+    };
+    for (const PinnedPage& page : cases) {
+        SCOPED_TRACE(page.what);
+        expectRestsAt(page.html, page.rects, RestsFrom::LoadTurn);
+        EXPECT_EQ(lua.eval("t:getWidth() .. ' ' .. t:getHeight()"), "'100 24'");
+    }
+
+    // "Potion" is broken in 50 pixels: three lines.
+    const std::string changed = rectsAfter(cases[0].html, "t:setWidth('50')", "o t");
+    std::string narrower = cases[0].html;
+    stdext::replace_all(narrower, "width: 100", "width: 50");
+    open(narrower);
+    EXPECT_EQ(changed, rectsOf("o t"));
+    EXPECT_EQ(lua.eval("o:getHeight() .. ' ' .. t:getHeight()"), "'36 36'");
 }
 
 // A row in a box of a stated width lays its items out in that width, also while a box around, narrower than it, is
@@ -724,6 +763,39 @@ TEST_F(HtmlRestingPagesTest, ABlockInAWidthThatAColumnLendsItsItemIsMeasuredByIt
     const std::string changed = allRects();
     EXPECT_EQ(unrest(page("A map"), RestsFrom::LoadTurn), "");
     EXPECT_EQ(changed, allRects());
+}
+
+// A table of automatic width is as wide as its columns, and a cell that states 60 pixels holds its column to them,
+// also while a column around the table's block measures that block: "hello world" wraps onto two lines in the cell.
+// The measure read the cell by its text's unwrapped 110 pixels and left the table and its row that wide around a cell
+// of 60, and nothing laid the table out again. Next to a cell of automatic width, the table is the two columns' 70.
+TEST_F(HtmlRestingPagesTest, ACellOfAStatedWidthHoldsItsTableToItsColumnsWhileABoxAroundIsMeasured)
+{
+    constexpr PinnedPage cases[] = {
+        {"in a column in a row",
+         "<div style='display: flex'><div id=k style='display: flex; flex-direction: column'><div id=b style='width: "
+         "60'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td></tr></table></div></div></div>",
+         "k: 0 0 60 24, b: 0 0 60 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24"},
+        {"in a column in a column",
+         "<div style='display: flex; flex-direction: column'><div id=k style='display: flex; flex-direction: "
+         "column'><div id=b style='width: 60'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td></tr>"
+         "</table></div></div></div>",
+         "k: 0 0 400 24, b: 0 0 60 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24"},
+        {"beside a cell of automatic width",
+         "<div style='display: flex'><div id=k style='display: flex; flex-direction: column'><div id=b style='width: "
+         "100'><table id=t><tr id=r><td id=c style='width: 60'>hello world</td><td>a</td></tr></table></div></div>"
+         "</div>",
+         "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 70 24, r: 0 0 70 24, c: 0 0 60 24"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+
+    const std::string page = cases[0].html;
+    const std::string changed = rectsAfter(page, "b:setWidth('100')", "k b t r c");
+    std::string wider = page;
+    stdext::replace_all(wider, "width: 60'><table", "width: 100'><table");
+    open(wider);
+    EXPECT_EQ(changed, rectsOf("k b t r c"));
+    EXPECT_EQ(changed, "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24");
 }
 
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,

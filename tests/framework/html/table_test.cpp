@@ -312,14 +312,19 @@ constexpr AnchorChange resizeChanges[] = {
 // Eighteen, and eight below, were taken again once a measured box asked for its content with its own paddings around
 // it: the blocks that hold a padded table, or a table of padded cells, came out taller by those paddings, and what
 // follows them lower; no width changed. Before, the measure set such a box's content against its rect, which holds
-// the paddings, so a box whose content had grown since its last layout lost them.
+// the paddings, so a box whose content had grown since its last layout lost them. Two, and nine below, were taken
+// again once a cell that states a width in pixels asked a measure for that width, which its column holds it to, and
+// not for its content's unwrapped width: each of those pages holds such a cell whose content is wider than it, in a
+// table that a box around measures (a box that fits its content, a flex item, or the cell of an outer table). Those
+// boxes came out as wide as the columns of the tables in them, narrower than before, and what stands in and after them
+// moved with them.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x86826ad719281c2f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
         0x38ef70b0b015b0d7, 0x62dd5fb90e6e13c9, 0x7dfe2c2d2a385ef2, 0x96117635b17d4d6e, 0xedaf40213521010d,
-        0x5dd43b57715d0c70, 0x6c4847fc2630b10f, 0x4722c16ec1faf9bd, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
-        0xe659cc06e0ccc87d, 0x99bd9f33163764c2, 0x911974a046c23501, 0x59e6864b5ded7235, 0xb7b960eeabb16663,
+        0x5dd43b57715d0c70, 0x6c4847fc2630b10f, 0x59a41cb69eab8a93, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0xc63a20a661e75ee9, 0x99bd9f33163764c2, 0x911974a046c23501, 0x59e6864b5ded7235, 0xb7b960eeabb16663,
         0x7ac2c36e02fe0a55, 0x65a97066088bb401, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
         0x3bedd910c6cd8c1f, 0x823dafd0cfcb532d, 0x113c12b97948c45d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
         0xdbb70af9216e0369, 0x1fd4d717aa649e5a, 0xfcb87b7d1086c959, 0x831cf3046db33057, 0xcfd81bdac1d38919,
@@ -340,12 +345,12 @@ TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
-        0xa1a5813497fbd4d9, 0xf2a5a4701652b2e6, 0xacf0429548c7b633, 0x4022c3fbebd8ac8f, 0x9c2e6cb28ea68cf0,
-        0x6c59541c14a7eaad, 0x20aa88509b42041a, 0xb61b79eb4bd69a8,  0xe6df91f239cac984, 0x24770091af8434c3,
+        0x47abd69c4228a089, 0xf2a5a4701652b2e6, 0xacf0429548c7b633, 0x4022c3fbebd8ac8f, 0x9c2e6cb28ea68cf0,
+        0x9db458c012c12697, 0x20aa88509b42041a, 0x2a9e0424aed6f15e, 0xe6df91f239cac984, 0x24770091af8434c3,
         0x963bbfb26df887b4, 0xee88c32ca3c52061, 0xb83c0230d6cfa2c2, 0xa554e4313632d7dc, 0x54fb564c6027d8af,
-        0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x92f0fee482c921a2, 0x5be8b9f513781db2, 0x5dbdc304bbc474b8,
-        0x42f8633451be89ae, 0x4632f66a3361c550, 0x13454328c516642a, 0xb0866d5669b31d6e, 0xfe4d7da91de2d6c9,
-        0x2139bce79507d8a2, 0x1259ea1090c2ba1c, 0x7b79196ce31dc610,
+        0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x92f0fee482c921a2, 0x576cae44b1ffd442, 0xd0c7c587df080c78,
+        0x42f8633451be89ae, 0xb2f6f3805faf4bfc, 0x13454328c516642a, 0xb0866d5669b31d6e, 0x59d9f3508ee87792,
+        0x7bc9b4482600b850, 0x1259ea1090c2ba1c, 0xd1cc0e93a42ff342,
     };
     std::vector<uint64_t> found;
     for (uint64_t seed = 100; seed < 100 + 4 * std::size(cellChanges); ++seed)

@@ -42,6 +42,16 @@ bool waitsForSize(const UIWidget& widget, Axis axis)
     return needsResolution(specOf(widget, axis)) && isRelative(specOf(widget, axis));
 }
 
+/// An inline box, not an inline block, that its styles left at the pixel height of none that every box starts with.
+/// Until its styles are applied, every box is such a one.
+bool hasNoHeightOfItsOwn(const UIWidget& box)
+{
+    const SizeSpec& height = specOf(box, Vertical);
+    const NodeHooks* hooks = NodeHooks::of(box);
+    return box.getDisplay() == DisplayType::Inline && height.unit == SizeUnit::Px && height.resolved < 0 &&
+           isInNormalFlow(box) && hooks && hooks->getNode()->styles.stylesApplied;
+}
+
 Extent currentExtent(UIWidget& child, const UIWidget& container)
 {
     if (isTextNode(child)) {
@@ -214,9 +224,13 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
 
 /// A size in pixels, or a percentage of a size that is known first, is the box's size however much content overflows
 /// it: a clipping list of many rows is as tall as it says. A text's pixel size is only the one that its text gave it,
-/// and a table's parts grow to their content by the table's rules.
+/// and a table's parts grow to their content by the table's rules, which hold a column to the pixel width that a cell
+/// of it states: read by its text's unwrapped width instead, such a cell widened the table around it past its
+/// columns while a box around the table was measured, and nothing gave the table its columns' width back.
 bool hasStatedSize(const UIWidget& child, Axis axis)
 {
+    if (child.getDisplay() == DisplayType::TableCell)
+        return axis == Horizontal && specOf(child, Horizontal).unit == SizeUnit::Px;
     return !sizesToContent(child, axis) && !isTextNode(child) && !isTablePart(child);
 }
 
@@ -506,6 +520,12 @@ void invalidateFitContentHeight(const UIWidget& widget, bool queue)
                 g_htmlTasks.schedule(*box, HtmlSizeTask);
             continue;
         }
+        // A box of no height of its own, such as a span that no style gave one, keeps the pixel height of none that
+        // every box starts with: what holds it measures its content through it, and is told so. Stopped there, a
+        // block around a span measured the table in it before the table's cells wrapped their texts, and stood
+        // shorter than the table from then on.
+        if (hasNoHeightOfItsOwn(*box))
+            continue;
         if (!fitsContent(*box, Vertical))
             return;
         markDirty(editSpec(*box, Vertical));
