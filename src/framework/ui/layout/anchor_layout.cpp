@@ -124,9 +124,10 @@ void UIAnchorLayout::setAnchors(const UIWidgetPtr& widget, std::span<const UIAnc
 {
     if (!widget || anchors.empty())
         return;
-    // Nothing between two anchors can run a script while no update runs, so the group stays where it is.
+    // The one update comes after the last anchor, so no script runs in between and the group stays where it is.
     UIAnchorGroup& group = getGroup(widget);
-    group.anchors.reserve(group.anchors.size() + anchors.size());
+    if (group.anchors.empty())
+        group.anchors.reserve(anchors.size());
     for (const UIAnchorPtr& anchor : anchors) {
         if (const auto current = findAnchor(group.anchors, anchor->getAnchoredEdge()); current != group.anchors.end())
             *current = anchor;
