@@ -10,6 +10,8 @@
 #include "framework/script/lua_events.h"
 #include "framework/ui/widget.h"
 
+#include <optional>
+
 namespace {
 
 uint32_t htmlIdCounter = 0;
@@ -136,12 +138,23 @@ void NodeHooks::recordSize(std::string_view property, std::string_view value)
         m_node->styles.inlineStyles.erase(own);
 }
 
-std::unique_ptr<AnchorRules> NodeHooks::createAnchorRules(const UIAnchorLayout& layout)
+namespace {
+
+/// The rules of the placement that runs: a layout builds them, reads them and drops them for each widget that it
+/// places, thousands of times a load. A placement that began while another one's rules are in use gets its own.
+thread_local std::optional<html_layout::FlowRules> rulesInUse;
+
+} // namespace
+
+AnchorRulesPtr NodeHooks::createAnchorRules(const UIAnchorLayout& layout)
 {
     const UIWidgetPtr& widget = m_node->widget;
     if (!widget || !widget->getParent())
         return nullptr;
-    return std::make_unique<html_layout::FlowRules>(*widget, m_layoutState, layout);
+    if (rulesInUse)
+        return AnchorRulesPtr(new html_layout::FlowRules(*widget, m_layoutState, layout));
+    rulesInUse.emplace(*widget, m_layoutState, layout);
+    return AnchorRulesPtr(&*rulesInUse, {.handBack = [](AnchorRules*) { rulesInUse.reset(); }});
 }
 
 HtmlHooks::FlowReach NodeHooks::getFlowReach() const

@@ -31,7 +31,7 @@ public:
     void noteTextHeightChange(int formerHeight) override;
     void noteTextStyled() override { m_layoutState.textLaidOutByStyles = true; }
     void recordSize(std::string_view property, std::string_view value) override;
-    std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) override;
+    AnchorRulesPtr createAnchorRules(const UIAnchorLayout& layout) override;
     FlowReach getFlowReach() const override;
 
     bool isTextNode() const override { return m_node->isText(); }

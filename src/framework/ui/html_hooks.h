@@ -3,10 +3,18 @@
 #include "framework/ui/declarations.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class AnchorRules;
+
+/// Ends the use of one placement's rules: deletes them, or hands back the room that they were built in.
+struct AnchorRulesRelease {
+    void (*handBack)(AnchorRules* rules) = nullptr;
+    void operator()(AnchorRules* rules) const;
+};
+using AnchorRulesPtr = std::unique_ptr<AnchorRules, AnchorRulesRelease>;
 
 enum HtmlTask : uint8_t { HtmlPositionTask = 1, HtmlSizeTask = 2 };
 
@@ -43,7 +51,7 @@ public:
     /// Keeps a "width" or "height" that was set on the widget from being undone by the document's styles.
     virtual void recordSize(std::string_view property, std::string_view value) = 0;
     /// The flow rules for one placement of the widget by its parent's layout; null for the plain ones.
-    virtual std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout& layout) = 0;
+    virtual AnchorRulesPtr createAnchorRules(const UIAnchorLayout& layout) = 0;
     /// What those rules read besides the widget itself, its parent and its anchors' targets.
     enum class FlowReach : uint8_t {
         Targets,

@@ -66,7 +66,7 @@ struct BareNode : HtmlHooks {
     void onChildListChange(bool /*schedulePositions*/) override {}
     void invalidateFitContentHeight() override {}
     void recordSize(std::string_view, std::string_view) override {}
-    std::unique_ptr<AnchorRules> createAnchorRules(const UIAnchorLayout&) override { return nullptr; }
+    AnchorRulesPtr createAnchorRules(const UIAnchorLayout&) override { return nullptr; }
     bool isTextNode() const override { return false; }
     bool isPageText() const override { return false; }
     const std::string& getStyleValue(std::string_view) const override

@@ -6,6 +6,7 @@
 #include "framework/ui/layout/anchor_layout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace html_layout {
 
@@ -51,6 +52,27 @@ private:
     std::weak_ptr<UIWidget> m_target;
 };
 
+/// An anchor never changes once made, and the flow ties thousands of widgets to their parents' edges alike: one anchor
+/// for each edge serves them all.
+const UIAnchorPtr& anchorToParent(Fw::AnchorEdge edge)
+{
+    static const std::array<UIAnchorPtr, AnchorHorizontalCenter + 1> anchors = [] {
+        std::array<UIAnchorPtr, AnchorHorizontalCenter + 1> made;
+        for (size_t index = 0; index < made.size(); ++index) {
+            const auto side = static_cast<Fw::AnchorEdge>(index);
+            made[index] = std::make_shared<UIAnchor>(side, "parent", side);
+        }
+        return made;
+    }();
+    return anchors.at(edge);
+}
+
+const UIAnchorPtr& anchorBeforeNext()
+{
+    static const UIAnchorPtr anchor = std::make_shared<UIAnchor>(AnchorRight, "next", AnchorLeft);
+    return anchor;
+}
+
 /// The widget's own value, or that of the nearest of the table parts around it.
 std::string getTableCellStyle(const UIWidget& widget, std::string_view property)
 {
@@ -90,7 +112,7 @@ public:
     bool continuesInlineRun() const { return m_previous && isInlineLevel(*m_previous) && isInlineLevel(m_widget); }
 
 private:
-    void toParent(Fw::AnchorEdge edge) { m_anchors.push_back(std::make_shared<UIAnchor>(edge, "parent", edge)); }
+    void toParent(Fw::AnchorEdge edge) { m_anchors.push_back(anchorToParent(edge)); }
 
     void toSibling(Fw::AnchorEdge edge, UIWidget& sibling, Fw::AnchorEdge siblingEdge)
     {
@@ -220,7 +242,7 @@ bool FlowLayout::alignInline(bool sameLine)
     if (align != Fw::AlignCenter && align != Fw::AlignLeft && align != Fw::AlignRight)
         return false;
     if (align == Fw::AlignRight && sameLine)
-        m_anchors.push_back(std::make_shared<UIAnchor>(AnchorRight, "next", AnchorLeft));
+        m_anchors.push_back(anchorBeforeNext());
     else if (align == Fw::AlignRight)
         toParent(AnchorRight);
     else if (sameLine)
@@ -436,7 +458,8 @@ void updateHtmlPosition(UIWidget& widget)
         return setAnchors();
 
     layout->disableUpdates();
-    setAnchors();
+    if (widget.getAnchoredLayout() == layout)
+        layout->setAnchors(widget.asUIWidget(), anchors);
     layout->enableUpdates();
     if (deferred)
         layout->updateLater();

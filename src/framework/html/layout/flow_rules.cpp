@@ -76,7 +76,7 @@ void FlowRules::measureLine()
     const auto anchored = [&](Fw::AnchorEdge edge, Fw::AnchorEdge targetEdge, bool toParent) {
         return std::ranges::any_of(m_layout.getAnchors(m_widget), [&](const UIAnchorPtr& anchor) {
             return anchor->getAnchoredEdge() == edge && anchor->getHookedEdge() == targetEdge &&
-                   (anchor->getHookedWidgetId() == "parent") == toParent;
+                   anchor->hooksParent() == toParent;
         });
     };
     // A line that wrapped hangs below the tallest box of the line before.

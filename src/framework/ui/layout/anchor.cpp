@@ -17,12 +17,14 @@ int edgeCoordinate(const Rect& rect, Fw::AnchorEdge edge)
 
 UIWidgetPtr UIAnchor::getTargetWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent) const
 {
-    if (!parent || m_hookedWidgetId == "parent")
+    if (!parent)
         return parent;
-    if (m_hookedWidgetId == "next")
-        return widget->getNextWidget();
-    if (m_hookedWidgetId == "prev")
-        return widget->getPrevWidget();
+    switch (m_hook) {
+    case Hook::Parent: return parent;
+    case Hook::Next: return widget->getNextWidget();
+    case Hook::Previous: return widget->getPrevWidget();
+    case Hook::Named: break;
+    }
     return parent->getChildById(m_hookedWidgetId);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace Fw {
@@ -34,7 +35,8 @@ int edgeCoordinate(const Rect& rect, Fw::AnchorEdge edge);
 class UIAnchor {
 public:
     UIAnchor(Fw::AnchorEdge anchoredEdge, std::string_view hookedWidgetId, Fw::AnchorEdge hookedEdge)
-        : m_hookedWidgetId(hookedWidgetId), m_anchoredEdge(anchoredEdge), m_hookedEdge(hookedEdge)
+        : m_hookedWidgetId(hookedWidgetId), m_anchoredEdge(anchoredEdge), m_hookedEdge(hookedEdge),
+          m_hook(hookOf(hookedWidgetId))
     {
     }
     virtual ~UIAnchor() = default;
@@ -43,6 +45,8 @@ public:
     /// `Fw::AnchorNone` for an anchor that was removed.
     Fw::AnchorEdge getHookedEdge() const { return m_hookedEdge; }
     const std::string& getHookedWidgetId() const { return m_hookedWidgetId; }
+    /// Whether the target is named "parent".
+    bool hooksParent() const { return m_hook == Hook::Parent; }
 
     /// Null when there is no such widget; the anchor then has no effect.
     virtual UIWidgetPtr getTargetWidget(const UIWidgetPtr& widget, const UIWidgetPtr& parent) const;
@@ -53,9 +57,21 @@ public:
     virtual bool followsTargetOnly() const { return typeid(*this) == typeid(UIAnchor); }
 
 private:
+    /// What the target's name says, read once: a layout resolves each anchor several times a placement.
+    enum class Hook : uint8_t { Parent, Next, Previous, Named };
+    static Hook hookOf(std::string_view id)
+    {
+        if (id == "parent")
+            return Hook::Parent;
+        if (id == "next")
+            return Hook::Next;
+        return id == "prev" ? Hook::Previous : Hook::Named;
+    }
+
     std::string m_hookedWidgetId;
     Fw::AnchorEdge m_anchoredEdge;
     Fw::AnchorEdge m_hookedEdge;
+    Hook m_hook;
 };
 
 /// The points at which the HTML flow bends the placement of one widget. This base class bends nothing.

@@ -79,6 +79,14 @@ bool g_passesOverQuietRuns = true;
 
 } // namespace
 
+void AnchorRulesRelease::operator()(AnchorRules* rules) const
+{
+    if (handBack)
+        handBack(rules);
+    else
+        delete rules;
+}
+
 void UIAnchorLayout::setQuietRunShortcut(bool passesOver)
 {
     g_passesOverQuietRuns = passesOver;
@@ -109,6 +117,24 @@ void UIAnchorLayout::setAnchor(const UIWidgetPtr& widget, UIAnchorPtr anchor)
     else
         anchors.push_back(std::move(anchor));
     noteAnchorsChange(&group);
+    update();
+}
+
+void UIAnchorLayout::setAnchors(const UIWidgetPtr& widget, std::span<const UIAnchorPtr> anchors)
+{
+    if (!widget || anchors.empty())
+        return;
+    // The one update comes after the last anchor, so no script runs in between and the group stays where it is.
+    UIAnchorGroup& group = getGroup(widget);
+    if (group.anchors.empty())
+        group.anchors.reserve(anchors.size());
+    for (const UIAnchorPtr& anchor : anchors) {
+        if (const auto current = findAnchor(group.anchors, anchor->getAnchoredEdge()); current != group.anchors.end())
+            *current = anchor;
+        else
+            group.anchors.push_back(anchor);
+        noteAnchorsChange(&group);
+    }
     update();
 }
 
@@ -156,7 +182,8 @@ UIAnchorLayout::UIAnchorGroup& UIAnchorLayout::getGroup(const UIWidgetPtr& widge
 {
     const auto [entry, added] = m_groups.try_emplace(widget.get());
     m_groupChanges += added ? 1 : 0;
-    entry->second.widget = widget;
+    if (entry->second.widget != widget)
+        entry->second.widget = widget;
     return entry->second;
 }
 
@@ -482,8 +509,7 @@ Rect UIAnchorLayout::followAnchors(const UIAnchorGroup& group, const UIWidgetPtr
 {
     const UIWidgetPtr& widget = group.widget;
     const AnchorRules plainRules;
-    const std::unique_ptr<AnchorRules> flowRules =
-        widget->isOnHtml() ? widget->getHtmlHooks()->createAnchorRules(*this) : nullptr;
+    const AnchorRulesPtr flowRules = widget->isOnHtml() ? widget->getHtmlHooks()->createAnchorRules(*this) : nullptr;
     const AnchorRules& rules = flowRules ? *flowRules : plainRules;
 
     Placement placement(widget->getRect());

@@ -18,6 +18,8 @@ public:
                    Fw::AnchorEdge hookedEdge);
     /// Adds or replaces the anchor of its edge, which may be of a derived class, and updates.
     void setAnchor(const UIWidgetPtr& widget, UIAnchorPtr anchor);
+    /// As `setAnchor` for each in turn, with one update after the last.
+    void setAnchors(const UIWidgetPtr& widget, std::span<const UIAnchorPtr> anchors);
     void centerIn(const UIWidgetPtr& widget, std::string_view hookedWidgetId);
     void fill(const UIWidgetPtr& widget, std::string_view hookedWidgetId);
     void removeAnchors(const UIWidgetPtr& widget);
