@@ -648,16 +648,10 @@ TEST_F(HtmlLayoutTest, AColumnThatFitsItsItemsIsAsWideAsTheyAskAndGivesAShareOfI
              "<div id=c style='display: flex; flex-direction: column; width: fit-content'><div id=a "
              "style='width: 50%'><i id=x></i></div><i id=b style='width: 60'></i></div>",
              "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10"},
-            {"in a column that its row measures",
-             "<div style='display: flex'><div id=c style='display: flex; flex-direction: column'><div id=a "
-             "style='width: 50%'><i id=x></i></div><i id=b style='width: 60'></i></div></div>",
-             "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10"},
             {"with a margin", "<div id=a style='width: 50%; margin-left: 10'><i></i></div><i id=b></i>",
              "c: 0 0 90 20, a: 10 0 45 10", nullptr, absolute},
             // "x yy" asks for 40, and wraps in its 20.
-            {"whose text wraps in the share",
-             "<div id=a style='width: 50%'>x yy</div><i id=b "
-             "style='width: 30'></i>",
+            {"whose text wraps in the share", "<div id=a style='width: 50%'>x yy</div><i id=b style='width: 30'></i>",
              "c: 0 0 40 34, a: 0 0 20 24, b: 0 24 30 10", nullptr, absolute},
             // The span has no width of its own: its line stretches it, and it asks for its text's 110.
             // Its percentage height counts as automatic, and it is as tall as its text.

@@ -468,14 +468,18 @@ private:
     /// that no style gives a width has the pixels of none that every box starts with, and the line that stretches it
     /// gives it the width that its content asks for. Counted as its share of the width that the column had, or as
     /// none, an item narrowed the column below what the measure had found, and the measure then read what the
-    /// narrower column had cut its items to, on every cycle.
+    /// narrower column had cut its items to, on every cycle. A column that its row is measuring is left to count
+    /// shares of the width that the measure has just given it: measured by their content inside that run too, the
+    /// shares laid their boxes out once more, and a row around that a block measures wider than the block went on
+    /// taking turns between the two widths.
     bool asksAcrossByContent(const UIWidget& child) const
     {
         const SizeSpec& width = specOf(child, Horizontal);
         const bool noWidth = width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) &&
                              child.isOnHtml() && isLeftAutomaticByPage(child, Horizontal) &&
                              resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
-        return m_main == Vertical && !m_wraps && (width.unit == SizeUnit::Percent || noWidth) && crossFollowsContent();
+        return m_main == Vertical && !m_wraps && (width.unit == SizeUnit::Percent || noWidth) &&
+               crossFollowsContent() && !m_crossMeasured;
     }
     void takeSharesAcross(double spaceOfShares);
     void breakIntoLines();
