@@ -634,6 +634,39 @@ TEST_F(HtmlLayoutTest, AnAbsoluteBoxInAFlexContainerThatMovesStaysAtItsOffsets)
                  });
 }
 
+TEST_F(HtmlLayoutTest, AColumnThatFitsItsItemsIsAsWideAsTheyAskAndGivesAShareOfItsWidthToAPercentage)
+{
+    // The share asks for its box's 80 across and takes half of the column that it makes as wide: the column's line
+    // counts it by what it asks for, as a measure of the column does, not by the half that it is given.
+    const char* absolute = "<div id=c style='display: flex; flex-direction: column; position: absolute'>{}</div>";
+    checkOnStage(
+        "i { display: block; width: 80; height: 10 }", "{}",
+        {
+            {"in an absolute column", "<div id=a style='width: 50%'><i id=x></i></div><i id=b style='width: 60'></i>",
+             "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10", nullptr, absolute},
+            {"in a column that fits its content",
+             "<div id=c style='display: flex; flex-direction: column; width: fit-content'><div id=a "
+             "style='width: 50%'><i id=x></i></div><i id=b style='width: 60'></i></div>",
+             "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10"},
+            {"with a margin", "<div id=a style='width: 50%; margin-left: 10'><i></i></div><i id=b></i>",
+             "c: 0 0 90 20, a: 10 0 45 10", nullptr, absolute},
+            // "x yy" asks for 40, and wraps in its 20.
+            {"whose text wraps in the share", "<div id=a style='width: 50%'>x yy</div><i id=b style='width: 30'></i>",
+             "c: 0 0 40 34, a: 0 0 20 24, b: 0 24 30 10", nullptr, absolute},
+            // The span has no width of its own: its line stretches it, and it asks for its text's 110.
+            // Its percentage height counts as automatic, and it is as tall as its text.
+            {"beside an inline block that the column stretches",
+             "<div id=a style='width: 50%'><i></i></div><span id=b style='display: inline-block; height: "
+             "100%'><div>hello world</div></span>",
+             "c: 0 0 110 22, a: 0 0 55 10, b: 0 10 110 12", nullptr, absolute},
+            {"around a box that a script widens",
+             "<div id=a style='width: 50%'><i id=x></i></div><i id=b style='width: 60'></i>",
+             "c: 0 0 100 20, a: 0 0 50 10, x: 0 0 100 10, b: 0 10 60 10", "x:setWidth('100')", absolute},
+            {"made a share by a script", "<div id=a><i id=x></i></div><i id=b style='width: 60'></i>",
+             "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10", "a:setWidth('50%')", absolute},
+        });
+}
+
 TEST_F(HtmlLayoutTest, CellsStayInsideATableOfStatedWidth)
 {
     const auto table = [](const char* rows, const char* width = "200") {

@@ -171,13 +171,14 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "width: 50%'><div id=i style='width: 50%'>x yy</div><p id=p style='display: block; width: 40; height: 20'>"
          "</p></div></div>",
          "a r i p", "a: 4 4 80 44, r: 4 4 40 44, i: 4 4 20 24, p: 4 28 40 20"},
-        // The span has no width of its own: the column measures it by its text, 110 wide, and the paragraph takes half
-        // of that. The column's line is as wide as the paragraph; it makes the column's width and stretches the span.
+        // The span has no width of its own: the column measures it by its text, 110 wide, and its line counts it so,
+        // and the paragraph by its content, which is none. The paragraph takes half of the column's 110, the span is
+        // stretched to all of it, and the span's block takes half of that, where its text wraps onto three lines.
         {"a column that stretches an item of no width of its own measures it by its content",
          "<div id=c style='display: flex; flex-direction: column; position: absolute; left: 4; top: 4'><p id=p "
          "style='display: block; width: 50%; height: 20'></p><span id=s style='display: inline-block; height: 100%'>"
          "<div id=t style='width: 50%'>aaa bb cccc</div></span></div>",
-         "c p s t", "c: 4 4 55 92, p: 4 4 55 20, s: 4 24 55 72, t: 4 24 28 72"},
+         "c p s t", "c: 4 4 110 56, p: 4 4 55 20, s: 4 24 110 36, t: 4 24 55 36"},
         // The row shrinks its items by their bases: the half and the text lose a little, and the item that grows from
         // nothing, holding a paragraph wider than the row, stays at nothing. The text wraps its letter below a line
         // break, as a letter wider than its line does.
@@ -311,6 +312,38 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
             EXPECT_EQ(rectsOf(page.ids), page.rects) << "laid out again " << run + 1 << " times";
         }
     }
+}
+
+// An absolute column is as wide as its items ask, and its run counts them as that measure does: a share of its width
+// by the share's content, and a span of no width of its own, which its line stretches, by the span's text. Counted
+// by the share of the width that the column had, or as none, they made the run narrow the column, and the measure
+// then read the items that the narrower column had cut, on every cycle of a flush.
+TEST_F(HtmlRestingPagesTest, AnAbsoluteColumnCountsItsItemsAsItsMeasureCountsThem)
+{
+    constexpr PinnedPage pages[] = {
+        {"in an absolute row",
+         "<div style='display: flex; width: 150; position: absolute'><div id=c style='display: flex; "
+         "flex-direction: column; position: absolute'><div id=h style='width: 50%'>x yy</div><span id=s "
+         "style='display: inline-block; height: 100%'><div>hello world</div></span></div></div>",
+         "c: 0 0 110 24, h: 0 0 55 12, s: 0 12 110 12"},
+        {"in a positioned column, the share last",
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div id=c "
+         "style='display: flex; flex-direction: column; position: absolute'><span id=s style='display: inline-block; "
+         "height: 50%'><div>some longer words to wrap</div></span><div id=h style='width: 50%'>x yy</div></div></div>",
+         "c: 0 0 250 24, s: 0 0 250 12, h: 0 12 125 12"},
+        {"in a positioned column, the share first",
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div id=c "
+         "style='display: flex; flex-direction: column; position: absolute'><span id=s style='display: inline-block; "
+         "height: 100%'><div>aaa bb cccc</div></span><div id=h style='width: 50%'>Name</div></div></div>",
+         "c: 0 0 110 24, s: 0 0 110 12, h: 0 12 55 12"},
+    };
+    expectEachRestsAt(pages);
+    // Centred, the span is not stretched and keeps the pixels of none that it has, so only the rest is pinned.
+    EXPECT_EQ(unrest("<div style='display: flex; flex-direction: column; position: relative; width: 300'><div "
+                     "style='display: flex; flex-direction: column; align-items: center; position: absolute'><span "
+                     "style='display: inline-block; height: 100%'><div>aaa bb cccc</div></span><div style='width: "
+                     "50%'>Name</div></div></div>"),
+              "");
 }
 
 // A row measures a column by the content of the column's items, whatever width the column's last run gave them.
@@ -1267,6 +1300,30 @@ TEST_F(HtmlRestingPagesTest, APageThatAScriptChangedLaysOutAsAFreshLoadOfIt)
          "<div style='display: flex; width: 100'><div style='flex-grow: 1'><div id=a><span style='display: "
          "inline-block; width: 40; height: 10'></span><span style='display: inline-block; width: 40; height: "
          "10'></span><span style='display: inline-block; width: 40; height: 10'></span></div></div></div>"},
+        {"a span of no width of its own appended to an absolute column beside a share",
+         "<div style='display: flex; width: 150; position: absolute'><div id=c style='display: flex; "
+         "flex-direction: column; position: absolute'><div style='width: 50%'>x yy</div></div></div>",
+         {"c:append(\"<span style='display: inline-block; height: 100%'><div>hello world</div></span>\")"},
+         "<div style='display: flex; width: 150; position: absolute'><div id=c style='display: flex; "
+         "flex-direction: column; position: absolute'><div style='width: 50%'>x yy</div><span style='display: "
+         "inline-block; height: 100%'><div>hello world</div></span></div></div>"},
+        {"a share appended to a centred absolute column",
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div id=c "
+         "style='display: flex; flex-direction: column; align-items: center; position: absolute'><span "
+         "style='display: inline-block; height: 100%'><div>aaa bb cccc</div></span></div></div>",
+         {"c:append(\"<div style='width: 50%'>Name</div>\")"},
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div id=c "
+         "style='display: flex; flex-direction: column; align-items: center; position: absolute'><span "
+         "style='display: inline-block; height: 100%'><div>aaa bb cccc</div></span><div style='width: 50%'>Name</div>"
+         "</div></div>"},
+        {"the text of a span in an absolute column beside a share lengthened",
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div style='display: "
+         "flex; flex-direction: column; position: absolute'><span style='display: inline-block; height: 50%'><div "
+         "id=e>some</div></span><div style='width: 50%'>x yy</div></div></div>",
+         {"e:getChildByIndex(1):setText('some longer words to wrap')"},
+         "<div style='display: flex; flex-direction: column; position: relative; width: 300'><div style='display: "
+         "flex; flex-direction: column; position: absolute'><span style='display: inline-block; height: 50%'><div>"
+         "some longer words to wrap</div></span><div style='width: 50%'>x yy</div></div></div>"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);

@@ -390,6 +390,11 @@ Extent measureChildren(UIWidget& widget, std::optional<Pixels> availableWidth)
 
 } // namespace
 
+Pixels askedWidthIn(UIWidget& child, const UIWidget& container)
+{
+    return measureChild(child, container).width;
+}
+
 bool hasAutomaticWidth(const UIWidget& box)
 {
     const SizeUnit unit = specOf(box, Horizontal).unit;

@@ -31,6 +31,8 @@ private:
 /// a display takes no room. Where a maximum width holds the widget narrower than its content, its texts wrap in the
 /// width that it gets, and the height is theirs wrapped.
 Extent measureFitContent(UIWidget& widget, std::optional<Pixels> availableWidth = std::nullopt);
+/// The width that the child asks for, with its margins, in the container whose width `measureFitContent` measures.
+Pixels askedWidthIn(UIWidget& child, const UIWidget& container);
 /// The height of the widget's content by `measureFitContent`, with its vertical paddings; never below 0.
 Pixels measureContentHeight(UIWidget& widget);
 /// Whether the box's width is automatic, also while a measure of its content takes it as fitting that content.

@@ -457,6 +457,31 @@ private:
     {
         return m_mainAuto && m_main == Horizontal && specOf(child, m_main).unit == SizeUnit::Percent;
     }
+    bool crossFollowsContent() const
+    {
+        return followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
+                                           &m_container == measuredRow || m_crossMeasured);
+    }
+    /// In a column that takes its width from its items, an item counts across by what it asks for, as a measure of
+    /// the column counts it, where the column's run would read something else: a percentage of the column's width is
+    /// a share of what the items ask for, itself among them, and takes its share of the width that they make; a box
+    /// that no style gives a width has the pixels of none that every box starts with, and the line that stretches it
+    /// gives it the width that its content asks for. Counted as its share of the width that the column had, or as
+    /// none, an item narrowed the column below what the measure had found, and the measure then read what the
+    /// narrower column had cut its items to, on every cycle. A column that its row is measuring is left to count
+    /// shares of the width that the measure has just given it: measured by their content inside that run too, the
+    /// shares laid their boxes out once more, and a row around that a block measures wider than the block went on
+    /// taking turns between the two widths.
+    bool asksAcrossByContent(const UIWidget& child) const
+    {
+        const SizeSpec& width = specOf(child, Horizontal);
+        const bool noWidth = width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) &&
+                             child.isOnHtml() && isLeftAutomaticByPage(child, Horizontal) &&
+                             resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
+        return m_main == Vertical && !m_wraps && (width.unit == SizeUnit::Percent || noWidth) &&
+               crossFollowsContent() && !m_crossMeasured;
+    }
+    void takeSharesAcross(double spaceOfShares);
     void breakIntoLines();
     void measureLines();
     double sumOfLines() const;
@@ -576,6 +601,7 @@ void FlexLayout::collectItems()
         const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
                                  (sizesToContent(*child, m_main) || isShareOfContent(*child));
         const SizeSpec& width = specOf(*child, Horizontal);
+        const double asked = asksAcrossByContent(*child) ? real(askedWidthIn(*child, m_container)) : -1;
         if (m_main == Vertical && isAutomatic(width))
             premeasureWidthInColumn(*child, fromContent);
         // A share of the column's width is known before the line gives it: measured in the width that it had, the
@@ -595,6 +621,7 @@ void FlexLayout::collectItems()
             sizeToContent(*child, m_main);
         m_items.push_back(measureItem(child));
         m_items.back().fromContent = fromContent;
+        m_items.back().crossAsked = asked;
         m_items.back().widthBefore = widthBefore;
     }
     // Sorting keeps equal orders as they stand, so items already in order, as nearly all are, stay as they are: the
@@ -709,11 +736,32 @@ void FlexLayout::breakIntoLines()
                            : m_room            ? contentLimits(m_main).apply(*m_room)
                                                : m_mainSpace;
     m_lines = FlexLine::split(m_items, real(flexGap(m_container, m_main)), breakAt);
-    m_crossAuto = followsContent(m_cross) && (!isFlexItem(m_container) || !isSizedByContainer(m_container, m_cross) ||
-                                              &m_container == measuredRow || m_crossMeasured);
+    m_crossAuto = crossFollowsContent();
     measureLines();
+    const double spaceOfShares = m_crossSpace;
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
+    takeSharesAcross(spaceOfShares);
+}
+
+/// The items that take shares of the width that the column has just found are laid out again in them, where that
+/// width is not the one that they were measured in: their texts wrap there, and their heights follow.
+void FlexLayout::takeSharesAcross(double spaceOfShares)
+{
+    if (m_crossSpace == spaceOfShares)
+        return;
+    for (FlexItem& item : m_items) {
+        UIWidget& child = *item.widget;
+        if (item.crossAsked < 0 || specOf(child, Horizontal).unit != SizeUnit::Percent)
+            continue;
+        const double share = limitsOf(child, Horizontal).apply(specOf(child, Horizontal).value * m_crossSpace / 100);
+        measureInWidth(child, withoutBorders(child, Horizontal, std::min(share, roomAcross(child))), item.fromContent);
+        const FlexItem measured = measureItem(item.widget);
+        item.main = measured.main;
+        item.cross = measured.cross;
+        item.baseSize = measured.baseSize;
+        item.measuredMainSize = measured.measuredMainSize;
+    }
 }
 
 void FlexLayout::measureLines()

@@ -152,7 +152,7 @@ double FlexLine::measureCrossSize() const
 {
     double size = 0;
     for (const FlexItem& item : m_items)
-        size = std::max(size, item.cross.outerSize());
+        size = std::max(size, item.crossAsked >= 0 ? item.crossAsked : item.cross.outerSize());
     return size;
 }
 

@@ -40,6 +40,9 @@ struct FlexItem {
     bool autoEndMargin = false;
     bool autoCrossSize = false; ///< Follows the content or the line.
     bool fromContent = false;   ///< Its main size was measured from its content in the cross size of this run.
+    /// What the item asks for across, with its margins, where its line counts it by that and not by the cross size
+    /// that it gets; below 0 elsewhere.
+    double crossAsked = -1;
     /// Its width when the run began, which its content was last laid out in: measuring it may have resized it since.
     int64_t widthBefore = 0;
 };
@@ -69,7 +72,7 @@ public:
     void growToContent();
     /// Hands out the room that is free or missing, and positions the items along the line.
     void justify(double length, JustifyContent justify, bool reversed);
-    /// The thickest item with its margins.
+    /// The thickest item with its margins, or by what it asks for where it has that counted.
     double measureCrossSize() const;
     void alignItems(double offset, AlignItems alignment);
 
