@@ -778,24 +778,30 @@ TEST_F(HtmlRestingPagesTest, ABlockOfAutomaticWidthFillsItsBlockHoweverWideItsCo
 // A wrapping column lends its item the width of its line while it measures the item's height, and that width is
 // what the row around the column cut it to. A block in the item is no block in a width of its own: measured in the lent
 // width, its text took two lines in 44 pixels and three in 28, the column broke its items into lines otherwise and
-// asked the row for another width, and the row's shrink gave it 50 and 34 in turn, on every cycle.
+// asked the row for another width, and the row's shrink gave it 50 and 34 in turn, on every cycle. A share of the lent
+// width is no width of its own either, however many shares lie between: a block in it went round the same cycle.
 TEST_F(HtmlRestingPagesTest, ABlockInAWidthThatAColumnLendsItsItemIsMeasuredByItsContent)
 {
-    const auto page = [](std::string_view text) {
-        return fmt::format("<div style='display: flex; height: 60'><div style='display: flex; width: 150'><div id=c "
-                           "style='display: flex; flex-direction: column; flex-wrap: wrap; gap: 4'><div style='margin: "
-                           "3'><div id=t>{}</div></div><div style='width: 30; height: 10'></div><div style='width: 30; "
-                           "height: 10; flex: 1 1 0px'></div><div id=o style='flex: 1 1 0px'>Offer</div></div><div>"
-                           "Mana Potion</div><div style='flex-shrink: 0'>A map</div></div></div>",
-                           text);
-    };
-    expectRestsAt(page("A map"), "c: 0 0 50 60, o: 54 0 50 60", RestsFrom::LoadTurn);
-    open(page("A"));
-    lua.run("t:html('A map')");
-    turns(3);
-    const std::string changed = allRects();
-    EXPECT_EQ(unrest(page("A map"), RestsFrom::LoadTurn), "");
-    EXPECT_EQ(changed, allRects());
+    for (const std::string_view around : {"{}", "<div style='width: 100%'>{}</div>",
+                                          "<div style='width: 100%'><div style='width: 100%'>{}</div></div>"}) {
+        SCOPED_TRACE(around);
+        const auto page = [around](std::string_view text) {
+            const std::string item = fmt::format(fmt::runtime(around), fmt::format("<div id=t>{}</div>", text));
+            return fmt::format("<div style='display: flex; height: 60'><div style='display: flex; width: 150'><div "
+                               "id=c style='display: flex; flex-direction: column; flex-wrap: wrap; gap: 4'><div "
+                               "style='margin: 3'>{}</div><div style='width: 30; height: 10'></div><div style='width: "
+                               "30; height: 10; flex: 1 1 0px'></div><div id=o style='flex: 1 1 0px'>Offer</div></div>"
+                               "<div>Mana Potion</div><div style='flex-shrink: 0'>A map</div></div></div>",
+                               item);
+        };
+        expectRestsAt(page("A map"), "c: 0 0 50 60, o: 54 0 50 60", RestsFrom::LoadTurn);
+        open(page("A"));
+        lua.run("t:html('A map')");
+        turns(3);
+        const std::string changed = allRects();
+        EXPECT_EQ(unrest(page("A map"), RestsFrom::LoadTurn), "");
+        EXPECT_EQ(changed, allRects());
+    }
 }
 
 // A table of automatic width is as wide as its columns, and a cell that states 60 pixels holds its column to them,

@@ -82,14 +82,18 @@ bool isWrappingColumn(const UIWidget& box)
 }
 
 bool fillsKnownWidth(const UIWidget& box);
+bool isLentWidth(const UIWidget& box);
 
-bool isShareOfKnownWidth(const UIWidget& box)
+/// With `lentCounts` off, a share whose chain of shares rests on a width that a flex layout only lends its item is no
+/// share of a known width: a block that fills it is measured by its content, as one that fills the lent width itself.
+bool isShareOfKnownWidth(const UIWidget& box, bool lentCounts = true)
 {
     const UIWidgetPtr& parent = box.getParent();
     if (specOf(box, Horizontal).unit != SizeUnit::Percent || !parent || isTablePart(box) || isAbsolute(box) ||
         isFlexItem(box) || isWrappingColumn(box))
         return false;
-    return specOf(*parent, Horizontal).unit == SizeUnit::Px || isShareOfKnownWidth(*parent) || fillsKnownWidth(*parent);
+    return (specOf(*parent, Horizontal).unit == SizeUnit::Px && (lentCounts || !isLentWidth(*parent))) ||
+           isShareOfKnownWidth(*parent, lentCounts) || fillsKnownWidth(*parent);
 }
 
 /// Whether the box's pixel width is one that a flex layout lends its item of an automatic width while it measures or
@@ -114,7 +118,7 @@ bool fillsKnownWidth(const UIWidget& box)
         return false;
     const SizeSpec& width = specOf(*parent, Horizontal);
     return (isFixedLength(width.unit) && width.resolved >= 0 && !isLentWidth(*parent)) ||
-           isShareOfKnownWidth(*parent) || fillsKnownWidth(*parent);
+           isShareOfKnownWidth(*parent, false) || fillsKnownWidth(*parent);
 }
 
 /// The child's own height counts as content too, and so does its own width if `ownWidthCounts`.
