@@ -664,6 +664,20 @@ TEST_F(HtmlLayoutTest, AColumnThatFitsItsItemsIsAsWideAsTheyAskAndGivesAShareOfI
              "c: 0 0 100 20, a: 0 0 50 10, x: 0 0 100 10, b: 0 10 60 10", "x:setWidth('100')", absolute},
             {"made a share by a script", "<div id=a><i id=x></i></div><i id=b style='width: 60'></i>",
              "c: 0 0 80 20, a: 0 0 40 10, x: 0 0 80 10, b: 0 10 60 10", "a:setWidth('50%')", absolute},
+            // Its limits bound what the share asks for: held to 30, it leaves the column to the 60 beside it; held
+            // to at least 100, it makes the column 100 wide and is 100 itself.
+            {"held to a maximum",
+             "<div id=a style='width: 50%; max-width: 30'><i></i></div><i id=b style='width: 60'>"
+             "</i>",
+             "c: 0 0 60 20, a: 0 0 30 10, b: 0 10 60 10", nullptr, absolute},
+            {"held to a minimum",
+             "<div id=a style='width: 50%; min-width: 100'><i></i></div><i id=b style='width: "
+             "60'></i>",
+             "c: 0 0 100 20, a: 0 0 100 10, b: 0 10 60 10", nullptr, absolute},
+            {"held to a maximum in an absolute block",
+             "<div id=c style='position: absolute'><div id=a style='width: 50%; max-width: 30'><i></i></div><i id=b "
+             "style='width: 60'></i></div>",
+             "c: 0 0 60 20, a: 0 0 30 10, b: 0 10 60 10"},
         });
 }
 

@@ -308,8 +308,12 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     const bool emptyBox = !child.hasChildren() && !hasText(child) && !isTextNode(child) && !isTablePart(child);
     for (const Axis axis : bothAxes) {
         const int resolved = specOf(child, axis).resolved;
-        // Its content is what its children take; its own paddings stand beside them in what it asks for.
-        if ((percentOfContent || fillsShare) && axis == Horizontal)
+        // Its content is what its children take; its own paddings stand beside them in what it asks for. A share's
+        // limits bound what it asks for as they bound its rect: counted past its maximum, the share widened what held
+        // it beyond anything in it.
+        if (percentOfContent && axis == Horizontal)
+            extent[axis] = withinLimits(child, axis, content[axis] + paddings(child, Horizontal).sum());
+        else if (fillsShare && axis == Horizontal)
             extent[axis] = content[axis] + paddings(child, Horizontal).sum();
         else if (axis == Vertical && heightWaited)
             extent[axis] = sizeOf(child, Vertical);
