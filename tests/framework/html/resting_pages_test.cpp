@@ -644,6 +644,28 @@ TEST_F(HtmlRestingPagesTest, AColumnOfAutomaticWidthFillsItsBlockHoweverWideItsI
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
 
+// A measure of an item gives what the item asks for, not the width that its line grew it to. c fits its content: d's
+// item asks for its 10 pixels and e for 100, so c is 110 wide; d is half of that and both shrink by their shares of the
+// 45 that they overflow by. Read at the width that d's line had grown it to, the item asked for more on every measure
+// of c, which then grew d, and the page held a box wider than anything in it can make.
+TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatItsLineGrewItTo)
+{
+    constexpr PinnedPage cases[] = {
+        {"a row of content width in a row",
+         "<div id=o style='display: flex; width: 200'><div id=c style='display: flex; flex-shrink: 0'><div id=d "
+         "style='display: flex; width: 50%'><div id=i style='width: fit-content; flex-grow: 1'><div id=k "
+         "style='width: 10; height: 10'></div></div></div><div id=e style='width: 100; height: 10'></div></div></div>",
+         "o: 0 0 200 10, c: 0 0 110 10, d: 0 0 39 10, i: 0 0 39 10, k: 0 0 10 10, e: 39 0 71 10"},
+        {"the same row as the item of a row of content width",
+         "<div id=o style='display: flex; width: 200'><div id=b style='display: flex; flex-shrink: 0'><div id=c "
+         "style='display: flex'><div id=d style='display: flex; width: 50%'><div id=i style='width: fit-content; "
+         "flex-grow: 1'><div id=k style='width: 10; height: 10'></div></div></div><div id=e style='width: 100; "
+         "height: 10'></div></div></div></div>",
+         "o: 0 0 200 10, b: 0 0 110 10, c: 0 0 110 10, d: 0 0 39 10, i: 0 0 39 10, e: 39 0 71 10"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other
@@ -901,6 +923,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // own, and none when the column laid it out.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {800966});
+    // A page whose row of content width measured an item by the width that the item's own line had grown it to.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {3003885});
     // A page whose wrapping row that fits its content broke its lines at the width that a measure had left it, and
     // one whose wrapping column kept the width that a measure had fitted it to.
     if (!seedsFromEnvironment())
