@@ -217,10 +217,8 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     // so, a container that fits its content measured the room that it had given its items, and grew by it on every
     // run. What the item had before its line grew or cut it is what it asks for, until something else sizes it.
     if (isFlexContainer(container) && takesPartInFlex(child)) {
-        for (const Axis axis : bothAxes) {
-            if (const Pixels own = ownSize(child, axis); own != sizeOf(child, axis))
-                extent[axis] = own;
-        }
+        if (const Pixels own = ownSize(child, Horizontal); own != sizeOf(child, Horizontal))
+            extent[Horizontal] = own;
     }
     // Of a width that is being measured, a percentage is taken after the child has counted with its content: its
     // resolved width, counted, would set the container to a part of itself on every run. The parts of a table take
