@@ -666,6 +666,32 @@ TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatItsLine
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
 
+// An item that its line cut keeps the line's width while a measure reads what it asks for. The column c leaves the
+// row s, which fits its content, its 42 pixels, so s breaks its items into lines of 36: "Name" asks for 40 and is cut
+// to 36, where its text takes two lines. A measure of s set n to the 40 that it asks for and left it there; n's own
+// pass then laid its text out on one line in those 40, s cut n back and the text took two lines again, which queued n
+// once more, on every cycle, until the flush was cut short. In the second form no text stands beside the row w.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutKeepsThatWidthWhileAMeasureReadsWhatItAsksFor)
+{
+    constexpr std::string_view column =
+        "<div id=c style='display: flex; flex-direction: column-reverse; padding: 3'><div id=s style='width: "
+        "fit-content; flex: 1; display: flex; flex-wrap: wrap; padding: 3'><div id=n style='flex-grow: 2'>Name</div>"
+        "<div id=a>aaa bb cccc</div></div><div style='width: 40; flex-grow: 2; display: flex; flex-wrap: wrap; "
+        "padding: 3'><div>aaa bb cccc</div></div></div>";
+    for (const std::string_view beside : {"hello world", ""}) {
+        SCOPED_TRACE(beside);
+        const std::string page = fmt::format(
+            "<div style='width: 60'><div style='display: flex; padding: 3'><div style='flex: 1; display: flex; "
+            "flex-wrap: wrap; padding: 3'><div style='width: 40'></div>{}</div>{}</div></div>",
+            column, beside);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        std::string widths;
+        for (const char* id : {"c", "s", "n", "a"})
+            widths += lua.eval(fmt::format("{}:getWidth()", id)) + " ";
+        EXPECT_EQ(widths, "48 42 36 36 ");
+    }
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

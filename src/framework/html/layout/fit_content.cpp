@@ -215,10 +215,17 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     Extent extent = currentExtent(child, container);
     // An item's rect is what its line gave it, and room that the line handed out is not what the item asks for: read
     // so, a container that fits its content measured the room that it had given its items, and grew by it on every
-    // run. What the item had before its line grew or cut it is what it asks for, until something else sizes it.
+    // run. What the item had before its line grew or cut it is what it asks for, until something else sizes it. The
+    // width that the line gave it stays its width all the same, whatever a measure of its content sets meanwhile: left
+    // at its content's width, the item's own pass wrapped its texts there, its line cut it back and they wrapped
+    // again, which queued the item once more, on every cycle. A flex container has laid its own items out in what the
+    // measure gave it, and keeps that until its line lays it out again.
+    std::optional<Pixels> grantedWidth;
     if (isFlexContainer(container) && takesPartInFlex(child)) {
-        if (const Pixels own = ownSize(child, Horizontal); own != sizeOf(child, Horizontal))
+        if (const Pixels own = ownSize(child, Horizontal); own != sizeOf(child, Horizontal)) {
             extent[Horizontal] = own;
+            grantedWidth = sizeOf(child, Horizontal);
+        }
     }
     // Of a width that is being measured, a percentage is taken after the child has counted with its content: its
     // resolved width, counted, would set the container to a part of itself on every run. The parts of a table take
@@ -250,6 +257,8 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         }
     } else if (needsMeasuring(child, extent)) {
         content = measureContentOf(child);
+        if (grantedWidth && !isFlexContainer(child) && child.getWidth() != *grantedWidth)
+            resize(child, Horizontal, *grantedWidth);
     } else {
         measured = false;
     }

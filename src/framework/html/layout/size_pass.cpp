@@ -396,7 +396,11 @@ std::optional<HeldSize> heldByContainer(const UIWidget& widget)
     if (!isFlexItem(widget) || widget.getParent()->getCss().flexLayoutActive)
         return std::nullopt;
     const Axis main = mainAxisOf(*widget.getParent());
-    if (!fitsContent(widget, main) || !needsResolution(specOf(widget, main)))
+    // A row's line gives its item its width whether the item's own width is automatic or fits its content: measured
+    // to its content in a pass of its own, the item laid its texts out in a width that the row then took back, and the
+    // texts wrapped once each way, which had the item measured again, on every cycle.
+    const bool heldAlongMain = fitsContent(widget, main) || (main == Horizontal && sizesToContent(widget, main));
+    if (!heldAlongMain || !needsResolution(specOf(widget, main)))
         return std::nullopt;
     return HeldSize{main, sizeOf(widget, main)};
 }
