@@ -952,6 +952,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // A page whose row of content width measured an item by the width that the item's own line had grown it to.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {3003885});
+    // A page whose column's item took its content's width in a pass of its own, wider than the column's line gave it.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {4008211});
     // A page whose wrapping row that fits its content broke its lines at the width that a measure had left it, and
     // one whose wrapping column kept the width that a measure had fitted it to.
     if (!seedsFromEnvironment())

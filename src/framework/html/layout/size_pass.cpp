@@ -411,12 +411,20 @@ std::optional<HeldSize> heldByContainer(const UIWidget& widget)
 /// content: it measures its items in widths of its own, and may count that content otherwise on every run.
 void measureHeldItem(UIWidget& item, const HeldSize& held)
 {
+    // A column's line gives its item its width as well, where that width follows the item's content: measured to its
+    // content here, the item laid its texts out in a width that the column's next run cut back, and they wrapped once
+    // each way, which queued the item again, on every cycle.
+    const bool widthHeld = held.axis == Vertical && sizesToContent(item, Horizontal);
     Extent content;
     {
         const stdext::scoped_value kept(editSpec(item, held.axis).dirty, false);
+        const stdext::scoped_value keptWidth(editSpec(item, Horizontal).dirty,
+                                             widthHeld ? false : specOf(item, Horizontal).dirty);
         content = measureFitContent(item);
     }
     markResolved(item, held.axis);
+    if (widthHeld)
+        markResolved(item, Horizontal);
     const int measured = toInt(atLeastZero(content[held.axis] + paddings(item, held.axis).sum()));
     NodeHooks* hooks = NodeHooks::of(item);
     if (measured != toInt(held.size) && hooks &&
