@@ -692,6 +692,22 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutKeepsThatWidthWhileAMeasureRead
     }
 }
 
+// An item of basis 0 takes what is left in its line, whatever a measure of the row reads of it. The column c is
+// half of what the inline box around it asks, so a measure of the row r runs before each of its layouts; "Offer" had
+// the width of r's last run put back after each measure, laid its text out there, and r's next run gave it the other
+// of two shares, on every cycle, until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AnItemOfABasisOfItsOwnTakesWhatIsLeftInItsLineWhateverAMeasureReads)
+{
+    constexpr std::string_view page =
+        "<div style='width: 120'><span><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=r "
+        "style='display: flex; flex-wrap: wrap'>Iron Sword<div id=o style='flex: 1 1 0px'>Offer</div><div "
+        "style='flex-grow: 1'></div></div></div></span></div>";
+    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    const std::string rested = shownRects();
+    open(std::string(page));
+    EXPECT_EQ(differenceOf(rested, shownRects()), "");
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

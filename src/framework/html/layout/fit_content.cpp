@@ -257,7 +257,13 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         }
     } else if (needsMeasuring(child, extent)) {
         content = measureContentOf(child);
-        if (grantedWidth && !isFlexContainer(child) && child.getWidth() != *grantedWidth)
+        // Only an item whose basis is its content gets the line's width back: one of a basis of its own takes what
+        // is left in its line, which the measure of the row changes. Put back to the width of the row's last run,
+        // its texts were laid out there, the row's next run gave it another share, and the two took turns on every
+        // cycle.
+        const FlexBasisKind basis = child.getCss().flex.basis.kind;
+        const bool basisIsContent = basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content;
+        if (grantedWidth && basisIsContent && !isFlexContainer(child) && child.getWidth() != *grantedWidth)
             resize(child, Horizontal, *grantedWidth);
     } else {
         measured = false;
