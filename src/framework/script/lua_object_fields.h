@@ -48,9 +48,9 @@ private:
         EventId event;
         uint32_t generation;
     };
-    /// The events with the first ids, which are those that native code names and every widget hears, as bits: those
-    /// found missing in `m_missingGeneration`, and those present once. A record of those found missing in an earlier
-    /// generation says nothing, so a new generation clears them all.
+    /// The events with the first ids, which go to the names first used, mostly those that native code names and every
+    /// widget hears, as bits: those found missing in `m_missingGeneration`, and those present once. A record of those
+    /// found missing in an earlier generation says nothing, so a new generation clears them all.
     static constexpr EventId bitEvents = 64;
     uint64_t m_missingBits = 0;
     uint64_t m_presentBits = 0;

@@ -221,11 +221,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         html_layout::setWaitingSizesLeftAsTheyAre(fast);
         MixedPage page(seed);
         open(page.html());
-        // Widgets without an id of the page are named by a count of every widget made so far.
-        lua.run("moves = {} for _, widget in ipairs(root:recursiveGetChildren()) do "
-                "widget.onGeometryChange = function(self, new) local id = self:getId() table.insert(moves, "
-                "(id:find('^widget') and '-' or id) .. ' ' .. new.x .. ' ' .. new.y .. ' ' .. new.width .. ' ' .. "
-                "new.height) end end");
+        recordMovesByPageIds();
         std::string seen = allRects();
         for (int step = 0; step < 5; ++step) {
             const std::string change = page.change();

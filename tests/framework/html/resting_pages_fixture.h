@@ -235,6 +235,17 @@ protected:
                             parent));
     }
 
+    /// As recordMoves() for the whole page, as "id x y width height" of the new rect, for runs of one page to be held
+    /// against each other: a widget without an id of the page is named "-", as the id that it is given counts every
+    /// widget made so far.
+    void recordMovesByPageIds()
+    {
+        lua.run("moves = {} for _, widget in ipairs(root:recursiveGetChildren()) do "
+                "widget.onGeometryChange = function(self, new) local id = self:getId() table.insert(moves, "
+                "(id:find('^widget') and '-' or id) .. ' ' .. new.x .. ' ' .. new.y .. ' ' .. new.width .. ' ' .. "
+                "new.height) end end");
+    }
+
     /// The rects of the ids once the script has changed the page and it has settled, to hold against a fresh load.
     std::string rectsAfter(std::string_view page, const std::string& change, std::string_view ids)
     {

@@ -1,6 +1,10 @@
 #include "resting_pages_fixture.h"
 #include "scripted_page.h"
 
+#include "framework/html/layout/fit_content.h"
+#include "framework/html/layout/table_layout.h"
+#include "framework/script/lua_events.h"
+
 #include <map>
 
 namespace {
@@ -289,6 +293,13 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "style='display: flex; flex-wrap: wrap; width: fit-content'><div id=a>some longer words to wrap</div><div "
          "id=b style='flex: none'>aaa bb cccc</div></div></div></div>",
          "o f a b", "o: 0 0 60 84, f: 0 0 60 84, a: 0 0 60 72, b: 0 72 110 12"},
+        // Measured by its content, the inner row lays its text out on one line, 250 wide, and stretches the text's
+        // box to the height that the row had: four lines in its 100 pixels. Laid out at 100, the box holds those
+        // four lines, as tall as the height that the measure's line gave it, which is no longer that line's.
+        {"a row measured at its content's width and then shrunk holds the lines that its text wraps into",
+         "<div id=o style='display: flex; width: 100'><div id=r style='display: flex'><div id=t style='width: "
+         "100%'>some longer words to wrap</div></div></div>",
+         "o r t", "o: 0 0 100 48, r: 0 0 100 48, t: 0 0 100 48", "t:setWidth('100%')"},
     };
     for (const Case& page : cases) {
         SCOPED_TRACE(page.what);
@@ -554,6 +565,22 @@ TEST_F(HtmlRestingPagesTest, ARowInABoxOfAStatedWidthLaysOutInThatWidthWhileWhat
                                  "</div></span>";
     EXPECT_EQ(unrest(page), "");
     EXPECT_EQ(rectsOf("o b r i"), "o: 0 0 80 12, b: 0 0 120 12, r: 0 0 120 12, i: 0 0 120 12");
+}
+
+// A block of automatic width in a box of a stated width fills the box, also while a column around it measures its
+// height: fitted to its content for the measure, w took the width of its row's items on one line, 400 pixels in a box
+// of 113, and the row laid its lines out there. w's own pass then filled the box again and queued the column, whose
+// measure widened w once more, on every cycle until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, ABlockInABoxOfAStatedWidthFillsItWhileAColumnMeasuresTheBox)
+{
+    constexpr const char* page =
+        "<style>p { display: block; width: 30; height: 10 }</style><div id=o style='padding-right: 8; width: 60%; "
+        "padding: 2 6'><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=b style='width: "
+        "120; padding: 4'><div id=k style='display: flex; flex-direction: column-reverse'><div>hello world</div>"
+        "</div><div id=w style='padding-right: 8'><div id=r style='display: flex; flex-wrap: wrap; gap: 4'>Two "
+        "swords of the old kingdom<p></p><div style='flex: 1'>a</div>A map</div></div></div></div></div>";
+    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    EXPECT_EQ(rectsOf("k w r"), "k: 10 6 105 24, w: 10 30 105 88, r: 10 30 97 88");
 }
 
 // The row that fits its content holds an empty paragraph, so it is as wide as nothing, and so is the paragraph that
@@ -1344,6 +1371,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
     // it stands lays them out, for a text of another width, and whose measures took turns with those layouts.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {802596});
+    // Pages on the way through whose changes a text kept the height that a measure at its unwrapped width stretched
+    // it to, as one line in its own width, and its rows took turns between the two heights until the flush stopped.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {36609, 92492});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         ChangingPage page(seed);
@@ -1355,6 +1386,43 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
             faults.push_back(fmt::format("{} too large in its fresh load: {}", seed, oversize));
     }
     expectNoFaults("changing", faults);
+}
+
+// Generated pages and the changes that scripts make to them, tables among them, lay out alike, and tell scripts of the
+// same moves in the same order, whichever way each cheap road is taken: misses told by their class's answer or looked
+// for, widgets made with or without calling "create", a table's changed rows found from what holds them or by reading
+// every row, and boxes that fit their content given their lengths again or left as they wait.
+TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheCheapRoadsAndThePlainOnes)
+{
+    const auto takeRoads = [](bool cheap) {
+        luaevents::answersMissesByClass = cheap;
+        luaevents::createsWithoutScripts = cheap;
+        luaevents::answersMissesBeforeArguments = cheap;
+        html_layout::setChangedRowsFoundByStamps(cheap);
+        html_layout::setWaitingSizesLeftAsTheyAre(cheap);
+    };
+    const auto run = [&](uint64_t seed, bool cheap) {
+        takeRoads(cheap);
+        ChangingPage page(seed);
+        open(page.html());
+        recordMovesByPageIds();
+        std::string seen = allRects();
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int changes = 0; changes < 3; ++changes) {
+                const std::string script = page.change();
+                lua.run(script);
+                seen += "\n" + script;
+            }
+            turns(2);
+            seen += "\n" + allRects() + lua.eval("table.concat(moves, ',')");
+        }
+        takeRoads(true);
+        return seen;
+    };
+    for (const uint64_t seed : seedsOf(0, 200)) {
+        const std::string plain = run(seed, false);
+        EXPECT_EQ(run(seed, true), plain) << "seed " << seed;
+    }
 }
 
 // A script's change lays the page out again from the start; a change that changes nothing must then give the first

@@ -531,11 +531,13 @@ TEST_F(HtmlTableTest, HeightChangesKeepEveryRectAndEvent)
     // The second cell, emptied by destroyChildren, lays out as a fresh load of its final markup, and so does the box
     // whose maximum a script set and lifted again. The box given 70 px has the same rects and geometry events as when
     // it was recorded, with two layout updates fewer: the second since a measure lays its share of 50 % out in that
-    // share of its parent's 200 pixels, where it fitted the share to its text first.
+    // share of its parent's 200 pixels, where it fitted the share to its text first. The three pages of a block in a
+    // block of 200 pixels have the same rects, geometry events and layout updates as when they were recorded, the
+    // updates in another order, since a measure gives such a block its parent's width back at once.
     const uint64_t expected[] = {
         0x13cd6f29d840c3eb, 0xa366daff5711c4d5, 0xc777f0da70d0bbed, 0x565f6490602d4a2b,
-        0x615b61f998c94d5f, 0x6a5daee06eb6fe7a, 0x8825ba8b55960a35, 0xed3a637c597daa7d,
-        0x958181a0841f886c, 0x427a704206b1b51f, 0x26d4d0dc0b06bba7,
+        0x615b61f998c94d5f, 0x446471efc21ce216, 0x205c6d1919a732ed, 0xed3a637c597daa7d,
+        0x958181a0841f886c, 0x427a704206b1b51f, 0xc09b90985b6567e7,
     };
     std::vector<uint64_t> found;
     for (const AnchorChange& change : heightChanges) {

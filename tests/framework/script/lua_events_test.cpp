@@ -214,6 +214,30 @@ TEST_F(Events, AMissToldByTheClassIsRecordedAsTheCallsOwnLookRecordsIt)
     EXPECT_EQ(seen[1], seen[0]);
 }
 
+/// Objects of two classes take turns with an event that only one class handles: the answer that one class's tables
+/// gave never stands for the other's, whichever of them heard the event last, on either road.
+TEST_F(Events, ClassesThatTakeTurnsKeepTheirOwnAnswers)
+{
+    lua.run("heard = {} function Square.onTurn(self) heard[#heard + 1] = 'square' end "
+            "function Stranger.onOther(self) heard[#heard + 1] = 'stranger' end");
+    std::vector<std::string> seen;
+    for (const bool byClass : {false, true}) {
+        luaevents::answersMissesByClass = byClass;
+        lua.run("heard = {}");
+        for (int turn = 0; turn < 3; ++turn) {
+            std::make_shared<Shape>()->callLuaField("onTurn");
+            std::make_shared<Square>()->callLuaField("onTurn");
+            std::make_shared<Stranger>()->callLuaField("onTurn");
+            std::make_shared<Shape>()->callLuaField("onOther");
+            std::make_shared<Stranger>()->callLuaField("onOther");
+        }
+        seen.push_back(lua.eval("table.concat(heard, ' ')"));
+    }
+    luaevents::answersMissesByClass = true;
+    EXPECT_EQ(seen[0], "'square stranger square stranger square stranger'");
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
 TEST_F(Events, DuringConstructionWarnAndRecordNothing)
 {
     struct Eager : LuaObject {
@@ -424,6 +448,26 @@ TEST_F(Events, AreToldApartByTheirNamesAndNotByWhereTheNamesStand)
     EXPECT_EQ(LuaObjectFields::eventId(name), other);
     square->callLuaField(std::string("onFirstName"));
     EXPECT_EQ(lua.eval("heard"), "{'first', 'first'}");
+}
+
+/// Names that differ in one letter only, first, middle or last, short and long, each written where the one before
+/// it stood: each keeps a number of its own, which the same text from another place finds again.
+TEST_F(Events, NamesThatDifferInOneLetterAtTheAddressOfTheFormerAreToldApart)
+{
+    for (const size_t size : {3, 7, 8, 9, 12, 15, 16, 17, 24}) {
+        std::string name(size, 'n');
+        name.replace(0, 2, "on");
+        name.reserve(32);
+        const char* address = name.data();
+        std::vector<LuaObjectFields::EventId> ids{LuaObjectFields::eventId(name)};
+        for (const size_t position : {size_t{2}, size / 2, size - 1}) {
+            name[position] = static_cast<char>('a' + ids.size());
+            ASSERT_EQ(name.data(), address);
+            ids.push_back(LuaObjectFields::eventId(name));
+            EXPECT_EQ(LuaObjectFields::eventId(std::string(name.c_str())), ids.back()) << name;
+        }
+        EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size()) << "names of " << size << " letters";
+    }
 }
 
 /// What the class tables told one new object is told the next while no table can have changed. Each row changes the

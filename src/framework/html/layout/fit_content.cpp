@@ -133,22 +133,27 @@ Extent measureContentOf(UIWidget& child, bool ownWidthCounts = true)
     // row's content again, smaller, on the next cycle.
     const bool fillsLine = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Horizontal &&
                            !isFlexItem(child) && specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0;
-    // A column of automatic width that stands in a block of a width of its own fills that block, however wide its
-    // items measure: what they ask for is what the block's measure reads, and the column's width stays the block's.
-    // Left at its items' width, it laid them out unwrapped there; the block's own pass then gave it the block's width
-    // back, and the block kept the height of the unwrapped lines, shorter than the column in it, or the texts of the
-    // columns that it holds wrapped and unwrapped in turn on every cycle.
     const UIWidgetPtr& parent = child.getParent();
-    const bool columnFillsBlock = child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Vertical &&
-                                  !isFlexItem(child) && !isAbsolute(child) &&
-                                  specOf(child, Horizontal).unit == SizeUnit::Auto && widthBefore > 0 && parent &&
-                                  !fitsContent(*parent, Horizontal) && !isTablePart(*parent);
     // A wrapping column of a share of a pixel width is fitted to its content while it is measured, but keeps its share
     // afterwards: left at its content's width, it would lay its items out in that width, and lend them its room, until
     // its own pass gave the share back.
     const bool keepsShare = isWrappingColumn(child) && specOf(child, Horizontal).unit == SizeUnit::Percent && parent &&
                             specOf(*parent, Horizontal).unit == SizeUnit::Px && !isTablePart(child) &&
                             !isAbsolute(child) && !isFlexItem(child) && widthBefore > 0;
+    // An automatic block in flow fills the content box of a parent whose width does not follow its content, as its
+    // own pass gives it, however wide or narrow its content measures: the measure fits it to its content only to read
+    // what that content asks for. Left at its content's width, a block in a box of a stated width stood wider than the
+    // box, its rows laid their lines out there and a column laid its items out unwrapped; its own pass then filled
+    // the box again and queued what holds it, whose measure widened the block once more, on every cycle. A column takes
+    // back the width that it had; other flex containers keep the rules of their own that they have for this.
+    const bool fillsParent = specOf(child, Horizontal).unit == SizeUnit::Auto &&
+                             isBlockLevelDisplay(child.getDisplay()) && isInNormalFlow(child) && !isFlexItem(child) &&
+                             parent && !isTablePart(*parent) && !fitsContent(*parent, Horizontal);
+    const bool columnFillsBlock =
+        fillsParent && child.getDisplay() == DisplayType::Flex && mainAxisOf(child) == Vertical && widthBefore > 0;
+    if (fillsParent && !isFlexContainer(child) && parent->getWidth() > 0 &&
+        child.getWidth() != contentSize(*parent, Horizontal))
+        resize(child, Horizontal, contentSize(*parent, Horizontal));
     if (((statedWidth || shareOfKnownWidth || keepsShare || columnFillsBlock) && child.getWidth() != widthBefore) ||
         (fillsLine && child.getWidth() < widthBefore))
         resize(child, Horizontal, widthBefore);

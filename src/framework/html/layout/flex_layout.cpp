@@ -918,7 +918,14 @@ UIWidgetList FlexLayout::applyRects() const
         // holds a text of that width: its rect may have come back to what it was, and a load's own passes of the
         // text, which run after the column's, are not there after a change.
         const bool rewraps = m_main == Vertical && followsChangeInPlace() && holdsTextOfOtherWidth(child);
-        if (m_container.hasChild(item.widget) && (child.setRect(rect) || measured || rewraps) && child.hasChildren())
+        if (!m_container.hasChild(item.widget))
+            continue;
+        // The height that the line gave the item stands for as long as the item keeps the width that it gets here.
+        if (NodeHooks* hooks = NodeHooks::of(child)) {
+            FlexGrant& height = hooks->getLayoutState().flexGrants[static_cast<size_t>(Vertical)];
+            height.width = height.given >= 0 ? rect.width() : -1;
+        }
+        if ((child.setRect(rect) || measured || rewraps) && child.hasChildren())
             moved.push_back(item.widget);
     }
     return moved;
@@ -1064,7 +1071,19 @@ Pixels ownSize(const UIWidget& item, Axis axis)
         return size;
     const FlexGrant& grant = hooks->getLayoutState().flexGrants[static_cast<size_t>(axis)];
     // A size that something else has set since is the item's own.
-    return grant.given == size ? grant.own : size;
+    if (grant.given != size)
+        return size;
+    // So is a height that a row's line stretched the item to once the item has left the width that it had there: its
+    // content has wrapped anew, and the height that it measured in that width is no longer what it asks for. Read
+    // through the grant, a text that a measure at its unwrapped width stretched to the height of its wrapped lines
+    // would count as one line in its own width, and the row around would take turns between the two heights on every
+    // run. A flex container and a table keep their grants, as their heights are their own layouts', and so does an
+    // item of a column, whose height is the column's share along its main axis, not its line's.
+    const bool rewrapped = axis == Vertical && isFlexItem(item) && mainAxisOf(*item.getParent()) == Horizontal &&
+                           grant.given > grant.own && grant.width >= 0 && grant.width != item.getWidth() &&
+                           sizesToContent(item, Vertical) && !isFlexContainer(item) && !isTablePart(item) &&
+                           item.getDisplay() != DisplayType::Table && !isTextNode(item);
+    return rewrapped ? size : grant.own;
 }
 
 Pixels flexGap(const UIWidget& container, Axis axis)

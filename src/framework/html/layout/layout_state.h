@@ -20,6 +20,9 @@ struct OffsetMargin {
 struct FlexGrant {
     int given = -1; ///< The size of the rect that the container gave; -1 for none.
     int own = -1;   ///< The size that it measured before.
+    /// The item's width when its line gave it a height, which stands only while the item keeps that width; -1 for a
+    /// grant of width.
+    int width = -1;
 };
 
 /// The runs of one flex container in one flush.
