@@ -735,6 +735,49 @@ TEST_F(HtmlRestingPagesTest, AnItemOfABasisOfItsOwnTakesWhatIsLeftInItsLineWhate
     EXPECT_EQ(differenceOf(rested, shownRects()), "");
 }
 
+// A column reads a row's height from what the row's items ask for in the widths that the row's line gave them. The
+// text of t2 asks for 170 pixels and c2's line cuts t2 to c's 60, where the text takes three lines. The column c read
+// that height through a measure of t2 that gave t2 its unwrapped width and left it there: the text took one line, c2
+// and c counted 12 pixels for it, and r, reading c at that width, came out 200 wide in its 120. Beside a row whose
+// column holds blocks in an inline box, which has the boxes around t2 measured again on each cycle, c2's next run cut
+// t2 back, its text wrapped into three lines again, which queued those boxes once more, and the two took turns until
+// the flush was cut short. The rects are those that a browser gives.
+TEST_F(HtmlRestingPagesTest, AColumnReadsARowsItemsInTheWidthsThatTheRowsLineGaveThem)
+{
+    constexpr std::string_view style = "<style>p { display: block; width: 30; height: 10 }</style>";
+    constexpr std::string_view column =
+        "<div id=b style='display: flex; flex-direction: column-reverse; padding: 3'><div id=r style='display: flex'>"
+        "<p></p><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=c1 style='display: flex; "
+        "flex-direction: column; flex: 1'><div>aa bb cc dd ee ff</div></div><div id=c2 style='display: flex'><div "
+        "id=t2>aa bb cc dd ee ff</div></div></div></div></div>";
+    constexpr std::string_view beside =
+        "<div style='display: flex'><div style='display: flex; flex-direction: column'><span><p></p><p></p></span>"
+        "<span style='flex: 1'></span></div><div><div></div></div></div>";
+    struct Case {
+        const char* what;
+        std::string_view before;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"alone", "",
+         "w: 0 0 126 78, b: 0 0 126 78, r: 3 3 120 72, c: 33 3 60 72, c1: 33 3 60 36, c2: 33 39 60 36, "
+         "t2: 33 39 60 36"},
+        {"beside a row of blocks in an inline box", beside,
+         "w: 0 0 126 98, b: 0 20 126 78, r: 3 23 120 72, c: 33 23 60 72, c1: 33 23 60 36, c2: 33 59 60 36, "
+         "t2: 33 59 60 36"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format("{}<div id=w style='width: 126'>{}{}</div>", style, page.before, column);
+        expectRestsAt(html, page.rects, RestsFrom::LoadTurn);
+        // Narrowed to that width by a script, the page lays out as its load does.
+        std::string wider = html;
+        wider.replace(wider.find("width: 126"), 10, "width: 300");
+        EXPECT_EQ(rectsAfter(wider, "w:setWidth('126px')", "w b r c c1 c2 t2"), page.rects);
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

@@ -216,7 +216,10 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     }
     if (!item.hasChildren() && !hasText(item))
         return heightWithinLimits(item, paddings(item, Vertical).sum());
-    return heightWithinLimits(item, measureContentHeight(item));
+    // Read so that the item keeps the width that the row's line gave it: a measure that sized the item to its content
+    // laid its texts out in that width, in fewer lines than the line's width gives them, and the row's next run cut
+    // the item back, where they wrapped again and had the boxes around them measured once more, on every cycle.
+    return heightWithinLimits(item, contentHeightOf(item));
 }
 
 /// From what its items ask for: a row from the tallest of them, a column from their sum. A wrapping row is laid out for
