@@ -216,10 +216,13 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     }
     if (!item.hasChildren() && !hasText(item))
         return heightWithinLimits(item, paddings(item, Vertical).sum());
-    // Read so that the item keeps the width that the row's line gave it: a measure that sized the item to its content
-    // laid its texts out in that width, in fewer lines than the line's width gives them, and the row's next run cut
-    // the item back, where they wrapped again and had the boxes around them measured once more, on every cycle.
-    return heightWithinLimits(item, contentHeightOf(item));
+    // An item that its line gave another width than it asks for keeps that width: a measure that sized the item to
+    // its content laid its texts out in that width, in fewer lines than the line's width gives them, and the row's
+    // next run cut the item back, where they wrapped again and had the boxes around them measured once more, on every
+    // cycle. One that has the width that it asks for, or none yet, is measured at its content's width.
+    if (ownSize(item, Horizontal) != sizeOf(item, Horizontal))
+        return heightWithinLimits(item, contentHeightOf(item));
+    return heightWithinLimits(item, measureContentHeight(item));
 }
 
 /// From what its items ask for: a row from the tallest of them, a column from their sum. A wrapping row is laid out for
