@@ -778,6 +778,35 @@ TEST_F(HtmlRestingPagesTest, AColumnReadsARowsItemsInTheWidthsThatTheRowsLineGav
     }
 }
 
+// A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
+// widths that the rows do not keep. Read in those widths, the items' heights were those of lines that the rows' own
+// runs wrapped otherwise, and the boxes around them were queued again on every cycle, until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, TheItemsOfARowThatAWrappingColumnFitsToItsContentAreReadAtTheirContentsWidth)
+{
+    constexpr std::string_view pages[] = {
+        "<div style='width: 60'><div style='display: flex; flex-direction: column; flex-wrap: wrap; align-items: "
+        "center'><div style='display: flex; align-items: center'>x<div>aaa bb cccc</div><div style='display: flex; "
+        "flex-direction: column-reverse; align-items: center'><div style='flex-grow: 2; display: flex; "
+        "flex-direction: row-reverse; align-items: center'><p></p>aaa bb cccc</div><div style='width: fit-content; "
+        "flex: 1'>some longer words to wrap</div></div></div></div></div>",
+        "<div style='width: 120'><div style='display: flex; flex-direction: row-reverse; height: 50%'><div "
+        "style='display: flex; flex-direction: column; flex-wrap: wrap; height: 50%'><div style='flex: 1; display: "
+        "flex; flex-wrap: wrap; height: 50%'>some longer words to wrap</div><div style='display: flex; "
+        "flex-direction: row-reverse; height: 50%'><div style='display: flex; flex-direction: column-reverse; "
+        "flex-wrap: wrap'><div>aaa</div>h</div><div>some longer </div></div><div style='display: flex; "
+        "flex-direction: column; height: 50%'><div style='display: flex; flex-direction: column-reverse; flex-wrap: "
+        "wrap; height: 50%'>N</div></div></div></div></div>",
+    };
+    for (const std::string_view body : pages) {
+        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        const std::string rested = shownRects();
+        open(page);
+        EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    }
+}
+
 // An automatic block in a row is as tall as its text in the width that its line cuts it to. "A map" asks for 50
 // pixels, and r cuts m to 28, where the text takes three lines; i, 5 pixels down, is stretched to that line. The row
 // read m at the height of its text on one line and stretched it only to i's 35 pixels, short of its text, and a

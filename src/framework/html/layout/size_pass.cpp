@@ -219,8 +219,10 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     // An item that its line gave another width than it asks for keeps that width: a measure that sized the item to
     // its content laid its texts out in that width, in fewer lines than the line's width gives them, and the row's
     // next run cut the item back, where they wrapped again and had the boxes around them measured once more, on every
-    // cycle. One that has the width that it asks for, or none yet, is measured at its content's width.
-    if (ownSize(item, Horizontal) != sizeOf(item, Horizontal))
+    // cycle. One that has the width that it asks for, or none yet, is measured at its content's width, and so is an
+    // item of a row whose width is being fitted to its content: the lines that the row lays out meanwhile have widths
+    // that it does not keep.
+    if (ownSize(item, Horizontal) != sizeOf(item, Horizontal) && !fitsContent(*item.getParent(), Horizontal))
         return heightWithinLimits(item, contentHeightOf(item));
     return heightWithinLimits(item, measureContentHeight(item));
 }
