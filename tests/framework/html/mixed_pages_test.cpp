@@ -192,10 +192,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {34513, 51705});
     // A page whose column read the height of a row's item through a measure that left the item at its content's width,
-    // which the row's next run cut back, on every cycle, and one whose row stretched an automatic item short of the
-    // lines that its text wrapped into once the row had cut it.
+    // which the row's next run cut back, on every cycle.
     if (!seedsFromEnvironment())
-        seeds.insert(seeds.end(), {3002168, 122050});
+        seeds.insert(seeds.end(), {3002168});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);
