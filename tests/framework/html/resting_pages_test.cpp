@@ -967,6 +967,32 @@ TEST_F(HtmlRestingPagesTest, TheItemsOfARowThatAWrappingColumnFitsToItsContentAr
     }
 }
 
+// An automatic block in a row is as tall as its text in the width that its line cuts it to. "A map" asks for 50
+// pixels, and r cuts m to 28, where the text takes three lines; i, 5 pixels down, is stretched to that line. The row
+// read m at the height of its text on one line and stretched it only to i's 35 pixels, short of its text, and a
+// measure of o, which read the text's 36, grew the row back to them, on every cycle. A browser keeps each item at least
+// as wide as its longest word, which the flex rules here do not, and so gives other widths.
+TEST_F(HtmlRestingPagesTest, AnAutomaticItemOfARowIsAsTallAsItsTextInTheWidthThatItsLineCutItTo)
+{
+    constexpr const char* rects =
+        "o: 0 0 240 36, c: 0 0 120 36, r: 0 0 120 36, m: 92 0 28 36, i: 0 5 92 31, f: 0 17 46 18, s: 3 20 0 12";
+    const auto page = [](std::string_view text, std::string_view inside, std::string_view item) {
+        return fmt::format(
+            "<style>p {{ display: block; width: 30; height: 10 }}</style><div id=o style='width: 60%'><div id=c "
+            "style='display: flex; flex-direction: column; width: 50%; align-items: flex-start'><div id=r "
+            "style='display: flex; flex-direction: row-reverse'><div id=m>{}</div><div id=i style='margin-top: 5'>A{}"
+            "<div id=f style='display: flex; padding: 3; width: 50%'><div id=s style='flex: 1 1 0px'>{}</div><p></p>"
+            "<p></p></div></div></div></div></div>",
+            text, inside, item);
+    };
+    expectRestsAt(page("A map", "", "Iron Sword"), rects, RestsFrom::LoadTurn);
+    // Changed into it by a script, the page lays out as that load does.
+    EXPECT_EQ(
+        rectsAfter(page("", "<p id=x></p>", ""), "s:html('Iron Sword') x:destroy() m:html('A map')", "o c r m i f s"),
+        rects);
+    EXPECT_EQ(log.warnings(), std::vector<std::string>());
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other
