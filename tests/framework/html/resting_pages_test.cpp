@@ -993,6 +993,34 @@ TEST_F(HtmlRestingPagesTest, AnAutomaticItemOfARowIsAsTallAsItsTextInTheWidthTha
     EXPECT_EQ(log.warnings(), std::vector<std::string>());
 }
 
+// Only an automatic item whose width its own text made, and that a row of one line shrank below that text, is read
+// again in the width that the line gave it. A set basis gives the item a share of the row instead: read again at its
+// padding's width, "Potion" broke into a line per letter there while its own pass kept it on one line. In a wrapping
+// row, the line that cuts an item is the row's whole width, which the column fitting the row's content reads at the
+// text's unwrapped width: read in each width in turn, the item was one line tall and two on alternate cycles.
+TEST_F(HtmlRestingPagesTest, AnAutomaticItemThatItsTextDidNotSizeKeepsItsHeightInItsLine)
+{
+    constexpr std::string_view pages[] = {
+        "<div style='display: flex'><div style='flex-grow: 1'><div>x yy</div></div><div style='display: flex; "
+        "align-items: flex-start; flex: 1'><div style='padding: 4; flex: 1'>Potion</div>Two swords of the old "
+        "kingdom</div></div>",
+        "<div style='width: 200'><div style='display: flex; flex-direction: row-reverse; flex-wrap: wrap'><div "
+        "style='display: flex; flex-direction: column; flex-wrap: wrap'><div style='display: flex; flex-direction: "
+        "row-reverse; flex-wrap: wrap'><div>some longer words to wrap</div></div><div style='display: flex; "
+        "flex-direction: column-reverse'><div style='display: flex; flex-direction: column; flex-wrap: wrap'><div>some "
+        "longer words to wrap</div><div style='width: fit-content'>a</div></div></div></div><div>some longer words to "
+        "wrap</div></div></div>",
+    };
+    for (const std::string_view body : pages) {
+        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        const std::string rested = shownRects();
+        open(page);
+        EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    }
+}
+
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
 // and c takes half of that, 135, so the items ask for 295 and shrink by their shares of 25: the text "a" to 9.15 of
 // its 10. Measured within a pixel of the 9 that its line left it, the text asked for 9, and the row shrank the other

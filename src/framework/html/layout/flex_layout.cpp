@@ -388,12 +388,20 @@ bool isStretchedByItsLine(const UIWidget& item, Axis axis)
     return grant.given == sizeOf(item, axis) && grant.given > grant.own;
 }
 
-/// Whether the box takes its width from its content, as a row takes that of an automatic item as well, and holds a
-/// text of its own, which wraps in the width that a line cuts the box to.
+/// Whether the box takes its width from its content and holds a text of its own, which wraps in the width that a line
+/// cuts the box to. A row takes an automatic item's width from its content too where the item's basis is that content
+/// and the row keeps its items on one line, which then shrinks the item below its text.
+/// An item of a set basis has the width that its share makes, not one cut from its text. In a wrapping row, a line
+/// cuts only an item wider than the whole row, whose width a column fitting its content reads unwrapped: read again
+/// in the cut width there, the item's height followed whichever of the two passes ran last, on every cycle.
 bool holdsTextToFit(const UIWidget& box)
 {
     const SizeUnit width = specOf(box, Horizontal).unit;
-    return (width == SizeUnit::FitContent || width == SizeUnit::Auto) &&
+    const FlexBasisKind basis = box.getCss().flex.basis.kind;
+    const UIWidgetPtr& row = box.getParent();
+    const bool cutFromContent = (basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && row &&
+                                row->getCss().flex.wrap == FlexWrap::NoWrap;
+    return (width == SizeUnit::FitContent || (width == SizeUnit::Auto && cutFromContent)) &&
            std::ranges::any_of(box.getChildren(), [](const UIWidgetPtr& child) { return isTextNode(*child); });
 }
 
