@@ -191,6 +191,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     // texts after a measure of the block; the second holds a row whose line grows an item as well.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {34513, 51705});
+    // A page whose column read the height of a row's item through a measure that left the item at its content's width,
+    // which the row's next run cut back, on every cycle.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {3002168});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);

@@ -775,6 +775,28 @@ TEST_F(HtmlRestingPagesTest, ABlockOfAutomaticWidthFillsItsBlockHoweverWideItsCo
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 }
 
+// A measure of an item gives what the item asks for, not the width that its line grew it to. c fits its content: d's
+// item asks for its 10 pixels and e for 100, so c is 110 wide; d is half of that and both shrink by their shares of the
+// 45 that they overflow by. Read at the width that d's line had grown it to, the item asked for more on every measure
+// of c, which then grew d, and the page held a box wider than anything in it can make.
+TEST_F(HtmlRestingPagesTest, AMeasureOfAnItemReadsWhatItAsksForAndNotWhatItsLineGrewItTo)
+{
+    constexpr PinnedPage cases[] = {
+        {"a row of content width in a row",
+         "<div id=o style='display: flex; width: 200'><div id=c style='display: flex; flex-shrink: 0'><div id=d "
+         "style='display: flex; width: 50%'><div id=i style='width: fit-content; flex-grow: 1'><div id=k "
+         "style='width: 10; height: 10'></div></div></div><div id=e style='width: 100; height: 10'></div></div></div>",
+         "o: 0 0 200 10, c: 0 0 110 10, d: 0 0 39 10, i: 0 0 39 10, k: 0 0 10 10, e: 39 0 71 10"},
+        {"the same row as the item of a row of content width",
+         "<div id=o style='display: flex; width: 200'><div id=b style='display: flex; flex-shrink: 0'><div id=c "
+         "style='display: flex'><div id=d style='display: flex; width: 50%'><div id=i style='width: fit-content; "
+         "flex-grow: 1'><div id=k style='width: 10; height: 10'></div></div></div><div id=e style='width: 100; "
+         "height: 10'></div></div></div></div>",
+         "o: 0 0 200 10, b: 0 0 110 10, c: 0 0 110 10, d: 0 0 39 10, i: 0 0 39 10, e: 39 0 71 10"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // A wrapping column lends its item the width of its line while it measures the item's height, and that width is
 // what the row around the column cut it to. A block in the item is no block in a width of its own: measured in the lent
 // width, its text took two lines in 44 pixels and three in 28, the column broke its items into lines otherwise and
@@ -835,6 +857,174 @@ TEST_F(HtmlRestingPagesTest, ACellOfAStatedWidthHoldsItsTableToItsColumnsWhileAB
     open(wider);
     EXPECT_EQ(changed, rectsOf("k b t r c"));
     EXPECT_EQ(changed, "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24");
+}
+
+// An item that its line cut keeps the line's width while a measure reads what it asks for. The column c leaves the
+// row s, which fits its content, its 42 pixels, so s breaks its items into lines of 36: "Name" asks for 40 and is cut
+// to 36, where its text takes two lines. A measure of s set n to the 40 that it asks for and left it there; n's own
+// pass then laid its text out on one line in those 40, s cut n back and the text took two lines again, which queued n
+// once more, on every cycle, until the flush was cut short. In the second form no text stands beside the row w.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutKeepsThatWidthWhileAMeasureReadsWhatItAsksFor)
+{
+    constexpr std::string_view column =
+        "<div id=c style='display: flex; flex-direction: column-reverse; padding: 3'><div id=s style='width: "
+        "fit-content; flex: 1; display: flex; flex-wrap: wrap; padding: 3'><div id=n style='flex-grow: 2'>Name</div>"
+        "<div id=a>aaa bb cccc</div></div><div style='width: 40; flex-grow: 2; display: flex; flex-wrap: wrap; "
+        "padding: 3'><div>aaa bb cccc</div></div></div>";
+    for (const std::string_view beside : {"hello world", ""}) {
+        SCOPED_TRACE(beside);
+        const std::string page = fmt::format(
+            "<div style='width: 60'><div style='display: flex; padding: 3'><div style='flex: 1; display: flex; "
+            "flex-wrap: wrap; padding: 3'><div style='width: 40'></div>{}</div>{}</div></div>",
+            column, beside);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        std::string widths;
+        for (const char* id : {"c", "s", "n", "a"})
+            widths += lua.eval(fmt::format("{}:getWidth()", id)) + " ";
+        EXPECT_EQ(widths, "48 42 36 36 ");
+    }
+}
+
+// An item of basis 0 takes what is left in its line, whatever a measure of the row reads of it. The column c is
+// half of what the inline box around it asks, so a measure of the row r runs before each of its layouts; "Offer" had
+// the width of r's last run put back after each measure, laid its text out there, and r's next run gave it the other
+// of two shares, on every cycle, until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, AnItemOfABasisOfItsOwnTakesWhatIsLeftInItsLineWhateverAMeasureReads)
+{
+    constexpr std::string_view page =
+        "<div style='width: 120'><span><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=r "
+        "style='display: flex; flex-wrap: wrap'>Iron Sword<div id=o style='flex: 1 1 0px'>Offer</div><div "
+        "style='flex-grow: 1'></div></div></div></span></div>";
+    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+    const std::string rested = shownRects();
+    open(std::string(page));
+    EXPECT_EQ(differenceOf(rested, shownRects()), "");
+}
+
+// A column reads a row's height from what the row's items ask for in the widths that the row's line gave them. The
+// text of t2 asks for 170 pixels and c2's line cuts t2 to c's 60, where the text takes three lines. The column c read
+// that height through a measure of t2 that gave t2 its unwrapped width and left it there: the text took one line, c2
+// and c counted 12 pixels for it, and r, reading c at that width, came out 200 wide in its 120. Beside a row whose
+// column holds blocks in an inline box, which has the boxes around t2 measured again on each cycle, c2's next run cut
+// t2 back, its text wrapped into three lines again, which queued those boxes once more, and the two took turns until
+// the flush was cut short. The rects are those that a browser gives.
+TEST_F(HtmlRestingPagesTest, AColumnReadsARowsItemsInTheWidthsThatTheRowsLineGaveThem)
+{
+    constexpr std::string_view style = "<style>p { display: block; width: 30; height: 10 }</style>";
+    constexpr std::string_view column =
+        "<div id=b style='display: flex; flex-direction: column-reverse; padding: 3'><div id=r style='display: flex'>"
+        "<p></p><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=c1 style='display: flex; "
+        "flex-direction: column; flex: 1'><div>aa bb cc dd ee ff</div></div><div id=c2 style='display: flex'><div "
+        "id=t2>aa bb cc dd ee ff</div></div></div></div></div>";
+    constexpr std::string_view beside =
+        "<div style='display: flex'><div style='display: flex; flex-direction: column'><span><p></p><p></p></span>"
+        "<span style='flex: 1'></span></div><div><div></div></div></div>";
+    struct Case {
+        const char* what;
+        std::string_view before;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"alone", "",
+         "w: 0 0 126 78, b: 0 0 126 78, r: 3 3 120 72, c: 33 3 60 72, c1: 33 3 60 36, c2: 33 39 60 36, "
+         "t2: 33 39 60 36"},
+        {"beside a row of blocks in an inline box", beside,
+         "w: 0 0 126 98, b: 0 20 126 78, r: 3 23 120 72, c: 33 23 60 72, c1: 33 23 60 36, c2: 33 59 60 36, "
+         "t2: 33 59 60 36"},
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.what);
+        const std::string html = fmt::format("{}<div id=w style='width: 126'>{}{}</div>", style, page.before, column);
+        expectRestsAt(html, page.rects, RestsFrom::LoadTurn);
+        // Narrowed to that width by a script, the page lays out as its load does.
+        std::string wider = html;
+        wider.replace(wider.find("width: 126"), 10, "width: 300");
+        EXPECT_EQ(rectsAfter(wider, "w:setWidth('126px')", "w b r c c1 c2 t2"), page.rects);
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
+// A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
+// widths that the rows do not keep. Read in those widths, the items' heights were those of lines that the rows' own
+// runs wrapped otherwise, and the boxes around them were queued again on every cycle, until the flush was cut short.
+TEST_F(HtmlRestingPagesTest, TheItemsOfARowThatAWrappingColumnFitsToItsContentAreReadAtTheirContentsWidth)
+{
+    constexpr std::string_view pages[] = {
+        "<div style='width: 60'><div style='display: flex; flex-direction: column; flex-wrap: wrap; align-items: "
+        "center'><div style='display: flex; align-items: center'>x<div>aaa bb cccc</div><div style='display: flex; "
+        "flex-direction: column-reverse; align-items: center'><div style='flex-grow: 2; display: flex; "
+        "flex-direction: row-reverse; align-items: center'><p></p>aaa bb cccc</div><div style='width: fit-content; "
+        "flex: 1'>some longer words to wrap</div></div></div></div></div>",
+        "<div style='width: 120'><div style='display: flex; flex-direction: row-reverse; height: 50%'><div "
+        "style='display: flex; flex-direction: column; flex-wrap: wrap; height: 50%'><div style='flex: 1; display: "
+        "flex; flex-wrap: wrap; height: 50%'>some longer words to wrap</div><div style='display: flex; "
+        "flex-direction: row-reverse; height: 50%'><div style='display: flex; flex-direction: column-reverse; "
+        "flex-wrap: wrap'><div>aaa</div>h</div><div>some longer </div></div><div style='display: flex; "
+        "flex-direction: column; height: 50%'><div style='display: flex; flex-direction: column-reverse; flex-wrap: "
+        "wrap; height: 50%'>N</div></div></div></div></div>",
+    };
+    for (const std::string_view body : pages) {
+        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        const std::string rested = shownRects();
+        open(page);
+        EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    }
+}
+
+// An automatic block in a row is as tall as its text in the width that its line cuts it to. "A map" asks for 50
+// pixels, and r cuts m to 28, where the text takes three lines; i, 5 pixels down, is stretched to that line. The row
+// read m at the height of its text on one line and stretched it only to i's 35 pixels, short of its text, and a
+// measure of o, which read the text's 36, grew the row back to them, on every cycle. A browser keeps each item at least
+// as wide as its longest word, which the flex rules here do not, and so gives other widths.
+TEST_F(HtmlRestingPagesTest, AnAutomaticItemOfARowIsAsTallAsItsTextInTheWidthThatItsLineCutItTo)
+{
+    constexpr const char* rects =
+        "o: 0 0 240 36, c: 0 0 120 36, r: 0 0 120 36, m: 92 0 28 36, i: 0 5 92 31, f: 0 17 46 18, s: 3 20 0 12";
+    const auto page = [](std::string_view text, std::string_view inside, std::string_view item) {
+        return fmt::format(
+            "<style>p {{ display: block; width: 30; height: 10 }}</style><div id=o style='width: 60%'><div id=c "
+            "style='display: flex; flex-direction: column; width: 50%; align-items: flex-start'><div id=r "
+            "style='display: flex; flex-direction: row-reverse'><div id=m>{}</div><div id=i style='margin-top: 5'>A{}"
+            "<div id=f style='display: flex; padding: 3; width: 50%'><div id=s style='flex: 1 1 0px'>{}</div><p></p>"
+            "<p></p></div></div></div></div></div>",
+            text, inside, item);
+    };
+    expectRestsAt(page("A map", "", "Iron Sword"), rects, RestsFrom::LoadTurn);
+    // Changed into it by a script, the page lays out as that load does.
+    EXPECT_EQ(
+        rectsAfter(page("", "<p id=x></p>", ""), "s:html('Iron Sword') x:destroy() m:html('A map')", "o c r m i f s"),
+        rects);
+    EXPECT_EQ(log.warnings(), std::vector<std::string>());
+}
+
+// Only an automatic item whose width its own text made, and that a row of one line shrank below that text, is read
+// again in the width that the line gave it. A set basis gives the item a share of the row instead: read again at its
+// padding's width, "Potion" broke into a line per letter there while its own pass kept it on one line. In a wrapping
+// row, the line that cuts an item is the row's whole width, which the column fitting the row's content reads at the
+// text's unwrapped width: read in each width in turn, the item was one line tall and two on alternate cycles.
+TEST_F(HtmlRestingPagesTest, AnAutomaticItemThatItsTextDidNotSizeKeepsItsHeightInItsLine)
+{
+    constexpr std::string_view pages[] = {
+        "<div style='display: flex'><div style='flex-grow: 1'><div>x yy</div></div><div style='display: flex; "
+        "align-items: flex-start; flex: 1'><div style='padding: 4; flex: 1'>Potion</div>Two swords of the old "
+        "kingdom</div></div>",
+        "<div style='width: 200'><div style='display: flex; flex-direction: row-reverse; flex-wrap: wrap'><div "
+        "style='display: flex; flex-direction: column; flex-wrap: wrap'><div style='display: flex; flex-direction: "
+        "row-reverse; flex-wrap: wrap'><div>some longer words to wrap</div></div><div style='display: flex; "
+        "flex-direction: column-reverse'><div style='display: flex; flex-direction: column; flex-wrap: wrap'><div>some "
+        "longer words to wrap</div><div style='width: fit-content'>a</div></div></div></div><div>some longer words to "
+        "wrap</div></div></div>",
+    };
+    for (const std::string_view body : pages) {
+        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
+        SCOPED_TRACE(page);
+        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
+        const std::string rested = shownRects();
+        open(page);
+        EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    }
 }
 
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
@@ -1094,6 +1284,12 @@ TEST_F(HtmlRestingPagesTest, GeneratedFlexPagesComeToRest)
     // own, and none when the column laid it out.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {800966});
+    // A page whose row of content width measured an item by the width that the item's own line had grown it to.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {3003885});
+    // A page whose column's item took its content's width in a pass of its own, wider than the column's line gave it.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {4008211});
     // A page whose wrapping row that fits its content broke its lines at the width that a measure had left it, and
     // one whose wrapping column kept the width that a measure had fitted it to.
     if (!seedsFromEnvironment())

@@ -272,6 +272,20 @@ bool liesInShareOfContent(const UIWidget& box)
 Extent measureChild(UIWidget& child, const UIWidget& container)
 {
     Extent extent = currentExtent(child, container);
+    // An item's rect is what its line gave it, and room that the line handed out is not what the item asks for: read
+    // so, a container that fits its content measured the room that it had given its items, and grew by it on every
+    // run. What the item had before its line grew or cut it is what it asks for, until something else sizes it. The
+    // width that the line gave it stays its width all the same, whatever a measure of its content sets meanwhile: left
+    // at its content's width, the item's own pass wrapped its texts there, its line cut it back and they wrapped
+    // again, which queued the item once more, on every cycle. A flex container has laid its own items out in what the
+    // measure gave it, and keeps that until its line lays it out again.
+    std::optional<Pixels> grantedWidth;
+    if (isFlexContainer(container) && takesPartInFlex(child)) {
+        if (const Pixels own = ownSize(child, Horizontal); own != sizeOf(child, Horizontal)) {
+            extent[Horizontal] = own;
+            grantedWidth = sizeOf(child, Horizontal);
+        }
+    }
     // Of a width that is being measured, a percentage is taken after the child has counted with its content: its
     // resolved width, counted, would set the container to a part of itself on every run. The parts of a table take
     // theirs by the table's column rules.
@@ -302,6 +316,14 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         }
     } else if (needsMeasuring(child, extent)) {
         content = measureContentOf(child);
+        // Only an item whose basis is its content gets the line's width back: one of a basis of its own takes what
+        // is left in its line, which the measure of the row changes. Put back to the width of the row's last run,
+        // its texts were laid out there, the row's next run gave it another share, and the two took turns on every
+        // cycle.
+        const FlexBasisKind basis = child.getCss().flex.basis.kind;
+        const bool basisIsContent = basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content;
+        if (grantedWidth && basisIsContent && !isFlexContainer(child) && child.getWidth() != *grantedWidth)
+            resize(child, Horizontal, *grantedWidth);
     } else {
         measured = false;
     }

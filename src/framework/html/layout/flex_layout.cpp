@@ -388,11 +388,20 @@ bool isStretchedByItsLine(const UIWidget& item, Axis axis)
     return grant.given == sizeOf(item, axis) && grant.given > grant.own;
 }
 
-/// Whether the box fits its width to its content and holds a text of its own, which wraps in the width that a line
-/// cuts the box to.
+/// Whether the box takes its width from its content and holds a text of its own, which wraps in the width that a line
+/// cuts the box to. A row takes an automatic item's width from its content too where the item's basis is that content
+/// and the row keeps its items on one line, which then shrinks the item below its text.
+/// An item of a set basis has the width that its share makes, not one cut from its text. In a wrapping row, a line
+/// cuts only an item wider than the whole row, whose width a column fitting its content reads unwrapped: read again
+/// in the cut width there, the item's height followed whichever of the two passes ran last, on every cycle.
 bool holdsTextToFit(const UIWidget& box)
 {
-    return specOf(box, Horizontal).unit == SizeUnit::FitContent &&
+    const SizeUnit width = specOf(box, Horizontal).unit;
+    const FlexBasisKind basis = box.getCss().flex.basis.kind;
+    const UIWidgetPtr& row = box.getParent();
+    const bool cutFromContent = (basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) && row &&
+                                row->getCss().flex.wrap == FlexWrap::NoWrap;
+    return (width == SizeUnit::FitContent || (width == SizeUnit::Auto && cutFromContent)) &&
            std::ranges::any_of(box.getChildren(), [](const UIWidgetPtr& child) { return isTextNode(*child); });
 }
 
@@ -907,8 +916,11 @@ void FlexLayout::remeasureHeights()
             // row's width, which the row took from that item's content; the line then gives it what its flex basis
             // makes, where its text wraps onto other lines. Kept at the measured height, it had the row around lay
             // this row out again, and measure it in the share once more, on every cycle.
-            // So is a box that fits its content and holds a text: the line that shrinks it below the text's width
-            // has the text wrap in what is left, which the height measured with the box's width was not.
+            // So is a box whose width follows its content and that holds a text: the line that shrinks it below the
+            // text's width has the text wrap in what is left, which the height measured with the box's width was not.
+            // Read at that height, an automatic block stood shorter than its text by the line that it gave the row,
+            // and a measure of what holds the row, which read the text's height, grew the row back by it, on every
+            // cycle.
             const bool rewrapsBoxes = (resized && (holdsInlineBoxes(child) || holdsTextToFit(child) ||
                                                    specOf(child, Horizontal).unit == SizeUnit::Percent)) ||
                                       textRewrapped;

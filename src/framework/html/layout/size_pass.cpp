@@ -216,6 +216,14 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     }
     if (!item.hasChildren() && !hasText(item))
         return heightWithinLimits(item, paddings(item, Vertical).sum());
+    // An item that its line gave another width than it asks for keeps that width: a measure that sized the item to
+    // its content laid its texts out in that width, in fewer lines than the line's width gives them, and the row's
+    // next run cut the item back, where they wrapped again and had the boxes around them measured once more, on every
+    // cycle. One that has the width that it asks for, or none yet, is measured at its content's width, and so is an
+    // item of a row whose width is being fitted to its content: the lines that the row lays out meanwhile have widths
+    // that it does not keep.
+    if (ownSize(item, Horizontal) != sizeOf(item, Horizontal) && !fitsContent(*item.getParent(), Horizontal))
+        return heightWithinLimits(item, contentHeightOf(item));
     return heightWithinLimits(item, measureContentHeight(item));
 }
 
@@ -396,7 +404,11 @@ std::optional<HeldSize> heldByContainer(const UIWidget& widget)
     if (!isFlexItem(widget) || widget.getParent()->getCss().flexLayoutActive)
         return std::nullopt;
     const Axis main = mainAxisOf(*widget.getParent());
-    if (!fitsContent(widget, main) || !needsResolution(specOf(widget, main)))
+    // A row's line gives its item its width whether the item's own width is automatic or fits its content: measured
+    // to its content in a pass of its own, the item laid its texts out in a width that the row then took back, and the
+    // texts wrapped once each way, which had the item measured again, on every cycle.
+    const bool heldAlongMain = fitsContent(widget, main) || (main == Horizontal && sizesToContent(widget, main));
+    if (!heldAlongMain || !needsResolution(specOf(widget, main)))
         return std::nullopt;
     return HeldSize{main, sizeOf(widget, main)};
 }
@@ -407,12 +419,20 @@ std::optional<HeldSize> heldByContainer(const UIWidget& widget)
 /// content: it measures its items in widths of its own, and may count that content otherwise on every run.
 void measureHeldItem(UIWidget& item, const HeldSize& held)
 {
+    // A column's line gives its item its width as well, where that width follows the item's content: measured to its
+    // content here, the item laid its texts out in a width that the column's next run cut back, and they wrapped once
+    // each way, which queued the item again, on every cycle.
+    const bool widthHeld = held.axis == Vertical && sizesToContent(item, Horizontal);
     Extent content;
     {
         const stdext::scoped_value kept(editSpec(item, held.axis).dirty, false);
+        const stdext::scoped_value keptWidth(editSpec(item, Horizontal).dirty,
+                                             widthHeld ? false : specOf(item, Horizontal).dirty);
         content = measureFitContent(item);
     }
     markResolved(item, held.axis);
+    if (widthHeld)
+        markResolved(item, Horizontal);
     const int measured = toInt(atLeastZero(content[held.axis] + paddings(item, held.axis).sum()));
     NodeHooks* hooks = NodeHooks::of(item);
     if (measured != toInt(held.size) && hooks &&
