@@ -123,6 +123,9 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
     const char* box = "<b style='margin: 3 5'></b>";
     const std::string spaced = "<b id=a style='margin: 3 5'></b>" + repeated(box, 3) +
                                "<b id=b style='margin: 3 5'></b>" + box + "<b id=c style='margin: 3 5'></b>";
+    // The flow tells a line that wrapped by its tie to a box of the line before, never by that box's id.
+    const std::string parentFirstLine = repeated(box, 3) + "<b id=parent style='margin: 3 5'></b>" +
+                                        "<b id=b style='margin: 3 5'></b>" + box + "<b id=c style='margin: 3 5'></b>";
     const std::string many =
         "<b id=a></b>" + repeated("<b></b>", 14) + "<b id=b></b>" + repeated("<b></b>", 103) + "<b id=c></b>";
     check({
@@ -139,6 +142,8 @@ TEST_F(HtmlLayoutTest, InlineBoxesRunInLines)
          "p: 0 0 200 32, a: 5 3 40 10, b: 30 19 40 10, c: 130 19 40 10"},
         {"a wrapped line on the left keeps its margins too", "height: auto; text-align: left", spaced.c_str(),
          "p: 0 0 200 32, a: 5 3 40 10, b: 5 19 40 10, c: 105 19 40 10"},
+        {"a wrapped line hangs alike below a box whose id is an anchor keyword", "height: auto; text-align: left",
+         parentFirstLine.c_str(), "p: 0 0 200 32, parent: 155 3 40 10, b: 5 19 40 10, c: 105 19 40 10"},
         {"a long centred line wraps within its box", "width: 600; height: auto", many.c_str(),
          "p: 0 0 600 80, a: 0 0 40 10, b: 0 10 40 10, c: 560 70 40 10"},
     });

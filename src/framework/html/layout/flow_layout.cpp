@@ -36,7 +36,7 @@ constexpr Placement placements[] = {
 class SiblingAnchor final : public UIAnchor {
 public:
     SiblingAnchor(Fw::AnchorEdge edge, UIWidget& target, Fw::AnchorEdge targetEdge)
-        : UIAnchor(edge, target.getId(), targetEdge), m_target(target.asUIWidget())
+        : UIAnchor(edge, target.getId(), targetEdge, HeldTarget{}), m_target(target.asUIWidget())
     {
     }
 

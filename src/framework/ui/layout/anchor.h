@@ -56,6 +56,15 @@ public:
     /// scroll offsets of the target and the parent, so that the layout may skip a placement that none of these moved.
     virtual bool followsTargetOnly() const { return typeid(*this) == typeid(UIAnchor); }
 
+protected:
+    /// For an anchor that holds its target itself: the name only labels that widget, even where it reads "parent",
+    /// "next" or "prev", so the anchor must never be taken for one that hooks the parent or a neighbour.
+    struct HeldTarget {};
+    UIAnchor(Fw::AnchorEdge anchoredEdge, std::string_view hookedWidgetId, Fw::AnchorEdge hookedEdge, HeldTarget)
+        : m_hookedWidgetId(hookedWidgetId), m_anchoredEdge(anchoredEdge), m_hookedEdge(hookedEdge), m_hook(Hook::Named)
+    {
+    }
+
 private:
     /// What the target's name says, read once: a layout resolves each anchor several times a placement.
     enum class Hook : uint8_t { Parent, Next, Previous, Named };
