@@ -315,6 +315,16 @@ protected:
         }
     }
 
+    /// The page rests from the turn of its load on, at the rects that a fresh load of it gives.
+    void expectRestsFromItsLoadTurnAsAFreshLoad(std::string_view html)
+    {
+        SCOPED_TRACE(html);
+        EXPECT_EQ(unrest(html, RestsFrom::LoadTurn), "");
+        const std::string rested = shownRects();
+        open(std::string(html));
+        EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    }
+
     /// Has a script change the open page three times in each of four turns, and notes its faults: the changed page
     /// does not rest (or the layer warns that it stopped it), has a box too large for its final markup, or lays out
     /// otherwise than a fresh load of that markup, which this leaves open.

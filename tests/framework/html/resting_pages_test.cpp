@@ -895,10 +895,7 @@ TEST_F(HtmlRestingPagesTest, AnItemOfABasisOfItsOwnTakesWhatIsLeftInItsLineWhate
         "<div style='width: 120'><span><div id=c style='display: flex; flex-direction: column; width: 50%'><div id=r "
         "style='display: flex; flex-wrap: wrap'>Iron Sword<div id=o style='flex: 1 1 0px'>Offer</div><div "
         "style='flex-grow: 1'></div></div></div></span></div>";
-    EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
-    const std::string rested = shownRects();
-    open(std::string(page));
-    EXPECT_EQ(differenceOf(rested, shownRects()), "");
+    expectRestsFromItsLoadTurnAsAFreshLoad(page);
 }
 
 // A column reads a row's height from what the row's items ask for in the widths that the row's line gave them. The
@@ -963,14 +960,9 @@ TEST_F(HtmlRestingPagesTest, TheItemsOfARowThatAWrappingColumnFitsToItsContentAr
         "flex-direction: column; height: 50%'><div style='display: flex; flex-direction: column-reverse; flex-wrap: "
         "wrap; height: 50%'>N</div></div></div></div></div>",
     };
-    for (const std::string_view body : pages) {
-        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
-        SCOPED_TRACE(page);
-        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
-        const std::string rested = shownRects();
-        open(page);
-        EXPECT_EQ(differenceOf(rested, shownRects()), "");
-    }
+    for (const std::string_view body : pages)
+        expectRestsFromItsLoadTurnAsAFreshLoad(
+            fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body));
 }
 
 // An automatic block in a row is as tall as its text in the width that its line cuts it to. "A map" asks for 50
@@ -1017,14 +1009,9 @@ TEST_F(HtmlRestingPagesTest, AnAutomaticItemThatItsTextDidNotSizeKeepsItsHeightI
         "longer words to wrap</div><div style='width: fit-content'>a</div></div></div></div><div>some longer words to "
         "wrap</div></div></div>",
     };
-    for (const std::string_view body : pages) {
-        const std::string page = fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body);
-        SCOPED_TRACE(page);
-        EXPECT_EQ(unrest(page, RestsFrom::LoadTurn), "");
-        const std::string rested = shownRects();
-        open(page);
-        EXPECT_EQ(differenceOf(rested, shownRects()), "");
-    }
+    for (const std::string_view body : pages)
+        expectRestsFromItsLoadTurnAsAFreshLoad(
+            fmt::format("<style>p {{ display: block; width: 40; height: 20 }}</style>{}", body));
 }
 
 // A text asks for its unwrapped width whatever its line shrank it to. The row n is as wide as its items' content, 270,
