@@ -102,8 +102,10 @@ bool isShareOfKnownWidth(const UIWidget& box, bool lentCounts = true)
 /// into what the column asks for and the row cut it otherwise on every cycle.
 bool isLentWidth(const UIWidget& box)
 {
+    if (!isFlexItem(box))
+        return false;
     const std::string& stated = styleOf(box, "width");
-    return isFlexItem(box) && (stated.empty() || !isFixedLength(parseSizeUnit(stated)));
+    return stated.empty() || !isFixedLength(parseSizeUnit(stated));
 }
 
 /// Whether the box is a block of automatic width that fills a parent whose width is known before any content of the
@@ -433,9 +435,10 @@ bool hasAutomaticWidth(const UIWidget& box)
     // An automatic width is kept as such only where the box fills its line, as a block in flow does; elsewhere it is
     // kept as fitting the content. So a block in flow that fits its content by a width that its page left automatic
     // is being measured, for the while, as fitting it.
+    if (unit != SizeUnit::FitContent || !isBlockLevelDisplay(box.getDisplay()) || isAbsolute(box))
+        return false;
     const std::string& stated = styleOf(box, "width");
-    return unit == SizeUnit::FitContent && isBlockLevelDisplay(box.getDisplay()) && !isAbsolute(box) &&
-           (stated.empty() || stated == "auto");
+    return stated.empty() || stated == "auto";
 }
 
 void LineStack::addInline(Extent box)

@@ -483,12 +483,14 @@ private:
     /// taking turns between the two widths.
     bool asksAcrossByContent(const UIWidget& child) const
     {
+        // The look-up of the page's width comes last: a row, or a column that wraps, asks nothing of it.
+        if (m_main != Vertical || m_wraps || m_crossMeasured || !crossFollowsContent())
+            return false;
         const SizeSpec& width = specOf(child, Horizontal);
-        const bool noWidth = width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) &&
-                             child.isOnHtml() && isLeftAutomaticByPage(child, Horizontal) &&
-                             resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch;
-        return m_main == Vertical && !m_wraps && (width.unit == SizeUnit::Percent || noWidth) &&
-               crossFollowsContent() && !m_crossMeasured;
+        return width.unit == SizeUnit::Percent ||
+               (width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) && child.isOnHtml() &&
+                resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch &&
+                isLeftAutomaticByPage(child, Horizontal));
     }
     void takeSharesAcross(double spaceOfShares);
     void breakIntoLines();

@@ -73,14 +73,15 @@ const UIAnchorPtr& anchorBeforeNext()
     return anchor;
 }
 
-/// The widget's own value, or that of the nearest of the table parts around it.
-std::string getTableCellStyle(const UIWidget& widget, std::string_view property)
+/// The widget's own value, or that of the nearest of the table parts around it. The value stays in its node's styles,
+/// which finding anchors leaves alone: a copy of it for each part on the way cost more than the look-up.
+const std::string& getTableCellStyle(const UIWidget& widget, std::string_view property)
 {
-    std::string value = styleOf(widget, property);
-    for (const UIWidget* part = widget.getParent().get(); value.empty() && part && isTablePart(*part);
+    const std::string* value = &styleOf(widget, property);
+    for (const UIWidget* part = widget.getParent().get(); value->empty() && part && isTablePart(*part);
          part = part->getParent().get())
-        value = styleOf(*part, property);
-    return value;
+        value = &styleOf(*part, property);
+    return *value;
 }
 
 /// Works out the anchors of one widget; changes nothing.
@@ -185,14 +186,15 @@ void FlowLayout::anchorInCell()
         return toSibling(AnchorVerticalCenter, *m_previous, AnchorVerticalCenter);
     }
 
-    const std::string align = getTableCellStyle(m_widget, "text-align");
+    const std::string& align = getTableCellStyle(m_widget, "text-align");
     if (align == "center")
         toParent(AnchorHorizontalCenter);
     else
         toParent(align == "right" ? AnchorRight : AnchorLeft);
 
     // Only a box that is alone in its cell is aligned vertically.
-    const std::string verticalAlign = above || m_flow.hasNext() ? "" : getTableCellStyle(m_widget, "vertical-align");
+    const std::string_view verticalAlign =
+        above || m_flow.hasNext() ? std::string_view() : getTableCellStyle(m_widget, "vertical-align");
     if (verticalAlign == "middle" || verticalAlign == "center")
         toParent(AnchorVerticalCenter);
     else if (verticalAlign == "bottom")
