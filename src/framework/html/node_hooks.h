@@ -35,7 +35,7 @@ public:
     FlowReach getFlowReach() const override;
 
     bool isTextNode() const override { return m_node->isText(); }
-    bool isPageText() const override { return m_node->isText() || m_node->getStyle("inherit-text") == "true"; }
+    bool isPageText() const override { return m_node->isText() || m_node->getStyle(KeptStyle::InheritText) == "true"; }
     const std::string& getStyleValue(std::string_view property) const override { return m_node->getStyle(property); }
     bool hasInlineNeighbour(Neighbour neighbour) const override;
     std::string inheritText() override;

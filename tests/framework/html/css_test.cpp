@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Cases = std::initializer_list<std::pair<std::string, std::string_view>>;
@@ -158,6 +160,43 @@ TEST(Cascade, OneStatePutsTheWholeRuleUnderIt)
     b.stylesApplied = true;
     applyStyleSheet(root, css::parse("b { color: z }"));
     EXPECT_EQ(querySelector(root, "b")->getStyle("color"), "y");
+}
+
+// The kept look-ups of the width, the height and "inherit-text" read what the look-up by name reads, when each edit
+// comes after both have been read: values replaced in place, a plain state put in front of a state that held the value,
+// a value taken away, every state replaced, and the node's own declarations added and taken away.
+TEST(Cascade, KeptLookUpsReadAsTheLookUpsByNameThroughEveryEdit)
+{
+    const HtmlNodePtr root = styled("<p><b/></p><i/>", "p:hover { width: 1; inherit-text: true } b { height: 2 }");
+    HtmlNode& p = *querySelector(root, "p");
+    HtmlNode& b = *querySelector(root, "b");
+    const HtmlNodePtr other = styled("<p/>", "p { height: 7; width: 8 }");
+    const std::vector<std::pair<std::string, std::function<void()>>> edits{
+        {"as loaded", [] {}},
+        {"a later sheet", [&] { applyStyleSheet(root, css::parse("p:hover { width: 3 } b { height: 4 }")); }},
+        {"a plain state in front", [&] { applyStyleSheet(root, css::parse("p { width: 5; inherit-text: no }")); }},
+        {"a value taken away", [&] { p.styles.stateStyles[plainStyleState].erase("width"); }},
+        {"the states of another node", [&] { p.styles.stateStyles = querySelector(other, "p")->styles.stateStyles; }},
+        {"own declarations",
+         [&] {
+             p.styles.inlineStyles = {{"height", "6"}, {"inherit-text", "true"}};
+         }},
+        {"own declarations gone", [&] { p.styles.inlineStyles.clear(); }},
+    };
+    std::string seen[2];
+    for (const auto& [name, edit] : edits) {
+        edit();
+        for (const HtmlNode* node : {&p, &b}) {
+            seen[0] += name + ": " + node->getStyle("width") + "," + node->getStyle("height") + "," +
+                       node->getStyle("inherit-text") + "\n";
+            seen[1] += name + ": " + node->getStyle(KeptStyle::Width) + "," + node->getStyle(KeptStyle::Height) + "," +
+                       node->getStyle(KeptStyle::InheritText) + "\n";
+        }
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    // The edits changed what the page reads, so the reads in between were kept and had to be let go.
+    EXPECT_NE(seen[0].find("a plain state in front: 5,,no"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("the states of another node: 8,7,"), std::string::npos) << seen[0];
 }
 
 TEST(Cascade, ARuleWithoutDeclarationsLeavesNoStateBehind)

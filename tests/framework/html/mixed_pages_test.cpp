@@ -1,5 +1,6 @@
 #include "resting_pages_fixture.h"
 
+#include "framework/html/dom/html_node.h"
 #include "framework/html/layout/fit_content.h"
 #include "framework/script/lua_events.h"
 
@@ -215,7 +216,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
 // class's "create" through scripts, every hook of the builder is called and every box that fits its content is given
 // its length again after each change inside it, or made without the call, the hooks answered as missing first and
 // lengths that wait for their measure left as they are; whether the key readers walk a style that only names its
-// class or pass it over; and whether a widget's states are read in one walk or each on its own. A script notes the
+// class or pass it over; whether a widget's states are read in one walk or each on its own; and whether the lengths
+// that the layout reads of a node's styles are kept or looked for each time. A script notes the
 // moves, which run through the geometry events in their order.
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
 {
@@ -226,6 +228,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         html_layout::setWaitingSizesLeftAsTheyAre(fast);
         UIWidget::skipsReadersOfRegistryKeys = fast;
         UIWidget::readsStatesInOneWalk = fast;
+        HtmlNode::setKeepsStyles(fast);
         MixedPage page(seed);
         open(page.html());
         recordMovesByPageIds();
@@ -242,6 +245,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         html_layout::setWaitingSizesLeftAsTheyAre(true);
         UIWidget::skipsReadersOfRegistryKeys = true;
         UIWidget::readsStatesInOneWalk = true;
+        HtmlNode::setKeepsStyles(true);
         return seen;
     };
     for (const uint64_t seed : seedsOf(0, 300)) {

@@ -9,6 +9,17 @@ namespace {
 
 const std::string noText;
 uint64_t editCount = 0;
+bool g_keepsStyles = true;
+
+std::string_view nameOf(KeptStyle property)
+{
+    switch (property) {
+    case KeptStyle::InheritText: return "inherit-text";
+    case KeptStyle::Width: return "width";
+    case KeptStyle::Height: return "height";
+    }
+    return {};
+}
 
 } // namespace
 
@@ -124,6 +135,37 @@ const std::string& HtmlNode::getStyle(std::string_view property) const
             return cascaded->second.value;
     }
     return noText;
+}
+
+const std::string& HtmlNode::getStyle(KeptStyle property) const
+{
+    const std::string_view name = nameOf(property);
+    if (!g_keepsStyles)
+        return getStyle(name);
+    if (const auto own = styles.inlineStyles.find(name); own != styles.inlineStyles.end())
+        return own->second;
+    // A value that changes in place stays where it was found; only a map taken to be changed may move it or add
+    // another in front of it.
+    if (const uint64_t edits = styles.stateStyles.getEditCount(); edits != m_keptStylesAt) {
+        m_keptStyles.fill(nullptr);
+        m_keptStylesAt = edits;
+    }
+    const std::string*& kept = m_keptStyles[static_cast<size_t>(property)];
+    if (!kept) {
+        kept = &noText;
+        for (const auto& [state, properties] : styles.stateStyles) {
+            if (const auto cascaded = properties.find(name); cascaded != properties.end()) {
+                kept = &cascaded->second.value;
+                break;
+            }
+        }
+    }
+    return *kept;
+}
+
+void HtmlNode::setKeepsStyles(bool keeps)
+{
+    g_keepsStyles = keeps;
 }
 
 std::string HtmlNode::textContent() const

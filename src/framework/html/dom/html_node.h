@@ -2,6 +2,7 @@
 
 #include "framework/html/dom/node_styles.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,9 @@ class UIWidget;
 using HtmlNodePtr = std::shared_ptr<HtmlNode>;
 
 enum class HtmlNodeType { Element, Text, Comment, Declaration };
+
+/// Properties that the layout reads of nearly every box on every run, and that the cascade seldom changes.
+enum class KeptStyle : uint8_t { InheritText, Width, Height };
 
 struct HtmlAttribute {
     std::string name; ///< In lower case.
@@ -58,6 +62,12 @@ public:
 
     /// The node's own value of a CSS property, else the cascaded one of the first state that has it, else empty.
     const std::string& getStyle(std::string_view property) const;
+    /// The same as `getStyle` of its property. Where the cascaded states hold it is found once for as long as their
+    /// maps are not taken to be changed; the node's own declarations are read each time.
+    const std::string& getStyle(KeptStyle property) const;
+    /// Off, every such read looks through the maps as `getStyle` of the name does; the switch lets tests set the two
+    /// side by side.
+    static void setKeepsStyles(bool keeps);
 
     std::string textContent() const;
     /// Escapes nothing, and writes every empty element as "<tag />".
@@ -115,6 +125,10 @@ private:
 
     HtmlNodeType m_type = HtmlNodeType::Element;
     bool m_isExpression = false;
+    /// Where each kept property stands in the cascaded states, null until looked for, and the state maps' edit count
+    /// that the places were found at.
+    mutable std::array<const std::string*, 3> m_keptStyles{};
+    mutable uint64_t m_keptStylesAt = 0;
     mutable bool m_childrenRanked = false;
     mutable Rank m_childRank;
     mutable Rank m_typeRank;

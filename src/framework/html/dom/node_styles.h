@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// One cascaded value.
 struct StyleEntry {
@@ -27,8 +29,33 @@ inline constexpr std::string_view plainStyleState = "styles";
 template<class Value>
 class StateMaps {
 public:
+    StateMaps() = default;
+    StateMaps(const StateMaps&) = default;
+    /// Replacing every map is an edit too, and so is giving them away.
+    StateMaps(StateMaps&& other) noexcept : m_states(std::move(other.m_states)), m_edits(other.m_edits)
+    {
+        ++other.m_edits;
+    }
+    StateMaps& operator=(const StateMaps& other)
+    {
+        m_states = other.m_states;
+        ++m_edits;
+        return *this;
+    }
+    StateMaps& operator=(StateMaps&& other) noexcept
+    {
+        m_states = std::move(other.m_states);
+        ++m_edits;
+        ++other.m_edits;
+        return *this;
+    }
+
+    /// Counts as an edit, since the map is handed out to be changed. Whoever changes a map takes it here for that
+    /// change: one kept from an earlier call and changed after other reads of the node's styles would go unseen by
+    /// what was read in between.
     PropertyMap<Value>& operator[](std::string_view state)
     {
+        ++m_edits;
         for (auto& [name, properties] : m_states) {
             if (name == state)
                 return properties;
@@ -39,9 +66,12 @@ public:
 
     auto begin() const { return m_states.begin(); }
     auto end() const { return m_states.end(); }
+    /// While it stays the same, so does every map, apart from values changed in place.
+    uint64_t getEditCount() const { return m_edits; }
 
 private:
     std::list<std::pair<std::string, PropertyMap<Value>>> m_states;
+    uint64_t m_edits = 0;
 };
 
 /// What the cascade records on a node.

@@ -2,6 +2,7 @@
 
 #include "framework/html/layout/flex_line.h"
 #include "framework/html/layout/task_queue.h"
+#include "framework/html/node_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,6 +335,13 @@ const std::string& styleOf(const UIWidget& widget, std::string_view property)
 {
     static const std::string none;
     return widget.isOnHtml() ? widget.getHtmlHooks()->getStyleValue(property) : none;
+}
+
+const std::string& declaredLengthOf(const UIWidget& widget, Axis axis)
+{
+    static const std::string none;
+    const NodeHooks* hooks = NodeHooks::of(widget);
+    return hooks ? hooks->getNode()->getStyle(axis == Axis::Horizontal ? KeptStyle::Width : KeptStyle::Height) : none;
 }
 
 UIWidgetPtr getPositionParent(const UIWidget& widget)

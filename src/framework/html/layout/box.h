@@ -144,6 +144,8 @@ bool isPageText(const UIWidget& widget);
 bool hasText(const UIWidget& widget);
 /// Empty for a widget that was not built from HTML. Valid until the node's styles change.
 const std::string& styleOf(const UIWidget& widget, std::string_view property);
+/// `styleOf` the width or the height, the look-ups that nearly every run of the layout makes.
+const std::string& declaredLengthOf(const UIWidget& widget, Axis axis);
 
 /// The parent; for an absolute widget the nearest positioned ancestor, or else the outermost one.
 UIWidgetPtr getPositionParent(const UIWidget& widget);

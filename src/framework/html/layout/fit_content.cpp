@@ -104,7 +104,7 @@ bool isLentWidth(const UIWidget& box)
 {
     if (!isFlexItem(box))
         return false;
-    const std::string& stated = styleOf(box, "width");
+    const std::string& stated = declaredLengthOf(box, Horizontal);
     return stated.empty() || !isFixedLength(parseSizeUnit(stated));
 }
 
@@ -255,7 +255,8 @@ Pixels withinLimits(const UIWidget& child, Axis axis, Pixels length)
 bool hasPercentWidth(const UIWidget& box)
 {
     const SizeUnit unit = specOf(box, Horizontal).unit;
-    return unit == SizeUnit::Percent || (unit == SizeUnit::FitContent && styleOf(box, "width").ends_with('%'));
+    return unit == SizeUnit::Percent ||
+           (unit == SizeUnit::FitContent && declaredLengthOf(box, Horizontal).ends_with('%'));
 }
 
 /// Whether the box is, or lies in, a share of a width that fits its content, which a measure takes by the share's
@@ -437,7 +438,7 @@ bool hasAutomaticWidth(const UIWidget& box)
     // is being measured, for the while, as fitting it.
     if (unit != SizeUnit::FitContent || !isBlockLevelDisplay(box.getDisplay()) || isAbsolute(box))
         return false;
-    const std::string& stated = styleOf(box, "width");
+    const std::string& stated = declaredLengthOf(box, Horizontal);
     return stated.empty() || stated == "auto";
 }
 

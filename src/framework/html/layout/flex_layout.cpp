@@ -219,7 +219,7 @@ Limits limitsOf(const UIWidget& widget, Axis axis, Pixels inset = 0)
 
 bool isLeftAutomaticByPage(const UIWidget& widget, Axis axis)
 {
-    const std::string& value = styleOf(widget, axis == Horizontal ? "width" : "height");
+    const std::string& value = declaredLengthOf(widget, axis);
     return value.empty() || value == "auto";
 }
 

@@ -54,7 +54,7 @@ bool takesContentHeight(const UIWidget& widget)
     };
     return widget.getDisplay() == DisplayType::InlineBlock && widget.hasChildren() && isInNormalFlow(widget) &&
            !isFlexItem(widget) && holdsOnlyText() && specOf(widget, Horizontal).unit == SizeUnit::Px &&
-           specOf(widget, Vertical).unit == SizeUnit::Px && styleOf(widget, "height").empty();
+           specOf(widget, Vertical).unit == SizeUnit::Px && declaredLengthOf(widget, Vertical).empty();
 }
 
 /// A text that a script emptied stands where a load of the page makes no text at all: it takes no room, neither on a
