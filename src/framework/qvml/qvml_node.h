@@ -90,6 +90,10 @@ public:
 
     /// Adds clones of the other node's children and takes its tag and source; the value and the flags stay.
     void merge(const QVMLNodePtr& other);
+    /// As `merge`, but this node holds the other node's children themselves where adding them changes none of them,
+    /// so both must stay as they are from then on: for a node that is never changed once made, into nodes whose
+    /// children are only replaced, never edited in place.
+    void mergeShared(const QVMLNodePtr& other);
     QVMLNodePtr clone() const;
 
     /// The node and its subtree as text, without a final line feed.

@@ -1695,7 +1695,8 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 // same moves in the same order, whichever way each cheap road is taken: misses told by their class's answer or looked
 // for, widgets made with or without calling "create", a table's changed rows found from what holds them or by reading
 // every row, boxes that fit their content given their lengths again or left as they wait, styles that only name
-// their class walked by the key readers or passed over, and a widget's states read in one walk or each on its own.
+// their class walked by the key readers or passed over, a widget's states read in one walk or each on its own, and the
+// keys of a style node that like widgets share held by their styles or copied.
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheCheapRoadsAndThePlainOnes)
 {
     const auto takeRoads = [](bool cheap) {
@@ -1706,6 +1707,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheChe
         html_layout::setWaitingSizesLeftAsTheyAre(cheap);
         UIWidget::skipsReadersOfRegistryKeys = cheap;
         UIWidget::readsStatesInOneWalk = cheap;
+        UIWidget::keepsKeysOfSharedStyles = cheap;
     };
     const auto run = [&](uint64_t seed, bool cheap) {
         takeRoads(cheap);
