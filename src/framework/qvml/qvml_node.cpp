@@ -255,14 +255,18 @@ void QVMLNode::mergeShared(const QVMLNodePtr& other)
     const QVMLNodePtr held = other; // NOLINT(performance-unnecessary-copy-initialization): keeps it alive
     if (const size_t needed = m_children.size() + held->m_children.size(); needed > m_children.capacity())
         m_children.reserve(std::max(needed, 2 * m_children.capacity()));
-    for (const QVMLNodePtr& child : held->m_children) {
-        // A child that takes a namesake's place is made unique, and takes over the namesake's children when both have
-        // some: that one is copied, as the other node must not change.
-        const size_t place = findReplacedPosition(*child);
-        const bool changesChild =
-            place != notFound && (!child->m_unique || (m_children[place]->hasChildren() && child->hasChildren()));
-        addChild(changesChild ? child->clone() : child);
-    }
+    for (const QVMLNodePtr& child : held->m_children)
+        addSharedChild(child);
+}
+
+void QVMLNode::addSharedChild(const QVMLNodePtr& child)
+{
+    // A child that takes a namesake's place is made unique, and takes over the namesake's children when both have
+    // some: that one is copied, as the node that it comes from must not change.
+    const size_t place = findReplacedPosition(*child);
+    const bool changesChild =
+        place != notFound && (!child->m_unique || (m_children[place]->hasChildren() && child->hasChildren()));
+    addChild(changesChild ? child->clone() : child);
 }
 
 QVMLNodePtr QVMLNode::clone() const

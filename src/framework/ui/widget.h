@@ -181,8 +181,8 @@ public:
     /// As `mergeStyle`, for a node that like widgets share and that nobody changes once made: the widget's style holds
     /// its keys themselves, not copies, as nothing edits a key of a widget's style in place.
     void mergeSharedStyle(const QVMLNodePtr& styleNode);
-    /// On (the default), `mergeSharedStyle` keeps the shared node's keys; off, it copies them as `mergeStyle` does.
-    /// Tests turn it off to compare the two.
+    /// On (the default), `mergeSharedStyle` keeps the shared node's keys, and a widget's style made from its class's
+    /// holds the class's keys but for those of script; off, both copy every key. Tests turn it off to compare the two.
     static inline bool keepsKeysOfSharedStyles = true;
     /// Applies the "$" blocks that match the current states.
     void updateStyle();
