@@ -132,7 +132,11 @@ QVMLNodePtr QVMLNode::findReplaced(const QVMLNode& added) const
 
 void QVMLNode::addChild(const QVMLNodePtr& child)
 {
-    const size_t place = findReplacedPosition(*child);
+    addChildAt(findReplacedPosition(*child), child);
+}
+
+void QVMLNode::addChildAt(size_t place, const QVMLNodePtr& child)
+{
     if (place == notFound) {
         appendChild(child);
         return;
@@ -266,7 +270,7 @@ void QVMLNode::addSharedChild(const QVMLNodePtr& child)
     const size_t place = findReplacedPosition(*child);
     const bool changesChild =
         place != notFound && (!child->m_unique || (m_children[place]->hasChildren() && child->hasChildren()));
-    addChild(changesChild ? child->clone() : child);
+    addChildAt(place, changesChild ? child->clone() : child);
 }
 
 QVMLNodePtr QVMLNode::clone() const

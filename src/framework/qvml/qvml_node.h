@@ -128,6 +128,8 @@ private:
     void inheritFrom(const QVMLNode& replaced);
     /// Adds the child itself, or a clone of it where the addition would change it.
     void addSharedChild(const QVMLNodePtr& child);
+    /// `addChild` of a child whose replaced position, as `findReplacedPosition` gives it, is known.
+    void addChildAt(size_t place, const QVMLNodePtr& child);
     void appendChild(QVMLNodePtr child);
     void eraseChildAt(size_t position);
     /// The index of the children, built once there are enough of them; null for a node with few children.
