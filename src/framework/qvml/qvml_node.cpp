@@ -132,7 +132,11 @@ QVMLNodePtr QVMLNode::findReplaced(const QVMLNode& added) const
 
 void QVMLNode::addChild(const QVMLNodePtr& child)
 {
-    const size_t place = findReplacedPosition(*child);
+    addChildAt(findReplacedPosition(*child), child);
+}
+
+void QVMLNode::addChildAt(size_t place, const QVMLNodePtr& child)
+{
     if (place == notFound) {
         appendChild(child);
         return;
@@ -244,6 +248,29 @@ void QVMLNode::merge(const QVMLNodePtr& other)
     const QVMLNodeList additions = other->m_children;
     for (const QVMLNodePtr& child : additions)
         addChild(child->clone());
+}
+
+void QVMLNode::mergeShared(const QVMLNodePtr& other)
+{
+    if (other.get() == this)
+        return merge(other);
+    setTag(other->m_tag);
+    m_source = other->m_source;
+    const QVMLNodePtr held = other; // NOLINT(performance-unnecessary-copy-initialization): keeps it alive
+    if (const size_t needed = m_children.size() + held->m_children.size(); needed > m_children.capacity())
+        m_children.reserve(std::max(needed, 2 * m_children.capacity()));
+    for (const QVMLNodePtr& child : held->m_children)
+        addSharedChild(child);
+}
+
+void QVMLNode::addSharedChild(const QVMLNodePtr& child)
+{
+    // A child that takes a namesake's place is made unique, and takes over the namesake's children when both have
+    // some: that one is copied, as the node that it comes from must not change.
+    const size_t place = findReplacedPosition(*child);
+    const bool changesChild =
+        place != notFound && (!child->m_unique || (m_children[place]->hasChildren() && child->hasChildren()));
+    addChildAt(place, changesChild ? child->clone() : child);
 }
 
 QVMLNodePtr QVMLNode::clone() const

@@ -90,7 +90,31 @@ public:
 
     /// Adds clones of the other node's children and takes its tag and source; the value and the flags stay.
     void merge(const QVMLNodePtr& other);
+    /// As `merge`, but this node holds the other node's children themselves where adding them changes none of them,
+    /// so both must stay as they are from then on: for a node that is never changed once made, into nodes whose
+    /// children are only replaced, never edited in place.
+    void mergeShared(const QVMLNodePtr& other);
     QVMLNodePtr clone() const;
+    /// As `clone`, but the copy holds this node's children themselves where adding them changes none of them, and
+    /// clones only those for which `copies` (child) holds: for a node that is never changed once made, copied into a
+    /// node whose children are replaced but never edited in place, but for those that `copies` picks.
+    template<class Copies>
+    QVMLNodePtr cloneSharing(Copies&& copies) const
+    {
+        QVMLNodePtr copy = create(m_tag);
+        copy->m_value = m_value;
+        copy->m_source = m_source;
+        copy->m_unique = m_unique;
+        copy->m_null = m_null;
+        copy->m_children.reserve(m_children.size());
+        for (const QVMLNodePtr& child : m_children) {
+            if (copies(*child))
+                copy->addChild(child->clone());
+            else
+                copy->addSharedChild(child);
+        }
+        return copy;
+    }
 
     /// The node and its subtree as text, without a final line feed.
     virtual std::string emit() const;
@@ -102,6 +126,10 @@ private:
 
     size_t findReplacedPosition(const QVMLNode& added) const;
     void inheritFrom(const QVMLNode& replaced);
+    /// Adds the child itself, or a clone of it where the addition would change it.
+    void addSharedChild(const QVMLNodePtr& child);
+    /// `addChild` of a child whose replaced position, as `findReplacedPosition` gives it, is known.
+    void addChildAt(size_t place, const QVMLNodePtr& child);
     void appendChild(QVMLNodePtr child);
     void eraseChildAt(size_t position);
     /// The index of the children, built once there are enough of them; null for a node with few children.

@@ -126,7 +126,11 @@ UIWidgetPtr UIManager::createWidgetFromQVML(const QVMLNodePtr& node, const UIWid
     const QVMLNodePtr base = getStyle(node->tag());
     if (!base)
         throw stdext::exception("'{}' is not a defined style", node->tag());
-    const QVMLNodePtr style = base->clone();
+    // A registered style is never changed once made, and nothing edits a key of a widget's style in place but the
+    // application of its first style, which evaluates the keys of script: those are the widget's own.
+    const QVMLNodePtr style = UIWidget::keepsKeysOfSharedStyles
+                                  ? base->cloneSharing([](const QVMLNode& key) { return key.tag().starts_with('!'); })
+                                  : base->clone();
     style->merge(node);
 
     const std::string className = style->requireChild("__class")->value();

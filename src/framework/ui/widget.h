@@ -178,6 +178,12 @@ public:
     void applyStyle(const QVMLNodePtr& styleNode);
     /// Applies the keys and adds them to the widget's style.
     void mergeStyle(const QVMLNodePtr& styleNode);
+    /// As `mergeStyle`, for a node that like widgets share and that nobody changes once made: the widget's style holds
+    /// its keys themselves, not copies, as nothing edits a key of a widget's style in place.
+    void mergeSharedStyle(const QVMLNodePtr& styleNode);
+    /// On (the default), `mergeSharedStyle` keeps the shared node's keys, and a widget's style made from its class's
+    /// holds the class's keys but for those of script; off, both copy every key. Tests turn it off to compare the two.
+    static inline bool keepsKeysOfSharedStyles = true;
     /// Applies the "$" blocks that match the current states.
     void updateStyle();
     const QVMLNodePtr& getStyle() const { return m_style; }
@@ -761,6 +767,7 @@ private:
     void updateChildrenIndexStates();
 
     void takeInitialFocus();
+    void mergeStyleKeeping(const QVMLNodePtr& styleNode, bool keepsKeys);
     void updateStyleLater();
     QVMLNodePtr resolveStateStyle() const;
 

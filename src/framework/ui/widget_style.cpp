@@ -85,6 +85,16 @@ void UIWidget::onStyleApply(std::string_view /*styleName*/, const QVMLNodePtr& s
 
 void UIWidget::mergeStyle(const QVMLNodePtr& styleNode)
 {
+    mergeStyleKeeping(styleNode, false);
+}
+
+void UIWidget::mergeSharedStyle(const QVMLNodePtr& styleNode)
+{
+    mergeStyleKeeping(styleNode, keepsKeysOfSharedStyles);
+}
+
+void UIWidget::mergeStyleKeeping(const QVMLNodePtr& styleNode, bool keepsKeys)
+{
     if (!styleNode)
         return;
     const UIWidgetPtr self = asUIWidget();
@@ -94,7 +104,10 @@ void UIWidget::mergeStyle(const QVMLNodePtr& styleNode)
         m_style = QVMLNode::create();
     std::string name = m_style->tag();
     std::string source = m_style->source();
-    m_style->merge(styleNode);
+    if (keepsKeys)
+        m_style->mergeShared(styleNode);
+    else
+        m_style->merge(styleNode);
     m_style->setTag(std::move(name));
     m_style->setSource(std::move(source));
     updateStyle();

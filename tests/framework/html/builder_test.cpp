@@ -27,7 +27,14 @@ protected:
             CheckBox < UIWidget
             Broken < UINothing
             Blue < UIWidget
-              color: #0000ff)");
+              color: #0000ff
+            li < UIWidget
+              $hover:
+                padding: 1
+                color: #010203
+            dd < UIWidget
+              $hover:
+                margin: 2)");
         log.clear();
         // Notes the calls of a hook without its widget.
         lua.run(R"(
@@ -349,6 +356,10 @@ TEST_F(HtmlBuilderTest, WidgetsOfLikeDeclarationsComeOutAsWithAStyleNodeOfTheirO
         ".f > div:hover{color:#111111} .w{color:#222222}</style><div id=l>" +
             rows("<div class=f id=r{0}><div id=n{0}>Item {0}</div><div id=q{0}>{1} gold</div></div>", 5) +
             "<div class=w><div class=f id=w><div id=a>Item</div><div class='Blue' id=b>9 gold</div></div></div></div>",
+        // Items of like declarations whose classes' styles have state blocks of their own, which a block of the
+        // sheet's joins.
+        "<style>li:hover, dd:hover{color:#ff0000;width:20px} li, dd, i{height:10px}</style><div id=l>" +
+            rows("<li id=q{0}>Item {0}</li><dd>{1}</dd><i>{1}</i>", 5) + "<div id=r2></div><div id=r4></div></div>",
     };
     const std::pair<const char*, const char*> scripts[] = {
         {"no script", ""},
@@ -380,26 +391,31 @@ TEST_F(HtmlBuilderTest, WidgetsOfLikeDeclarationsComeOutAsWithAStyleNodeOfTheirO
     for (const std::string& page : pages) {
         for (const auto& [name, script] : scripts) {
             SCOPED_TRACE(name + ("\n" + page));
-            std::string seen[2];
-            for (const bool shares : {false, true}) {
-                StyleNodeShelf::setEnabled(shares);
+            // The node made for each widget, then shared nodes whose keys are copied, then shared nodes whose keys the
+            // widgets' styles hold.
+            std::string seen[3];
+            for (const int road : {0, 1, 2}) {
+                StyleNodeShelf::setEnabled(road > 0);
+                UIWidget::keepsKeysOfSharedStyles = road == 2;
                 open("<div></div>");
                 log.clear();
                 lua.run("heard = {} function note(event, w, ...) local id = w:getId() table.insert(heard, "
                         "table.concat({event, id:find('^widget') and '-' or id, ...}, ' ')) end");
                 lua.run(script);
                 open(page);
-                seen[shares] = values();
+                seen[road] = values();
                 lua.run("UIWidget.onIdChange = nil UIWidget.onStyleApply = nil");
                 for (const std::string id : {"q1", "q3", "r2", "r4"})
                     lua.set(id, find(id));
                 lua.run(change);
                 for (int turn = 0; turn < 10; ++turn)
                     settle();
-                seen[shares] += "/\n" + values();
+                seen[road] += "/\n" + values();
             }
             StyleNodeShelf::setEnabled(true);
+            UIWidget::keepsKeysOfSharedStyles = true;
             EXPECT_EQ(seen[1], seen[0]);
+            EXPECT_EQ(seen[2], seen[0]);
             EXPECT_NE(seen[0].find("q4"), std::string::npos);
         }
     }

@@ -216,9 +216,10 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
 // class's "create" through scripts, every hook of the builder is called and every box that fits its content is given
 // its length again after each change inside it, or made without the call, the hooks answered as missing first and
 // lengths that wait for their measure left as they are; whether the key readers walk a style that only names its
-// class or pass it over; whether a widget's states are read in one walk or each on its own; and whether the lengths
-// that the layout reads of a node's styles are kept or looked for each time. A script notes the
-// moves, which run through the geometry events in their order.
+// class or pass it over; whether a widget's states are read in one walk or each on its own; whether a widget's style
+// holds the keys of a style node that like widgets share or copies of them; and whether the lengths that the layout
+// reads of a node's styles are kept or looked for each time. A script notes the moves, which run through the geometry
+// events in their order.
 TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithoutCallingScripts)
 {
     const auto run = [this](uint64_t seed, bool fast) {
@@ -229,6 +230,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         UIWidget::skipsReadersOfRegistryKeys = fast;
         UIWidget::readsStatesInOneWalk = fast;
         HtmlNode::setKeepsStyles(fast);
+        UIWidget::keepsKeysOfSharedStyles = fast;
         MixedPage page(seed);
         open(page.html());
         recordMovesByPageIds();
@@ -246,6 +248,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesLayOutAlikeWithWidgetsMadeWithou
         UIWidget::skipsReadersOfRegistryKeys = true;
         UIWidget::readsStatesInOneWalk = true;
         HtmlNode::setKeepsStyles(true);
+        UIWidget::keepsKeysOfSharedStyles = true;
         return seen;
     };
     for (const uint64_t seed : seedsOf(0, 300)) {

@@ -1696,8 +1696,9 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAsAFreshLoad)
 // same moves in the same order, whichever way each cheap road is taken: misses told by their class's answer or looked
 // for, widgets made with or without calling "create", a table's changed rows found from what holds them or by reading
 // every row, boxes that fit their content given their lengths again or left as they wait, styles that only name
-// their class walked by the key readers or passed over, a widget's states read in one walk or each on its own, and the
-// lengths that the layout reads of a node's styles kept or looked for each time.
+// their class walked by the key readers or passed over, a widget's states read in one walk or each on its own, the
+// keys of a style node that like widgets share held by their styles or copied, and the lengths that the layout reads
+// of a node's styles kept or looked for each time.
 TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheCheapRoadsAndThePlainOnes)
 {
     const auto takeRoads = [](bool cheap) {
@@ -1709,6 +1710,7 @@ TEST_F(HtmlRestingPagesTest, GeneratedPagesThatAScriptChangesLayOutAlikeOnTheChe
         UIWidget::skipsReadersOfRegistryKeys = cheap;
         UIWidget::readsStatesInOneWalk = cheap;
         HtmlNode::setKeepsStyles(cheap);
+        UIWidget::keepsKeysOfSharedStyles = cheap;
     };
     const auto run = [&](uint64_t seed, bool cheap) {
         takeRoads(cheap);

@@ -139,6 +139,55 @@ TEST_F(StyleTest, StateBlocksApplyInOrderAndRevertToTheBase)
     EXPECT_EQ(lua.eval("w:getStyleName()"), "'UIWidget'");
 }
 
+TEST_F(StyleTest, WidgetsOfOneClassComeOutAsWithCopiesOfItsKeys)
+{
+    // A key of script is evaluated for each widget, a child declared by the class is made for each, a widget's own
+    // state block joins the class's, and merges after creation replace keys of one widget only.
+    const char* layout = R"(
+        Counted < UIWidget
+          !text: nextCount()
+          opacity: 0.5
+          $on:
+            opacity: 1
+            color: #00ff00
+          UIWidget
+            color: #0000ff
+        UIWidget
+          id: w
+          Counted
+            id: a
+          Counted
+            id: b
+            $on:
+              color: #ff0000
+          Counted
+            id: c)";
+    const char* changes = "a:mergeStyle({opacity = 0.25, ['$on'] = {opacity = 0.75}}) a:setOn(true) b:setOn(true) "
+                          "c:setStyle('Counted')";
+    const auto seen = [this] {
+        std::string text;
+        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
+            text += fmt::format("{} '{}' {} {}\n{}\n", widget->getId().starts_with("widget") ? "-" : widget->getId(),
+                                widget->getText(), widget->getOpacity(), stdext::to_string(widget->getColor()),
+                                widget->getStyle() ? widget->getStyle()->emit() : "");
+        return text + g_ui.getStyle("Counted")->emit();
+    };
+    std::string runs[2];
+    for (const bool keeps : {false, true}) {
+        UIWidget::keepsKeysOfSharedStyles = keeps;
+        lua.run("count = 0 function nextCount() count = count + 1 return count end");
+        load(layout);
+        runs[keeps] = seen();
+        lua.run(changes);
+        settle();
+        runs[keeps] += "/\n" + seen();
+        lua.run("w:destroy()");
+    }
+    UIWidget::keepsKeysOfSharedStyles = true;
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_THAT(runs[0], AllOf(HasSubstr("a '1'"), HasSubstr("b '2'"), HasSubstr("c '4'")));
+}
+
 TEST_F(StyleTest, AHandlerOfTheStyleIsCalledThoughItsEventFiredBefore)
 {
     lua.run(R"(

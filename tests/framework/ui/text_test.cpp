@@ -67,6 +67,9 @@ TEST(WhiteSpaceTest, EachValueKeepsItsShareOfTheBlanks)
         {"nowrap", "a  b ", "a b", "a b "},
         {"pre", "\r\n\na\t b", "\na\t b", "\na\t b"},
         {"pre-line", "\n a  \n b", "a \n b", " a \n b"},
+        {"pre-line", "a\nb\n\n  c ", "a\nb\n\n c", "a\nb\n\n c "},
+        {"normal", "Guild  member\t1234567890123456 x", "Guild member 1234567890123456 x",
+         "Guild member 1234567890123456 x"},
     };
     for (const auto& [keyword, text, alone, amongInline] : cases) {
         EXPECT_EQ(WhiteSpaceRule::fromKeyword(keyword).apply(text, false, false), alone) << keyword;

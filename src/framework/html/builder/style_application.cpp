@@ -242,8 +242,9 @@ std::map<std::string, std::string> StyleApplication::mergeDeclarations() const
         }
     }
 
+    // A shelved node is never changed: every widget's style may hold its keys.
     if (const QVMLNodePtr shared = m_shelf.find(m_node->styles)) {
-        m_widget->mergeStyle(shared);
+        m_widget->mergeSharedStyle(shared);
         if (!sharesStyleNodes())
             m_shelf.forget(shared);
         return origins;
@@ -252,7 +253,10 @@ std::map<std::string, std::string> StyleApplication::mergeDeclarations() const
     std::optional<StyleNodeShelf::Outline> outline = StyleNodeShelf::outline(m_node->styles);
     PropertyMap<StyleEntry> plain;
     const QVMLNodePtr style = makeStyleNode(plain);
-    m_widget->mergeStyle(style);
+    if (outline)
+        m_widget->mergeSharedStyle(style);
+    else
+        m_widget->mergeStyle(style);
     if (outline && sharesStyleNodes())
         m_shelf.keep(std::move(*outline), style);
     return origins;

@@ -19,20 +19,36 @@ std::string_view withoutLeadingLineBreak(std::string_view text)
     return text.substr(text.starts_with('\n') ? 1 : 0);
 }
 
-/// Each run of white space becomes one blank, and none is left at either end.
-std::string collapse(std::string_view text, bool keepLineFeeds)
+/// Each run of white space becomes one blank, and none is left at either end; a blank before and after the words when
+/// asked. Built in one string of the text's size, as each text of a page comes through here once.
+std::string collapse(std::string_view text, bool keepLineFeeds, bool leadingBlank, bool trailingBlank)
 {
     std::string result;
+    result.reserve(text.size() + 2);
+    if (leadingBlank)
+        result += ' ';
+    const size_t wordsBegin = result.size();
     bool blankPending = false;
-    for (const char c : text) {
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
         if (stdext::is_space(c) && !(keepLineFeeds && c == '\n')) {
-            blankPending = !result.empty();
+            blankPending = result.size() > wordsBegin;
+            ++at;
             continue;
         }
         if (std::exchange(blankPending, false))
             result += ' ';
-        result += c;
+        // The rest of a word in one append.
+        size_t end = at + 1;
+        while (end < text.size() && !stdext::is_space(text[end]))
+            ++end;
+        result.append(text.substr(at, end - at));
+        at = end;
     }
+    if (result.size() == wordsBegin)
+        return leadingBlank || trailingBlank ? " " : "";
+    if (trailingBlank)
+        result += ' ';
     return result;
 }
 
@@ -52,8 +68,5 @@ std::string WhiteSpaceRule::apply(std::string_view text, bool inlineBefore, bool
     if (!collapses)
         return std::string(text);
 
-    const std::string words = collapse(text, keepsLineFeeds);
-    if (words.empty())
-        return leadingBlank || trailingBlank ? " " : "";
-    return (leadingBlank ? " " : "") + words + (trailingBlank ? " " : "");
+    return collapse(text, keepsLineFeeds, leadingBlank, trailingBlank);
 }
