@@ -1124,6 +1124,49 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColu
               "");
 }
 
+// A column whose height its items make, and which its row lays out again at that height, lays its items out as its own
+// run does: each as tall as its text, 12, before any grows (Chromium gives the same with 12 px boxes for the texts).
+// Grown from their bases of nothing in the 36 that their texts had made, the first two came out 8 tall and the last
+// 20, wherever the row ran last: after a load, or after a change anywhere on the page, against 12 in a fresh load.
+TEST_F(HtmlRestingPagesTest, AColumnLaidOutAgainAtTheHeightThatItsItemsMadeKeepsThemAtTheirContent)
+{
+    const auto page = [](std::string_view text) {
+        return fmt::format("<div style='position: absolute'><div style='display: flex'><div id=c style='display: "
+                           "flex; flex-direction: column'><div id=a style='flex: 1 1 0px'>x</div><div id=b "
+                           "style='flex: 1 1 0px'>M</div><div id=g style='flex-grow: 1'>A</div></div><div id=h "
+                           "style='flex: 1 1 0px'>{}</div><div style='flex-grow: 1'></div></div></div>",
+                           text);
+    };
+    const std::string rects = "c: 0 0 10 36, a: 0 0 10 12, b: 0 12 10 12, g: 0 24 10 12";
+    expectRestsAt(page("h"), rects, RestsFrom::LoadTurn);
+    EXPECT_EQ(rectsAfter(page("h"), "h:html('Gold')", "c a b g"), rects);
+    expectRestsFromItsLoadTurnAsAFreshLoad(page("Gold"));
+}
+
+// A wrapping column whose width its lines make counts an item of a percentage width by its content, 50 beside 60; the
+// item then takes its share of the 110 that results and stands over the line after it, which the column does not
+// widen for it. Summed at its share of the width that the last run left, the lines grew the column by 60 on every run.
+TEST_F(HtmlRestingPagesTest, AWrappingColumnThatItsLinesMakeCountsAShareOfItsWidthByItsContent)
+{
+    const std::string column = "<div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; height: 40px; "
+                               "width: fit-content'><div id=s style='width: 100%; height: 40px'><div style='width: "
+                               "50px; height: 10px'></div></div><div id=b><div style='width: 60px; height: "
+                               "10px'></div></div></div>";
+    const std::string rects = "c: 0 0 110 40, s: 0 0 110 40, b: 110 0 60 10";
+    const std::string absolute = "<div style='position: absolute; width: 200px'>" + column + "</div>";
+    const std::string block = "<div style='width: 200px'>" + column + "</div>";
+    const PinnedPage pages[] = {
+        {"in an absolute box", absolute.c_str(), rects.c_str()},
+        {"in a block", block.c_str(), rects.c_str()},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+
+    // Given its fitting width by a script, as the page where this was found was, the column lays out as loaded so.
+    std::string unfitted = absolute;
+    unfitted.erase(unfitted.find(" width: fit-content"), std::string_view(" width: fit-content").size());
+    EXPECT_EQ(rectsAfter(unfitted, "c:setWidth('fit-content')", "c s b"), rects);
+}
+
 // A row whose width is a share of its parent's pixel width is measured in that share, which no content moves: r is
 // half of b's 120 pixels, and its boxes wrap onto two lines there. Measured as fitting its content, the row laid its
 // items out in their unwrapped widths, and the flex container around b counted lines that r never has.
