@@ -1143,6 +1143,33 @@ TEST_F(HtmlRestingPagesTest, AColumnLaidOutAgainAtTheHeightThatItsItemsMadeKeeps
     expectRestsFromItsLoadTurnAsAFreshLoad(page("Gold"));
 }
 
+// A column that its row measures by its content holds an item's share of its width to the room that the item's margin
+// leaves there: c is as wide as its widest item asks, 12 for the margin alone and 30 beside a 30 px box (Chromium's
+// widths), and the share is cut to what is left, 0 and 18, as a column cuts any item to its line (Chromium lets the
+// share stand out of the column instead). Counted whole beside its margin, the share widened the column by 12, and
+// then itself with it, on every run that the row measured it in.
+TEST_F(HtmlRestingPagesTest, AShareOfAColumnsWidthIsHeldToTheRoomThatItsMarginLeavesWhileTheColumnIsMeasured)
+{
+    const auto row = [](std::string_view more) {
+        return fmt::format("<div style='display: flex; width: 80px'><div id=c style='display: flex; flex-direction: "
+                           "column; flex-shrink: 0'><div id=m style='width: 100%; margin-left: 12px'></div>{}</div>"
+                           "<div style='width: 100px; height: 24px'></div></div>",
+                           more);
+    };
+    const std::string alone = row("");
+    const std::string beside = row("<div style='width: 30px; height: 10px'></div>");
+    const PinnedPage pages[] = {
+        {"alone", alone.c_str(), "c: 0 0 12 24, m: 12 0 0 0"},
+        {"beside a box of its own width", beside.c_str(), "c: 0 0 30 24, m: 12 0 18 0"},
+        {"in a row in a span, beside a text",
+         "x<span style='width: 80'><div style='display: flex'><div id=c style='display: flex; flex-direction: column; "
+         "flex-shrink: 0'><span><p></p></span><div id=m style='width: 100%; margin-left: 12'></div></div><div "
+         "style='padding-right: 8'>hello world Two swords of the</div></div></span>",
+         "c: 10 0 12 72, m: 22 0 0 0"},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+}
+
 // A wrapping column whose width its lines make counts an item of a percentage width by its content, 50 beside 60; the
 // item then takes its share of the 110 that results and stands over the line after it, which the column does not
 // widen for it. Summed at its share of the width that the last run left, the lines grew the column by 60 on every run.

@@ -705,11 +705,16 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 {
     const auto measure = [&](Axis axis, double space) {
         const SizeSpec& spec = specOf(*child, axis);
-        const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
+        double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
+        const Sides margin = margins(*child, axis);
+        // A share of the width of a column that takes its width from its items is held to the room that the item's
+        // margins leave in that width, as the item is laid out: counted whole, with the margins beside it, it would
+        // widen the column by them, and its next share with it, on every run.
+        if (axis == Horizontal && m_main == Vertical && spec.unit == SizeUnit::Percent && crossFollowsContent())
+            stated = std::min(stated, std::max(space - real(margin.sum()), 0.0));
         const bool isStated =
             spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis) &&
                                           !(axis == m_main && isShareOfContent(*child)));
-        const Sides margin = margins(*child, axis);
         Limits limits = limitsOf(*child, axis);
         // A table that states its width widens to hold its cells' minimums, and a line that gave it less would set the
         // items after it over it.
