@@ -1170,6 +1170,20 @@ TEST_F(HtmlRestingPagesTest, AShareOfAColumnsWidthIsHeldToTheRoomThatItsMarginLe
     expectEachRestsAt(pages, RestsFrom::LoadTurn);
 }
 
+// The height of a box of a known width is measured with an inline block of a percentage width at its share of that
+// width, as the flow lays it out: t is 50 wide from its content, s takes 13 of it, and g no longer fits beside them
+// (Chromium breaks g onto a second line of a 50 px box too). Counted at the content's width that a measure of t's
+// width had left it, s kept the three on one line in the measure and not in the flow, and t's height went 12, 24, 12.
+TEST_F(HtmlRestingPagesTest, AShareOfAKnownWidthCountsAsThatShareWhereTheHeightAroundIsMeasured)
+{
+    expectRestsAt("<div><div style='display: flex; flex-direction: column; align-items: center'><div id=t><span "
+                  "style='display: inline-block; width: 10px; height: 12px'></span><span id=s style='display: "
+                  "inline-block; width: 25%'><span style='display: inline-block; width: 10px; height: 12px'></span>"
+                  "</span><span id=g style='display: inline-block; width: 30px; height: 12px'></span></div></div>"
+                  "</div>",
+                  "t: 175 0 50 24, g: 185 12 30 12", RestsFrom::LoadTurn);
+}
+
 // A wrapping column whose width its lines make counts an item of a percentage width by its content, 50 beside 60; the
 // item then takes its share of the 110 that results and stands over the line after it, which the column does not
 // widen for it. Summed at its share of the width that the last run left, the lines grew the column by 60 on every run.
