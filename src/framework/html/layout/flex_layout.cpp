@@ -523,7 +523,8 @@ private:
     bool m_wraps; ///< Breaks its items into lines.
     bool m_reversed;
     bool m_mainAuto = false; ///< The container takes this size from its content.
-    /// A column whose height follows its content, laid out again at the height that its container gave it.
+    /// A column that does not wrap and whose height follows its content, laid out again at the height that its
+    /// container gave it.
     bool m_contentLent = false;
     bool m_breaksAtMaximum = false; ///< A column that wraps at its maximum height, not at its height.
     bool m_crossAuto = false;
@@ -565,7 +566,10 @@ FlexLayout::FlexLayout(UIWidget& container)
     const bool measuredAlongMain =
         m_main == Vertical && contentMeasure.item == &container && contentMeasure.axis == m_main;
     m_mainAuto = followsContent(m_main) && (!sizedByParent || measuredAlongMain) && !fillsLine;
-    m_contentLent = m_main == Vertical && std::ranges::find(contentHeightsLent, &container) != contentHeightsLent.end();
+    // A column that wraps breaks its lines at a height that it is lent, which its own run, laying it out as one
+    // that does not wrap, never did: what that run gave its items is no pattern for those lines.
+    m_contentLent =
+        m_main == Vertical && !m_wraps && std::ranges::find(contentHeightsLent, &container) != contentHeightsLent.end();
     // A column whose height its lines make, or that its surroundings size by its content, has no height to break
     // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
     // its lines; without one it lays its items out as a column that does not wrap.
@@ -615,9 +619,8 @@ void FlexLayout::collectItems()
         // is a share of the room of a run at another size. A container that its parent measures this way and then
         // lays out at a stated size would take a new size on every run, from whichever of the two ran last.
         const FlexBasisKind basis = child->getCss().flex.basis.kind;
-        const bool fromContent =
-            (m_mainAuto || m_contentLent || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
-            (sizesToContent(*child, m_main) || isShareOfContent(*child));
+        const bool fromContent = (m_mainAuto || basis == FlexBasisKind::Auto || basis == FlexBasisKind::Content) &&
+                                 (sizesToContent(*child, m_main) || isShareOfContent(*child));
         const SizeSpec& width = specOf(*child, Horizontal);
         const double asked = asksAcrossByContent(*child) ? real(askedWidthIn(*child, m_container)) : -1;
         if (m_main == Vertical && isAutomatic(width))
