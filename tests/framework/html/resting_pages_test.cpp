@@ -1125,6 +1125,90 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAWrappingColumnIsMeasuredNoWiderThanTheColu
               "");
 }
 
+// A column whose height its items make, and which its row lays out again at that height, lays its items out as its own
+// run does: each as tall as its text, 12, before any grows (Chromium gives the same with 12 px boxes for the texts).
+// Grown from their bases of nothing in the 36 that their texts had made, the first two came out 8 tall and the last
+// 20, wherever the row ran last: after a load, or after a change anywhere on the page, against 12 in a fresh load.
+TEST_F(HtmlRestingPagesTest, AColumnLaidOutAgainAtTheHeightThatItsItemsMadeKeepsThemAtTheirContent)
+{
+    const auto page = [](std::string_view text) {
+        return fmt::format("<div style='position: absolute'><div style='display: flex'><div id=c style='display: "
+                           "flex; flex-direction: column'><div id=a style='flex: 1 1 0px'>x</div><div id=b "
+                           "style='flex: 1 1 0px'>M</div><div id=g style='flex-grow: 1'>A</div></div><div id=h "
+                           "style='flex: 1 1 0px'>{}</div><div style='flex-grow: 1'></div></div></div>",
+                           text);
+    };
+    const std::string rects = "c: 0 0 10 36, a: 0 0 10 12, b: 0 12 10 12, g: 0 24 10 12";
+    expectRestsAt(page("h"), rects, RestsFrom::LoadTurn);
+    EXPECT_EQ(rectsAfter(page("h"), "h:html('Gold')", "c a b g"), rects);
+    expectRestsFromItsLoadTurnAsAFreshLoad(page("Gold"));
+}
+
+// A column that its row measures by its content holds an item's share of its width to the room that the item's margin
+// leaves there: c is as wide as its widest item asks, 12 for the margin alone and 30 beside a 30 px box (Chromium's
+// widths), and the share is cut to what is left, 0 and 18, as a column cuts any item to its line (Chromium lets the
+// share stand out of the column instead). Counted whole beside its margin, the share widened the column by 12, and
+// then itself with it, on every run that the row measured it in.
+TEST_F(HtmlRestingPagesTest, AShareOfAColumnsWidthIsHeldToTheRoomThatItsMarginLeavesWhileTheColumnIsMeasured)
+{
+    const auto row = [](std::string_view more) {
+        return fmt::format("<div style='display: flex; width: 80px'><div id=c style='display: flex; flex-direction: "
+                           "column; flex-shrink: 0'><div id=m style='width: 100%; margin-left: 12px'></div>{}</div>"
+                           "<div style='width: 100px; height: 24px'></div></div>",
+                           more);
+    };
+    const std::string alone = row("");
+    const std::string beside = row("<div style='width: 30px; height: 10px'></div>");
+    const PinnedPage pages[] = {
+        {"alone", alone.c_str(), "c: 0 0 12 24, m: 12 0 0 0"},
+        {"beside a box of its own width", beside.c_str(), "c: 0 0 30 24, m: 12 0 18 0"},
+        {"in a row in a span, beside a text",
+         "x<span style='width: 80'><div style='display: flex'><div id=c style='display: flex; flex-direction: column; "
+         "flex-shrink: 0'><span><p></p></span><div id=m style='width: 100%; margin-left: 12'></div></div><div "
+         "style='padding-right: 8'>hello world Two swords of the</div></div></span>",
+         "c: 10 0 12 72, m: 22 0 0 0"},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+}
+
+// The height of a box of a known width is measured with an inline block of a percentage width at its share of that
+// width, as the flow lays it out: t is 50 wide from its content, s takes 13 of it, and g no longer fits beside them
+// (Chromium breaks g onto a second line of a 50 px box too). Counted at the content's width that a measure of t's
+// width had left it, s kept the three on one line in the measure and not in the flow, and t's height went 12, 24, 12.
+TEST_F(HtmlRestingPagesTest, AShareOfAKnownWidthCountsAsThatShareWhereTheHeightAroundIsMeasured)
+{
+    expectRestsAt("<div><div style='display: flex; flex-direction: column; align-items: center'><div id=t><span "
+                  "style='display: inline-block; width: 10px; height: 12px'></span><span id=s style='display: "
+                  "inline-block; width: 25%'><span style='display: inline-block; width: 10px; height: 12px'></span>"
+                  "</span><span id=g style='display: inline-block; width: 30px; height: 12px'></span></div></div>"
+                  "</div>",
+                  "t: 175 0 50 24, g: 185 12 30 12", RestsFrom::LoadTurn);
+}
+
+// A wrapping column whose width its lines make counts an item of a percentage width by its content, 50 beside 60; the
+// item then takes its share of the 110 that results and stands over the line after it, which the column does not
+// widen for it. Summed at its share of the width that the last run left, the lines grew the column by 60 on every run.
+TEST_F(HtmlRestingPagesTest, AWrappingColumnThatItsLinesMakeCountsAShareOfItsWidthByItsContent)
+{
+    const std::string column = "<div id=c style='display: flex; flex-direction: column; flex-wrap: wrap; height: 40px; "
+                               "width: fit-content'><div id=s style='width: 100%; height: 40px'><div style='width: "
+                               "50px; height: 10px'></div></div><div id=b><div style='width: 60px; height: "
+                               "10px'></div></div></div>";
+    const std::string rects = "c: 0 0 110 40, s: 0 0 110 40, b: 110 0 60 10";
+    const std::string absolute = "<div style='position: absolute; width: 200px'>" + column + "</div>";
+    const std::string block = "<div style='width: 200px'>" + column + "</div>";
+    const PinnedPage pages[] = {
+        {"in an absolute box", absolute.c_str(), rects.c_str()},
+        {"in a block", block.c_str(), rects.c_str()},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+
+    // Given its fitting width by a script, as the page where this was found was, the column lays out as loaded so.
+    std::string unfitted = absolute;
+    unfitted.erase(unfitted.find(" width: fit-content"), std::string_view(" width: fit-content").size());
+    EXPECT_EQ(rectsAfter(unfitted, "c:setWidth('fit-content')", "c s b"), rects);
+}
+
 // A row whose width is a share of its parent's pixel width is measured in that share, which no content moves: r is
 // half of b's 120 pixels, and its boxes wrap onto two lines there. Measured as fitting its content, the row laid its
 // items out in their unwrapped widths, and the flex container around b counted lines that r never has.

@@ -295,6 +295,15 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
     const bool percentOfContent = specOf(child, Horizontal).unit == SizeUnit::Percent &&
                                   specOf(container, Horizontal).unit == SizeUnit::FitContent && !isTextNode(child) &&
                                   !isTablePart(child);
+    // Of a width that is known, a percentage is that share of it, which is what the child is laid out at, whatever
+    // its rect holds meanwhile: a measure of the width around, which counts the child by its content, may have left
+    // it at that. Read so, the lines that the child stands in broke otherwise here than in the flow, and the height
+    // of the box around took turns between the two on every cycle.
+    const Pixels knownWidth = contentSize(container, Horizontal);
+    const bool percentOfKnown = specOf(child, Horizontal).unit == SizeUnit::Percent && !percentOfContent &&
+                                specOf(container, Horizontal).unit != SizeUnit::FitContent &&
+                                !isFlexContainer(container) && !isTextNode(child) && !isTablePart(child) &&
+                                knownWidth > 0;
     // A height that waited for the child's content is what measuring it gives now, not the larger one of content
     // that has gone since: a section whose body was hidden is as short as one loaded so. A table's parts take their
     // heights by the table's rules.
@@ -338,6 +347,8 @@ Extent measureChild(UIWidget& child, const UIWidget& container)
         // it beyond anything in it.
         if (percentOfContent && axis == Horizontal)
             extent[axis] = withinLimits(child, axis, content[axis] + paddings(child, Horizontal).sum());
+        else if (percentOfKnown && axis == Horizontal)
+            extent[axis] = withinLimits(child, axis, nearest(specOf(child, axis).value * knownWidth / 100.0));
         else if (fillsShare && axis == Horizontal)
             extent[axis] = content[axis] + paddings(child, Horizontal).sum();
         else if (axis == Vertical && heightWaited)

@@ -53,6 +53,9 @@ struct ContentMeasure {
     Axis axis = Axis::Horizontal;
 };
 thread_local ContentMeasure contentMeasure;
+/// The columns whose height follows their content that a container is laying out again at the height that it has
+/// just given them.
+thread_local std::vector<const UIWidget*> contentHeightsLent;
 
 /// The layout measures the boxes that hold a text at widths that the text does not keep, and the text wraps at each
 /// of them. Queued at every change, those boxes would run the layout again on the next turn, which would measure and
@@ -483,12 +486,14 @@ private:
     /// taking turns between the two widths.
     bool asksAcrossByContent(const UIWidget& child) const
     {
-        // The look-up of the page's width comes last: a row, or a column that wraps, asks nothing of it.
-        if (m_main != Vertical || m_wraps || m_crossMeasured || !crossFollowsContent())
+        // The look-up of the page's width comes last: a row asks nothing of it, nor a column that wraps of an item
+        // that takes no share of its width.
+        if (m_main != Vertical || m_crossMeasured || !crossFollowsContent())
             return false;
         const SizeSpec& width = specOf(child, Horizontal);
         return width.unit == SizeUnit::Percent ||
-               (width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) && child.isOnHtml() &&
+               (!m_wraps && width.unit == SizeUnit::Px && width.resolved < 0 && !isTextNode(child) &&
+                child.isOnHtml() &&
                 resolveAlignment(child.getCss().flex.alignSelf, m_style.alignItems) == AlignSelf::Stretch &&
                 isLeftAutomaticByPage(child, Horizontal));
     }
@@ -521,7 +526,10 @@ private:
     Axis m_cross;
     bool m_wraps; ///< Breaks its items into lines.
     bool m_reversed;
-    bool m_mainAuto = false;        ///< The container takes this size from its content.
+    bool m_mainAuto = false; ///< The container takes this size from its content.
+    /// A column that does not wrap and whose height follows its content, laid out again at the height that its
+    /// container gave it.
+    bool m_contentLent = false;
     bool m_breaksAtMaximum = false; ///< A column that wraps at its maximum height, not at its height.
     bool m_crossAuto = false;
     double m_mainSpace;
@@ -534,6 +542,8 @@ private:
     bool m_crossMeasured;
     double m_contentMainSize = 0;
     double m_contentCrossSize = 0;
+    /// The sum of a wrapping column's lines at the widths that its items ask for, where shares of it widen a line.
+    std::optional<double> m_askedAcross;
     std::vector<FlexItem> m_items;
     std::vector<FlexLine> m_lines;
 };
@@ -560,6 +570,10 @@ FlexLayout::FlexLayout(UIWidget& container)
     const bool measuredAlongMain =
         m_main == Vertical && contentMeasure.item == &container && contentMeasure.axis == m_main;
     m_mainAuto = followsContent(m_main) && (!sizedByParent || measuredAlongMain) && !fillsLine;
+    // A column that wraps breaks its lines at a height that it is lent, which its own run, laying it out as one
+    // that does not wrap, never did: what that run gave its items is no pattern for those lines.
+    m_contentLent =
+        m_main == Vertical && !m_wraps && std::ranges::find(contentHeightsLent, &container) != contentHeightsLent.end();
     // A column whose height its lines make, or that its surroundings size by its content, has no height to break
     // them at but the one that they made last time. Only a maximum height of its own, which no content moves, breaks
     // its lines; without one it lays its items out as a column that does not wrap.
@@ -698,11 +712,16 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
 {
     const auto measure = [&](Axis axis, double space) {
         const SizeSpec& spec = specOf(*child, axis);
-        const double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
+        double stated = spec.unit == SizeUnit::Percent ? spec.value * space / 100 : spec.value;
+        const Sides margin = margins(*child, axis);
+        // A share of the width of a column that takes its width from its items is held to the room that the item's
+        // margins leave in that width, as the item is laid out: counted whole, with the margins beside it, it would
+        // widen the column by them, and its next share with it, on every run.
+        if (axis == Horizontal && m_main == Vertical && spec.unit == SizeUnit::Percent && crossFollowsContent())
+            stated = std::min(stated, std::max(space - real(margin.sum()), 0.0));
         const bool isStated =
             spec.unit == SizeUnit::Px || (spec.unit == SizeUnit::Percent && !isPercentAsAuto(*child, axis) &&
                                           !(axis == m_main && isShareOfContent(*child)));
-        const Sides margin = margins(*child, axis);
         Limits limits = limitsOf(*child, axis);
         // A table that states its width widens to hold its cells' minimums, and a line that gave it less would set the
         // items after it over it.
@@ -753,6 +772,16 @@ void FlexLayout::breakIntoLines()
     if (m_crossAuto)
         m_crossSpace = contentLimits(m_cross).apply(sumOfLines());
     takeSharesAcross(spaceOfShares);
+    // A wrapping column's width is the sum of its lines as its items ask for them; a share of that width is then
+    // wider than the line that its content asked for, and the lines after it stand beyond it, outside the column.
+    // Summed at their shares instead, the lines would make a wider column, whose shares would widen it again.
+    if (m_wraps && m_crossAuto &&
+        std::ranges::any_of(m_items, [](const FlexItem& item) { return item.crossAsked >= 0; })) {
+        m_askedAcross = sumOfLines();
+        for (FlexItem& item : m_items)
+            item.crossAsked = -1;
+        measureLines();
+    }
 }
 
 /// The items that take shares of the width that the column has just found are laid out again in them, where that
@@ -793,20 +822,32 @@ void FlexLayout::layOutMainAxis()
 {
     for (FlexLine& line : m_lines) {
         double length = m_mainSpace;
-        if (m_mainAuto) {
+        // A column lent the height that its own run found lays its items out as that run did: at least at their
+        // content where that height holds them, and only then growing. Grown from their bases instead, items of a
+        // basis of nothing would share out the height that their content had made, and come out otherwise than a
+        // fresh load lays them out, whichever of the two runs came last.
+        if (m_mainAuto || m_contentLent) {
             std::vector<double> bases;
             bases.reserve(line.getItems().size());
             for (const FlexItem& item : line.getItems())
                 bases.push_back(item.main.size);
-            line.growToContent();
-            length = contentLimits(m_main).apply(line.getLength());
-            // A line that its content makes wider than the room is laid out in the room from the items' bases, as
-            // any line of that width is: an item that grows from nothing does not keep its content's width.
-            if (m_room && length > *m_room) {
+            const auto backToBases = [&] {
                 const auto first = static_cast<size_t>(line.getItems().data() - m_items.data());
                 for (size_t index = 0; index < bases.size(); ++index)
                     m_items[first + index].main.size = bases[index];
-                length = contentLimits(m_main).apply(*m_room);
+            };
+            line.growToContent();
+            if (!m_mainAuto) {
+                if (line.getLength() > length)
+                    backToBases();
+            } else {
+                length = contentLimits(m_main).apply(line.getLength());
+                // A line that its content makes wider than the room is laid out in the room from the items' bases, as
+                // any line of that width is: an item that grows from nothing does not keep its content's width.
+                if (m_room && length > *m_room) {
+                    backToBases();
+                    length = contentLimits(m_main).apply(*m_room);
+                }
             }
         }
         const std::vector<double> own = sizesOf(line, m_main);
@@ -946,6 +987,7 @@ void FlexLayout::layOutCrossAxis()
 {
     m_contentCrossSize = sumOfLines();
     const double freeSpace = m_crossSpace - m_contentCrossSize;
+    m_contentCrossSize = m_askedAcross.value_or(m_contentCrossSize);
     const Spread spread =
         spreadLines(m_style.alignContent, freeSpace, m_lines.size(), real(flexGap(m_container, m_cross)));
     if (m_style.wrap == FlexWrap::WrapReverse)
@@ -1048,6 +1090,13 @@ void FlexLayout::layOutAgain(const UIWidgetList& items)
         // A nested container keeps the size that it has just been given.
         const stdext::scope_exit restoredSeen([&item] { item->noteLayoutChange(); });
         const LentHeight lent(*item);
+        const bool contentLent = mainAxisOf(*item) == Vertical && sizesToContent(*item, Vertical);
+        if (contentLent)
+            contentHeightsLent.push_back(item.get());
+        const stdext::scope_exit unlent([contentLent] {
+            if (contentLent)
+                contentHeightsLent.pop_back();
+        });
         const stdext::scoped_value width(editSpec(*item, Horizontal), pixelSpec(atLeastZero(item->getWidth())));
         const stdext::scoped_value height(editSpec(*item, Vertical), pixelSpec(atLeastZero(item->getHeight())));
         layoutFlex(*item);
