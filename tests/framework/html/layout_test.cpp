@@ -938,7 +938,8 @@ TEST_F(HtmlLayoutTest, ATableOfAutomaticWidthWithSpansRestsAtItsFirstLayoutAndLa
 TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContentNeeds)
 {
     // The margins stand in the cell's columns beside that width, in a table of stated width as in one that takes the
-    // width of its columns, so that the cell is as wide as it says and the row stays inside the table.
+    // width of its columns, so that the cell is as wide as it says and the row stays inside the table. A pixel width
+    // holds the cell's paddings, so they take nothing more from b than the unpadded width does.
     const auto table = [](const char* first, const char* width = "200") {
         return fmt::format("<table id=t style='width: {}'><tr><td id=a style='margin: 0 10; {}'>A</td><td id=b>B</td>"
                            "</tr></table>",
@@ -950,7 +951,7 @@ TEST_F(HtmlLayoutTest, ACellWithMarginsKeepsTheWidthThatItStatesOrThatItsContent
                                 "style='width: 120; height: 10'></div></td><td id=b>B</td></tr></table>";
     check({
         {"a pixel width", "", pixels.c_str(), "a: 10 0 60 12, b: 70 0 120 12"},
-        {"a pixel width and paddings", "", padded.c_str(), "a: 10 0 70 12, b: 80 0 100 12"},
+        {"a pixel width and paddings", "", padded.c_str(), "a: 10 0 70 12, b: 80 0 110 12"},
         {"a pixel width in a table of automatic width", "", automatic.c_str(), "a: 10 0 60 12"},
         {"a percentage", "", percent.c_str(), "a: 10 0 100 12, b: 110 0 80 12"},
         {"a content of a pixel width", "", content.c_str(), "a: 10 0 120 12, x: 10 0 120 10, b: 130 0 60 12"},

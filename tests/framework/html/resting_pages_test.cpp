@@ -860,6 +860,51 @@ TEST_F(HtmlRestingPagesTest, ACellOfAStatedWidthHoldsItsTableToItsColumnsWhileAB
     EXPECT_EQ(changed, "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24");
 }
 
+// A pixel width holds the cell's paddings, as it holds any box's, so a cell of 60 pixels and paddings of 5 a side is 70
+// wide and asks its column for those 70: counted again, the paddings widened the column, and a table of automatic
+// width, to 80 around the cell, and where a box around measured the table, its columns were cut back to 70 and the
+// cell with them to 60. A cell that spans two columns and states 100 pixels holds them to 100 between them, as a cell
+// of one column holds its own: before, the two kept the 30 that their own cells state, and the span stood at 60 in a
+// table that its grid had widened to 100.
+TEST_F(HtmlRestingPagesTest, ACellHoldsItsColumnsToThePixelWidthThatItStatesItsPaddingsIncluded)
+{
+    constexpr const char* padded =
+        "<table id=t><tr><td id=c style='width: 60; padding: 0 5'><div style='width: 10; height: 10'></div></td>{}"
+        "</tr></table>";
+    const std::string inBlock = fmt::format(fmt::runtime(padded), ""),
+                      beside =
+                          fmt::format(fmt::runtime(padded), "<td id=d><div style='width: 10; height: 10'></div></td>");
+    const std::string measured = "<div id=w style='width: fit-content'>" + inBlock + "</div>",
+                      inlineBlock = "<div id=w style='display: inline-block'>" + beside + "</div>",
+                      inColumn = "<div id=w style='display: flex; flex-direction: column; align-items: flex-start'>" +
+                                 inBlock + "</div>";
+    constexpr const char* spanned =
+        "<table id=t{}><tr><td id=s colspan=2 style='width: 100; height: 10'></td>{}</tr><tr><td id=a style='width: "
+        "30; height: 10'></td><td id=b style='width: 30; height: 10'></td>{}</tr></table>";
+    const std::string span = fmt::format(fmt::runtime(spanned), "", "", ""),
+                      spanBeside =
+                          fmt::format(fmt::runtime(spanned), " style='width: 200'", "<td id=e></td>", "<td id=f></td>");
+    const PinnedPage cases[] = {
+        {"in a block", inBlock.c_str(), "t: 0 0 70 10, c: 0 0 70 10"},
+        {"in a box that fits its content", measured.c_str(), "w: 0 0 70 10, t: 0 0 70 10, c: 0 0 70 10"},
+        {"in a column", inColumn.c_str(), "t: 0 0 70 10, c: 0 0 70 10"},
+        {"beside a cell of automatic width in an inline block", inlineBlock.c_str(),
+         "w: 0 0 80 10, t: 0 0 80 10, c: 0 0 70 10, d: 70 0 10 10"},
+        {"a span over two cells that state less", span.c_str(),
+         "t: 0 0 100 20, s: 0 0 100 10, a: 0 10 50 10, b: 50 10 50 10"},
+        {"a span beside a column of automatic width", spanBeside.c_str(),
+         "s: 0 0 100 10, e: 100 0 100 10, a: 0 10 50 10, b: 50 10 50 10, f: 100 10 100 10"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+
+    const std::string changed = rectsAfter(span, "s:setWidth('140')", "t s a b");
+    std::string wider = span;
+    stdext::replace_all(wider, "width: 100", "width: 140");
+    open(wider);
+    EXPECT_EQ(changed, rectsOf("t s a b"));
+    EXPECT_EQ(changed, "t: 0 0 140 20, s: 0 0 140 10, a: 0 10 70 10, b: 70 10 70 10");
+}
+
 // An item that its line cut keeps the line's width while a measure reads what it asks for. The column c leaves the
 // row s, which fits its content, its 42 pixels, so s breaks its items into lines of 36: "Name" asks for 40 and is cut
 // to 36, where its text takes two lines. A measure of s set n to the 40 that it asks for and left it there; n's own

@@ -317,18 +317,25 @@ constexpr AnchorChange resizeChanges[] = {
 // not for its content's unwrapped width: each of those pages holds such a cell whose content is wider than it, in a
 // table that a box around measures (a box that fits its content, a flex item, or the cell of an outer table). Those
 // boxes came out as wide as the columns of the tables in them, narrower than before, and what stands in and after them
-// moved with them.
+// moved with them. Two below were taken again once a cell of a stated pixel width asked its column for that width
+// alone: the width holds the cell's paddings, and counted once more they widened the column past the cell. In each of
+// those pages a script gives a padded cell a pixel width; its column and the table narrowed by the paddings, and the
+// other columns of a table of stated width took what that freed. Two were taken again once a cell that spans columns
+// and states a pixel width held its columns to that width, as a cell of one column holds its own: each of those pages
+// holds a spanning cell of 30 pixels over columns that asked for less, or for more, than that in all. Before, the span
+// got whatever its columns came to, 150 pixels in one of them, and now the 30 that it states; the columns that it
+// covers are stated ones now, and the others of a table of stated width share what is left.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x86826ad719281c2f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
         0x38ef70b0b015b0d7, 0x62dd5fb90e6e13c9, 0x7dfe2c2d2a385ef2, 0x96117635b17d4d6e, 0xedaf40213521010d,
-        0x5dd43b57715d0c70, 0x6c4847fc2630b10f, 0x59a41cb69eab8a93, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0x5dd43b57715d0c70, 0xf9aaaac4e2907d91, 0x59a41cb69eab8a93, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
         0xc63a20a661e75ee9, 0x99bd9f33163764c2, 0x911974a046c23501, 0x59e6864b5ded7235, 0xb7b960eeabb16663,
         0x7ac2c36e02fe0a55, 0x65a97066088bb401, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
         0x3bedd910c6cd8c1f, 0x823dafd0cfcb532d, 0x113c12b97948c45d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,
         0xdbb70af9216e0369, 0x1fd4d717aa649e5a, 0xfcb87b7d1086c959, 0x831cf3046db33057, 0xcfd81bdac1d38919,
-        0xba68c4ad8ad1a102, 0x5ec16dc24d07314d, 0xc7cc99df90a0117,  0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
+        0xba68c4ad8ad1a102, 0xb00a36d0f220e125, 0xc7cc99df90a0117,  0xbdbcdf9304cd40fb, 0xeb6c50de166614fd,
         0x3b788a8ac4ff3db9, 0x6c5dc2244245305f, 0x3708fd72b040b675,
     };
     std::vector<std::string> pages = fixedPages();
@@ -346,10 +353,10 @@ TEST_F(HtmlTableTest, ChangesInsideTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0x47abd69c4228a089, 0xf2a5a4701652b2e6, 0xacf0429548c7b633, 0x4022c3fbebd8ac8f, 0x9c2e6cb28ea68cf0,
-        0x9db458c012c12697, 0x20aa88509b42041a, 0x2a9e0424aed6f15e, 0xe6df91f239cac984, 0x24770091af8434c3,
+        0x9db458c012c12697, 0x40124015b456d389, 0x2a9e0424aed6f15e, 0xe6df91f239cac984, 0x24770091af8434c3,
         0x963bbfb26df887b4, 0xee88c32ca3c52061, 0xb83c0230d6cfa2c2, 0xa554e4313632d7dc, 0x54fb564c6027d8af,
         0xe125571fa2180eab, 0xa2fd0d5cf9cb53f0, 0x92f0fee482c921a2, 0x576cae44b1ffd442, 0xd0c7c587df080c78,
-        0x42f8633451be89ae, 0xb2f6f3805faf4bfc, 0x13454328c516642a, 0xb0866d5669b31d6e, 0x59d9f3508ee87792,
+        0xbf83ae9d9758e9,   0xb2f6f3805faf4bfc, 0x13454328c516642a, 0xb0866d5669b31d6e, 0x59d9f3508ee87792,
         0x7bc9b4482600b850, 0x1259ea1090c2ba1c, 0xd1cc0e93a42ff342,
     };
     std::vector<uint64_t> found;

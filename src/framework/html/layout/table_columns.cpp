@@ -83,11 +83,12 @@ public:
     };
 
     /// A cell that covers more than one column and states a minimum width, with the margins and paddings that it is
-    /// given its columns less.
+    /// given its columns less, or a pixel width, with its margins.
     struct Span {
         size_t first = 0;
         size_t count = 1;
         Pixels least = 0;
+        Pixels stated = 0;
     };
 
     explicit TableColumns(const UIWidget& table) : m_available(tableRoom(table))
@@ -107,7 +108,7 @@ public:
                 addDemand(cell, columns.front());
             else
                 addSpan(m_spans, static_cast<size_t>(columns.data() - m_columns.data()), columns.size(),
-                        leastWidthOf(cell));
+                        leastWidthOf(cell), statedWidthOf(cell));
         });
         share();
         return true;
@@ -127,6 +128,7 @@ public:
     /// them. A raise that would take more than the table has is not made.
     void share()
     {
+        holdStatedSpans();
         shareOnce();
         const size_t rounds = std::min<size_t>(m_spans.size(), 16);
         for (size_t round = 0; round < rounds && raiseShortSpans(); ++round)
@@ -141,8 +143,10 @@ public:
     /// The minimum width that the cell states, with the margins and paddings that it is given its columns less; 0 for
     /// none.
     static Pixels leastWidthOf(const UIWidget& cell);
-    /// Records a cell that covers `count` columns from `first`, when it states a minimum.
-    static void addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least);
+    /// The pixel width that the cell states, which holds its paddings, with its margins; 0 for none.
+    static Pixels statedWidthOf(const UIWidget& cell);
+    /// Records a cell that covers `count` columns from `first`, when it states a minimum or a pixel width.
+    static void addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least, Pixels stated = 0);
 
     void apply()
     {
@@ -192,6 +196,7 @@ private:
     Pixels getRemainder() const { return m_available - widthOf(m_columns); }
     Pixels countOpenColumns() const { return std::ranges::count(m_columns, 0, &Column::width); }
 
+    void holdStatedSpans();
     void shareOnce();
     bool raiseShortSpans();
     void grantStatedWidths();
@@ -208,12 +213,13 @@ private:
 void TableColumns::addDemand(const UIWidget& cell, Column& column, std::vector<const UIWidget*>* watched)
 {
     // A cell is given its columns less its margins, so they ask for the margins too: a cell keeps the width that it
-    // states or that its content needs, as the grid gives it.
+    // states or that its content needs, as the grid gives it. A stated pixel width holds the cell's paddings already:
+    // counted again, they widened its column, and a table of automatic width, past the cell.
     const SizeSpec& spec = specOf(cell, Horizontal);
     const Pixels padding = paddings(cell, Horizontal).sum();
     const Pixels margin = margins(cell, Horizontal).sum();
-    if (spec.unit == SizeUnit::Px && spec.value > 0) {
-        column.fixed = std::max(column.fixed, spec.value + padding + margin);
+    if (const Pixels stated = statedWidthOf(cell); stated > 0) {
+        column.fixed = std::max(column.fixed, stated);
     } else if (spec.unit == SizeUnit::Percent && spec.value > 0) {
         column.percent = std::max<Pixels>(column.percent, spec.value);
         column.percentMargins = std::max(column.percentMargins, margin);
@@ -234,10 +240,38 @@ Pixels TableColumns::leastWidthOf(const UIWidget& cell)
     return least > 0 ? least + paddings(cell, Horizontal).sum() + margins(cell, Horizontal).sum() : 0;
 }
 
-void TableColumns::addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least)
+Pixels TableColumns::statedWidthOf(const UIWidget& cell)
 {
-    if (least > 0 && count > 0)
-        spans.push_back({first, count, least});
+    const SizeSpec& spec = specOf(cell, Horizontal);
+    return spec.unit == SizeUnit::Px && spec.value > 0 ? spec.value + margins(cell, Horizontal).sum() : 0;
+}
+
+void TableColumns::addSpan(std::vector<Span>& spans, size_t first, size_t count, Pixels least, Pixels stated)
+{
+    if ((least > 0 || stated > 0) && count > 0)
+        spans.push_back({first, count, least, stated});
+}
+
+/// A cell that spans columns and states a pixel width is as wide as it says, as a cell of one column is: where the
+/// columns that it covers ask for less together, each of them states what it asks for and an equal part of what is
+/// missing. Left to the sum of its columns, the cell stood narrower than it says, and the table of automatic width
+/// around it, which the grid widens to hold it, wider than its columns.
+void TableColumns::holdStatedSpans()
+{
+    for (const Span& span : m_spans) {
+        const std::span<Column> columns = std::span(m_columns).subspan(span.first, span.count);
+        const auto asked = [](const Column& column) {
+            return column.fixed > 0 ? std::max(column.fixed, column.least) : std::max(column.content, column.least);
+        };
+        Pixels held = 0;
+        for (const Column& column : columns)
+            held += asked(column);
+        const Pixels missing = span.stated - held;
+        if (missing <= 0)
+            continue;
+        for (size_t index = 0; index < columns.size(); ++index)
+            columns[index].fixed = asked(columns[index]) + equalPartOf(missing, columns.size(), index);
+    }
 }
 
 Pixels TableColumns::sumOfMinimums()
@@ -373,7 +407,8 @@ void TableColumns::scaleDown()
 
 Pixels innerWidth(const UIWidget& cell, Pixels columns)
 {
-    return atLeastZero(atLeastZero(columns - margins(cell, Horizontal).sum()) - paddings(cell, Horizontal).sum());
+    const Pixels box = atLeastZero(columns - margins(cell, Horizontal).sum());
+    return specOf(cell, Horizontal).unit == SizeUnit::Px ? box : atLeastZero(box - paddings(cell, Horizontal).sum());
 }
 
 void computeAndApplyTableColumns(UIWidget& table)
@@ -519,7 +554,7 @@ bool ColumnPlan::update(const UIWidget& table)
                                    std::max(demands[column].percentMargins, cell.percentMargins),
                                    std::max(demands[column].least, cell.least)};
             else
-                TableColumns::addSpan(spans, column, span, cell.least);
+                TableColumns::addSpan(spans, column, span, cell.least, cell.fixed);
             column += span;
         }
     }

@@ -9,8 +9,10 @@
 
 namespace html_layout {
 
-/// What a cell that covers columns of that width is given, without its margins and paddings: the margins stand in
-/// the columns too, or they would push the cell and the rest of its row past the table.
+/// What a cell that covers columns of that width is given, without its margins: they stand in the columns too, or
+/// they would push the cell and the rest of its row past the table. A cell of a pixel width holds its paddings inside
+/// that width, as the length that it states does, so it is given them; any other cell is given its columns less its
+/// paddings.
 Pixels innerWidth(const UIWidget& cell, Pixels columns);
 
 /// Shares the width that the table has among its columns: pixel widths first, then percentages, then wide contents,

@@ -147,10 +147,10 @@ CellWidth measureCellWidth(const UIWidget& cell, Pixels available, bool byConten
     const Pixels margin = margins(cell, Horizontal).sum();
     if (byContent && !percent && spec.unit != SizeUnit::Px)
         return {toInt(measureContentWidth(cell) + margin), false};
-    Pixels width = spec.unit == SizeUnit::Px ? spec.value : knownSize(cell, Horizontal);
-    if (percent)
-        width = percentOf(spec.value, available);
-    return {toInt(width + margin + paddings(cell, Horizontal).sum()), percent || spec.unit == SizeUnit::Px};
+    if (spec.unit == SizeUnit::Px)
+        return {toInt(spec.value + margin), true};
+    const Pixels width = percent ? percentOf(spec.value, available) : knownSize(cell, Horizontal);
+    return {toInt(width + margin + paddings(cell, Horizontal).sum()), percent};
 }
 
 /// A span never reaches past the table's last row.
