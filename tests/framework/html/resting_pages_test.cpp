@@ -941,6 +941,45 @@ TEST_F(HtmlRestingPagesTest, AColumnReadsARowsItemsInTheWidthsThatTheRowsLineGav
     }
 }
 
+// An item that its own maximum holds asks for that maximum, and a row that its column stretches may cut it further:
+// its texts wrap in what the line leaves it. Read at its content's width within the maximum, the item had the lines
+// of the maximum, and the row and the column stood as tall as those.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutsBelowItsOwnMaximumIsAsTallAsItsTextInTheWidthThatItHas)
+{
+    const auto page = [](int width, std::string_view item, std::string_view beside) {
+        return fmt::format("<div id=c style='display: flex; flex-direction: column; width: {}'><div id=r "
+                           "style='display: flex'>{}<div id=b style='flex-shrink: 0'>{}</div></div></div>",
+                           width, item, beside);
+    };
+    constexpr const char* cut = "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 30 48, b: 30 0 70 48";
+    struct Case {
+        const char* what;
+        const char* item;
+        const char* beside;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"cut to less than half of its maximum", "<div id=a style='max-width: 60; min-width: 0'>aa bb cc dd</div>",
+         "eeeeeee", cut},
+        {"a maximum that nearly fills the row", "<div id=a style='max-width: 90; min-width: 0'>aa bb cc dd</div>",
+         "eeeeeee", cut},
+        {"its text in a block", "<div id=a style='max-width: 60; min-width: 0'><div>aa bb cc dd</div></div>", "eeeeeee",
+         cut},
+        {"padded", "<div id=a style='max-width: 60; min-width: 0; padding: 0 5'>aa bb cc dd</div>", "eeeeee",
+         "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 40 48, b: 40 0 60 48"},
+        {"held at its maximum, which the line leaves it",
+         "<div id=a style='max-width: 60; min-width: 0'>aa bb cc dd</div>", "eee",
+         "c: 0 0 100 24, r: 0 0 100 24, a: 0 0 60 24, b: 60 0 30 24"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        expectRestsAt(page(100, each.item, each.beside), each.rects, RestsFrom::LoadTurn);
+        // Narrowed to that width by a script, the page lays out as its load does.
+        EXPECT_EQ(rectsAfter(page(300, each.item, each.beside), "c:setWidth('100px')", "c r a b"), each.rects);
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
 // A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
 // widths that the rows do not keep. Read in those widths, the items' heights were those of lines that the rows' own
 // runs wrapped otherwise, and the boxes around them were queued again on every cycle, until the flush was cut short.
