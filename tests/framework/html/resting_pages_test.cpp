@@ -980,6 +980,40 @@ TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutsBelowItsOwnMaximumIsAsTallAsIt
     }
 }
 
+// A column that does not stretch its items holds a row that fits its content to the column's width. The row that
+// fitted its content laid its items out at their contents' widths, where each text takes one line; read there, an
+// item of a set basis, which the row's line then gives a share of the column's width, kept the height of that line.
+TEST_F(HtmlRestingPagesTest, ARowThatItsColumnHoldsToTheColumnsWidthIsAsTallAsItsItemsTextsInThatWidth)
+{
+    const auto page = [](std::string_view text, std::string_view beside) {
+        return fmt::format("<div id=c style='display: flex; flex-direction: column; width: 100; align-items: "
+                           "flex-start'><div id=r style='display: flex'><div id=a style='flex: 1 1 0'>{}</div>{}</div>"
+                           "</div>",
+                           text, beside);
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* beside;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"alone", "aa bb cc dd", "", "c: 0 0 100 24, r: 0 0 100 24, a: 0 0 100 24"},
+        {"beside an item of its content's width", "aa bb cc dd", "<div id=b>eeeeeee</div>",
+         "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 30 48, b: 30 0 70 48"},
+        {"beside a box of a stated width", "aa bb cc dd ee", "<div id=b style='width: 70; height: 5'></div>",
+         "c: 0 0 100 60, r: 0 0 100 60, a: 0 0 30 60, b: 30 0 70 5"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        expectRestsAt(page(each.text, each.beside), each.rects, RestsFrom::LoadTurn);
+        // Lengthened into it by a script, the text lays out as the load of it.
+        EXPECT_EQ(rectsAfter(page("aa", each.beside), fmt::format("a:html('{}')", each.text), "c r a"),
+                  rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
 // A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
 // widths that the rows do not keep. Read in those widths, the items' heights were those of lines that the rows' own
 // runs wrapped otherwise, and the boxes around them were queued again on every cycle, until the flush was cut short.
