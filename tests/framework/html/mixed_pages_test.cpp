@@ -196,6 +196,11 @@ TEST_F(HtmlRestingPagesTest, GeneratedMixedPagesRestFromTheirLoadAndLayOutAsAFre
     // which the row's next run cut back, on every cycle.
     if (!seedsFromEnvironment())
         seeds.insert(seeds.end(), {3002168});
+    // Pages whose columns that do not stretch their items hold a column and a wrapping row exactly as wide as
+    // themselves: laid out at that width as a stated one before their heights were read, those measured their items
+    // otherwise than their own runs, and the boxes around took turns between the two on every cycle.
+    if (!seedsFromEnvironment())
+        seeds.insert(seeds.end(), {30239, 38250});
     std::vector<std::string> faults;
     for (const uint64_t seed : seeds) {
         MixedPage page(seed);

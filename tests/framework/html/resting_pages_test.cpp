@@ -102,7 +102,7 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=o style='display: flex; justify-content: center'><div id=r class=flex style='flex-grow: 1'>"
          "<div class=share>x yy</div><div id=a class='flex share' style='flex-direction: column'><div id=a1 "
          "class=share>x yy</div><div class=share>x yy</div><div id=a3>aaa bb cccc</div>",
-         "r a a1 a3", "r: 0 0 380 44, a: 190 2 188 40, a1: 192 4 184 12, a3: 192 28 184 12"},
+         "r a a1 a3", "r: 0 0 380 44, a: 188 2 190 40, a1: 190 4 186 12, a3: 190 28 186 12"},
         {"a row that shrinks its items takes none of their content away",
          "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
          "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
@@ -985,6 +985,105 @@ TEST_F(HtmlRestingPagesTest, AColumnReadsARowsItemsInTheWidthsThatTheRowsLineGav
         EXPECT_EQ(rectsAfter(wider, "w:setWidth('126px')", "w b r c c1 c2 t2"), page.rects);
         EXPECT_EQ(log.warnings(), std::vector<std::string>());
     }
+}
+
+// An item that its own maximum holds asks for that maximum, and a row that its column stretches may cut it further:
+// its texts wrap in what the line leaves it. Read at its content's width within the maximum, the item had the lines
+// of the maximum, and the row and the column stood as tall as those.
+TEST_F(HtmlRestingPagesTest, AnItemThatItsLineCutsBelowItsOwnMaximumIsAsTallAsItsTextInTheWidthThatItHas)
+{
+    const auto page = [](int width, std::string_view item, std::string_view beside) {
+        return fmt::format("<div id=c style='display: flex; flex-direction: column; width: {}'><div id=r "
+                           "style='display: flex'>{}<div id=b style='flex-shrink: 0'>{}</div></div></div>",
+                           width, item, beside);
+    };
+    constexpr const char* cut = "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 30 48, b: 30 0 70 48";
+    struct Case {
+        const char* what;
+        const char* item;
+        const char* beside;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"cut to less than half of its maximum", "<div id=a style='max-width: 60; min-width: 0'>aa bb cc dd</div>",
+         "eeeeeee", cut},
+        {"a maximum that nearly fills the row", "<div id=a style='max-width: 90; min-width: 0'>aa bb cc dd</div>",
+         "eeeeeee", cut},
+        {"its text in a block", "<div id=a style='max-width: 60; min-width: 0'><div>aa bb cc dd</div></div>", "eeeeeee",
+         cut},
+        {"padded", "<div id=a style='max-width: 60; min-width: 0; padding: 0 5'>aa bb cc dd</div>", "eeeeee",
+         "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 40 48, b: 40 0 60 48"},
+        {"held at its maximum, which the line leaves it",
+         "<div id=a style='max-width: 60; min-width: 0'>aa bb cc dd</div>", "eee",
+         "c: 0 0 100 24, r: 0 0 100 24, a: 0 0 60 24, b: 60 0 30 24"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        expectRestsAt(page(100, each.item, each.beside), each.rects, RestsFrom::LoadTurn);
+        // Narrowed to that width by a script, the page lays out as its load does.
+        EXPECT_EQ(rectsAfter(page(300, each.item, each.beside), "c:setWidth('100px')", "c r a b"), each.rects);
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
+// A column that does not stretch its items holds a row that fits its content to the column's width. The row that
+// fitted its content laid its items out at their contents' widths, where each text takes one line; read there, an
+// item of a set basis, which the row's line then gives a share of the column's width, kept the height of that line.
+TEST_F(HtmlRestingPagesTest, ARowThatItsColumnHoldsToTheColumnsWidthIsAsTallAsItsItemsTextsInThatWidth)
+{
+    const auto page = [](std::string_view text, std::string_view beside) {
+        return fmt::format("<div id=c style='display: flex; flex-direction: column; width: 100; align-items: "
+                           "flex-start'><div id=r style='display: flex'><div id=a style='flex: 1 1 0'>{}</div>{}</div>"
+                           "</div>",
+                           text, beside);
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* beside;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"alone", "aa bb cc dd", "", "c: 0 0 100 24, r: 0 0 100 24, a: 0 0 100 24"},
+        {"beside an item of its content's width", "aa bb cc dd", "<div id=b>eeeeeee</div>",
+         "c: 0 0 100 48, r: 0 0 100 48, a: 0 0 30 48, b: 30 0 70 48"},
+        {"beside a box of a stated width", "aa bb cc dd ee", "<div id=b style='width: 70; height: 5'></div>",
+         "c: 0 0 100 60, r: 0 0 100 60, a: 0 0 30 60, b: 30 0 70 5"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        expectRestsAt(page(each.text, each.beside), each.rects, RestsFrom::LoadTurn);
+        // Lengthened into it by a script, the text lays out as the load of it.
+        EXPECT_EQ(rectsAfter(page("aa", each.beside), fmt::format("a:html('{}')", each.text), "c r a"),
+                  rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
+// A basis in pixels is the size of the item's content, as a stated width is, and the item's paddings come on top of
+// it: two items of basis 0 share what the paddings leave of the row, and the padded one is the wider by them.
+TEST_F(HtmlRestingPagesTest, TheItemsOfARowShareWhatTheirPaddingsLeaveOfItBeyondTheirPixelBases)
+{
+    const PinnedPage pages[] = {
+        {"two empty shares",
+         "<div id=r style='display: flex; width: 300'><div id=a style='flex: 1 1 0px; padding: 0 3; height: 10'></div>"
+         "<div id=b style='flex: 1 1 0px; height: 10'></div></div>",
+         "r: 0 0 300 10, a: 0 0 153 10, b: 153 0 147 10"},
+        {"a text that its share wraps, with a gap",
+         "<div id=r style='display: flex; width: 300; column-gap: 4'><div id=a style='flex: 1 1 0px; padding: 3'>aa "
+         "bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr</div><div id=b style='flex: 1 1 0px'>bb</div></div>",
+         "r: 0 0 300 54, a: 0 0 151 54, b: 155 0 145 54"},
+        {"in a column that does not stretch it, a text of three lines",
+         "<div id=c style='display: flex; flex-direction: column; width: 200; align-items: flex-start'><div id=r "
+         "style='display: flex; column-gap: 4'><div id=a style='flex: 1 1 0px; padding: 3'>aa bb cc dd ee ff gg hh "
+         "ii</div><div id=b style='flex: 1 1 0px'>bb</div></div></div>",
+         "c: 0 0 200 42, r: 0 0 200 42, a: 0 0 101 42, b: 105 0 95 42"},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+    // A padding that a script sets takes its room beside the basis as the load of it does.
+    const std::string unpadded =
+        std::string(pages[0].html).replace(std::string_view(pages[0].html).find("padding: 0 3; "), 14, "");
+    EXPECT_EQ(rectsAfter(unpadded, "a:setPaddingLeft(3) a:setPaddingRight(3)", "r a b"), pages[0].rects);
 }
 
 // A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
@@ -2229,7 +2328,9 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
     EXPECT_EQ(rectsOf("r i"), "r: 0 0 50 36, i: 25 0 25 36");
     // The row around measures the row at what its items ask for and then shrinks it beside a box that does not
     // shrink: laid out at the measured width as well, its shares wrapped their texts there, and then again in the
-    // shrunk width, and each height queued the other.
+    // shrunk width, and each height queued the other. The last item's paddings come on top of its zero basis, so its
+    // share of the 48 pixels that the line leaves is 24 beside the first item's 24, and "Offer" breaks onto three
+    // lines in what its paddings leave of it.
     EXPECT_EQ(
         unrest(
             "<div id=o style='display: flex; width: 150px'><div id=r style='display: flex; flex-wrap: "
@@ -2239,7 +2340,7 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
             "<p style='width: 30px; height: 10px; flex-shrink: 0'></p></div>",
             RestsFrom::LoadTurn),
         "");
-    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 64, r: 0 0 120 64");
+    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 40, r: 0 0 120 40");
 }
 
 // A row whose height its lines make is as tall as they are once its items have their widths. The item is first sized

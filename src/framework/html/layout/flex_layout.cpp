@@ -676,11 +676,16 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
         // Not stretched, an item is as wide as its content but no wider than the column, which its line gives it
         // later: a name wider than that wraps in it, and the item below starts under the last line of the name. In a
         // wrapping column too: no line of it is wider than the column unless an item is, so measured at its
-        // unwrapped width, the item would break the lines by a height that its content has in no line.
+        // unwrapped width, the item would break the lines by a height that its content has in no line. So is a row
+        // of one line that comes out exactly as wide as the column, which may be the column's width holding it: its
+        // height is measured at its items' contents' widths, where their texts take fewer lines than in the shares of
+        // the column's width that the row's line gives them.
         const bool held = m_crossSpace > 0 && sizesToContent(child, Horizontal);
         if (m_wraps || held)
             sizeToContent(child, Horizontal);
-        if (held && sizeOf(child, Horizontal) > width)
+        const bool rowOfOneLine =
+            isFlexContainer(child) && mainAxisOf(child) == Horizontal && child.getCss().flex.wrap == FlexWrap::NoWrap;
+        if (held && (sizeOf(child, Horizontal) > width || (sizeOf(child, Horizontal) == width && rowOfOneLine)))
             measureInWidth(child, width, measureHeight);
         else if (measureHeight) {
             sizeToContent(child, Vertical);
@@ -738,7 +743,13 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
     FlexItem item{child, child->getCss().flex, measure(m_main, m_mainSpace), measure(m_cross, m_crossSpace)};
     item.measuredMainSize = item.main.size;
     switch (const FlexBasis basis = item.style.basis; basis.kind) {
-    case FlexBasisKind::Px: item.baseSize = basis.value; break;
+    // A basis in pixels along a row sizes the item's content, as a width in pixels does: the paddings and borders come
+    // on top of it. Counted inside it, a padded item of basis 0 took its paddings out of its share of the row.
+    case FlexBasisKind::Px:
+        item.baseSize =
+            basis.value +
+            (m_main == Horizontal ? real(paddings(*child, m_main).sum() + borders(*child, m_main).sum()) : 0);
+        break;
     case FlexBasisKind::Percent: item.baseSize = basis.value * m_mainSpace / 100; break;
     default: item.baseSize = item.measuredMainSize;
     }

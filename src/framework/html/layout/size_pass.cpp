@@ -221,8 +221,13 @@ Pixels askedHeight(UIWidget& item, bool inRow)
     // next run cut the item back, where they wrapped again and had the boxes around them measured once more, on every
     // cycle. One that has the width that it asks for, or none yet, is measured at its content's width, and so is an
     // item of a row whose width is being fitted to its content: the lines that the row lays out meanwhile have widths
-    // that it does not keep.
-    if (ownSize(item, Horizontal) != sizeOf(item, Horizontal) && !fitsContent(*item.getParent(), Horizontal))
+    // that it does not keep. An item that its own maximum holds asks for that maximum: narrower than it, the item has
+    // the width that its line cut it to, or its content's, and is read in that width; measured at its content's width
+    // within the maximum, its texts would take the lines of the maximum.
+    const Pixels width = sizeOf(item, Horizontal);
+    const Pixels maximum = along(item.getMaxSize(), Horizontal);
+    const bool cutBelowItsMaximum = maximum > 0 && width > 0 && width < maximum;
+    if ((ownSize(item, Horizontal) != width || cutBelowItsMaximum) && !fitsContent(*item.getParent(), Horizontal))
         return heightWithinLimits(item, contentHeightOf(item));
     return heightWithinLimits(item, measureContentHeight(item));
 }
