@@ -421,6 +421,30 @@ TEST_F(HtmlBuilderTest, WidgetsOfLikeDeclarationsComeOutAsWithAStyleNodeOfTheirO
     }
 }
 
+// A key of script is evaluated in the node being applied, and stays unevaluated where it failed. Like declarations
+// that hold one must each come to a node and keys of their own: the key that failed for the first widget and then
+// succeeds for the second must leave the first widget's style as it was.
+TEST_F(HtmlBuilderTest, AKeyOfScriptThatFailsForOneWidgetLeavesItsStyleAsItWas)
+{
+    std::string seen[2];
+    for (const bool keeps : {false, true}) {
+        UIWidget::keepsKeysOfSharedStyles = keeps;
+        open("<div></div>");
+        log.clear();
+        lua.run("tries = 0 function pick() tries = tries + 1 if tries == 1 then error('not yet') end return 'ok' end");
+        open("<div id=a style=\"!text: pick()\"></div><div id=b style=\"!text: pick()\"></div>");
+        for (const char* id : {"a", "b"}) {
+            const UIWidgetPtr widget = find(id);
+            ASSERT_TRUE(widget) << id;
+            seen[keeps] += fmt::format("{} '{}' {}\n", id, widget->getText(), widget->getStyle()->emit());
+        }
+    }
+    UIWidget::keepsKeysOfSharedStyles = true;
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_THAT(seen[0], testing::AllOf(testing::HasSubstr("a '' UIHTML\n  __class: UIHTML\n  !text: pick()"),
+                                        testing::HasSubstr("b 'ok'")));
+}
+
 /// A widget names the script line that made it, which the stack under its constructor tells; made without the call of
 /// its class's "create", the frames of that call still count.
 TEST_F(HtmlBuilderTest, AWidgetMadeWithoutCallingCreateNamesTheLineThatMadeIt)

@@ -188,6 +188,68 @@ TEST_F(StyleTest, WidgetsOfOneClassComeOutAsWithCopiesOfItsKeys)
     EXPECT_THAT(runs[0], AllOf(HasSubstr("a '1'"), HasSubstr("b '2'"), HasSubstr("c '4'")));
 }
 
+TEST_F(StyleTest, WidgetsOfAClassDeclaredAgainComeOutAsWithCopiesOfItsKeys)
+{
+    // Keys of script deeper than the style's own level (in a state block, in a declared child) are evaluated on each
+    // widget's copies; a class declared again between widgets leaves the widgets made before as they were.
+    const char* first = R"(
+        Counted < UIWidget
+          opacity: 0.5
+          $on:
+            !text: 'on' .. nextCount()
+            color: #00ff00
+          UIWidget
+            id: inner
+            !text: 'inner' .. nextCount()
+            $on:
+              color: #0000ff
+        UIWidget
+          id: w
+          Counted
+            id: a
+          Counted
+            id: b
+            $on:
+              !text: 'own' .. nextCount()
+              opacity: 0.75)";
+    const char* again = R"(
+        Counted < UIWidget
+          opacity: 0.25
+          $on:
+            color: #ff0000
+        UIWidget
+          id: v
+          Counted
+            id: c)";
+    const char* changes = "a:setOn(true) b:setOn(true) c:setOn(true) a:setOn(false) "
+                          "b:mergeStyle({['$on'] = {color = '#123456'}}) b:setOn(false) b:setOn(true) "
+                          "d = g_ui.createWidget('Counted', w) d:setId('d') d:setOn(true)";
+    const auto seen = [this] {
+        std::string text;
+        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
+            text += fmt::format("{} '{}' {} {}\n{}\n", widget->getId().starts_with("widget") ? "-" : widget->getId(),
+                                widget->getText(), widget->getOpacity(), stdext::to_string(widget->getColor()),
+                                widget->getStyle() ? widget->getStyle()->emit() : "");
+        return text + g_ui.getStyle("Counted")->emit();
+    };
+    std::string runs[2];
+    for (const bool keeps : {false, true}) {
+        UIWidget::keepsKeysOfSharedStyles = keeps;
+        lua.run("count = 0 function nextCount() count = count + 1 return count end");
+        load(first);
+        load(again);
+        runs[keeps] = seen();
+        lua.run(changes);
+        settle();
+        runs[keeps] += "/\n" + seen();
+        lua.run("w:destroy() v:destroy()");
+    }
+    UIWidget::keepsKeysOfSharedStyles = true;
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_THAT(runs[0], AllOf(HasSubstr("a 'on3' 0.5"), HasSubstr("b 'own9' 0.75 #123456ff"),
+                               HasSubstr("c '' 0.25 #ff0000ff"), HasSubstr("inner 'inner2'")));
+}
+
 TEST_F(StyleTest, AHandlerOfTheStyleIsCalledThoughItsEventFiredBefore)
 {
     lua.run(R"(
