@@ -6,7 +6,10 @@
 #include "framework/html/layout/table_layout.h"
 #include "framework/script/lua_events.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -1056,6 +1059,47 @@ TEST_F(HtmlRestingPagesTest, ARowThatItsColumnHoldsToTheColumnsWidthIsAsTallAsIt
         // Lengthened into it by a script, the text lays out as the load of it.
         EXPECT_EQ(rectsAfter(page("aa", each.beside), fmt::format("a:html('{}')", each.text), "c r a"),
                   rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
+        EXPECT_EQ(log.warnings(), std::vector<std::string>());
+    }
+}
+
+// A row that its own limit holds narrower than the column around it gives its items shares of that limit. Measured at
+// their contents' widths, an item of a set basis kept the one line of its unwrapped text there, and the row and the
+// column stood as tall as that line while the row's own run wrapped the text onto more.
+TEST_F(HtmlRestingPagesTest, ARowThatItsOwnLimitHoldsInItsColumnIsAsTallAsItsItemsTextsInThatLimit)
+{
+    const auto page = [](std::string_view limit, std::string_view text, std::string_view beside) {
+        return fmt::format("<div id=c style='display: flex; flex-direction: column; width: 200; align-items: "
+                           "flex-start'><div id=r style='display: flex; {}'><div id=a style='flex: 1 1 0'>{}</div>{}"
+                           "</div></div>",
+                           limit, text, beside);
+    };
+    struct Case {
+        const char* limit;
+        const char* setter;
+        int width;
+        const char* text;
+        const char* beside;
+        const char* rects;
+    };
+    const Case cases[] = {
+        {"max-width", "setMaxWidth", 60, "aa bb cc dd", "", "c: 0 0 200 24, r: 0 0 60 24, a: 0 0 60 24"},
+        {"max-width", "setMaxWidth", 150, "aa bb cc dd ee ff gg hh ii jj kk", "<div id=b style='flex: 1 1 0'>bb</div>",
+         "c: 0 0 200 72, r: 0 0 150 72, a: 0 0 75 72, b: 75 0 75 72"},
+        {"min-width", "setMinWidth", 150, "aaaa bbbb cccc", "<div id=b style='flex: 1 1 0'>b</div>",
+         "c: 0 0 200 36, r: 0 0 150 36, a: 0 0 75 36, b: 75 0 75 36"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(fmt::format("{} {} beside '{}'", each.limit, each.width, each.beside));
+        // Held by its limit, the row lays out as it does at that width stated.
+        expectRestsAt(page(fmt::format("{}: {}", each.limit, each.width), each.text, each.beside), each.rects,
+                      RestsFrom::LoadTurn);
+        expectRestsAt(page(fmt::format("width: {}", each.width), each.text, each.beside), each.rects,
+                      RestsFrom::LoadTurn);
+        // A limit that a script sets holds the row as the load of it does.
+        EXPECT_EQ(
+            rectsAfter(page("", each.text, each.beside), fmt::format("r:{}({})", each.setter, each.width), "c r a"),
+            rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
         EXPECT_EQ(log.warnings(), std::vector<std::string>());
     }
 }

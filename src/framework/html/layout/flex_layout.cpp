@@ -685,7 +685,17 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
             sizeToContent(child, Horizontal);
         const bool rowOfOneLine =
             isFlexContainer(child) && mainAxisOf(child) == Horizontal && child.getCss().flex.wrap == FlexWrap::NoWrap;
-        if (held && (sizeOf(child, Horizontal) > width || (sizeOf(child, Horizontal) == width && rowOfOneLine)))
+        // Its own limits hold such a row the same way, narrower than the column: its line gives its items shares of
+        // its maximum or its minimum, not of their contents' widths.
+        const Pixels maximum = along(child.getMaxSize(), Horizontal);
+        const Pixels minimum = along(child.getMinSize(), Horizontal);
+        const Pixels fitted = sizeOf(child, Horizontal);
+        const bool heldByItsLimits =
+            fitted < width && ((maximum > 0 && fitted >= withoutBorders(child, Horizontal, maximum)) ||
+                               (minimum > 0 && fitted <= withoutBorders(child, Horizontal, minimum)));
+        if (held && rowOfOneLine && heldByItsLimits)
+            measureInWidth(child, fitted, measureHeight);
+        else if (held && (sizeOf(child, Horizontal) > width || (sizeOf(child, Horizontal) == width && rowOfOneLine)))
             measureInWidth(child, width, measureHeight);
         else if (measureHeight) {
             sizeToContent(child, Vertical);
