@@ -1281,7 +1281,7 @@ TEST_F(HtmlLayoutTest, FlexContainersThatResizeEachOtherSettle)
          "<div id=a class='flex share' style='flex-direction: column'>"
          "<div class=share>x yy</div><div class=share>x yy</div><div>aaa bb cccc</div>");
     EXPECT_EQ(g_htmlTasks.size(), 0U);
-    EXPECT_EQ(rectOf("a"), "188 2 190 40");
+    EXPECT_EQ(rectOf("a"), "190 2 188 40");
 }
 
 TEST_F(HtmlLayoutTest, AStretchedTextThatTakesItsHeightBackSettles)

@@ -105,7 +105,7 @@ TEST_F(HtmlRestingPagesTest, PagesThatFedTheirOwnSizesComeToRestAtTheSizesOfThei
          "<div id=o style='display: flex; justify-content: center'><div id=r class=flex style='flex-grow: 1'>"
          "<div class=share>x yy</div><div id=a class='flex share' style='flex-direction: column'><div id=a1 "
          "class=share>x yy</div><div class=share>x yy</div><div id=a3>aaa bb cccc</div>",
-         "r a a1 a3", "r: 0 0 380 44, a: 188 2 190 40, a1: 190 4 186 12, a3: 190 28 186 12"},
+         "r a a1 a3", "r: 0 0 380 44, a: 190 2 188 40, a1: 192 4 184 12, a3: 192 28 184 12"},
         {"a row that shrinks its items takes none of their content away",
          "<div id=r style='display: flex; width: 60'><div id=a style='display: flex'><div id=t>hello world</div></div>"
          "<div id=b>some longer words to wrap</div><div id=c>aaa bb cccc</div></div>",
@@ -1102,32 +1102,6 @@ TEST_F(HtmlRestingPagesTest, ARowThatItsOwnLimitHoldsInItsColumnIsAsTallAsItsIte
             rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
         EXPECT_EQ(log.warnings(), std::vector<std::string>());
     }
-}
-
-// A basis in pixels is the size of the item's content, as a stated width is, and the item's paddings come on top of
-// it: two items of basis 0 share what the paddings leave of the row, and the padded one is the wider by them.
-TEST_F(HtmlRestingPagesTest, TheItemsOfARowShareWhatTheirPaddingsLeaveOfItBeyondTheirPixelBases)
-{
-    const PinnedPage pages[] = {
-        {"two empty shares",
-         "<div id=r style='display: flex; width: 300'><div id=a style='flex: 1 1 0px; padding: 0 3; height: 10'></div>"
-         "<div id=b style='flex: 1 1 0px; height: 10'></div></div>",
-         "r: 0 0 300 10, a: 0 0 153 10, b: 153 0 147 10"},
-        {"a text that its share wraps, with a gap",
-         "<div id=r style='display: flex; width: 300; column-gap: 4'><div id=a style='flex: 1 1 0px; padding: 3'>aa "
-         "bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr</div><div id=b style='flex: 1 1 0px'>bb</div></div>",
-         "r: 0 0 300 54, a: 0 0 151 54, b: 155 0 145 54"},
-        {"in a column that does not stretch it, a text of three lines",
-         "<div id=c style='display: flex; flex-direction: column; width: 200; align-items: flex-start'><div id=r "
-         "style='display: flex; column-gap: 4'><div id=a style='flex: 1 1 0px; padding: 3'>aa bb cc dd ee ff gg hh "
-         "ii</div><div id=b style='flex: 1 1 0px'>bb</div></div></div>",
-         "c: 0 0 200 42, r: 0 0 200 42, a: 0 0 101 42, b: 105 0 95 42"},
-    };
-    expectEachRestsAt(pages, RestsFrom::LoadTurn);
-    // A padding that a script sets takes its room beside the basis as the load of it does.
-    const std::string unpadded =
-        std::string(pages[0].html).replace(std::string_view(pages[0].html).find("padding: 0 3; "), 14, "");
-    EXPECT_EQ(rectsAfter(unpadded, "a:setPaddingLeft(3) a:setPaddingRight(3)", "r a b"), pages[0].rects);
 }
 
 // A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to
@@ -2372,9 +2346,7 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
     EXPECT_EQ(rectsOf("r i"), "r: 0 0 50 36, i: 25 0 25 36");
     // The row around measures the row at what its items ask for and then shrinks it beside a box that does not
     // shrink: laid out at the measured width as well, its shares wrapped their texts there, and then again in the
-    // shrunk width, and each height queued the other. The last item's paddings come on top of its zero basis, so its
-    // share of the 48 pixels that the line leaves is 24 beside the first item's 24, and "Offer" breaks onto three
-    // lines in what its paddings leave of it.
+    // shrunk width, and each height queued the other.
     EXPECT_EQ(
         unrest(
             "<div id=o style='display: flex; width: 150px'><div id=r style='display: flex; flex-wrap: "
@@ -2384,7 +2356,7 @@ TEST_F(HtmlRestingPagesTest, AnItemOfAShareOfItsWrappingRowIsAsTallAsItsTextInTh
             "<p style='width: 30px; height: 10px; flex-shrink: 0'></p></div>",
             RestsFrom::LoadTurn),
         "");
-    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 40, r: 0 0 120 40");
+    EXPECT_EQ(rectsOf("o r"), "o: 0 0 150 64, r: 0 0 120 64");
 }
 
 // A row whose height its lines make is as tall as they are once its items have their widths. The item is first sized

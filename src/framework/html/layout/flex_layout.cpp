@@ -753,13 +753,7 @@ FlexItem FlexLayout::measureItem(const UIWidgetPtr& child) const
     FlexItem item{child, child->getCss().flex, measure(m_main, m_mainSpace), measure(m_cross, m_crossSpace)};
     item.measuredMainSize = item.main.size;
     switch (const FlexBasis basis = item.style.basis; basis.kind) {
-    // A basis in pixels along a row sizes the item's content, as a width in pixels does: the paddings and borders come
-    // on top of it. Counted inside it, a padded item of basis 0 took its paddings out of its share of the row.
-    case FlexBasisKind::Px:
-        item.baseSize =
-            basis.value +
-            (m_main == Horizontal ? real(paddings(*child, m_main).sum() + borders(*child, m_main).sum()) : 0);
-        break;
+    case FlexBasisKind::Px: item.baseSize = basis.value; break;
     case FlexBasisKind::Percent: item.baseSize = basis.value * m_mainSpace / 100; break;
     default: item.baseSize = item.measuredMainSize;
     }
