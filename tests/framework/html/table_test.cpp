@@ -1345,3 +1345,33 @@ TEST_F(HtmlTableTest, ALargePageWhoseFlexItemsChangeTheirTextEqualsAFreshLoad)
     }
     EXPECT_EQ(log.texts(), std::vector<std::string>());
 }
+
+// An empty cell that spans columns beside a cell of a pixel width gets no width from the rules, which give the cells of
+// a row a column each, nor from the grid, whose two columns under it have nothing to hold: the table is as wide as the
+// pixel cell, both in a block and as an item of a flex row, whose measure reads the table's width back. The cell
+// emptied by a script must come out as the load of the emptied page, and the page must not move in later turns.
+TEST_F(HtmlTableTest, AnEmptySpanningCellBesideAPixelCellTakesNoWidthAndThePageRests)
+{
+    const auto page = [](const char* around, const char* spanned) {
+        return fmt::format("<div id=p style='{}'><table id=t style='flex-shrink: 0'><tr><td id=a colspan=2>{}</td><td "
+                           "id=b style='width: 40px'>Mana Potion</td></tr></table></div>",
+                           around, spanned);
+    };
+    const char* rects = "t: 0 0 40 48, a: 0 0 0 48, b: 0 0 40 48";
+    for (const char* around : {"", "display: flex"}) {
+        SCOPED_TRACE(around);
+        openAndSettle(page(around, ""));
+        EXPECT_EQ(rectsOf("t a b"), rects);
+        const std::string loaded = allRects();
+        for (int turn = 0; turn < 3; ++turn)
+            settle();
+        EXPECT_EQ(allRects(), loaded);
+
+        openAndSettle(page(around, "<i id=x style='width: 30; height: 10'></i>"));
+        ASSERT_NE(allRects(), loaded);
+        lua.run("x:destroy()");
+        settleAll();
+        EXPECT_EQ(rectsOf("t a b"), rects);
+        EXPECT_EQ(allRects(), loaded);
+    }
+}
