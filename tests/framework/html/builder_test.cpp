@@ -372,7 +372,8 @@ TEST_F(HtmlBuilderTest, WidgetsOfLikeDeclarationsComeOutAsWithAStyleNodeOfTheirO
          "function UIWidget.onIdChange(w, id) if id == 'q1' then w:getParent():setStyle('Blue') elseif id == 'n3' then "
          "w:mergeStyle({color = '#ff0000'}) end end"},
     };
-    const char* change = "q1:mergeStyle({color = '#123456', width = '30'}) r2:setEnabled(false) "
+    // One key a merge: the order in which a script's table gives its keys is its own, and may differ from load to load.
+    const char* change = "q1:mergeStyle({color = '#123456'}) q1:mergeStyle({width = '30'}) r2:setEnabled(false) "
                          "q3:html('<b class=q id=bq>7</b><b class=q>8</b>') "
                          "r4:append('<div class=q id=add1>new</div><div class=q id=add2>new</div>')";
     const auto values = [this] {
