@@ -905,6 +905,27 @@ TEST_F(HtmlRestingPagesTest, ACellHoldsItsColumnsToThePixelWidthThatItStatesItsP
     EXPECT_EQ(changed, "t: 0 0 140 20, s: 0 0 140 10, a: 0 10 70 10, b: 70 10 70 10");
 }
 
+// A span of a stated pixel width over columns that ask for unequal widths holds each of them to an equal share of
+// it, as the grid that sizes the table does: 70 and 10 under 100 take 70 and 50 of a table of 120. Shared out as equal
+// parts of what the columns lacked together, they took 80 and 20, and the cells ended 20 short of their table.
+TEST_F(HtmlRestingPagesTest, ASpanOfAStatedWidthHoldsEachColumnToItsShareAsTheTableAroundIsSized)
+{
+    constexpr const char* spanned = "<table id=t><tr><td id=s colspan=2 style='width: 100; height: 10'></td></tr><tr>"
+                                    "<td id=a style='{}; height: 10'>{}</td><td id=b style='{}; height: 10'>{}</td>"
+                                    "</tr></table>";
+    const std::string stated = fmt::format(fmt::runtime(spanned), "width: 70", "", "width: 10", ""),
+                      content =
+                          fmt::format(fmt::runtime(spanned), "width: auto", "<div style='width: 70; height: 10'></div>",
+                                      "width: auto", "<div style='width: 10; height: 10'></div>");
+    const PinnedPage cases[] = {
+        {"over cells that state their widths", stated.c_str(),
+         "t: 0 0 120 20, s: 0 0 120 10, a: 0 10 70 10, b: 70 10 50 10"},
+        {"over cells that their content sizes", content.c_str(),
+         "t: 0 0 120 20, s: 0 0 120 10, a: 0 10 70 10, b: 70 10 50 10"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // An item that its line cut keeps the line's width while a measure reads what it asks for. The column c leaves the
 // row s, which fits its content, its 42 pixels, so s breaks its items into lines of 36: "Name" asks for 40 and is cut
 // to 36, where its text takes two lines. A measure of s set n to the 40 that it asks for and left it there; n's own
