@@ -1210,6 +1210,40 @@ TEST_F(HtmlRestingPagesTest, AColumnLaidOutAgainAtTheHeightThatItsItemsMadeKeeps
     expectRestsFromItsLoadTurnAsAFreshLoad(page("Gold"));
 }
 
+// A column that its row stretches taller than its items made it grows them from their bases in that height, as any
+// column of that height does: 17 and 33 of 50 for grow factors 1 and 2 (Chromium's 16.7 and 33.3), and 15, 15 and 27 of
+// 60 beside a margin of 4 where the last item's basis is its content. Raised to their content first, as at the height
+// that their content made, they came out 21 and 29, and 19 each.
+TEST_F(HtmlRestingPagesTest, AColumnThatItsRowStretchesGrowsItsItemsFromTheirBases)
+{
+    const auto page = [](std::string_view items, std::string_view beside) {
+        return fmt::format("<div style='width: 300px'><div style='display: flex'><div id=c style='display: flex; "
+                           "flex-direction: column'>{}</div><div id=h style='flex: 1 1 0px'>{}</div></div></div>",
+                           items, beside);
+    };
+    const std::string shares =
+        page("<div id=a style='flex: 1 1 0px'><div style='width: 10px; height: 12px'></div></div><div id=b "
+             "style='flex: 2 1 0px'><div style='width: 10px; height: 12px'></div></div>",
+             "<div id=t style='height: 50px'></div>");
+    const std::string margin =
+        page("<div id=a style='flex: 1 1 0px'><div style='width: 10px; height: 12px'></div></div><div id=b "
+             "style='flex: 1 1 0px; margin-top: 4px'><div style='width: 10px; height: 12px'></div></div><div id=g "
+             "style='flex-grow: 1'><div style='width: 10px; height: 12px'></div></div>",
+             "<div id=t style='height: 60px'></div>");
+    const PinnedPage pages[] = {
+        {"grow factors of 1 and 2", shares.c_str(), "c: 0 0 10 50, a: 0 0 10 17, b: 0 17 10 33"},
+        {"a margin and a basis of content", margin.c_str(), "c: 0 0 10 60, a: 0 0 10 15, b: 0 19 10 15, g: 0 33 10 27"},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+
+    // Stretched by a script's change as by a load, and back to its items' height.
+    std::string taller = shares;
+    stdext::replace_all(taller, "height: 50px", "height: 80px");
+    EXPECT_EQ(rectsAfter(shares, "t:setHeight('80')", "c a b"), "c: 0 0 10 80, a: 0 0 10 27, b: 0 27 10 53");
+    expectRestsFromItsLoadTurnAsAFreshLoad(taller);
+    EXPECT_EQ(rectsAfter(shares, "t:setHeight('10')", "c a b"), "c: 0 0 10 24, a: 0 0 10 12, b: 0 12 10 12");
+}
+
 // A column that its row measures by its content holds an item's share of its width to the room that the item's margin
 // leaves there: c is as wide as its widest item asks, 12 for the margin alone and 30 beside a 30 px box (Chromium's
 // widths), and the share is cut to what is left, 0 and 18, as a column cuts any item to its line (Chromium lets the
