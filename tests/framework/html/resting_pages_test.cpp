@@ -908,6 +908,27 @@ TEST_F(HtmlRestingPagesTest, ACellHoldsItsColumnsToThePixelWidthThatItStatesItsP
     EXPECT_EQ(changed, "t: 0 0 140 20, s: 0 0 140 10, a: 0 10 70 10, b: 70 10 70 10");
 }
 
+// A span of a stated pixel width over columns that ask for unequal widths holds each of them to an equal share of
+// it, as the grid that sizes the table does: 70 and 10 under 100 take 70 and 50 of a table of 120. Shared out as equal
+// parts of what the columns lacked together, they took 80 and 20, and the cells ended 20 short of their table.
+TEST_F(HtmlRestingPagesTest, ASpanOfAStatedWidthHoldsEachColumnToItsShareAsTheTableAroundIsSized)
+{
+    constexpr const char* spanned = "<table id=t><tr><td id=s colspan=2 style='width: 100; height: 10'></td></tr><tr>"
+                                    "<td id=a style='{}; height: 10'>{}</td><td id=b style='{}; height: 10'>{}</td>"
+                                    "</tr></table>";
+    const std::string stated = fmt::format(fmt::runtime(spanned), "width: 70", "", "width: 10", ""),
+                      content =
+                          fmt::format(fmt::runtime(spanned), "width: auto", "<div style='width: 70; height: 10'></div>",
+                                      "width: auto", "<div style='width: 10; height: 10'></div>");
+    const PinnedPage cases[] = {
+        {"over cells that state their widths", stated.c_str(),
+         "t: 0 0 120 20, s: 0 0 120 10, a: 0 10 70 10, b: 70 10 50 10"},
+        {"over cells that their content sizes", content.c_str(),
+         "t: 0 0 120 20, s: 0 0 120 10, a: 0 10 70 10, b: 70 10 50 10"},
+    };
+    expectEachRestsAt(cases, RestsFrom::LoadTurn);
+}
+
 // An item that its line cut keeps the line's width while a measure reads what it asks for. The column c leaves the
 // row s, which fits its content, its 42 pixels, so s breaks its items into lines of 36: "Name" asks for 40 and is cut
 // to 36, where its text takes two lines. A measure of s set n to the 40 that it asks for and left it there; n's own
@@ -1304,6 +1325,40 @@ TEST_F(HtmlRestingPagesTest, AColumnLaidOutAgainAtTheHeightThatItsItemsMadeKeeps
     expectRestsAt(page("h"), rects, RestsFrom::LoadTurn);
     EXPECT_EQ(rectsAfter(page("h"), "h:html('Gold')", "c a b g"), rects);
     expectRestsFromItsLoadTurnAsAFreshLoad(page("Gold"));
+}
+
+// A column that its row stretches taller than its items made it grows them from their bases in that height, as any
+// column of that height does: 17 and 33 of 50 for grow factors 1 and 2 (Chromium's 16.7 and 33.3), and 15, 15 and 27 of
+// 60 beside a margin of 4 where the last item's basis is its content. Raised to their content first, as at the height
+// that their content made, they came out 21 and 29, and 19 each.
+TEST_F(HtmlRestingPagesTest, AColumnThatItsRowStretchesGrowsItsItemsFromTheirBases)
+{
+    const auto page = [](std::string_view items, std::string_view beside) {
+        return fmt::format("<div style='width: 300px'><div style='display: flex'><div id=c style='display: flex; "
+                           "flex-direction: column'>{}</div><div id=h style='flex: 1 1 0px'>{}</div></div></div>",
+                           items, beside);
+    };
+    const std::string shares =
+        page("<div id=a style='flex: 1 1 0px'><div style='width: 10px; height: 12px'></div></div><div id=b "
+             "style='flex: 2 1 0px'><div style='width: 10px; height: 12px'></div></div>",
+             "<div id=t style='height: 50px'></div>");
+    const std::string margin =
+        page("<div id=a style='flex: 1 1 0px'><div style='width: 10px; height: 12px'></div></div><div id=b "
+             "style='flex: 1 1 0px; margin-top: 4px'><div style='width: 10px; height: 12px'></div></div><div id=g "
+             "style='flex-grow: 1'><div style='width: 10px; height: 12px'></div></div>",
+             "<div id=t style='height: 60px'></div>");
+    const PinnedPage pages[] = {
+        {"grow factors of 1 and 2", shares.c_str(), "c: 0 0 10 50, a: 0 0 10 17, b: 0 17 10 33"},
+        {"a margin and a basis of content", margin.c_str(), "c: 0 0 10 60, a: 0 0 10 15, b: 0 19 10 15, g: 0 33 10 27"},
+    };
+    expectEachRestsAt(pages, RestsFrom::LoadTurn);
+
+    // Stretched by a script's change as by a load, and back to its items' height.
+    std::string taller = shares;
+    stdext::replace_all(taller, "height: 50px", "height: 80px");
+    EXPECT_EQ(rectsAfter(shares, "t:setHeight('80')", "c a b"), "c: 0 0 10 80, a: 0 0 10 27, b: 0 27 10 53");
+    expectRestsFromItsLoadTurnAsAFreshLoad(taller);
+    EXPECT_EQ(rectsAfter(shares, "t:setHeight('10')", "c a b"), "c: 0 0 10 24, a: 0 0 10 12, b: 0 12 10 12");
 }
 
 // A column that its row measures by its content holds an item's share of its width to the room that the item's margin

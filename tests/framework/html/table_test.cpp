@@ -324,13 +324,16 @@ constexpr AnchorChange resizeChanges[] = {
 // and states a pixel width held its columns to that width, as a cell of one column holds its own: each of those pages
 // holds a spanning cell of 30 pixels over columns that asked for less, or for more, than that in all. Before, the span
 // got whatever its columns came to, 150 pixels in one of them, and now the 30 that it states; the columns that it
-// covers are stated ones now, and the others of a table of stated width share what is left.
+// covers are stated ones now, and the others of a table of stated width share what is left. One was taken again once
+// such a span held each of its columns to an equal share of its width, as the grid that sizes the table does, and not
+// to equal parts of what they lacked together: its 30 pixel span over columns that ask for 18 and nothing gives them
+// 18 and 15, where they had 24 and 6, and the other columns of its table of 300 share one pixel less each.
 TEST_F(HtmlTableTest, GeneratedTablesKeepEveryRect)
 {
     const uint64_t expected[] = {
         0xe0652e74f2f8d4e5, 0x79313569d20f377a, 0x86826ad719281c2f, 0x2cad97084cf689cb, 0x51debb7f21ebe6f8,
         0x38ef70b0b015b0d7, 0x62dd5fb90e6e13c9, 0x7dfe2c2d2a385ef2, 0x96117635b17d4d6e, 0xedaf40213521010d,
-        0x5dd43b57715d0c70, 0xf9aaaac4e2907d91, 0x59a41cb69eab8a93, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
+        0x5dd43b57715d0c70, 0x8b0f01c145934071, 0x59a41cb69eab8a93, 0x9528799d17fd5af5, 0x410bc5f35a7dcebd,
         0xc63a20a661e75ee9, 0x99bd9f33163764c2, 0x911974a046c23501, 0x59e6864b5ded7235, 0xb7b960eeabb16663,
         0x7ac2c36e02fe0a55, 0x65a97066088bb401, 0xf777c4e31597806c, 0x3b4a46c0a505feff, 0x22cc4043c482e855,
         0x3bedd910c6cd8c1f, 0x823dafd0cfcb532d, 0x113c12b97948c45d, 0xa66256f0ecf27c2b, 0xaa4669af858ccd67,

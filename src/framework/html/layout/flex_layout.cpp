@@ -12,6 +12,7 @@
 #include "framework/util/scope_exit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -837,8 +838,8 @@ void FlexLayout::layOutMainAxis()
 {
     for (FlexLine& line : m_lines) {
         double length = m_mainSpace;
-        // A column lent the height that its own run found lays its items out as that run did: at least at their
-        // content where that height holds them, and only then growing. Grown from their bases instead, items of a
+        // A column lent the height that its own run found lays its items out as that run did: at their content
+        // first, and only then growing. Grown from their bases instead, items of a
         // basis of nothing would share out the height that their content had made, and come out otherwise than a
         // fresh load lays them out, whichever of the two runs came last.
         if (m_mainAuto || m_contentLent) {
@@ -853,7 +854,10 @@ void FlexLayout::layOutMainAxis()
             };
             line.growToContent();
             if (!m_mainAuto) {
-                if (line.getLength() > length)
+                // Only the height that its own run found is that run's pattern: a row that stretches the column
+                // taller lends it a height that no run of its own had, in which its items grow from their bases as
+                // in any column of that height.
+                if (line.getLength() > length || std::abs(contentLimits(m_main).apply(line.getLength()) - length) >= 1)
                     backToBases();
             } else {
                 length = contentLimits(m_main).apply(line.getLength());

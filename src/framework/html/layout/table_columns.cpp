@@ -252,13 +252,15 @@ void TableColumns::addSpan(std::vector<Span>& spans, size_t first, size_t count,
         spans.push_back({first, count, least, stated});
 }
 
-/// A cell that spans columns and states a pixel width is as wide as it says, as a cell of one column is: where the
-/// columns that it covers ask for less together, each of them states what it asks for and an equal part of what is
-/// missing. Left to the sum of its columns, the cell stood narrower than it says, and the table of automatic width
-/// around it, which the grid widens to hold it, wider than its columns.
+/// A cell that spans columns and states a pixel width that they ask for less than together is held to it as the grid
+/// holds it: each column that it covers asks for at least an equal share of that width, rounded up, beside what it
+/// asks for itself. Shared out otherwise, as equal parts of what the columns lack together, columns of unequal asks
+/// came out narrower than the grid that sized the table around them, and the cells stood short of the table's edge.
 void TableColumns::holdStatedSpans()
 {
     for (const Span& span : m_spans) {
+        if (span.stated <= 0)
+            continue;
         const std::span<Column> columns = std::span(m_columns).subspan(span.first, span.count);
         const auto asked = [](const Column& column) {
             return column.fixed > 0 ? std::max(column.fixed, column.least) : std::max(column.content, column.least);
@@ -266,11 +268,12 @@ void TableColumns::holdStatedSpans()
         Pixels held = 0;
         for (const Column& column : columns)
             held += asked(column);
-        const Pixels missing = span.stated - held;
-        if (missing <= 0)
+        if (held >= span.stated)
             continue;
-        for (size_t index = 0; index < columns.size(); ++index)
-            columns[index].fixed = asked(columns[index]) + equalPartOf(missing, columns.size(), index);
+        const auto parts = static_cast<Pixels>(columns.size());
+        const Pixels share = (span.stated + parts - 1) / parts;
+        for (Column& column : columns)
+            column.fixed = std::max(asked(column), share);
     }
 }
 
