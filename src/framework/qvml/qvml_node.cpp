@@ -275,15 +275,7 @@ void QVMLNode::addSharedChild(const QVMLNodePtr& child)
 
 QVMLNodePtr QVMLNode::clone() const
 {
-    QVMLNodePtr copy = create(m_tag);
-    copy->m_value = m_value;
-    copy->m_source = m_source;
-    copy->m_unique = m_unique;
-    copy->m_null = m_null;
-    copy->m_children.reserve(m_children.size());
-    for (const QVMLNodePtr& child : m_children)
-        copy->addChild(child->clone());
-    return copy;
+    return cloneSharing([](const QVMLNode&) { return true; });
 }
 
 std::string QVMLNode::emit() const

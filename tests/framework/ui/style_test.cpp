@@ -13,6 +13,38 @@ class StyleTest : public UiTest {
 protected:
     /// Makes the widget `w` with one key.
     UIWidgetPtr styled(std::string_view key) { return load(fmt::format("UIWidget\n  id: w\n  {}", key)); }
+
+    /// Loads `layouts` (which declare the class "Counted" and may call `nextCount`), runs `changes`, and gives every
+    /// widget's text, opacity, colour and style and the registered class, before and after; the same with the keys of
+    /// class styles copied into each widget's style and held by it, or the test fails. `destroy` clears the page.
+    std::string seenWithKeysCopiedAndKept(std::initializer_list<const char*> layouts, const char* changes,
+                                          const char* destroy)
+    {
+        const auto seen = [] {
+            std::string text;
+            for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
+                text +=
+                    fmt::format("{} '{}' {} {}\n{}\n", widget->getId().starts_with("widget") ? "-" : widget->getId(),
+                                widget->getText(), widget->getOpacity(), stdext::to_string(widget->getColor()),
+                                widget->getStyle() ? widget->getStyle()->emit() : "");
+            return text + g_ui.getStyle("Counted")->emit();
+        };
+        std::string runs[2];
+        for (const bool keeps : {false, true}) {
+            UIWidget::keepsKeysOfSharedStyles = keeps;
+            lua.run("count = 0 function nextCount() count = count + 1 return count end");
+            for (const char* layout : layouts)
+                load(layout);
+            runs[keeps] = seen();
+            lua.run(changes);
+            settle();
+            runs[keeps] += "/\n" + seen();
+            lua.run(destroy);
+        }
+        UIWidget::keepsKeysOfSharedStyles = true;
+        EXPECT_EQ(runs[1], runs[0]);
+        return runs[0];
+    }
 };
 
 TEST_F(StyleTest, KeysSetWhatTheyName)
@@ -164,28 +196,8 @@ TEST_F(StyleTest, WidgetsOfOneClassComeOutAsWithCopiesOfItsKeys)
             id: c)";
     const char* changes = "a:mergeStyle({opacity = 0.25, ['$on'] = {opacity = 0.75}}) a:setOn(true) b:setOn(true) "
                           "c:setStyle('Counted')";
-    const auto seen = [this] {
-        std::string text;
-        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
-            text += fmt::format("{} '{}' {} {}\n{}\n", widget->getId().starts_with("widget") ? "-" : widget->getId(),
-                                widget->getText(), widget->getOpacity(), stdext::to_string(widget->getColor()),
-                                widget->getStyle() ? widget->getStyle()->emit() : "");
-        return text + g_ui.getStyle("Counted")->emit();
-    };
-    std::string runs[2];
-    for (const bool keeps : {false, true}) {
-        UIWidget::keepsKeysOfSharedStyles = keeps;
-        lua.run("count = 0 function nextCount() count = count + 1 return count end");
-        load(layout);
-        runs[keeps] = seen();
-        lua.run(changes);
-        settle();
-        runs[keeps] += "/\n" + seen();
-        lua.run("w:destroy()");
-    }
-    UIWidget::keepsKeysOfSharedStyles = true;
-    EXPECT_EQ(runs[1], runs[0]);
-    EXPECT_THAT(runs[0], AllOf(HasSubstr("a '1'"), HasSubstr("b '2'"), HasSubstr("c '4'")));
+    const std::string seen = seenWithKeysCopiedAndKept({layout}, changes, "w:destroy()");
+    EXPECT_THAT(seen, AllOf(HasSubstr("a '1'"), HasSubstr("b '2'"), HasSubstr("c '4'")));
 }
 
 TEST_F(StyleTest, WidgetsOfAClassDeclaredAgainComeOutAsWithCopiesOfItsKeys)
@@ -224,30 +236,9 @@ TEST_F(StyleTest, WidgetsOfAClassDeclaredAgainComeOutAsWithCopiesOfItsKeys)
     const char* changes = "a:setOn(true) b:setOn(true) c:setOn(true) a:setOn(false) "
                           "b:mergeStyle({['$on'] = {color = '#123456'}}) b:setOn(false) b:setOn(true) "
                           "d = g_ui.createWidget('Counted', w) d:setId('d') d:setOn(true)";
-    const auto seen = [this] {
-        std::string text;
-        for (const UIWidgetPtr& widget : g_ui.getRootWidget()->recursiveGetChildren())
-            text += fmt::format("{} '{}' {} {}\n{}\n", widget->getId().starts_with("widget") ? "-" : widget->getId(),
-                                widget->getText(), widget->getOpacity(), stdext::to_string(widget->getColor()),
-                                widget->getStyle() ? widget->getStyle()->emit() : "");
-        return text + g_ui.getStyle("Counted")->emit();
-    };
-    std::string runs[2];
-    for (const bool keeps : {false, true}) {
-        UIWidget::keepsKeysOfSharedStyles = keeps;
-        lua.run("count = 0 function nextCount() count = count + 1 return count end");
-        load(first);
-        load(again);
-        runs[keeps] = seen();
-        lua.run(changes);
-        settle();
-        runs[keeps] += "/\n" + seen();
-        lua.run("w:destroy() v:destroy()");
-    }
-    UIWidget::keepsKeysOfSharedStyles = true;
-    EXPECT_EQ(runs[1], runs[0]);
-    EXPECT_THAT(runs[0], AllOf(HasSubstr("a 'on3' 0.5"), HasSubstr("b 'own9' 0.75 #123456ff"),
-                               HasSubstr("c '' 0.25 #ff0000ff"), HasSubstr("inner 'inner2'")));
+    const std::string seen = seenWithKeysCopiedAndKept({first, again}, changes, "w:destroy() v:destroy()");
+    EXPECT_THAT(seen, AllOf(HasSubstr("a 'on3' 0.5"), HasSubstr("b 'own9' 0.75 #123456ff"),
+                            HasSubstr("c '' 0.25 #ff0000ff"), HasSubstr("inner 'inner2'")));
 }
 
 TEST_F(StyleTest, AHandlerOfTheStyleIsCalledThoughItsEventFiredBefore)
