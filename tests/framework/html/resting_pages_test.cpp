@@ -1123,6 +1123,14 @@ TEST_F(HtmlRestingPagesTest, ARowThatItsOwnLimitHoldsInItsColumnIsAsTallAsItsIte
             rectsNamedIn(std::string(each.rects).substr(0, std::string(each.rects).find(", b:"))));
         EXPECT_EQ(log.warnings(), std::vector<std::string>());
     }
+
+    // A padded row at its minimum is wider than the minimum by its paddings, and held by it all the same: read at its
+    // items' contents' widths, it stood as tall as one line, 12.
+    constexpr const char* padded = "c: 0 0 200 36, r: 0 0 170 36, a: 10 0 75 36, b: 85 0 75 36";
+    const std::string beside = "<div id=b style='flex: 1 1 0'>b</div>";
+    expectRestsAt(page("min-width: 150; padding: 0 10", "aaaa bbbb cccc", beside), padded, RestsFrom::LoadTurn);
+    expectRestsAt(page("width: 150; padding: 0 10", "aaaa bbbb cccc", beside), padded, RestsFrom::LoadTurn);
+    EXPECT_EQ(rectsAfter(page("padding: 0 10", "aaaa bbbb cccc", beside), "r:setMinWidth(150)", "c r a b"), padded);
 }
 
 // A wrapping column fits the rows in it to their content while it measures them, and their lines cut their items to

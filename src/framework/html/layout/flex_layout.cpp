@@ -687,13 +687,15 @@ void FlexLayout::premeasureWidthInColumn(UIWidget& child, bool measureHeight) co
         const bool rowOfOneLine =
             isFlexContainer(child) && mainAxisOf(child) == Horizontal && child.getCss().flex.wrap == FlexWrap::NoWrap;
         // Its own limits hold such a row the same way, narrower than the column: its line gives its items shares of
-        // its maximum or its minimum, not of their contents' widths.
+        // its maximum or its minimum, not of their contents' widths. The fit holds the row's paddings beside the
+        // minimum that it was raised to, so a padded row at its minimum is wider than that minimum by them.
         const Pixels maximum = along(child.getMaxSize(), Horizontal);
         const Pixels minimum = along(child.getMinSize(), Horizontal);
         const Pixels fitted = sizeOf(child, Horizontal);
         const bool heldByItsLimits =
-            fitted < width && ((maximum > 0 && fitted >= withoutBorders(child, Horizontal, maximum)) ||
-                               (minimum > 0 && fitted <= withoutBorders(child, Horizontal, minimum)));
+            fitted < width &&
+            ((maximum > 0 && fitted >= withoutBorders(child, Horizontal, maximum)) ||
+             (minimum > 0 && fitted <= withoutBorders(child, Horizontal, minimum) + paddings(child, Horizontal).sum()));
         if (held && rowOfOneLine && heldByItsLimits)
             measureInWidth(child, fitted, measureHeight);
         else if (held && (sizeOf(child, Horizontal) > width || (sizeOf(child, Horizontal) == width && rowOfOneLine)))
