@@ -2434,3 +2434,33 @@ TEST_F(HtmlRestingPagesTest, ARowOfLinesThatItsItemsWidthsShortenedStretchesThem
                   "</div></div>",
                   "o: 0 0 200 24, r: 0 0 200 24, w: 0 0 100 24, a: 0 0 100 24", RestsFrom::LoadTurn);
 }
+
+// A row that fills its line is held by its own limits, and its items share the width that they leave: laid out in the
+// whole line, the items of a row cut to its maximum stood past its end, and those of a row raised to its minimum
+// stopped short of it. Its paddings stand inside the limit, as they do for a block.
+TEST_F(HtmlRestingPagesTest, ARowThatFillsItsLineLaysItsItemsOutInTheWidthThatItsLimitsLeave)
+{
+    const auto page = [](std::string_view limit) {
+        return fmt::format("<div style='width: 300px'><div id=r style='display: flex; {}'><div id=a style='flex: 1 1 "
+                           "0px; height: 10px'></div><div id=b style='flex: 1 1 0px; height: 10px'></div></div></div>",
+                           limit);
+    };
+    struct Case {
+        const char* what;
+        const char* limit;
+        const char* rects;
+    };
+    constexpr Case cases[] = {
+        {"held by its maximum", "max-width: 150px", "r: 0 0 150 10, a: 0 0 75 10, b: 75 0 75 10"},
+        {"held by its maximum, with paddings", "max-width: 150px; padding: 0 10px",
+         "r: 0 0 150 10, a: 10 0 65 10, b: 75 0 65 10"},
+        {"raised to its minimum", "min-width: 350px", "r: 0 0 350 10, a: 0 0 175 10, b: 175 0 175 10"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        expectRestsAt(page(each.limit), each.rects, RestsFrom::LoadTurn);
+    }
+    // A maximum that a script sets holds the items as the load of it does.
+    EXPECT_EQ(rectsAfter(page(""), "r:setMaxWidth(150)", "r a b"), cases[0].rects);
+    EXPECT_EQ(log.warnings(), std::vector<std::string>());
+}

@@ -596,8 +596,10 @@ FlexLayout::FlexLayout(UIWidget& container)
         // Held in a box of no width, the row has no room either, as when that box lays it out.
         if ((space > 0 || held == 0) && fitsRoom)
             m_room = real(atLeastZero(space));
+        // A row that fills its line is still held by its own limits, as the size pass holds its rect: laid out in
+        // the whole line, its items stood past a maximum width that cut the row.
         if (space > 0 && (fillsLine || m_mainSpace <= 0))
-            m_mainSpace = real(space);
+            m_mainSpace = fillsLine ? contentLimits(Horizontal).apply(real(space)) : real(space);
     }
 }
 
