@@ -255,6 +255,18 @@ protected:
         return rectsOf(ids);
     }
 
+    /// As `rectsAfter`, which must also be the rects of a fresh load of `page` with `from` written as `to`: the page
+    /// that the script changed lays out as the markup of the change.
+    std::string rectsAfterAsFreshLoad(std::string page, const std::string& change, std::string_view from,
+                                      std::string_view to, std::string_view ids)
+    {
+        const std::string changed = rectsAfter(page, change, ids);
+        stdext::replace_all(page, from, to);
+        open(page);
+        EXPECT_EQ(changed, rectsOf(ids));
+        return changed;
+    }
+
     /// The moves noted since `recordMoves`, sorted.
     std::vector<std::string> recordedMoves()
     {

@@ -626,11 +626,7 @@ TEST_F(HtmlRestingPagesTest, ABlockIsToldOfATableThatGrewInASpanOfNoHeight)
     }
 
     // "Potion" is broken in 50 pixels: three lines.
-    const std::string changed = rectsAfter(cases[0].html, "t:setWidth('50')", "o t");
-    std::string narrower = cases[0].html;
-    stdext::replace_all(narrower, "width: 100", "width: 50");
-    open(narrower);
-    EXPECT_EQ(changed, rectsOf("o t"));
+    rectsAfterAsFreshLoad(cases[0].html, "t:setWidth('50')", "width: 100", "width: 50", "o t");
     EXPECT_EQ(lua.eval("o:getHeight() .. ' ' .. t:getHeight()"), "'36 36'");
 }
 
@@ -854,12 +850,8 @@ TEST_F(HtmlRestingPagesTest, ACellOfAStatedWidthHoldsItsTableToItsColumnsWhileAB
     };
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 
-    const std::string page = cases[0].html;
-    const std::string changed = rectsAfter(page, "b:setWidth('100')", "k b t r c");
-    std::string wider = page;
-    stdext::replace_all(wider, "width: 60'><table", "width: 100'><table");
-    open(wider);
-    EXPECT_EQ(changed, rectsOf("k b t r c"));
+    const std::string changed = rectsAfterAsFreshLoad(cases[0].html, "b:setWidth('100')", "width: 60'><table",
+                                                      "width: 100'><table", "k b t r c");
     EXPECT_EQ(changed, "k: 0 0 100 24, b: 0 0 100 24, t: 0 0 60 24, r: 0 0 60 24, c: 0 0 60 24");
 }
 
@@ -900,11 +892,7 @@ TEST_F(HtmlRestingPagesTest, ACellHoldsItsColumnsToThePixelWidthThatItStatesItsP
     };
     expectEachRestsAt(cases, RestsFrom::LoadTurn);
 
-    const std::string changed = rectsAfter(span, "s:setWidth('140')", "t s a b");
-    std::string wider = span;
-    stdext::replace_all(wider, "width: 100", "width: 140");
-    open(wider);
-    EXPECT_EQ(changed, rectsOf("t s a b"));
+    const std::string changed = rectsAfterAsFreshLoad(span, "s:setWidth('140')", "width: 100", "width: 140", "t s a b");
     EXPECT_EQ(changed, "t: 0 0 140 20, s: 0 0 140 10, a: 0 10 70 10, b: 70 10 70 10");
 }
 
